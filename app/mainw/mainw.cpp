@@ -46,7 +46,9 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
               },
               [this] { Road.loadFromList(); }, [this](const QKeyEvent& e) { Keys.HandleKeyEvent(e); }, [this] { Keys.FocusPicture1(); }});
   SideWindows.Create(this, SongList.MSfilesgrid, SongList.FrameList, FrameBottom, SongList.LabelSongListName,
-                     {[this](uint8_t list) { SongList.OpenSongList(list); }, [this] { Browse().CompletaSongListName(); },
+                     {[this](uint8_t list) { SongList.OpenSongList(list); }, [this] {
+                        if (BrowseW* browse = BrowseMade()) browse->CompletaSongListName();
+                      },
                       [this] {
                         QuickCommands.RefreshQuickIcons();
                         Layout.Dim_FINESTRE();

@@ -4,7 +4,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "controls/window_effects.h"
 #include "app/mainw/audience_monitor.h"
@@ -238,6 +241,10 @@ class Mainw : public QWidget, public MouseWheelForm {
   // The two menu holders, loaded on first use (app/mainw/mainw_menu_bar.cpp), and the menu bar
   // (app/mainw/menu_bar_panel.h).
   BrowseW& Browse();
+  BrowseW* BrowseMade() const { return browseW_.get(); }  // nullptr until its first use
+  // Its captions in the language of this window's load: a language chosen later waits for the
+  // next start.
+  std::map<std::string, std::string, std::less<>> BrowseCaptions;
   MenuW& Menus();
   MenuBarPanel MainMenu;
   // The menu bar's captions in the interface language, and the labels beside it.

@@ -910,24 +910,23 @@ TEST_F(KeyCommandTest, QuickIconsSwitchTheSubtitlesAndRefuseAMixOfADocument) {
   EXPECT_FALSE(w->Mixing.FadeOutTimer.isActive());
 }
 
-// An icon of a menu host's command is offered once the command stands behind its item, and
+// An icon of a menu host's command is offered only where a command stands behind its item, and
 // runs it as the item's click does.
 TEST_F(KeyCommandTest, QuickIconsRunTheMenuHostsCommands) {
   std::filesystem::create_directories(os::ProgramFolder());
   SetDefaultQuickIcons();
   QuickIconTable()[0] = {"CDP", FixedLengthText("CD player", 32), 4, 0, ""};
   QuickIconTable()[1] = {"WEB", FixedLengthText("Web monitor", 32), 30, 0, ""};
+  QuickIconTable()[2] = {"KMN", FixedLengthText("Karaoke monitor", 32), 6, 0, ""};
   SaveQuickIcons();
   w->QuickCommands.RefreshQuickIcons();
   EXPECT_FALSE(w->QuickIcons.quickIco[0]->isEnabled());
   EXPECT_TRUE(w->QuickIcons.quickIco[1]->isEnabled());  // the remote control window's item is served
+  ASSERT_TRUE(w->QuickIcons.quickIco[2]->isEnabled());
   std::vector<int> ran;
-  BrowseW& b = w->Browse();
-  b.OnClick("PopTBCDP", [&ran](int) { ran.push_back(4); });
-  w->QuickCommands.RefreshQuickIcons();
-  ASSERT_TRUE(w->QuickIcons.quickIco[0]->isEnabled());
-  w->QuickIcons.quickIco[0]->PerformClick();
-  EXPECT_EQ(ran, std::vector<int>{4});
+  w->Browse().OnClick("KaraMon", [&ran](int) { ran.push_back(6); });
+  w->QuickIcons.quickIco[2]->PerformClick();
+  EXPECT_EQ(ran, std::vector<int>{6});
   w->QuickIcons.quickIco[1]->PerformClick();
   ASSERT_NE(w->Remote->Window(), nullptr);
   EXPECT_TRUE(w->Remote->Window()->isVisible());

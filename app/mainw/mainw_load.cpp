@@ -14,6 +14,7 @@
 #include "app/form_loading.h"
 #include "app/key_table.h"
 #include "app/mainw/mainw.h"
+#include "app/mainw/menu_browse_w.h"
 #include "audio/dj/mixing_presets.h"
 #include "karaoke/view/ctr_notepad.h"
 #include "app/safe_mode.h"
@@ -246,12 +247,13 @@ void Mainw::Form_Load(FormLoading* loading) {
   }
 
   PassOverFailure(WriteFirstStartDate);
+  Wiring.CreateSubtitlesAndSizeSwitch();
+  BrowseCaptions = BrowseWMenus().CaptionsNow();
   PassOverFailure([this] { QuickCommands.RefreshQuickIcons(); });
   progress(88, "Finalizing environment");
   PassOverFailure([&] { emit windowJobs.SynthSettingsButtonShown(o.SoundFonts); });
 
   SetMainMenuBarCaptions();
-  Browse();
   KeyTick.TimerKey.start();  // the key timer and the web-video test timer run from the start
   Video.StartTimerYtbTest();
   // What a panel or engine asks of this window it asks from now on.

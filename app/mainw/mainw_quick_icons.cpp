@@ -61,12 +61,10 @@ bool QuickIconCommands::QuickCommandAvailable(uint8_t command) {
     default: break;
   }
   const MenuCommand* m = MenuCommandOf(command);
-  return m && main_.Browse().HasCommand(m->item, m->index);
+  return m && BrowseWMenus().HasCommand(m->item, m->index);
 }
 
 void QuickIconCommands::RefreshQuickIcons() {
-  // Many icons run the menu host's commands, and it places the subtitles panel.
-  main_.Browse();
   main_.QuickIcons.Refresh([this](uint8_t command) { return QuickCommandAvailable(command); });
 }
 

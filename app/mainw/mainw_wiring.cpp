@@ -5,13 +5,18 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextEdit>
 
+#include <functional>
+#include <utility>
+
 #include "controls/ex_progress_bar.h"
 #include "controls/form_line.h"
 #include "controls/kaw_button.h"
+#include "controls/window_helpers.h"
 #include "app/mainw/mainw.h"
 #include "app/mainw/mainw_remote.h"
 #include "app/mainw/menu_browse_w.h"
@@ -21,6 +26,7 @@
 #include "core/ui_state.h"
 #include "editor/song_events_fire.h"
 #include "karaoke/view/karaoke_monitor.h"
+#include "karaoke/view/subtitles_panel.h"
 #include "midi/midi_events.h"
 #include "platform/forms/forms.h"
 #include "settings/program_settings.h"
@@ -33,8 +39,43 @@
 #include "songs/view/search_ctl.h"
 
 namespace tb {
+namespace {
+
+// A left click released on the watched label runs the command.
+class LabelClick : public QObject {
+ public:
+  LabelClick(QLabel* label, std::function<void()> command) : QObject(label), command_(std::move(command)) {
+    label->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::MouseButtonRelease || static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) {
+      return QObject::eventFilter(watched, e);
+    }
+    command_();
+    return true;
+  }
+
+ private:
+  std::function<void()> command_;
+};
+
+}  // namespace
 
 using namespace look;
+
+WindowWiring::~WindowWiring() { SetMainBarsToggle(nullptr); }
+
+void WindowWiring::CreateSubtitlesAndSizeSwitch() {
+  main_.Audience.ctrSottotitoli1 = new ctrSottotitoli(&main_, {[this] {
+                                                        if (main_.isVisible()) main_.LyricArea.Picture1->setFocus();
+                                                      },
+                                                      [this] { main_.Audience.ToggleKarMonitor(); }});
+  main_.StatusBar.LabelMaximize->setEnabled(true);
+  new LabelClick(main_.StatusBar.LabelMaximize, [this] { main_.Browse().LabelMaximize_Click(); });
+  SetMainBarsToggle([this] { main_.Browse().PopNormalFull_Click(); });
+}
 
 void WindowWiring::CreateWindowPanels() {
   // The logo lies on the window's ground: the music stand and the other panels cover it.

@@ -27,6 +27,11 @@ class WindowWiring {
   void CreateNotices();
   void CreateMenuBar();
   void ConnectEvents();
+  // In the load, where the menus' window used to be made: the subtitles panel floating on the
+  // window, hidden until asked for, and the status bar's size switch and the bars' toggle,
+  // which run the menus' size commands and so make that window at their first use.
+  void CreateSubtitlesAndSizeSwitch();
+  ~WindowWiring();
 
  private:
   void CreateDjPanel();

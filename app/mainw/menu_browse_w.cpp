@@ -14,6 +14,7 @@
 #include "audio/audio_song_state.h"
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
+#include "core/numbered_kinds.h"
 #include "core/ui_state.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
@@ -23,7 +24,7 @@
 
 namespace tb {
 
-BrowseW::BrowseW(Mainw& main) : MenuHolder(BrowseWMenuItems()), main_(main) {
+BrowseW::BrowseW(Mainw& main) : MenuHolder(BrowseWMenus().Items()), main_(main) {
   BindStateCommands();
   BindFileCommands();
   BindMonitorCommands();
@@ -38,15 +39,13 @@ BrowseW::BrowseW(Mainw& main) : MenuHolder(BrowseWMenuItems()), main_(main) {
   GreyItemsWithoutCommand();
 }
 
-BrowseW::~BrowseW() {
-  SetMainBarsToggle(nullptr);
-  DeleteDatabaseWindow();
-}
+BrowseW::~BrowseW() { DeleteDatabaseWindow(); }
 
 void BrowseW::SetMenuCaptions() { SetCaptions(); }
 
 void BrowseW::Form_Load() {
-  SetMenuCaptions();
+  // In the language of the main window's load, however late this window comes.
+  SetCaptions(main_.BrowseCaptions);
   CompletaSongListName();
   PopFile_Click();
   Item("PopWebCam")->setVisible(false);
@@ -56,6 +55,9 @@ void BrowseW::Form_Load() {
   Item("popVsti")->setVisible(false);
   Check(Item("popKaraokeMode", 0), !Ui().SongbookMode);
   Check(Item("popKaraokeMode", 1), Ui().SongbookMode);
+  // The marks the main window's load asked for, which came before this window.
+  Check(Item("Txt5"), Settings().ModalitaKaraoke == kNoKaraokeMode);
+  CheckMonitorFontSize(Settings().KarMonitorFont);
   for (const auto& [name, index] : std::initializer_list<std::pair<const char*, int>>{{"PopDimW", 1}, {"PopRiduciAIcona", -1}, {"PopYouTube", 0},
                                     {"PopYouTube", 1}, {"popOpenStore", -1}, {"popInstallCodec", -1},
                                     {"popDBimporta", 0}, {"popFileTransfer", -1}, {"popVideoRecorder", -1}}) {

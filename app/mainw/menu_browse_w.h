@@ -17,7 +17,9 @@ class Mainw;
 class MidiRecordingCtl;
 class MainwOptionsHost;
 
-std::vector<MenuItemSpec> BrowseWMenuItems();
+// The browse holder's menus, kept for the run: the quick icons and the display tick ask them
+// which commands there are without building the holder.
+const MenuDefinition& BrowseWMenus();
 
 // What the "Auto Chords" window asks of the main window: its channels' sound names, its key
 // reset and its pause.
@@ -136,9 +138,6 @@ class BrowseW : public MenuHolder, public SoundMenuView {
   // The font dialog, owned by the main window; it gives the start font back when cancelled.
   // A test replaces it.
   std::function<StdFont(const StdFont& start)> ChooseKaraokeFont;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void BindWindowSizeCommands();

@@ -158,18 +158,18 @@ void ToolsMenu(Tree& t) {
   t.Item(e, "popSoundRemapping", "Tamboro Sound Remapping");
   const char* u = "popUtility";
   t.Menu(m, u, "Utility");
-  t.Item(u, "popFileTransfer", "File transfer", "file_transfer");
+  t.Item(u, "popFileTransfer", "File transfer", "file_transfer", "", kNoCommand);
   t.Item(u, "popOpenDocuments", "Open folder 'Tamboro Documents'", "open_folder_tamboro_documents");
-  t.Item(u, "popOpenStore", "Open virtual folders and ../STORE", "open_virtual_folders_and_store");
-  t.Item(u, "PopTBCDP", "Start Tamboro CD Player / Extract", "start_tamboro_cd_player_extract");
+  t.Item(u, "popOpenStore", "Open virtual folders and ../STORE", "open_virtual_folders_and_store", "", kNoCommand);
+  t.Item(u, "PopTBCDP", "Start Tamboro CD Player / Extract", "start_tamboro_cd_player_extract", "", kNoCommand);
   t.Item(u, "PopTuner", "Guitar tuner", "guitar_tuner");
   t.Item(u, "popLyrics3", "Convert lyrics in 'Lyrics3' format", "convert_lyrics_in_lyrics3_format");
   t.Item(u, "popexportChordpro", "Generate Songbook (lyrics and chords)", "generate_songbook_lyrics_and_chords");
-  t.Item(u, "popVideoRecorder", "Video Recorder", "video_recorder");
+  t.Item(u, "popVideoRecorder", "Video Recorder", "video_recorder", "", kNoCommand);
   t.Item(u, "popVisualMetroUtils", "Visual Metronome (midi)", "visual_metronome_midi");
   t.Separator(m);
   t.Item(m, "popTamboroAiAudio", "Tamboro AI audio processor");
-  t.Item(m, "popTamboroAiStudio", "Tamboro AI studio");
+  t.Item(m, "popTamboroAiStudio", "Tamboro AI studio", nullptr, "", kNoCommand);
   t.Item(m, "popCreateMp3Plus", "Create MP3+ (2 tracks)", "create_mp3_2_tracks");
   t.Member(m, "popAutoChords", 0, "MP3 and Video Chord and BPM detector (AI service)", "mp3_and_video_chord_and_bpm");
   t.Member(m, "popAutoChords", 1, "Auto-Extraction Chords from Midifile", "auto_extraction_chords_from_midifile");
@@ -182,7 +182,7 @@ void ToolsMenu(Tree& t) {
   t.Item(m, "PopSyncrotext", "Synchronization of lyrics / chords", "synchronization_of_lyrics_chords");
   t.Item(m, "PopMasterTone", "Global transpose", "global_transpose");
   t.Item(m, "PopChordTranspose", "Chord transposer", "chord_transposer");
-  t.Item(m, "popVsti", "View VSTi", "view_vsti");
+  t.Item(m, "popVsti", "View VSTi", "view_vsti", "", kNoCommand);
   t.Item(m, "popSynthTSE", "TSE Tamboro Vivod Engine settings", "tse_tamboro_vivod_engine_settings");
   t.Item(m, "popTamboroAudio", "Tamboro Audio Settings", "tamboro_audio_settings");
   t.Item(m, "popTFFVideo", "Video Engine Tamboro TFF settings", "video_engine_tamboro_tff_settings");
@@ -237,7 +237,7 @@ void SongListMenu(Tree& t) {
 void DatabaseGridMenu(Tree& t) {
   const char* m = "popDB";
   t.Menu("", m, "popDB");
-  t.Item(m, "popDbDbCtrl", "Double CTRL for multi select");
+  t.Item(m, "popDbDbCtrl", "Double CTRL for multi select", nullptr, "", kNoCommand);
   t.Separator(m, "SepMac1");
   t.Item(m, "popSelTutti", "Select all", "select_all", " [Ctrl + A]");
   t.Item(m, "popSelNone", "Reset selection", "reset_selection", " [Ctrl + N]");
@@ -312,7 +312,7 @@ void SmallDatabaseAndDeviceMenus(Tree& t) {
   t.Menu("", "popDeviceAllow", "popDeviceAllow");
   t.Item("popDeviceAllow", "popDeviceAllowCaption",
          "Multiple outputs disabled. To use multiple outputs, enable 'Allow multiple midi outputs' from the midi options",
-         "multiple_outputs_disabled_to_use_multiple");
+         "multiple_outputs_disabled_to_use_multiple", "", kNoCommand);
   t.Menu("", "popDevice", "popDevice");
   t.Item("popDevice", "Defaultdevice", "Default Out");
   t.Separator("popDevice");
@@ -343,17 +343,17 @@ void ViewMenu(Tree& t) {
   t.Item(o, "PopPianoKey", "Piano Key [Ctrl + H]");
   t.Item(o, "popVisualMetro", "Visual Metronome (midi)", "visual_metronome_midi");
   t.Separator(m);
-  t.Member(m, "PopYouTube", 0, "YouTube Songs [Ctrl + Alt + Y]", nullptr, "", kHidden);
-  t.Member(m, "PopYouTube", 1, "YouTube SongList [Ctrl + ALt + L]", nullptr, "", kHidden);
-  t.Item(m, "popVisDJ", "DJ mode", nullptr, "", kHidden);
+  t.Member(m, "PopYouTube", 0, "YouTube Songs [Ctrl + Alt + Y]", nullptr, "", kHidden | kNoCommand);
+  t.Member(m, "PopYouTube", 1, "YouTube SongList [Ctrl + ALt + L]", nullptr, "", kHidden | kNoCommand);
+  t.Item(m, "popVisDJ", "DJ mode", nullptr, "", kHidden | kNoCommand);
   t.Item(m, "popVudurUziduzu", "VudurUziduzu [Ctrl + Alt + B]");
   t.Separator(m);
   const char* w = "PopWebCam";
   t.Menu(m, w, "Webcam", nullptr, "", kHidden);
-  t.Member(w, "PopWebCamMenu", 0, "Open/Close Webcam window", "open_close_webcam_window");
-  t.Member(w, "PopWebCamMenu", 1, "Webcam settings");
-  t.Member(w, "PopWebCamMenu", 2, "Webcam on the monitor");
-  for (int i = 0; i < 5; ++i) t.Member(w, "PopWebCamFps", i, std::to_string(5 * (i + 1)) + " fps");
+  t.Member(w, "PopWebCamMenu", 0, "Open/Close Webcam window", "open_close_webcam_window", "", kNoCommand);
+  t.Member(w, "PopWebCamMenu", 1, "Webcam settings", nullptr, "", kNoCommand);
+  t.Member(w, "PopWebCamMenu", 2, "Webcam on the monitor", nullptr, "", kNoCommand);
+  for (int i = 0; i < 5; ++i) t.Member(w, "PopWebCamFps", i, std::to_string(5 * (i + 1)) + " fps", nullptr, "", kNoCommand);
   const char* c = "popOtherC";
   t.Menu(m, c, "Other controls", "other_controls");
   t.Item(c, "popMixer", "Mixer [X]");
@@ -399,17 +399,20 @@ void DatabaseWindowMenu(Tree& t) {
 
 }  // namespace
 
-std::vector<MenuItemSpec> BrowseWMenuItems() {
-  Tree t;
-  RightClickMenu(t);
-  FileMenu(t);
-  ToolsMenu(t);
-  SongListMenu(t);
-  DatabaseGridMenu(t);
-  SmallDatabaseAndDeviceMenus(t);
-  ViewMenu(t);
-  DatabaseWindowMenu(t);
-  return std::move(t.items);
+const MenuDefinition& BrowseWMenus() {
+  static const MenuDefinition menus = [] {
+    Tree t;
+    RightClickMenu(t);
+    FileMenu(t);
+    ToolsMenu(t);
+    SongListMenu(t);
+    DatabaseGridMenu(t);
+    SmallDatabaseAndDeviceMenus(t);
+    ViewMenu(t);
+    DatabaseWindowMenu(t);
+    return MenuDefinition(std::move(t.items));
+  }();
+  return menus;
 }
 
 }  // namespace tb

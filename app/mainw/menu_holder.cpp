@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <stdexcept>
+#include <utility>
 
 #include "core/interface_texts.h"
 
@@ -21,6 +22,25 @@ QString Text(const char* s) { return QString::fromUtf8(s); }
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
+
+MenuDefinition::MenuDefinition(std::vector<MenuItemSpec> items) : items_(std::move(items)) {
+  for (const MenuItemSpec& spec : items_) {
+    const bool command = *spec.name && spec.caption != "-" && !(spec.flags & (kSubmenu | kNoCommand));
+    if (command) commands_.emplace(spec.name, spec.index);
+  }
+}
+
+CaptionTexts MenuDefinition::CaptionsNow() const {
+  CaptionTexts texts;
+  for (const MenuItemSpec& spec : items_) {
+    if (spec.slot) texts.emplace(spec.slot, InterfaceTexts().GetOr(spec.slot, spec.caption));
+  }
+  return texts;
+}
+
+bool MenuDefinition::HasCommand(std::string_view name, int index) const {
+  return commands_.count({std::string(name), index}) != 0;
+}
 
 MenuHolder::MenuHolder(const std::vector<MenuItemSpec>& items) {
   for (const MenuItemSpec& spec : items) {
@@ -49,6 +69,7 @@ MenuHolder::MenuHolder(const std::vector<MenuItemSpec>& items) {
     }
     if (spec.flags & kHidden) action->setVisible(false);
     if (spec.flags & kChecked) Check(action, true);
+    if (spec.flags & kNoCommand) withoutCommand_.insert(action);
     if (spec.slot) captioned_.emplace(action, Caption{spec.slot, spec.caption, spec.suffix});
     if (*spec.name) items_.emplace(key, action);
   }
@@ -76,9 +97,10 @@ QMenu* MenuHolder::Menu(std::string_view name) const {
   return it->second;
 }
 
-void MenuHolder::SetCaptions() {
+void MenuHolder::SetCaptions(const CaptionTexts& kept) {
   for (const auto& [action, text] : captioned_) {
-    action->setText(QString::fromStdString(InterfaceTexts().GetOr(text.slot, text.english)) + Text(text.suffix));
+    const auto k = kept.find(std::string_view(text.slot));
+    action->setText(Text(k != kept.end() ? k->second : InterfaceTexts().GetOr(text.slot, text.english)) + Text(text.suffix));
   }
 }
 
@@ -86,6 +108,9 @@ void MenuHolder::OnClick(std::string_view name, std::function<void(int)> handler
   const auto served = itemHandlers_.lower_bound(Key{std::string(name), -1});
   if (served != itemHandlers_.end() && served->first.first == name) {
     throw std::logic_error("menu family served item by item: " + std::string(name));
+  }
+  for (auto it = items_.lower_bound(Key{std::string(name), -1}); it != items_.end() && it->first.first == name; ++it) {
+    CheckDefinedWithCommand(it->second);
   }
   const auto [h, added] = handlers_.insert_or_assign(std::string(name), std::move(handler));
   // The items already call the handler of their name: a new one takes its place.
@@ -101,10 +126,16 @@ void MenuHolder::OnItemClick(std::string_view name, int index, std::function<voi
   Key key{std::string(name), index};
   if (handlers_.count(key.first)) throw std::logic_error("menu family served as a whole: " + key.first);
   QAction* action = Item(name, index);
+  CheckDefinedWithCommand(action);
   const auto [h, added] = itemHandlers_.insert_or_assign(std::move(key), std::move(handler));
   if (!added) return;
   const std::function<void()>* fn = &h->second;
   Serve(action, [fn] { (*fn)(); });
+}
+
+// The definition answers for the holder before it is made: nothing may contradict it.
+void MenuHolder::CheckDefinedWithCommand(QAction* action) const {
+  if (withoutCommand_.count(action)) throw std::logic_error("a command for an item defined without one: " + action->text().toStdString());
 }
 
 // A command now stands behind the item: greyed only for the lack of one, it is enabled again.

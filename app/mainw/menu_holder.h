@@ -34,6 +34,26 @@ struct MenuItemSpec {
 inline constexpr uint8_t kSubmenu = 1;  // the item has children
 inline constexpr uint8_t kHidden = 2;
 inline constexpr uint8_t kChecked = 4;
+inline constexpr uint8_t kNoCommand = 8;  // its window is still to come: no handler is bound to it
+
+// The interface texts of captions by text slot, as they read at one moment.
+using CaptionTexts = std::map<std::string, std::string, std::less<>>;
+
+// A holder's menu trees as data, the one source its menus are built from; which items have a
+// command is known from it without building a menu.
+class MenuDefinition {
+ public:
+  explicit MenuDefinition(std::vector<MenuItemSpec> items);
+  const std::vector<MenuItemSpec>& Items() const { return items_; }
+  // As the built holder's HasCommand answers for an item of the trees.
+  bool HasCommand(std::string_view name, int index = -1) const;
+  // The captions' texts in the language active now, for a holder made later.
+  CaptionTexts CaptionsNow() const;
+
+ private:
+  std::vector<MenuItemSpec> items_;
+  std::set<std::pair<std::string, int>> commands_;
+};
 
 // Owns menu trees that other windows pop up, never shown itself. Items are found by name and
 // index; a family shares one click handler, which receives the index, or is served item by
@@ -51,8 +71,9 @@ class MenuHolder : public QObject {
   // A click handler stands behind the item, whether it shows now or not.
   bool HasCommand(std::string_view name, int index = -1) const;
 
-  // The caption routine: every item with a text slot takes the current language's text.
-  void SetCaptions();
+  // The caption routine: every item with a text slot takes the current language's text, or the
+  // text kept for its slot.
+  void SetCaptions(const CaptionTexts& kept = {});
   void OnClick(std::string_view name, std::function<void(int index)> handler);
   // The command of one member of a family; the members without one stay greyed. A family has
   // either one handler for all or commands item by item.
@@ -76,6 +97,7 @@ class MenuHolder : public QObject {
 
  private:
   void Serve(QAction* action, std::function<void()> call);
+  void CheckDefinedWithCommand(QAction* action) const;
   using Key = std::pair<std::string, int>;
   std::map<Key, QAction*> items_;
   std::map<std::string, QMenu*, std::less<>> menus_;
@@ -88,6 +110,7 @@ class MenuHolder : public QObject {
   std::map<std::string, std::function<void(int)>, std::less<>> handlers_;
   std::map<Key, std::function<void()>> itemHandlers_;
   std::set<QAction*> served_;
+  std::set<QAction*> withoutCommand_;
   std::vector<std::unique_ptr<QMenu>> roots_;
 };
 

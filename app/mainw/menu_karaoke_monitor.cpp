@@ -45,12 +45,6 @@ void BrowseW::BindMonitorCommands() {
   for (const char* item : {"KaraMon", "PopKarMon", "KarMon2"}) {
     OnClick(item, [this](int) { KaraMon_Click(); });
   }
-  // The subtitles panel floats on the main window from the start, hidden until
-  // asked for.
-  main_.Audience.ctrSottotitoli1 = new ctrSottotitoli(&main_, {[this] {
-                                                        if (main_.isVisible()) main_.LyricArea.Picture1->setFocus();
-                                                      },
-                                                      [this] { main_.Audience.ToggleKarMonitor(); }});
   for (const char* item : {"popSubtitle", "popKarSubtitles"}) {
     OnClick(item, [this](int) { main_.Audience.ctrSottotitoli1->popSubtitle_Click(); });
   }

@@ -1,9 +1,7 @@
 // The main window's three sizes, minimising, and hiding or showing its two bars.
 #include <QAction>
-#include <QEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScreen>
 
 #include <algorithm>
@@ -113,23 +111,10 @@ void BrowseW::LabelMaximize_Click() {
   else PopDimWin_Click();
 }
 
-bool BrowseW::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == main_.StatusBar.LabelMaximize && e->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-    LabelMaximize_Click();
-    return true;
-  }
-  return MenuHolder::eventFilter(watched, e);
-}
-
 void BrowseW::BindWindowSizeCommands() {
   OnClick("PopDimW", [this](int i) { PopDimW_Click(i); });
   OnClick("PopRiduciAIcona", [this](int) { PopDimW_Click(3); });
   OnClick("PopNormalFull", [this](int) { PopNormalFull_Click(); });
-  // The size switch of the status bar and the bar toggles of the window run these commands.
-  main_.StatusBar.LabelMaximize->setEnabled(true);
-  main_.StatusBar.LabelMaximize->installEventFilter(this);
-  SetMainBarsToggle([this] { PopNormalFull_Click(); });
 }
 
 }  // namespace tb

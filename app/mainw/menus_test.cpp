@@ -84,6 +84,7 @@
 #include "karaoke/view/karaoke_monitor.h"
 #include "karaoke/view/chord_bar.h"
 #include "karaoke/view/chords_transpositor.h"
+#include "karaoke/view/subtitles_panel.h"
 #include "testing/file_bytes.h"
 #include "sound/sound_choice.h"
 #include "sound/sound_tables.h"
@@ -451,6 +452,67 @@ TEST_F(MenusTest, TheWindowsAndToolsOfTheMenusHaveTheirCommands) {
   ASSERT_TRUE(m.ShellCmds.StemsWindow);
   EXPECT_TRUE(m.ShellCmds.StemsWindow->isVisible());
   m.ShellCmds.StemsWindow->close();
+}
+
+// The definition the holder is built from answers for every item as the built holder does.
+TEST_F(MenusTest, TheMenusDefinitionKnowsTheCommandsOfTheBuiltHolder) {
+  Mainw& m = Open(1024, 600);
+  const MenuDefinition& menus = BrowseWMenus();
+  BrowseW& b = m.Browse();
+  int commands = 0, without = 0;
+  for (const MenuItemSpec& spec : menus.Items()) {
+    if (!*spec.name) continue;
+    const bool has = menus.HasCommand(spec.name, spec.index);
+    EXPECT_EQ(has, b.HasCommand(spec.name, spec.index)) << spec.name << "(" << spec.index << ")";
+    (has ? commands : without) += 1;
+  }
+  // Both answers occur: the table is not one-sided.
+  EXPECT_GT(commands, 0);
+  EXPECT_GT(without, 0);
+  EXPECT_FALSE(menus.HasCommand("PopMidiRecorder", 0));
+  EXPECT_FALSE(menus.HasCommand("noSuchItem"));
+}
+
+// A start makes no menus' holder: the quick icons and the display tick ask the definition. What
+// the holder used to set up for the window is there from the start, and the holder is made once,
+// at its first use.
+TEST_F(MenusTest, TheHolderIsMadeAtItsFirstUseOnly) {
+  Mainw& m = Open(1024, 600);
+  EXPECT_EQ(m.BrowseMade(), nullptr);
+  m.QuickCommands.RefreshQuickIcons();
+  m.Transport.VbkMidiRec->setEnabled(false);
+  m.DisplayTick.TimerLed_Timer();
+  EXPECT_TRUE(m.Transport.VbkMidiRec->isEnabled());
+  ASSERT_NE(m.Audience.ctrSottotitoli1, nullptr);
+  EXPECT_FALSE(m.Audience.ctrSottotitoli1->isVisible());
+  EXPECT_TRUE(m.StatusBar.LabelMaximize->isEnabled());
+  EXPECT_EQ(m.BrowseMade(), nullptr);
+
+  emit m.MainMenuRequested(m.mapToGlobal(QPoint(40, 60)));
+  EXPECT_EQ(shown, std::vector<std::string>{"popMen"});
+  BrowseW* made = m.BrowseMade();
+  ASSERT_NE(made, nullptr);
+  // Made whole: its load captioned the song lists.
+  EXPECT_EQ(Text(*made, "PopOpSonglist", 2), QString::fromStdString(SongLists().SongListNames[2] + " - F2"));
+  m.MainMenu.mnuFile->trigger();
+  EXPECT_EQ(m.BrowseMade(), made);
+  EXPECT_EQ(&m.Browse(), made);
+}
+
+// The size switch and the bars' toggle run their commands from the start, making the holder.
+TEST_F(MenusTest, TheSizeSwitchAndTheBarsToggleMakeTheHolder) {
+  Mainw& m = Open(800, 500);
+  ToggleMainBars();
+  ASSERT_NE(m.BrowseMade(), nullptr);
+  EXPECT_TRUE(m.BrowseMade()->BarsHidden);
+  EXPECT_FALSE(m.StatusBar.FrameStatus->isVisible());
+
+  Mainw& again = Open(800, 500);
+  ASSERT_EQ(again.BrowseMade(), nullptr);
+  Settings().WindowMode = 2;
+  QTest::mouseClick(again.StatusBar.LabelMaximize, Qt::LeftButton);
+  EXPECT_NE(again.BrowseMade(), nullptr);
+  EXPECT_EQ(Settings().WindowMode, 1);
 }
 
 TEST_F(MenusTest, ViewMenuChecksFollowThePanels) {
@@ -1494,6 +1556,19 @@ TEST(MenuHolderFamily, ACommandBoundLaterEnablesItsItems) {
   h.OnClick("whole", [](int) {});
   h.OnItemClick("one", 0, [] {});
   for (QAction* item : {h.Item("whole", 0), h.Item("whole", 1), h.Item("one", 0)}) EXPECT_TRUE(item->isEnabled());
+}
+
+// An item its definition leaves without a command takes none, alone or in its family.
+TEST(MenuHolderFamily, AnItemDefinedWithoutACommandTakesNone) {
+  MenuHolder h({{"", "pop", -1, "Pop", nullptr, "", kSubmenu},
+                {"pop", "later", -1, "Later", nullptr, "", kNoCommand},
+                {"pop", "family", 0, "First"},
+                {"pop", "family", 1, "Second", nullptr, "", kNoCommand}});
+  EXPECT_THROW(h.OnClick("later", [](int) {}), std::logic_error);
+  EXPECT_THROW(h.OnClick("family", [](int) {}), std::logic_error);
+  h.OnItemClick("family", 0, [] {});
+  EXPECT_TRUE(h.HasCommand("family", 0));
+  EXPECT_FALSE(h.HasCommand("later"));
 }
 
 TEST_F(MenusTest, EachChordDetectorItemOpensItsOwnWindow) {

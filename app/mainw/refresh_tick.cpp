@@ -241,7 +241,7 @@ void RefreshTick::CommonTickSteps() {
   main_.Mixer.MixerUpkeepStep();
   if (main_.LyricArea.Frame2ndTrack->isVisible() && !Settings().novu) main_.TimeLine.ShowLevel(main_.TimeLine.ProgressControl3, main_.TimeLine.SecondTrackLevel, 1.0);
   // No second MIDI recording while one runs.
-  const bool midiRecorder = !RunFlags().MidiRecordingOn && main_.Browse().HasCommand("PopMidiRecorder");
+  const bool midiRecorder = !RunFlags().MidiRecordingOn && BrowseWMenus().HasCommand("PopMidiRecorder");
   if (main_.Transport.VbkMidiRec->isEnabled() != midiRecorder) main_.Transport.VbkMidiRec->setEnabled(midiRecorder);
 }
 
