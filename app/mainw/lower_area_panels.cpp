@@ -28,9 +28,16 @@ void LowerAreaPanels::CreateDjPanel(DjControlHooks&& hooks) {
 }
 
 void LowerAreaPanels::CreateSamplePads(int top) {
-  SamplePlayer1 = new SamplePlayer(window_);
-  SamplePlayer1->move(0, top);
-  SamplePlayer1->hide();
+  samplerBelow_ = look::LastChild(window_);
+  samplerTop_ = top;
+}
+
+SamplePlayer& LowerAreaPanels::Sampler() {
+  return look::MadeAtFirstNeed(SamplePlayer1, samplerBelow_, [this] {
+    auto* pads = new SamplePlayer(window_);
+    pads->move(0, samplerTop_);
+    return pads;
+  });
 }
 
 void LowerAreaPanels::CreateSongEditor(EditHooks&& hooks) {

@@ -32,8 +32,10 @@ class LowerAreaPanels : public QObject {
   // window: the panels' parent; the notepad is made here.
   void Create(QWidget* window, Hooks hooks);
   void CreateDjPanel(DjControlHooks&& hooks);
-  // The sample pads, from top down (under the status bar).
+  // Where the sample pads will stand, from top down (under the status bar); they are made at
+  // their first need, hidden.
   void CreateSamplePads(int top);
+  SamplePlayer& Sampler();
   // What the engines tell the song editor; the editor itself is made at its first need.
   void CreateSongEditor(EditHooks&& hooks);
   Edit& Editor();
@@ -42,7 +44,7 @@ class LowerAreaPanels : public QObject {
   void ShowSynthSettings();  // SynthEngineW, modal
   CtrNotepad* ctrNotepadMainW = nullptr;  // the performer's notes, hidden at start
   DJControl* DJControl1 = nullptr;        // hidden at start
-  SamplePlayer* SamplePlayer1 = nullptr;  // hidden at start
+  SamplePlayer* SamplePlayer1 = nullptr;  // none before its first need
   // Along the bottom in the edit and visual mixer layouts; none before its first need.
   Edit* EditControl = nullptr;
   EasyInstrument* EasyInstrument1 = nullptr;
@@ -52,6 +54,8 @@ class LowerAreaPanels : public QObject {
   Hooks hooks_;
   std::function<Edit*()> makeEditor_;
   QPointer<QWidget> editorBelow_;  // the window's child the editor stands above
+  QPointer<QWidget> samplerBelow_;  // and the one the sample pads stand above
+  int samplerTop_ = 0;
 };
 
 }  // namespace tb
