@@ -32,6 +32,9 @@ QVariant Colour(uint32_t c) { return Int32(static_cast<int32_t>(c)); }
 
 ExProgressBar::ExProgressBar(QWidget* parent) : QWidget(parent) {
   ValueLabel = new QLabel(this);
+  // It covers the bar: placed now, a label shown before the bar's first resize is not sized to
+  // its text (and its font) in vain.
+  ValueLabel->setGeometry(rect());
   ValueLabel->setAlignment(Qt::AlignCenter);
   ValueLabel->setAttribute(Qt::WA_TransparentForMouseEvents);  // its clicks are the bar's
   QFont font(QStringLiteral("Calibri"));

@@ -77,8 +77,8 @@ MidiSheetCtl::MidiSheetCtl(QWidget* parent) : QWidget(parent) {
   connect(ComboTrack, &UComboBox::Click, this, &MidiSheetCtl::ComboTrack_Click);
   ImageExit = new QLabel("X", this);
   ImageExit->setFixedSize(14, 14);
+  // Sized to its text where it is placed: a sheet hidden at start measures no font.
   LabelSettings = new QLabel("Settings", this);
-  LabelSettings->adjustSize();
   PopMenu = new QMenu(this);
   PopMenu->addAction(Q("options", "Options") + " 'Sheet-Bar'", this, &MidiSheetCtl::LabelSettings_Click);
 
@@ -282,6 +282,7 @@ void MidiSheetCtl::resizeEvent(QResizeEvent* e) {
     DrawStaff(p, s_.staffTop);
   }
   ImageExit->move(width() - 32, 2);
+  LabelSettings->adjustSize();
   LabelSettings->move(width() - 6 - LabelSettings->width(), height() - 4 - LabelSettings->height());
   s_.lastDrawnPage = -1;
 }

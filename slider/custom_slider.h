@@ -130,6 +130,7 @@ class KAWSLIDER_EXPORT CustomSlider : public QWidget {
   void CreateValueLabel();
   void PlaceValueLabel();
   void UpdateValueLabelVisibility();
+  bool ValueLabelShown() const;
   void ApplyValueLabelColours();
   void tmrHoverCheck_Timer();
   // (Pos - Min) / (Max - Min), kept within 0..1.

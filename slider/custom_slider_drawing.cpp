@@ -246,7 +246,6 @@ void CustomSlider::CreateValueLabel() {
   valueLabel_->setFont(font);
   ApplyValueLabelColours();
   valueLabel_->setText(QString::number(pos_));
-  valueLabel_->adjustSize();
   valueLabel_->raise();
 }
 
@@ -260,10 +259,11 @@ void CustomSlider::ApplyValueLabelColours() {
 void CustomSlider::PlaceValueLabel() {
   if (showValue_ == sldNone || !valueLabel_) return;
   const QString text = QString::number(pos_);
-  if (valueLabel_->text() != text) {
-    valueLabel_->setText(text);
-    valueLabel_->adjustSize();
-  }
+  if (valueLabel_->text() != text) valueLabel_->setText(text);
+  // A label that stays hidden is neither sized nor moved: at start most sliders' labels are
+  // hidden, and sizing one to its text would measure its font for nothing.
+  if (!ValueLabelShown()) return UpdateValueLabelVisibility();
+  valueLabel_->adjustSize();
   const SliderLayout& l = layout_;
   const int ts = thumbSize_;
   const int lw = valueLabel_->width(), lh = valueLabel_->height();
@@ -288,15 +288,13 @@ void CustomSlider::PlaceValueLabel() {
   UpdateValueLabelVisibility();
 }
 
+bool CustomSlider::ValueLabelShown() const {
+  if (showValue_ == sldAlways) return true;
+  return showValue_ == sldWhenChange && (IsDragging || IsWheelShown);
+}
+
 void CustomSlider::UpdateValueLabelVisibility() {
-  if (!valueLabel_) return;
-  bool shown = false;
-  if (showValue_ == sldAlways) {
-    shown = true;
-  } else if (showValue_ == sldWhenChange) {
-    shown = IsDragging || IsWheelShown;
-  }
-  valueLabel_->setVisible(shown);
+  if (valueLabel_) valueLabel_->setVisible(ValueLabelShown());
 }
 
 }  // namespace tb

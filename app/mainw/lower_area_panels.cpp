@@ -18,8 +18,29 @@ namespace tb {
 void LowerAreaPanels::Create(QWidget* window, Hooks hooks) {
   window_ = window;
   hooks_ = std::move(hooks);
-  ctrNotepadMainW = new CtrNotepad(window);
+  notepadBelow_ = look::LastChild(window);
 }
+
+CtrNotepad& LowerAreaPanels::Notepad() {
+  return look::MadeAtFirstNeed(ctrNotepadMainW, notepadBelow_, [this] {
+    auto* pad = new CtrNotepad(window_);
+    pad->move(pad->x(), notepadTop_);
+    pad->SetText(notes_);
+    return pad;
+  });
+}
+
+void LowerAreaPanels::PlaceNotepad(int top) {
+  notepadTop_ = top;
+  if (ctrNotepadMainW) ctrNotepadMainW->move(ctrNotepadMainW->x(), top);
+}
+
+void LowerAreaPanels::SetNotes(const QString& text) {
+  if (ctrNotepadMainW) ctrNotepadMainW->SetText(text);
+  else notes_ = text;
+}
+
+QString LowerAreaPanels::Notes() const { return ctrNotepadMainW ? ctrNotepadMainW->Text() : notes_; }
 
 void LowerAreaPanels::CreateDjPanel(DjControlHooks&& hooks) {
   DJControl1 = new DJControl(std::move(hooks), window_);
@@ -28,9 +49,16 @@ void LowerAreaPanels::CreateDjPanel(DjControlHooks&& hooks) {
 }
 
 void LowerAreaPanels::CreateSamplePads(int top) {
-  SamplePlayer1 = new SamplePlayer(window_);
-  SamplePlayer1->move(0, top);
-  SamplePlayer1->hide();
+  samplerBelow_ = look::LastChild(window_);
+  samplerTop_ = top;
+}
+
+SamplePlayer& LowerAreaPanels::Sampler() {
+  return look::MadeAtFirstNeed(SamplePlayer1, samplerBelow_, [this] {
+    auto* pads = new SamplePlayer(window_);
+    pads->move(0, samplerTop_);
+    return pads;
+  });
 }
 
 void LowerAreaPanels::CreateSongEditor(EditHooks&& hooks) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 
@@ -29,20 +30,27 @@ class LowerAreaPanels : public QObject {
     std::function<void()> focusMain;             // the keyboard back to the window
     std::function<void()> showMainSends;         // the synth's sends shown again on the mixer
   };
-  // window: the panels' parent; the notepad is made here.
+  // window: the panels' parent.
   void Create(QWidget* window, Hooks hooks);
+  // The performer's notepad, made at its first showing; until then its notes wait here.
+  CtrNotepad& Notepad();
+  void PlaceNotepad(int top);
+  void SetNotes(const QString& text);
+  QString Notes() const;
   void CreateDjPanel(DjControlHooks&& hooks);
-  // The sample pads, from top down (under the status bar).
+  // Where the sample pads will stand, from top down (under the status bar); they are made at
+  // their first need, hidden.
   void CreateSamplePads(int top);
+  SamplePlayer& Sampler();
   // What the engines tell the song editor; the editor itself is made at its first need.
   void CreateSongEditor(EditHooks&& hooks);
   Edit& Editor();
   // The instrument chooser, made at the first need.
   void Create_EasyInstrument();
   void ShowSynthSettings();  // SynthEngineW, modal
-  CtrNotepad* ctrNotepadMainW = nullptr;  // the performer's notes, hidden at start
+  CtrNotepad* ctrNotepadMainW = nullptr;  // none before its first need
   DJControl* DJControl1 = nullptr;        // hidden at start
-  SamplePlayer* SamplePlayer1 = nullptr;  // hidden at start
+  SamplePlayer* SamplePlayer1 = nullptr;  // none before its first need
   // Along the bottom in the edit and visual mixer layouts; none before its first need.
   Edit* EditControl = nullptr;
   EasyInstrument* EasyInstrument1 = nullptr;
@@ -52,6 +60,11 @@ class LowerAreaPanels : public QObject {
   Hooks hooks_;
   std::function<Edit*()> makeEditor_;
   QPointer<QWidget> editorBelow_;  // the window's child the editor stands above
+  QPointer<QWidget> notepadBelow_;
+  QString notes_;
+  int notepadTop_ = 0;
+  QPointer<QWidget> samplerBelow_;  // and the one the sample pads stand above
+  int samplerTop_ = 0;
 };
 
 }  // namespace tb

@@ -6,7 +6,6 @@
 #include <QMessageBox>
 
 #include "app/mainw/mainw.h"
-#include "karaoke/view/ctr_notepad.h"
 #include "video/tff_player.h"
 #include "core/shell_state.h"
 #include "app/single_instance.h"
@@ -73,7 +72,7 @@ void ProgramExit::ExitPrg_Click(bool stdMsgBox) {
   ShutdownAudioEngine();
   video::ShutdownVideoPlayer();
   SaveChannelLocks();
-  SaveTextFile(Paths().NotepadSettingsPath, main_.LowerArea.ctrNotepadMainW->Text().toStdString(), true);
+  SaveTextFile(Paths().NotepadSettingsPath, main_.LowerArea.Notes().toStdString(), true);
   // Every other window unloads, whatever it is called: the main window is known by itself.
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w != &main_) w->close();

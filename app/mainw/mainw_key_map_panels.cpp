@@ -56,7 +56,7 @@ void KeyMapRows::DigitKeyRow(int digit, int shift) {
     main_.LocatorRows.RefreshLocatorButtons();
   };
   if (SamplerVisible() && shift == 0) {
-    main_.LowerArea.SamplePlayer1->PLAY(digit);
+    main_.LowerArea.Sampler().PLAY(digit);
     return;
   }
   // The drummer panel takes the plain digits as its commands, 0 its style sync.

@@ -15,6 +15,8 @@
 #include "controls/kaw_button.h"
 #include "app/mainw/mainw_test_support.h"
 #include "audio/view/dj_control.h"
+#include "audio/view/sample_player.h"
+#include "karaoke/view/ctr_notepad.h"
 #include "karaoke/view/chord_bar.h"
 #include "cmake/reference_image.h"
 #include "songs/view/search_ctl.h"
@@ -101,6 +103,8 @@ TEST_F(Layout, HiddenPanelsAreMadeAtTheirFirstNeedInTheirStackingPlace) {
   EXPECT_EQ(m.SongList.ctrCatalogue, nullptr);
   EXPECT_EQ(m.Mixer.ChannelDetailInterface1, nullptr);
   EXPECT_EQ(m.LowerArea.EditControl, nullptr);
+  EXPECT_EQ(m.LowerArea.SamplePlayer1, nullptr);
+  EXPECT_EQ(m.LowerArea.ctrNotepadMainW, nullptr);
   const auto place = [&m](const QWidget* w) { return m.children().indexOf(const_cast<QWidget*>(w)); };
   struct Case {
     const char* panel;
@@ -112,6 +116,8 @@ TEST_F(Layout, HiddenPanelsAreMadeAtTheirFirstNeedInTheirStackingPlace) {
       {"catalogue", [&m] { return &m.SongList.Catalogue(); }, m.SongList.PictureMediaScroll},
       {"channel editor", [&m] { return &m.Mixer.ChannelDetail(); }, nullptr},
       {"song editor", [&m] { return &m.LowerArea.Editor(); }, nullptr},
+      {"sample pads", [&m] { return &m.LowerArea.Sampler(); }, m.StatusBar.FrameStatus},
+      {"notepad", [&m] { return &m.LowerArea.Notepad(); }, nullptr},
   };
   for (const Case& c : cases) {
     QWidget* panel = c.make();
@@ -124,6 +130,7 @@ TEST_F(Layout, HiddenPanelsAreMadeAtTheirFirstNeedInTheirStackingPlace) {
     }
     EXPECT_LT(place(panel), place(m.Notices.FrameNotifications)) << c.panel;
   }
+  EXPECT_EQ(m.LowerArea.Sampler().pos(), QPoint(0, 53)) << "under the status bar";
 }
 
 // A drum restore asked before the channel editor was ever opened still restores: the editor is

@@ -265,15 +265,17 @@ void Mainw::Form_Load(FormLoading* loading) {
 }
 
 void WindowActivation::LoadNotepad() {
-  main_.LowerArea.ctrNotepadMainW->move(main_.LowerArea.ctrNotepadMainW->x(), main_.StatusBar.FrameStatus->geometry().bottom() + 1);
-  if (Settings().notpadshow) main_.LowerArea.ctrNotepadMainW->show();
+  LowerAreaPanels& lower = main_.LowerArea;
+  lower.PlaceNotepad(main_.StatusBar.FrameStatus->geometry().bottom() + 1);
   const std::string& path = Paths().NotepadSettingsPath;
-  if (!FileExists(path)) return;
-  std::string text;
-  ReadTextFileQuiet(path, text);
-  QString notes = QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  if (notes.endsWith('\n')) notes.chop(1);  // the line end the writer added
-  main_.LowerArea.ctrNotepadMainW->SetText(notes);
+  if (FileExists(path)) {
+    std::string text;
+    ReadTextFileQuiet(path, text);
+    QString notes = QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (notes.endsWith('\n')) notes.chop(1);  // the line end the writer added
+    lower.SetNotes(notes);
+  }
+  if (Settings().notpadshow) lower.Notepad().show();
 }
 
 void WindowActivation::StartSoftwareSynthesisOnce() {

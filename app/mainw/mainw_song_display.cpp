@@ -59,9 +59,10 @@ void WindowWiring::ConnectSongDisplay() {
                      SetColour(label, QPalette::WindowText, fore);
                    });
   QObject::connect(&ev, &songs::SongsEvents::NotepadShown, &main_, [this](const std::string& text, int32_t fontSize) {
-    main_.LowerArea.ctrNotepadMainW->SetText(QString::fromStdString(text));
-    main_.LowerArea.ctrNotepadMainW->SetFontSize(static_cast<float>(fontSize));
-    main_.LowerArea.ctrNotepadMainW->show();
+    CtrNotepad& pad = main_.LowerArea.Notepad();
+    pad.SetText(QString::fromStdString(text));
+    pad.SetFontSize(static_cast<float>(fontSize));
+    pad.show();
   });
   QObject::connect(&ev, &songs::SongsEvents::StatusBarToggleRequested, &main_,
                    [this] { main_.StatusBar.FrameStatus->setVisible(main_.StatusBar.FrameStatus->isHidden()); });

@@ -162,11 +162,11 @@ void BrowseW::PopChdBarMon_Click() {
 }
 
 void BrowseW::popNotePad_Click() {
-  CtrNotepad* pad = main_.LowerArea.ctrNotepadMainW;
-  pad->setVisible(!pad->isVisible());
+  CtrNotepad& pad = main_.LowerArea.Notepad();
+  pad.setVisible(!pad.isVisible());
   ApplyKaraokeFontSize();  // room for a docked notepad
-  Settings().notpadshow = pad->isVisible();
-  pad->SetEdit();
+  Settings().notpadshow = pad.isVisible();
+  pad.SetEdit();
 }
 
 void BrowseW::BindLayoutCommands() {

@@ -91,8 +91,9 @@ void BrowseW::BindSoundCommands() {
     if (main_.LowerArea.DJControl1->isVisible()) main_.LowerArea.DJControl1->raise();
   });
   OnClick("popSamplePlayer", [this](int) {
-    main_.LowerArea.SamplePlayer1->setVisible(!main_.LowerArea.SamplePlayer1->isVisible());
-    main_.LowerArea.SamplePlayer1->raise();
+    SamplePlayer& pads = main_.LowerArea.Sampler();
+    pads.setVisible(!pads.isVisible());
+    pads.raise();
   });
   for (const char* item : {"popVisualMetro", "popVisualMetroUtils"})
     OnClick(item, [this](int) {

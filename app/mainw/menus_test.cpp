@@ -418,11 +418,18 @@ TEST_F(MenusTest, TheTmtEntryOpensTheMultitrackSaveWindowOnlyForAMultitrack) {
 
 // The notepad toggles from the View menu, takes a song's text and keeps its notes across runs.
 TEST_F(MenusTest, TheNotepadTogglesAndKeepsItsNotes) {
+  SaveTextFile(Paths().NotepadSettingsPath, "Set list\r\nEncore", true);
+  Settings().notpadshow = false;
   Mainw& m = Open(1024, 600);
   BrowseW& b = m.Browse();
-  ASSERT_FALSE(m.LowerArea.ctrNotepadMainW->isVisible());
+  // Hidden at start, it is not made; its notes wait for it and are what the exit saves.
+  ASSERT_EQ(m.LowerArea.ctrNotepadMainW, nullptr);
+  EXPECT_EQ(m.LowerArea.Notes(), "Set list\nEncore");
   emit b.Item("popNotePad")->triggered();
+  ASSERT_NE(m.LowerArea.ctrNotepadMainW, nullptr);
   EXPECT_TRUE(m.LowerArea.ctrNotepadMainW->isVisible());
+  EXPECT_EQ(m.LowerArea.ctrNotepadMainW->Text(), "Set list\nEncore");
+  EXPECT_EQ(m.LowerArea.ctrNotepadMainW->y(), m.StatusBar.FrameStatus->geometry().bottom() + 1);
   EXPECT_TRUE(Settings().notpadshow);
   EXPECT_EQ(Ui().NotepadWidth, m.LowerArea.ctrNotepadMainW->width());
   emit b.Item("popNotePad")->triggered();

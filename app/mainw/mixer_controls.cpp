@@ -25,8 +25,7 @@ MixerLabel* MakeMixerLabel(QWidget* parent, const QString& text, const QRect& r,
   auto* l = new MixerLabel(text, parent);
   l->setGeometry(r);
   l->setFont(MixerFont(7, false));
-  l->setBack(back);
-  l->setFore(kMixerSounding);
+  l->setColours(back, kMixerSounding);
   return l;
 }
 

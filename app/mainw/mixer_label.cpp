@@ -6,19 +6,18 @@
 
 namespace tb {
 
-void MixerLabel::setBack(uint32_t bgr) {
-  back_ = bgr;
+void MixerLabel::setBack(uint32_t bgr) { setColours(bgr, fore_); }
+
+void MixerLabel::setFore(uint32_t bgr) { setColours(back_, bgr); }
+
+void MixerLabel::setColours(uint32_t back, uint32_t fore) {
+  back_ = back;
+  fore_ = fore;
   QPalette p = palette();
-  p.setColor(QPalette::Window, forms::Bgr(bgr));
+  p.setColor(QPalette::Window, forms::Bgr(back));
+  p.setColor(QPalette::WindowText, forms::Bgr(fore));
   setPalette(p);
   setAutoFillBackground(true);
-}
-
-void MixerLabel::setFore(uint32_t bgr) {
-  fore_ = bgr;
-  QPalette p = palette();
-  p.setColor(QPalette::WindowText, forms::Bgr(bgr));
-  setPalette(p);
 }
 
 void MixerLabel::mousePressEvent(QMouseEvent* e) {

@@ -17,6 +17,8 @@ class MixerLabel : public QLabel {
   // The text colour, as a 32-bit BGR value.
   void setFore(uint32_t bgr);
   uint32_t Fore() const { return fore_; }
+  // Both at once, with one palette change.
+  void setColours(uint32_t back, uint32_t fore);
 
  signals:
   void MouseDown(int button, int x, int y);
