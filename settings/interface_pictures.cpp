@@ -91,8 +91,7 @@ constexpr FixedPicture kLaterPictures[] = {
 std::string PictureFolder() { return os::ProgramFolder() + "/res"; }
 
 // The format of a picture file by its first bytes, whatever its extension says (the .rsc files
-// hold ordinary picture data under another name); empty for any other file. Naming the format
-// spares the reader asking every image plugin of Qt.
+// hold ordinary picture data under another name); empty for any other file.
 QByteArray PictureFormat(const std::string& path) {
   char head[4] = {};
   std::ifstream in(path, std::ios::binary);
@@ -108,7 +107,10 @@ QByteArray PictureFormat(const std::string& path) {
 QImage DecodePicture(const std::string& path) {
   QImageReader reader(QString::fromStdString(path));
   if (const QByteArray format = PictureFormat(path); !format.isEmpty()) {
+    // Even with the format named, a reader left to detect it loads every image plugin of Qt
+    // and asks each one first; PNG and BMP then need none, GIF and JPEG only their own.
     reader.setFormat(format);
+    reader.setAutoDetectImageFormat(false);
   } else {
     reader.setDecideFormatFromContent(true);
   }
