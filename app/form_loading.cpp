@@ -46,10 +46,14 @@ constexpr uint32_t kBackColor = 789774;  // RGB 14, 13, 12
 constexpr int kForwardTimeoutMs = 900;
 constexpr int kFadeStepMs = 25;
 
+// The text colour through the palette: a style sheet would give each label a style of its own
+// to make before the window shows.
 QLabel* MakeLabel(QWidget* parent, const QString& caption, QRect place) {
   auto* label = new QLabel(caption, parent);
   label->setGeometry(place);
-  label->setStyleSheet(QStringLiteral("color: #d0d0d0;"));
+  QPalette pal = label->palette();
+  pal.setColor(QPalette::WindowText, QColor(0xd0, 0xd0, 0xd0));
+  label->setPalette(pal);
   return label;
 }
 
@@ -80,6 +84,9 @@ FormLoading::FormLoading(QWidget* parent) : QWidget(parent) {
   LabelTip[1]->setWordWrap(true);
   LabelTip[1]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   info = MakeLabel(this, QStringLiteral("Start"), {20, 348, 520, 18});
+  // Only the back colour stands behind the caption: filling it, the label is opaque and each
+  // caption's repaint leaves the window under it unpainted.
+  info->setAutoFillBackground(true);
   sLoading = new CustomSlider(this);
   sLoading->setGeometry(20, 372, 520, 20);
   sLoading->setOrientation(sldHorizontal);
