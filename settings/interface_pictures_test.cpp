@@ -196,11 +196,11 @@ std::string LoadedImagePlugins() {
 TEST_F(InterfacePicturesTest, APictureLoadsNoImagePluginBeyondItsOwnFormatsWhateverItsName) {
   // In a process of its own: another test's pictures may have loaded plugins already.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  SavePicture(Res() / "notify2.rsc", Qt::green, "BMP");
-  const auto read = [this] {
+  // (Writing a picture would load them all: the committed ones are read.)
+  const auto read = [] {
     LoadInterfacePictures();
     const InterfacePictureSet& p = InterfacePictures();
-    if (p.logSynth.isNull() || Colour(p.notify2) != qRgb(0, 255, 0)) std::exit(2);
+    if (p.logSynth.isNull()) std::exit(2);
     std::fprintf(stderr, "built in: [%s]\n", LoadedImagePlugins().c_str());
     if (p.kar.isNull() || p.BottomBar.isNull()) std::exit(2);
     std::fprintf(stderr, "gif, jpeg: [%s]\n", LoadedImagePlugins().c_str());
