@@ -62,7 +62,16 @@ QLabel* MakeLabel(QWidget* parent, const QString& caption, QRect place) {
 RunningProgram::RunningProgram() = default;
 RunningProgram::~RunningProgram() = default;
 
-FormLoading::FormLoading(QWidget* parent) : QWidget(parent) {
+FormLoading::FormLoading(QWidget* parent)
+    : QWidget(parent),
+      // The logo is the longest work before the window shows: it is decoded, and made ready
+      // for the screen, while the window is made and the instance claimed. The main window
+      // shows the same logo: it is read once, for both.
+      logo_(std::async(std::launch::async, [] {
+        InterfacePicture& logo = InterfacePictures().logSynth;
+        logo.ReadAtFirstUse(os::ProgramFolder() + "/res/logSynth.rsc");
+        return logo.Image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      })) {
   setWindowTitle(QStringLiteral("Loading Tamboro"));
   setWindowFlag(Qt::FramelessWindowHint);
   setFixedSize(560, 410);
@@ -181,10 +190,7 @@ void FormLoading::AskOptionsReset() {
 }
 
 StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
-  // The main window shows the same logo: it is read once, for both.
-  InterfacePicture& logo = InterfacePictures().logSynth;
-  logo.ReadAtFirstUse(os::ProgramFolder() + "/res/logSynth.rsc");
-  ImageLogo->setPixmap(QPixmap::fromImage(logo));
+  ImageLogo->setPixmap(QPixmap::fromImage(logo_.get()));
   sLoading->setBackColor(kBackColor);
 
   InstanceClaim claim(InstanceSocketPath());
