@@ -213,8 +213,12 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
   Shell().DirectXUnavailable = false;
 
   // The song model's 200,000 event slots are made while the window fades in, which waits
-  // anyway; they took a tenth of the start after it.
-  FadeIn([] { Song(); });
+  // anyway; they took a tenth of the start after it. The sweep of half-written files waits
+  // for the fade too: nothing writes before the language step.
+  FadeIn([] {
+    Song();
+    SweepInterruptedRewrites();
+  });
 
   ShowProgress(2, "Select Language");
   RunStartupLanguageStep();

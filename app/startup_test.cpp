@@ -200,8 +200,11 @@ TEST_F(Startup, SweepsTheTemporariesOfEndedRunsOnly) {
   fs::create_directories(root / "HISTORY");
   const os::TemporaryFile kept = os::CreateTemporaryFor((root / "HISTORY" / "list.f10list").string());
   ASSERT_GE(kept.fd, 0);
-  ASSERT_TRUE(PrepareUserFolders());
-  ReadOptions();
+  {
+    RunningProgram running;
+    FormLoading loading;
+    ASSERT_EQ(loading.Form_Load(running), StartupOutcome::Running);
+  }
   for (const fs::path& f : gone) EXPECT_FALSE(fs::exists(f)) << f;
   EXPECT_TRUE(fs::exists(kept.path));
   ::close(kept.fd);
