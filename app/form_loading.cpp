@@ -65,8 +65,9 @@ RunningProgram::~RunningProgram() = default;
 FormLoading::FormLoading(QWidget* parent)
     : QWidget(parent),
       // The logo is the longest work before the window shows: it is decoded, and made ready
-      // for the screen, while the window is made and the instance claimed. The main window
-      // shows the same logo: it is read once, for both.
+      // for the screen, while the window is made, the instance claimed and the user folders
+      // made; it is wanted only when the window shows. The main window shows the same logo:
+      // it is read once, for both.
       logo_(std::async(std::launch::async, [] {
         InterfacePicture& logo = InterfacePictures().logSynth;
         logo.ReadAtFirstUse(os::ProgramFolder() + "/res/logSynth.rsc");
@@ -190,7 +191,6 @@ void FormLoading::AskOptionsReset() {
 }
 
 StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
-  ImageLogo->setPixmap(QPixmap::fromImage(logo_.get()));
   sLoading->setBackColor(kBackColor);
 
   InstanceClaim claim(InstanceSocketPath());
@@ -211,6 +211,7 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
   // The version label keeps its design caption and the Direct3D views stay usable: this is
   // no macOS build, and platform/scene draws the lyric views.
   Shell().DirectXUnavailable = false;
+  ImageLogo->setPixmap(QPixmap::fromImage(logo_.get()));
 
   // The song model's 200,000 event slots are made while the window fades in, which waits
   // anyway; they took a tenth of the start after it. The sweep of half-written files waits
