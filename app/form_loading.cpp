@@ -46,10 +46,14 @@ constexpr uint32_t kBackColor = 789774;  // RGB 14, 13, 12
 constexpr int kForwardTimeoutMs = 900;
 constexpr int kFadeStepMs = 25;
 
+// The text colour through the palette: a style sheet would give each label a style of its own
+// to make before the window shows.
 QLabel* MakeLabel(QWidget* parent, const QString& caption, QRect place) {
   auto* label = new QLabel(caption, parent);
   label->setGeometry(place);
-  label->setStyleSheet(QStringLiteral("color: #d0d0d0;"));
+  QPalette pal = label->palette();
+  pal.setColor(QPalette::WindowText, QColor(0xd0, 0xd0, 0xd0));
+  label->setPalette(pal);
   return label;
 }
 
@@ -58,7 +62,17 @@ QLabel* MakeLabel(QWidget* parent, const QString& caption, QRect place) {
 RunningProgram::RunningProgram() = default;
 RunningProgram::~RunningProgram() = default;
 
-FormLoading::FormLoading(QWidget* parent) : QWidget(parent) {
+FormLoading::FormLoading(QWidget* parent)
+    : QWidget(parent),
+      // The logo is the longest work before the window shows: it is decoded, and made ready
+      // for the screen, while the window is made, the instance claimed and the user folders
+      // made; it is wanted only when the window shows. The main window shows the same logo:
+      // it is read once, for both.
+      logo_(std::async(std::launch::async, [] {
+        InterfacePicture& logo = InterfacePictures().logSynth;
+        logo.ReadAtFirstUse(os::ProgramFolder() + "/res/logSynth.rsc");
+        return logo.Image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      })) {
   setWindowTitle(QStringLiteral("Loading Tamboro"));
   setWindowFlag(Qt::FramelessWindowHint);
   setFixedSize(560, 410);
@@ -80,6 +94,9 @@ FormLoading::FormLoading(QWidget* parent) : QWidget(parent) {
   LabelTip[1]->setWordWrap(true);
   LabelTip[1]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   info = MakeLabel(this, QStringLiteral("Start"), {20, 348, 520, 18});
+  // Only the back colour stands behind the caption: filling it, the label is opaque and each
+  // caption's repaint leaves the window under it unpainted.
+  info->setAutoFillBackground(true);
   sLoading = new CustomSlider(this);
   sLoading->setGeometry(20, 372, 520, 20);
   sLoading->setOrientation(sldHorizontal);
@@ -174,10 +191,6 @@ void FormLoading::AskOptionsReset() {
 }
 
 StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
-  // The main window shows the same logo: it is read once, for both.
-  InterfacePicture& logo = InterfacePictures().logSynth;
-  logo.ReadAtFirstUse(os::ProgramFolder() + "/res/logSynth.rsc");
-  ImageLogo->setPixmap(QPixmap::fromImage(logo));
   sLoading->setBackColor(kBackColor);
 
   InstanceClaim claim(InstanceSocketPath());
@@ -198,10 +211,15 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
   // The version label keeps its design caption and the Direct3D views stay usable: this is
   // no macOS build, and platform/scene draws the lyric views.
   Shell().DirectXUnavailable = false;
+  ImageLogo->setPixmap(QPixmap::fromImage(logo_.get()));
 
   // The song model's 200,000 event slots are made while the window fades in, which waits
-  // anyway; they took a tenth of the start after it.
-  FadeIn([] { Song(); });
+  // anyway; they took a tenth of the start after it. The sweep of half-written files waits
+  // for the fade too: nothing writes before the language step.
+  FadeIn([] {
+    Song();
+    SweepInterruptedRewrites();
+  });
 
   ShowProgress(2, "Select Language");
   RunStartupLanguageStep();

@@ -1,9 +1,11 @@
 #pragma once
+#include <QImage>
 #include <QLabel>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <future>
 #include <memory>
 
 #include "app/first_run_language_list.h"
@@ -69,6 +71,7 @@ class FormLoading : public QWidget {
   void AskOptionsReset();
 
   bool versionLabelHeld_ = false;
+  std::future<QImage> logo_;
 };
 
 }  // namespace tb

@@ -20,22 +20,6 @@
 #include "sound/channel_banks.h"
 
 namespace tb {
-namespace {
-
-// Files a run cut short was rewriting: the old files stand, the half-written copies go,
-// wherever they were written; the folders this run writes temporaries in are noted for the
-// next start.
-void SweepInterruptedRewrites() {
-  const NamedPaths& p = Paths();
-  const std::string record = p.UserFolderPath + "/tempfolders.lst";
-  os::SweepLeftTemporaries(record, {p.ExportedSongsPath, p.ExportedAudioPath, p.UserFolderPath,
-                                    p.HistoryFolderPath, p.DatabaseFolderPath, p.StoreFolderPath,
-                                    p.TempFolderPath, p.MediaAndTextPath, os::ProgramDataFolder()});
-  os::RememberTemporaryFolders(record);
-}
-
-}  // namespace
-
 std::string JoinCommandLine(int argc, char** argv) {
   std::string line;
   for (int i = 1; i < argc; ++i) {
@@ -63,9 +47,16 @@ bool PersonAtDisplay() {
 
 bool PrepareUserFolders() {
   SetNamedPaths(GetSpecialFolderPath(kCsidlPersonal));
-  if (!CreateDocumentFolders()) return false;
-  SweepInterruptedRewrites();
-  return true;
+  return CreateDocumentFolders();
+}
+
+void SweepInterruptedRewrites() {
+  const NamedPaths& p = Paths();
+  const std::string record = p.UserFolderPath + "/tempfolders.lst";
+  os::SweepLeftTemporaries(record, {p.ExportedSongsPath, p.ExportedAudioPath, p.UserFolderPath,
+                                    p.HistoryFolderPath, p.DatabaseFolderPath, p.StoreFolderPath,
+                                    p.TempFolderPath, p.MediaAndTextPath, os::ProgramDataFolder()});
+  os::RememberTemporaryFolders(record);
 }
 
 void ReadOptions() {

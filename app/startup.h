@@ -22,6 +22,11 @@ bool PersonAtDisplay();
 // cannot be made: the program then ends.
 bool PrepareUserFolders();
 
+// Files a run cut short was rewriting: the old files stand, the half-written copies go,
+// wherever they were written; the folders this run writes temporaries in are noted for the
+// next start. Before anything of this run writes, once the user folders are there.
+void SweepInterruptedRewrites();
+
 // The disclaimer, the debug options, the options and the drum note map.
 void ReadOptions();
 

@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -26,6 +28,7 @@
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
 #include "core/named_paths.h"
+#include "cmake/reference_image.h"
 #include "midi/midi_test_fakes.h"
 #include "platform/os/special_folders.h"
 #include "platform/os/temporary_files.h"
@@ -157,6 +160,30 @@ TEST_F(Startup, TheFadeInTakesItsStepsWithoutSpinning) {
   EXPECT_EQ(ranMeanwhile, 1);
 }
 
+// Each caption is painted as it is set, while the load keeps the event loop busy, and the
+// window looks as it always did.
+TEST_F(Startup, EachCaptionIsPaintedAtOnceOnTheWindowsBackColour) {
+  struct PaintedCaptions : QObject {
+    bool eventFilter(QObject* watched, QEvent* e) override {
+      if (e->type() == QEvent::Paint) painted.push_back(static_cast<QLabel*>(watched)->text());
+      return false;
+    }
+    QStringList painted;
+  } captions;
+  FormLoading loading;
+  loading.ImageLogo->setPixmap(QPixmap(QString::fromStdString(os::ProgramFolder() + "/res/logSynth.rsc")));
+  loading.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&loading));
+  loading.info->installEventFilter(&captions);
+  for (const char* caption : {"Select Language", "Reading Options", "Reading images and media data"}) {
+    loading.ShowProgress(10, caption);
+    ASSERT_FALSE(captions.painted.isEmpty()) << caption;
+    EXPECT_EQ(captions.painted.back(), caption);
+  }
+  std::string why;
+  EXPECT_TRUE(testing::MatchesReference(loading.grab().toImage(), "app/testdata/loading_window.png", &why)) << why;
+}
+
 // Rewrites that a killed run left half done go at the next start, wherever they were
 // written; one still being written stays. The folders this run writes in are noted.
 TEST_F(Startup, SweepsTheTemporariesOfEndedRunsOnly) {
@@ -173,8 +200,11 @@ TEST_F(Startup, SweepsTheTemporariesOfEndedRunsOnly) {
   fs::create_directories(root / "HISTORY");
   const os::TemporaryFile kept = os::CreateTemporaryFor((root / "HISTORY" / "list.f10list").string());
   ASSERT_GE(kept.fd, 0);
-  ASSERT_TRUE(PrepareUserFolders());
-  ReadOptions();
+  {
+    RunningProgram running;
+    FormLoading loading;
+    ASSERT_EQ(loading.Form_Load(running), StartupOutcome::Running);
+  }
   for (const fs::path& f : gone) EXPECT_FALSE(fs::exists(f)) << f;
   EXPECT_TRUE(fs::exists(kept.path));
   ::close(kept.fd);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -30,7 +31,9 @@ struct Router {
   std::mutex mutex;
   std::unique_ptr<MidiPortBackend> backend;
   std::atomic<SynthOutput*> synth{nullptr};
-  int portCount = 0;
+  // Counted at the first need once a backend is installed, not at its installing: the
+  // sequencer's backend may still be opening then.
+  std::optional<int> portCount;
   std::array<std::unique_ptr<MidiOutPort>, kHandleSlots> handles;
   std::array<uint8_t, kHandleSlots> openFlags{};
   std::array<std::string, 33> devices;
@@ -41,6 +44,13 @@ struct Router {
 Router& R() {
   static Router router;
   return router;
+}
+
+// With the router mutex held.
+int PortCountLocked() {
+  Router& r = R();
+  if (!r.portCount) r.portCount = std::clamp(r.backend ? r.backend->DeviceCount() : 0, 0, kMaxMidiOutPorts);
+  return *r.portCount;
 }
 
 thread_local int64_t tDueNs = 0;
@@ -127,8 +137,8 @@ int SelectedPort() { return Routing().SelectedPort; }
 // With the router mutex held. A closed port or one outside the table takes nothing.
 void PortSendLocked(int port, const uint8_t* bytes, size_t n) {
   Router& r = R();
-  if (port < 0 || port >= r.portCount || port + 1 >= kHandleSlots) return;
-  if (r.openFlags[port + 1] != 1 || !r.handles[port + 1]) return;
+  if (port < 0 || port + 1 >= kHandleSlots) return;
+  if (r.openFlags[port + 1] != 1 || !r.handles[port + 1] || port >= PortCountLocked()) return;
   MidiOutPort& out = *r.handles[port + 1];
   const int64_t left = out.SendAt(bytes, n, tDueNs);
   if (left >= 0) CountLateness(left, out.LeadNs());
@@ -178,12 +188,6 @@ bool ParseSysExText(const std::string& text, std::vector<uint8_t>& out) {
     start = blank + 1;
   }
   return true;
-}
-
-void CountPortsLocked() {
-  Router& r = R();
-  const int n = r.backend ? r.backend->DeviceCount() : 0;
-  r.portCount = std::clamp(n, 0, kMaxMidiOutPorts);
 }
 
 }  // namespace
@@ -239,7 +243,7 @@ void SetMidiPortBackend(std::unique_ptr<MidiPortBackend> backend) {
     r.openFlags[i] = 0;
   }
   r.backend = std::move(backend);
-  CountPortsLocked();
+  r.portCount.reset();
 }
 
 void SetSynthOutput(SynthOutput* synth) { R().synth = synth; }
@@ -314,7 +318,7 @@ void SendSysExBytes(const std::string& text) {
     if (o.SysexMode == 0) {
       PortSendLocked(SelectedPort(), bytes.data(), bytes.size());
     } else if (o.SysexMode == 1) {
-      for (int p = 0; p < r.portCount; ++p) PortSendLocked(p, bytes.data(), bytes.size());
+      for (int p = 0, n = PortCountLocked(); p < n; ++p) PortSendLocked(p, bytes.data(), bytes.size());
     }
   }
   const bool lyricSync = bytes.size() >= 4 && bytes[1] == 0x00 && bytes[2] == 0x20 && bytes[3] == 0x24;
@@ -397,7 +401,7 @@ void CloseMidiOutputs() {
   if (NoPortNeeded()) return;
   Router& r = R();
   std::lock_guard lock(r.mutex);
-  const int last = std::max(r.portCount - 1, 0);
+  const int last = std::max(PortCountLocked() - 1, 0);
   for (int p = 0; p <= last && p + 1 < kHandleSlots; ++p) {
     r.handles[p + 1].reset();
     r.openFlags[p + 1] = 0;
@@ -417,7 +421,7 @@ void ListMidiOutDevices() {
   int count = 0;
   {
     std::lock_guard lock(r.mutex);
-    count = r.portCount;
+    count = PortCountLocked();
     for (int n = 1; n <= count; ++n) {
       const std::string name = r.backend ? r.backend->DeviceName(n - 1) : std::string();
       r.devices[n] = std::to_string(n) + ": " + Utf8Left(ReplaceInvalidUtf8(name), 32);
@@ -431,13 +435,13 @@ void ListMidiOutDevices() {
 
 int MidiOutPortCount() {
   std::lock_guard lock(R().mutex);
-  return R().portCount;
+  return PortCountLocked();
 }
 
 std::string MidiOutDeviceText(int n) {
   Router& r = R();
   std::lock_guard lock(r.mutex);
-  if (n < 1 || n > r.portCount) return {};
+  if (n < 1 || n > PortCountLocked()) return {};
   if (r.devices[n].empty() && r.backend) {
     r.devices[n] = std::to_string(n) + ": " + Utf8Left(ReplaceInvalidUtf8(r.backend->DeviceName(n - 1)), 32);
   }
@@ -471,7 +475,7 @@ void ReloadMidiFileHost() {
   std::lock_guard lock(r.mutex);
   r.midifile1 = std::make_unique<MidiFileControl>();
   r.midiFileRec = std::make_unique<MidiFileControl>();
-  CountPortsLocked();
+  r.portCount.reset();
 }
 
 }  // namespace tb

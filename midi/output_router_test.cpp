@@ -172,6 +172,32 @@ TEST_F(RouterTest, DeviceListCapsAtSixteenAndHidesTheRest) {
   EXPECT_EQ(transport.menu[2], "3 hidden");
 }
 
+// Devices that count how often they were counted.
+class CountedPorts : public NullMidiBackend {
+ public:
+  CountedPorts() : NullMidiBackend(3) {}
+  int DeviceCount() override {
+    ++counted;
+    return NullMidiBackend::DeviceCount();
+  }
+  int counted = 0;
+};
+
+TEST_F(RouterTest, DevicesAreCountedAtTheFirstQuestionNotWhenInstalled) {
+  // The sequencer may still be opening when its backend is installed.
+  auto backend = std::make_unique<CountedPorts>();
+  CountedPorts* ports = backend.get();
+  SetMidiPortBackend(std::move(backend));
+  EXPECT_EQ(ports->counted, 0);
+  EXPECT_EQ(MidiOutPortCount(), 3);
+  EXPECT_EQ(MidiOutDeviceText(3), "3: Null MIDI 2");
+  EXPECT_EQ(ports->counted, 1);
+  ReloadMidiFileHost();
+  EXPECT_EQ(ports->counted, 1);
+  EXPECT_EQ(MidiOutPortCount(), 3);
+  EXPECT_EQ(ports->counted, 2);
+}
+
 TEST_F(RouterTest, TsdInitGoesOnlyToTsdDevices) {
   auto backend = std::make_unique<NullMidiBackend>(2, std::vector<std::string>{"Synth A", "my tsd"});
   NullMidiBackend* log = backend.get();

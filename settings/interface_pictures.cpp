@@ -1,12 +1,14 @@
 #include "settings/interface_pictures.h"
 #include "settings/karaoke_background.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QImageReader>
 #include <QString>
 
-#include <fstream>
+#include <algorithm>
 #include <mutex>
 #include <string_view>
 #include <utility>
@@ -91,13 +93,16 @@ constexpr FixedPicture kLaterPictures[] = {
 std::string PictureFolder() { return os::ProgramFolder() + "/res"; }
 
 // The format of a picture file by its first bytes, whatever its extension says (the .rsc files
-// hold ordinary picture data under another name); empty for any other file. Naming the format
-// spares the reader asking every image plugin of Qt.
+// hold ordinary picture data under another name); empty for any other file.
 QByteArray PictureFormat(const std::string& path) {
+  // Four bytes of each of some fifty files at every start: no stream buffer for them.
   char head[4] = {};
-  std::ifstream in(path, std::ios::binary);
-  in.read(head, sizeof head);
-  const std::string_view h(head, size_t(in.gcount()));
+  ssize_t got = 0;
+  if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+    got = ::pread(fd, head, sizeof head, 0);
+    ::close(fd);
+  }
+  const std::string_view h(head, size_t(std::max<ssize_t>(got, 0)));
   if (h.starts_with("GIF8")) return "gif";
   if (h.starts_with("\x89PNG")) return "png";
   if (h.starts_with("\xFF\xD8\xFF")) return "jpeg";
@@ -108,7 +113,10 @@ QByteArray PictureFormat(const std::string& path) {
 QImage DecodePicture(const std::string& path) {
   QImageReader reader(QString::fromStdString(path));
   if (const QByteArray format = PictureFormat(path); !format.isEmpty()) {
+    // Even with the format named, a reader left to detect it loads every image plugin of Qt
+    // and asks each one first; PNG and BMP then need none, GIF and JPEG only their own.
     reader.setFormat(format);
+    reader.setAutoDetectImageFormat(false);
   } else {
     reader.setDecideFormatFromContent(true);
   }

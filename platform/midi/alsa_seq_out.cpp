@@ -1,6 +1,7 @@
 #include "platform/midi/alsa_seq_out.h"
 
 #include <algorithm>
+#include <future>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -237,6 +238,11 @@ class SequencerPort : public MidiOutPort {
 
 class SequencerBackend : public MidiPortBackend {
  public:
+  // Opening reads ALSA's configuration, which asks the sound server through its hooks: it
+  // begins on a thread of its own when the backend is made, long before the first question,
+  // and is no part of showing the loading window.
+  SequencerBackend() : opening_(std::async(std::launch::async, [] { return std::make_shared<SequencerClient>(); })) {}
+
   // The list is read again at each question: a device plugged in or gone counts at once.
   int DeviceCount() override { return static_cast<int>(Client()->Destinations().size()); }
   std::string DeviceName(int index) override {
@@ -252,13 +258,14 @@ class SequencerBackend : public MidiPortBackend {
   }
 
  private:
-  // Opened at the first question: reading ALSA's configuration, which asks the sound server
-  // through its hooks, is no part of showing the loading window.
+  // The first question waits for the opening if it is not over.
   const std::shared_ptr<SequencerClient>& Client() {
-    std::call_once(opened_, [this] { client_ = std::make_shared<SequencerClient>(); });
+    std::call_once(opened_, [this] { client_ = opening_.get(); });
     return client_;
   }
 
+  // A backend dropped unasked waits for its opening in the future's end.
+  std::future<std::shared_ptr<SequencerClient>> opening_;
   std::once_flag opened_;
   std::shared_ptr<SequencerClient> client_;
 };

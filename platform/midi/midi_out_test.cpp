@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <vector>
+
 namespace tb {
 namespace {
 
@@ -30,6 +33,17 @@ TEST(MidiOut, AlsaWithoutDevicesOpensNothing) {
   EXPECT_GE(n, 0);
   EXPECT_EQ(alsa->Open(n), nullptr);
   EXPECT_EQ(alsa->Open(-1), nullptr);
+  EXPECT_EQ(alsa->DeviceName(n), "");
+}
+
+TEST(MidiOut, AlsaAskedFromSeveralThreadsWhileOpeningGivesOneAnswer) {
+  auto alsa = MakeAlsaBackend();
+  std::vector<std::future<int>> answers;
+  for (int i = 0; i < 4; ++i) answers.push_back(std::async(std::launch::async, [&] { return alsa->DeviceCount(); }));
+  const int n = alsa->DeviceCount();
+  for (auto& answer : answers) EXPECT_EQ(answer.get(), n);
+  // One dropped unasked ends its opening first.
+  MakeAlsaBackend().reset();
 }
 
 }  // namespace
