@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QPixmap>
@@ -72,7 +73,11 @@ FormLoading::FormLoading(QWidget* parent)
         InterfacePicture& logo = InterfacePictures().logSynth;
         logo.ReadAtFirstUse(os::ProgramFolder() + "/res/logSynth.rsc");
         return logo.Image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-      })) {
+      })),
+      // The main window's menu bar takes a standard icon of the style, whose reading loads
+      // every image plug-in of Qt: they are loaded here, off the window's thread, while the
+      // window fades in.
+      imagePlugins_(std::async(std::launch::async, [] { QImageReader::supportedImageFormats(); })) {
   setWindowTitle(QStringLiteral("Loading Tamboro"));
   setWindowFlag(Qt::FramelessWindowHint);
   setFixedSize(560, 410);

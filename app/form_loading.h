@@ -72,6 +72,7 @@ class FormLoading : public QWidget {
 
   bool versionLabelHeld_ = false;
   std::future<QImage> logo_;
+  std::future<void> imagePlugins_;
 };
 
 }  // namespace tb

@@ -41,6 +41,7 @@
 #include "songdb/song_tables.h"
 #include "testing/env_var.h"
 #include "testing/file_bytes.h"
+#include "testing/loaded_libraries.h"
 #include "testing/recording_dialog_box.h"
 #include "testing/temp_folder.h"
 #include "texts/language_loading.h"
@@ -131,6 +132,20 @@ TEST_F(Startup, FirstStartBuildsTheUserFolderTreeAndShowsTheMainWindow) {
   EXPECT_TRUE(WaitForSongSearchIndex());
   EXPECT_TRUE(fs::is_regular_file(SongSearchIndexPath(fs::canonical(GetDatabasePath(true)).string())));
   StopSongSearchIndex();
+}
+
+// The menu bar's standard icon would load every image plug-in of Qt on the window's thread
+// while the main window is made: the loading window has them loaded before it is gone.
+TEST_F(Startup, TheLoadingWindowHasTheImagePluginsLoadedOffTheWindowsThread) {
+  // In a process of its own: another test may have loaded them already.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto made = [] {
+    if (!tb::testing::LoadedImagePlugins().empty()) std::exit(2);
+    { FormLoading loading; }
+    std::fprintf(stderr, "[%s]\n", tb::testing::LoadedImagePlugins().c_str());
+    std::exit(0);
+  };
+  EXPECT_EXIT(made(), ::testing::ExitedWithCode(0), "\\[libqgif.so .*libqjpeg.so .*\\]");
 }
 
 // The fade-in keeps its half second of 21 steps, but its thread waits on the step's timer

@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <set>
 #include <string>
 
 #include "settings/karaoke_background.h"
 #include "settings/test_support.h"
 #include "testing/file_bytes.h"
+#include "testing/loaded_libraries.h"
 
 namespace tb {
 namespace {
@@ -182,17 +182,6 @@ TEST_F(InterfacePicturesTest, RandomPicturesComeFromTheirFolderAndAnEmptyOneSwit
   EXPECT_THAT(Messages(), ElementsAre());
 }
 
-// The image plugins of Qt this process has loaded, by file name.
-std::string LoadedImagePlugins() {
-  std::ifstream maps("/proc/self/maps");
-  std::set<std::string> names;
-  for (std::string line; std::getline(maps, line);)
-    if (const size_t at = line.find("/imageformats/"); at != std::string::npos) names.insert(line.substr(at + 14));
-  std::string out;
-  for (const std::string& name : names) out += name + " ";
-  return out;
-}
-
 TEST_F(InterfacePicturesTest, APictureLoadsNoImagePluginBeyondItsOwnFormatsWhateverItsName) {
   // In a process of its own: another test's pictures may have loaded plugins already.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -201,9 +190,9 @@ TEST_F(InterfacePicturesTest, APictureLoadsNoImagePluginBeyondItsOwnFormatsWhate
     LoadInterfacePictures();
     const InterfacePictureSet& p = InterfacePictures();
     if (p.logSynth.isNull()) std::exit(2);
-    std::fprintf(stderr, "built in: [%s]\n", LoadedImagePlugins().c_str());
+    std::fprintf(stderr, "built in: [%s]\n", tb::testing::LoadedImagePlugins().c_str());
     if (p.kar.isNull() || p.BottomBar.isNull()) std::exit(2);
-    std::fprintf(stderr, "gif, jpeg: [%s]\n", LoadedImagePlugins().c_str());
+    std::fprintf(stderr, "gif, jpeg: [%s]\n", tb::testing::LoadedImagePlugins().c_str());
     std::exit(0);
   };
   EXPECT_EXIT(read(), ::testing::ExitedWithCode(0), "built in: \\[\\]\ngif, jpeg: \\[libqgif.so libqjpeg.so \\]");

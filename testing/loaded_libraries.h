@@ -1,0 +1,11 @@
+#pragma once
+// For tests only: what this process has mapped.
+#include <string>
+
+namespace tb::testing {
+
+// The image plug-ins of Qt this process has loaded, by file name, in name order, each
+// followed by a space.
+std::string LoadedImagePlugins();
+
+}  // namespace tb::testing
