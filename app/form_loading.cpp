@@ -73,11 +73,14 @@ FormLoading::FormLoading(QWidget* parent)
         InterfacePicture& logo = InterfacePictures().logSynth;
         logo.ReadAtFirstUse(os::ProgramFolder() + "/res/logSynth.rsc");
         return logo.Image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-      })),
+      }).share()),
       // The main window's menu bar takes a standard icon of the style, whose reading loads
       // every image plug-in of Qt: they are loaded here, off the window's thread, while the
-      // window fades in.
-      imagePlugins_(std::async(std::launch::async, [] { QImageReader::supportedImageFormats(); })) {
+      // window fades in; once the logo is decoded, so that its reading never waits on theirs.
+      imagePlugins_(std::async(std::launch::async, [logo = logo_] {
+        logo.wait();
+        QImageReader::supportedImageFormats();
+      })) {
   setWindowTitle(QStringLiteral("Loading Tamboro"));
   setWindowFlag(Qt::FramelessWindowHint);
   setFixedSize(560, 410);

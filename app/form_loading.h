@@ -71,7 +71,7 @@ class FormLoading : public QWidget {
   void AskOptionsReset();
 
   bool versionLabelHeld_ = false;
-  std::future<QImage> logo_;
+  std::shared_future<QImage> logo_;
   std::future<void> imagePlugins_;
 };
 
