@@ -70,6 +70,16 @@ class Evening:
             self.stage.start_program()
             self.main_window()
 
+    def quit_through_the_exit_question(self):
+        """Alt+F4 and "Yes", as a performer ends the evening; the seconds the program took to end."""
+        self.stage.key('alt+F4')
+        self.a.click(self.a.find('the exit question\'s "Yes"', role='push button', name='Yes', timeout=15))
+        t0 = time.monotonic()
+        code = self.stage.quit_program(timeout=20)
+        if code != 0:
+            raise StepFailed(f'the program ended with {code}')
+        return round(time.monotonic() - t0, 1)
+
     def open_song(self, path):
         """A file handed to the running program, as a file manager does with a second start."""
         code = self.stage.run_second_start(str(path))
@@ -922,12 +932,67 @@ def a_sample_pad_loaded_and_played_from_its_key(ev):
     ev.stage.key('ctrl+a')
     ev.stage.type(str(ev.songs['wav']))
     ev.stage.key('Return')
-    ev.a.find('the pad named by its file', role='label', name='Evening Chime')
+    named = ev.a.find('the pad named by its file', role='label', name='Evening Chime')
     ev.stage.key('1')
     ev.heard_tone(fixtures.WAV_HZ, 'the first pad')
     ev.click('Stop')
     ev.silence('silence after the pads\' Stop')
+
+    def lamp_red():
+        """The red pixels of the pad's lamp, right of its name on its row."""
+        x, y, w, h = ev.a.extents(named)
+        row = np.asarray(ev.stage.screenshot().convert('RGB').crop((x, y - 4, x + 420, y + h + 4)), dtype=np.int16)
+        return int(((row[..., 0] > 200) & (row[..., 1] < 40) & (row[..., 2] < 40)).sum())
+    # Played again to its end: the lamp lights while it sounds and goes out when it ends.
+    ev.stage.key('1')
+    lit = wait_for('the first pad\'s lamp lit', lambda: lamp_red() or None, timeout=5)
+    ev.heard_tone(fixtures.WAV_HZ, 'the first pad again')
+    ev.silence('the pad\'s six seconds ended', timeout=15)
+    wait_for('the first pad\'s lamp out at the end of its sound', lambda: lamp_red() == 0, timeout=5)
     ev.stage.key('s')
+    return {'lamp pixels lit': lit}
+
+
+@step
+def the_notepad_keeps_its_notes_through_a_run_that_never_opens_it(ev):
+    """Notes typed in the notepad (Ctrl+N) are there at the next start but one, though the run
+    between never showed the notepad, and the file on disk holds them all along."""
+    def open_notepad():
+        """Ctrl+N; the notepad's text, which has the keyboard, and how much of the screen changed."""
+        before = {ev.a.extents(n) for n in ev.a.find_all(role='text')}
+        shot = np.asarray(ev.stage.screenshot().convert('RGB'), dtype=np.int16)
+        ev.stage.key('ctrl+n')
+        text = wait_for('the notepad\'s text', lambda: next(
+            (n for n in ev.a.find_all(role='text') if ev.a.extents(n) not in before), None))
+        def drawn():
+            now = np.asarray(ev.stage.screenshot().convert('RGB'), dtype=np.int16)
+            changed = int((np.abs(now - shot).sum(axis=2) > 60).sum())
+            # The notepad's page, some 260 x 160 pixels, drawn over the display.
+            return changed if changed > 20000 else None
+        return text, wait_for('the notepad drawn on the screen', drawn, timeout=10)
+
+    def notes_file():
+        found = list(ev.stage.home.rglob('tnotepad.ini'))
+        return found[0].read_text(errors='replace') if found else ''
+
+    words = 'Evening notes: second verse twice'
+    pad, changed = open_notepad()
+    ev.stage.key('ctrl+a', 'Delete')
+    ev.stage.type(words)
+    wait_for('the typed notes in the notepad', lambda: words in (ev.a.text(pad) or ''))
+    ev.stage.key('ctrl+n')  # hidden again: the next start does not show it
+    ev.quit_through_the_exit_question()
+    if words not in notes_file():
+        raise StepFailed(f'the notes were not saved at the exit: {notes_file()!r}')
+    ev.ensure_program()
+    ev.quit_through_the_exit_question()
+    if words not in notes_file():
+        raise StepFailed(f'a run that never showed the notepad lost its notes: {notes_file()!r}')
+    ev.ensure_program()
+    pad, changed = open_notepad()
+    wait_for('the notes of two starts ago in the notepad', lambda: words in (ev.a.text(pad) or ''))
+    ev.stage.key('ctrl+n')
+    return {'notes file': notes_file().strip(), 'pixels the notepad changed': changed}
 
 
 @step
@@ -1121,14 +1186,7 @@ def hostile_files_leave_the_show_going(ev):
 def quit_while_playing(ev):
     ev.open_song(ev.songs['mid'])
     ev.heard_tone(note_hz(fixtures.MIDI_NOTE), 'the MIDI song before quitting')
-    ev.stage.key('alt+F4')
-    yes = ev.a.find('the exit question\'s "Yes"', role='push button', name='Yes', timeout=15)
-    ev.a.click(yes)
-    t0 = time.monotonic()
-    code = ev.stage.quit_program(timeout=20)
-    if code != 0:
-        raise StepFailed(f'the program ended with {code}')
-    return {'seconds to end': round(time.monotonic() - t0, 1)}
+    return {'seconds to end': ev.quit_through_the_exit_question()}
 
 
 def main():
