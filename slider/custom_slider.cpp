@@ -135,6 +135,8 @@ void CustomSlider::setShowValue(int32_t v) {
   showValue_ = v;
   emit PropertyChanged(QStringLiteral("ShowValue"));
   UpdateValueLabelVisibility();
+  // A label hidden until now was never placed.
+  PlaceValueLabel();
 }
 
 void CustomSlider::setValueColorFore(uint32_t c) {

@@ -71,6 +71,19 @@ TEST(CustomSliderLayout, TrackAndThumbFollowOrientationAndLabelRoom) {
   }
 }
 
+// A label hidden until then is placed beside the track when the value is shown for good.
+TEST(CustomSliderLayout, AValueShownForGoodLaterStandsWhereItWouldFromTheStart) {
+  CustomSlider s;
+  s.resize(200, 20);
+  s.ReadProperties({{"Orientation", sldHorizontal}, {"ShowValue", sldWhenChange}, {"Pos", 40}});
+  s.setShowValue(sldAlways);
+  QLabel* label = s.ValueLabel();
+  ASSERT_NE(label, nullptr);
+  EXPECT_FALSE(label->isHidden());
+  EXPECT_EQ(label->x(), 200 - label->width());
+  EXPECT_EQ(label->size(), label->sizeHint());
+}
+
 TEST(CustomSliderLayout, TheFillerShowsItsFixedEndFirstThenGrows) {
   CustomSlider v;
   v.resize(20, 200);
