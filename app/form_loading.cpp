@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <thread>
 
 #include "app/mainw/mainw.h"
 #include "controls/window_helpers.h"
@@ -25,7 +26,9 @@
 #include "core/interface_texts.h"
 #include "midi/song_model.h"
 #include "midi/xf_chords.h"
+#include "platform/audio/rtaudio_library.h"
 #include "platform/forms/forms.h"
+#include "platform/midi/rtmidi_library.h"
 #include "platform/os/special_folders.h"
 #include "settings/default_settings.h"
 #include "settings/interface_pictures.h"
@@ -225,6 +228,13 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
   // anyway; they took a tenth of the start after it. The sweep of half-written files waits
   // for the fade too: nothing writes before the language step.
   FadeIn([] {
+    // The sound and MIDI libraries are mapped off this thread (the loader's lock is taken
+    // then, and Qt's plug-ins are loaded by now): the audio engine's step and the MIDI ports
+    // find them bound.
+    std::thread([] {
+      audio::BindAudioLibraries();
+      BoundRtMidi();
+    }).detach();
     Song();
     SweepInterruptedRewrites();
   });

@@ -1,15 +1,16 @@
 #include "platform/audio/audio_stream.h"
 
-#include <RtAudio.h>
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "platform/audio/pulse_latency.h"
 #include "platform/audio/pulse_output.h"
+#include "platform/audio/rtaudio_library.h"
 
 namespace tb::audio {
 namespace {
@@ -24,28 +25,14 @@ constexpr int kCallbackPriority = 25;
 // the latency they save.
 constexpr int kMinBlockFrames = 32;
 
-RtAudio::Api ApiOf(OutputKind kind) {
+rtaudio_api_t ApiOf(OutputKind kind) {
   switch (kind) {
-    case OutputKind::PulseAudio: return RtAudio::LINUX_PULSE;
-    case OutputKind::Jack: return RtAudio::UNIX_JACK;
+    case OutputKind::PulseAudio: return RTAUDIO_API_LINUX_PULSE;
+    case OutputKind::Jack: return RTAUDIO_API_UNIX_JACK;
     case OutputKind::Alsa:
-    case OutputKind::AlsaExclusive: return RtAudio::LINUX_ALSA;
-    default: return RtAudio::RTAUDIO_DUMMY;
+    case OutputKind::AlsaExclusive: return RTAUDIO_API_LINUX_ALSA;
+    default: return RTAUDIO_API_DUMMY;
   }
-}
-
-bool ApiCompiled(RtAudio::Api api) {
-  std::vector<RtAudio::Api> apis;
-  RtAudio::getCompiledApi(apis);
-  return std::find(apis.begin(), apis.end(), api) != apis.end();
-}
-
-// RtAudio's error callback carries no user data: the running device is found through this.
-std::atomic<std::atomic<bool>*> gLostFlag{nullptr};
-
-void OnRtError(RtAudioError::Type type, const std::string&) {
-  if (type == RtAudioError::WARNING || type == RtAudioError::DEBUG_WARNING) return;
-  if (auto* flag = gLostFlag.load()) flag->store(true);
 }
 
 // ALSA's hardware PCM devices, counted card by card as RtAudio numbers them, ahead of the
@@ -66,47 +53,39 @@ unsigned AlsaHardwareDeviceCount() {
 
 // A device plays through our own PulseAudio stream or through RtAudio.
 struct AudioStream::Device {
-  std::unique_ptr<RtAudio> rt;
+  RtAudioHandle rt;
   std::unique_ptr<PulseOutput> pulse;
-  std::atomic<bool> lost{false};
   std::string name;
 
   bool Running() {
     if (pulse) return pulse->Running();
-    try {
-      return rt->isStreamRunning();
-    } catch (const RtAudioError&) {
-      return false;
-    }
+    return BoundRtAudio()->rtaudio_is_stream_running(rt.get()) != 0;
   }
   void Stop() {
     if (pulse) return pulse->Close();
-    try {
-      if (rt->isStreamRunning()) rt->abortStream();
-      if (rt->isStreamOpen()) rt->closeStream();
-    } catch (const RtAudioError&) {
-    }
+    const RtAudioLibrary& lib = *BoundRtAudio();
+    if (lib.rtaudio_is_stream_running(rt.get())) lib.rtaudio_abort_stream(rt.get());
+    if (lib.rtaudio_is_stream_open(rt.get())) lib.rtaudio_close_stream(rt.get());
   }
 };
 
 std::vector<OutputDevice> ListOutputDevices(OutputKind kind) {
   std::vector<OutputDevice> list;
-  const RtAudio::Api api = ApiOf(kind);
-  if (api == RtAudio::RTAUDIO_DUMMY || !ApiCompiled(api)) return list;
-  try {
-    RtAudio rt(api);
-    rt.showWarnings(false);
-    // The count probes the server once; asking for the default device would probe it again.
-    const unsigned count = kind == OutputKind::AlsaExclusive ? AlsaHardwareDeviceCount() : rt.getDeviceCount();
-    for (unsigned i = 0; i < count; ++i) {
-      RtAudio::DeviceInfo info = rt.getDeviceInfo(i);
-      if (!info.probed || info.outputChannels == 0) continue;
-      // Exclusive mode means the hardware itself: ALSA's plug-in devices are left out.
-      if (kind == OutputKind::AlsaExclusive && info.name.find("hw:") == std::string::npos) continue;
-      list.push_back({info.name, i, int(info.outputChannels), info.isDefaultOutput});
-    }
-  } catch (const RtAudioError&) {
-    list.clear();
+  const rtaudio_api_t api = ApiOf(kind);
+  if (api == RTAUDIO_API_DUMMY) return list;
+  const RtAudioHandle rt = NewRtAudio(api);
+  if (!rt) return list;
+  const RtAudioLibrary& lib = *BoundRtAudio();
+  // The count probes the server once; asking for the default device would probe it again.
+  const int count =
+      kind == OutputKind::AlsaExclusive ? int(AlsaHardwareDeviceCount()) : lib.rtaudio_device_count(rt.get());
+  for (int i = 0; i < count; ++i) {
+    const rtaudio_device_info_t info = lib.rtaudio_get_device_info(rt.get(), i);
+    if (!RtAudioError(rt.get()).empty()) return {};
+    if (!info.probed || info.output_channels == 0) continue;
+    // Exclusive mode means the hardware itself: ALSA's plug-in devices are left out.
+    if (kind == OutputKind::AlsaExclusive && !std::strstr(info.name, "hw:")) continue;
+    list.push_back({info.name, unsigned(i), int(info.output_channels), info.is_default_output != 0});
   }
   return list;
 }
@@ -175,7 +154,6 @@ void AudioStream::StopBackend() {
     watchdog_.join();
   }
   if (device_) {
-    gLostFlag.store(nullptr);
     device_->Stop();
     device_.reset();
   }
@@ -238,21 +216,21 @@ bool AudioStream::OpenDevice(OutputKind kind, int deviceIndex, int latencyFrames
   } else {
     const auto& dev = devices[std::clamp(deviceIndex, 0, int(devices.size()) - 1)];
     auto d = std::make_unique<Device>();
-    try {
-      d->rt = std::make_unique<RtAudio>(ApiOf(kind));
-      d->rt->showWarnings(false);
-      RtAudio::StreamParameters params;
-      params.deviceId = dev.id;
-      params.nChannels = 2;
-      RtAudio::StreamOptions options;
-      options.streamName = kStreamName;
+    d->rt = NewRtAudio(ApiOf(kind));
+    if (!d->rt) {
+      lastError_ = "no audio output device";
+    } else {
+      const RtAudioLibrary& lib = *BoundRtAudio();
+      rtaudio_stream_parameters_t params{dev.id, 2, 0};
+      rtaudio_stream_options_t options{};
+      std::snprintf(options.name, sizeof options.name, "%s", kStreamName);
       // On ALSA the blocks are the periods.
-      options.flags = RTAUDIO_MINIMIZE_LATENCY | RTAUDIO_SCHEDULE_REALTIME;
+      options.flags = RTAUDIO_FLAGS_MINIMIZE_LATENCY | RTAUDIO_FLAGS_SCHEDULE_REALTIME;
       options.priority = kCallbackPriority;
-      options.numberOfBuffers = unsigned(blocks_);
-      if (kind == OutputKind::AlsaExclusive) options.flags |= RTAUDIO_HOG_DEVICE;
+      options.num_buffers = unsigned(blocks_);
+      if (kind == OutputKind::AlsaExclusive) options.flags |= RTAUDIO_FLAGS_HOG_DEVICE;
       unsigned frames = unsigned(bufferFrames_);
-      auto callback = [](void* out, void*, unsigned n, double, RtAudioStreamStatus, void* user) {
+      auto callback = [](void* out, void*, unsigned n, double, rtaudio_stream_status_t, void* user) {
         auto* self = static_cast<AudioStream*>(user);
         float* o = static_cast<float*>(out);
         while (n > 0) {
@@ -263,17 +241,18 @@ bool AudioStream::OpenDevice(OutputKind kind, int deviceIndex, int latencyFrames
         }
         return 0;
       };
-      gLostFlag.store(&d->lost);
-      d->rt->openStream(&params, nullptr, RTAUDIO_FLOAT32, kEngineRate, &frames, callback, this,
-                        &options, &OnRtError);
-      d->rt->startStream();
-      d->name = dev.name;
-      bufferFrames_ = int(frames);
-      blocks_ = int(std::max(1u, options.numberOfBuffers));
-      return StartWatching(kind, std::move(d));
-    } catch (const RtAudioError& e) {
-      gLostFlag.store(nullptr);
-      lastError_ = e.getMessage();
+      lib.rtaudio_open_stream(d->rt.get(), &params, nullptr, RTAUDIO_FORMAT_FLOAT32, kEngineRate, &frames, callback,
+                              this, &options, nullptr);
+      lastError_ = RtAudioError(d->rt.get());
+      if (lastError_.empty()) {
+        lib.rtaudio_start_stream(d->rt.get());
+        lastError_ = RtAudioError(d->rt.get());
+      }
+      if (lastError_.empty()) {
+        d->name = dev.name;
+        bufferFrames_ = int(frames);
+        return StartWatching(kind, std::move(d));
+      }
     }
   }
   StartNullClock(true);
@@ -293,11 +272,8 @@ int AudioStream::ReportedLatencyFrames() {
     std::lock_guard lock(control_);
     if (!device_) return -1;
     if (kind_.load() != OutputKind::PulseAudio) {
-      try {
-        return int(device_->rt->getStreamLatency());
-      } catch (const RtAudioError&) {
-        return -1;
-      }
+      const int frames = int(BoundRtAudio()->rtaudio_get_stream_latency(device_->rt.get()));
+      return RtAudioError(device_->rt.get()).empty() ? frames : -1;
     }
   }
   // Asked without the lock: the server may take its time, and the watchdog and the players
@@ -316,10 +292,9 @@ void AudioStream::Watch() {
       std::unique_lock lock(control_, std::try_to_lock);
       if (!lock) continue;
       if (watchStop_.load() || !device_) return;
-      lost = device_->lost.load() || !device_->Running();
+      lost = !device_->Running();
       if (lost) {
         lastError_ = "audio device lost: " + device_->name;
-        gLostFlag.store(nullptr);
         device_->Stop();
         lostText = lastError_;
         device_.reset();

@@ -1,11 +1,12 @@
 #include "platform/audio/capture_devices.h"
 
-#include <RtAudio.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdio>
 #include <mutex>
+
+#include "platform/audio/rtaudio_library.h"
 
 namespace tb::audio {
 namespace {
@@ -13,16 +14,16 @@ namespace {
 constexpr uint32_t kUnityVolume = 65535;
 
 struct InputDevice {
-  RtAudio::Api api;
+  rtaudio_api_t api;
   unsigned id;
   std::string name;
   int channels;
 };
 
-std::string ApiName(RtAudio::Api api) {
+std::string ApiName(rtaudio_api_t api) {
   switch (api) {
-    case RtAudio::LINUX_PULSE: return "PulseAudio";
-    case RtAudio::UNIX_JACK: return "JACK";
+    case RTAUDIO_API_LINUX_PULSE: return "PulseAudio";
+    case RTAUDIO_API_UNIX_JACK: return "JACK";
     default: return "ALSA";
   }
 }
@@ -34,32 +35,21 @@ struct DeviceGain {
 
 class RtCaptureStream : public CaptureStream {
  public:
-  RtCaptureStream(std::unique_ptr<RtAudio> rt, std::shared_ptr<DeviceGain> gain, CaptureSink sink, int channels)
+  RtCaptureStream(RtAudioHandle rt, std::shared_ptr<DeviceGain> gain, CaptureSink sink, int channels)
       : rt_(std::move(rt)), gain_(std::move(gain)), sink_(std::move(sink)), channels_(channels) {}
   ~RtCaptureStream() override {
     Stop();
-    try {
-      if (rt_->isStreamOpen()) rt_->closeStream();
-    } catch (const RtAudioError&) {
-    }
+    if (BoundRtAudio()->rtaudio_is_stream_open(rt_.get())) BoundRtAudio()->rtaudio_close_stream(rt_.get());
   }
   bool Start() override {
-    try {
-      rt_->startStream();
-      return true;
-    } catch (const RtAudioError&) {
-      return false;
-    }
+    BoundRtAudio()->rtaudio_start_stream(rt_.get());
+    return RtAudioError(rt_.get()).empty();
   }
   void Stop() override {
-    try {
-      if (rt_->isStreamRunning()) rt_->stopStream();
-    } catch (const RtAudioError&) {
-    }
+    if (BoundRtAudio()->rtaudio_is_stream_running(rt_.get())) BoundRtAudio()->rtaudio_stop_stream(rt_.get());
   }
-  RtAudio& Rt() { return *rt_; }
 
-  static int Callback(void*, void* in, unsigned frames, double, RtAudioStreamStatus, void* user) {
+  static int Callback(void*, void* in, unsigned frames, double, rtaudio_stream_status_t, void* user) {
     auto* self = static_cast<RtCaptureStream*>(user);
     if (in != nullptr) self->Deliver(static_cast<int16_t*>(in), frames);
     return 0;
@@ -75,7 +65,7 @@ class RtCaptureStream : public CaptureStream {
     sink_(frames, count);
   }
 
-  std::unique_ptr<RtAudio> rt_;
+  RtAudioHandle rt_;
   std::shared_ptr<DeviceGain> gain_;
   CaptureSink sink_;
   int channels_;
@@ -127,23 +117,18 @@ class RtCaptureSystem : public CaptureSystem {
     // The default input is the first device of the first server that has one.
     const int use = index >= 0 && index < static_cast<int>(list.size()) ? index : 0;
     const InputDevice& dev = list[size_t(use)];
-    try {
-      auto rt = std::make_unique<RtAudio>(dev.api);
-      rt->showWarnings(false);
-      RtAudio::StreamParameters params;
-      params.deviceId = dev.id;
-      params.nChannels = unsigned(channels);
-      RtAudio::StreamOptions options;
-      options.streamName = "Tamboro Pro recording";
-      unsigned frames = unsigned(framesPerBuffer);
-      auto* raw = rt.get();
-      auto stream = std::make_unique<RtCaptureStream>(std::move(rt), GainOf(use), std::move(sink), channels);
-      raw->openStream(nullptr, &params, RTAUDIO_SINT16, unsigned(samplerate), &frames, &RtCaptureStream::Callback,
-                      stream.get(), &options);
-      return stream;
-    } catch (const RtAudioError&) {
-      return nullptr;
-    }
+    RtAudioHandle rt = NewRtAudio(dev.api);
+    if (!rt) return nullptr;
+    rtaudio_stream_parameters_t params{dev.id, unsigned(channels), 0};
+    rtaudio_stream_options_t options{};
+    std::snprintf(options.name, sizeof options.name, "%s", "Tamboro Pro recording");
+    unsigned frames = unsigned(framesPerBuffer);
+    rtaudio_t raw = rt.get();
+    auto stream = std::make_unique<RtCaptureStream>(std::move(rt), GainOf(use), std::move(sink), channels);
+    BoundRtAudio()->rtaudio_open_stream(raw, nullptr, &params, RTAUDIO_FORMAT_SINT16, unsigned(samplerate), &frames,
+                                        &RtCaptureStream::Callback, stream.get(), &options, nullptr);
+    if (!RtAudioError(raw).empty()) return nullptr;
+    return stream;
   }
 
  private:
@@ -151,19 +136,15 @@ class RtCaptureSystem : public CaptureSystem {
     std::lock_guard lock(mutex_);
     if (!listed_) {
       listed_ = true;
-      std::vector<RtAudio::Api> apis;
-      RtAudio::getCompiledApi(apis);
-      for (RtAudio::Api api : {RtAudio::LINUX_PULSE, RtAudio::LINUX_ALSA, RtAudio::UNIX_JACK}) {
-        if (std::find(apis.begin(), apis.end(), api) == apis.end()) continue;
-        try {
-          RtAudio rt(api);
-          rt.showWarnings(false);
-          for (unsigned i = 0; i < rt.getDeviceCount(); ++i) {
-            const RtAudio::DeviceInfo info = rt.getDeviceInfo(i);
-            if (!info.probed || info.inputChannels == 0) continue;
-            devices_.push_back({api, i, ApiName(api) + ": " + info.name, int(info.inputChannels)});
-          }
-        } catch (const RtAudioError&) {
+      for (rtaudio_api_t api : {RTAUDIO_API_LINUX_PULSE, RTAUDIO_API_LINUX_ALSA, RTAUDIO_API_UNIX_JACK}) {
+        const RtAudioHandle rt = NewRtAudio(api);
+        if (!rt) continue;
+        const RtAudioLibrary& lib = *BoundRtAudio();
+        for (int i = 0; i < lib.rtaudio_device_count(rt.get()); ++i) {
+          const rtaudio_device_info_t info = lib.rtaudio_get_device_info(rt.get(), i);
+          if (!RtAudioError(rt.get()).empty()) break;
+          if (!info.probed || info.input_channels == 0) continue;
+          devices_.push_back({api, unsigned(i), ApiName(api) + ": " + info.name, int(info.input_channels)});
         }
       }
       gains_.resize(devices_.size());

@@ -1,9 +1,8 @@
 #include "platform/audio/pulse_output.h"
 
-#include <pulse/pulseaudio.h>
-
 #include <algorithm>
 
+#include "platform/audio/pulse_library.h"
 #include "platform/timers/realtime_priority.h"
 
 namespace tb::audio {
@@ -19,18 +18,19 @@ PulseOutput::~PulseOutput() { Close(); }
 
 void PulseOutput::OnContextState(pa_context* c, void* self) {
   auto* out = static_cast<PulseOutput*>(self);
-  if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(c))) out->running_.store(false);
-  pa_threaded_mainloop_signal(out->loop_, 0);
+  if (!PA_CONTEXT_IS_GOOD(out->pa_->pa_context_get_state(c))) out->running_.store(false);
+  out->pa_->pa_threaded_mainloop_signal(out->loop_, 0);
 }
 
 void PulseOutput::OnStreamState(pa_stream* s, void* self) {
   auto* out = static_cast<PulseOutput*>(self);
-  if (!PA_STREAM_IS_GOOD(pa_stream_get_state(s))) out->running_.store(false);
-  pa_threaded_mainloop_signal(out->loop_, 0);
+  if (!PA_STREAM_IS_GOOD(out->pa_->pa_stream_get_state(s))) out->running_.store(false);
+  out->pa_->pa_threaded_mainloop_signal(out->loop_, 0);
 }
 
 void PulseOutput::OnWrite(pa_stream* s, size_t bytes, void* self) {
   auto* out = static_cast<PulseOutput*>(self);
+  const PulseLibrary& pa = *out->pa_;
   if (!out->priorityAsked_) {
     out->priorityAsked_ = true;
     timers::MakeThreadRealtime(out->priority_);
@@ -38,10 +38,10 @@ void PulseOutput::OnWrite(pa_stream* s, size_t bytes, void* self) {
   while (bytes >= size_t(kBytesPerFrame)) {
     void* data = nullptr;
     size_t size = bytes;
-    if (pa_stream_begin_write(s, &data, &size) < 0 || !data) return;
+    if (pa.pa_stream_begin_write(s, &data, &size) < 0 || !data) return;
     const int frames = int(std::min(size, bytes) / kBytesPerFrame);
     if (frames == 0) {
-      pa_stream_cancel_write(s);
+      pa.pa_stream_cancel_write(s);
       return;
     }
     auto* f = static_cast<float*>(data);
@@ -50,14 +50,14 @@ void PulseOutput::OnWrite(pa_stream* s, size_t bytes, void* self) {
       out->render_(f + done * 2, block);
       done += block;
     }
-    if (pa_stream_write(s, data, size_t(frames) * kBytesPerFrame, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
+    if (pa.pa_stream_write(s, data, size_t(frames) * kBytesPerFrame, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
     bytes -= size_t(frames) * kBytesPerFrame;
   }
 }
 
 std::string PulseOutput::Fail(const std::string& what) {
-  const std::string why = what + ": " + pa_strerror(context_ ? pa_context_errno(context_) : PA_ERR_UNKNOWN);
-  if (loop_) pa_threaded_mainloop_unlock(loop_);
+  const std::string why = what + ": " + pa_->pa_strerror(context_ ? pa_->pa_context_errno(context_) : PA_ERR_UNKNOWN);
+  if (loop_) pa_->pa_threaded_mainloop_unlock(loop_);
   Close();
   return why;
 }
@@ -68,28 +68,30 @@ std::string PulseOutput::Open(const std::string& appName, const std::string& str
   render_ = std::move(render);
   priority_ = priority;
   priorityAsked_ = false;
-  loop_ = pa_threaded_mainloop_new();
+  pa_ = BoundPulse();
+  if (!pa_) return "PulseAudio: libpulse.so.0 cannot be loaded";
+  loop_ = pa_->pa_threaded_mainloop_new();
   if (!loop_) return "PulseAudio: no event loop";
-  context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), appName.c_str());
+  context_ = pa_->pa_context_new(pa_->pa_threaded_mainloop_get_api(loop_), appName.c_str());
   if (!context_) {
     Close();
     return "PulseAudio: no context";
   }
-  pa_context_set_state_callback(context_, &OnContextState, this);
-  pa_threaded_mainloop_lock(loop_);
+  pa_->pa_context_set_state_callback(context_, &OnContextState, this);
+  pa_->pa_threaded_mainloop_lock(loop_);
   running_.store(true);
-  if (pa_threaded_mainloop_start(loop_) < 0) return Fail("PulseAudio: the event thread does not start");
-  if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+  if (pa_->pa_threaded_mainloop_start(loop_) < 0) return Fail("PulseAudio: the event thread does not start");
+  if (pa_->pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
     return Fail("PulseAudio: no server");
-  while (pa_context_get_state(context_) != PA_CONTEXT_READY) {
+  while (pa_->pa_context_get_state(context_) != PA_CONTEXT_READY) {
     if (!running_.load()) return Fail("PulseAudio: no server");
-    pa_threaded_mainloop_wait(loop_);
+    pa_->pa_threaded_mainloop_wait(loop_);
   }
   const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, uint32_t(rate), 2};
-  stream_ = pa_stream_new(context_, streamName.c_str(), &spec, nullptr);
+  stream_ = pa_->pa_stream_new(context_, streamName.c_str(), &spec, nullptr);
   if (!stream_) return Fail("PulseAudio: no stream");
-  pa_stream_set_state_callback(stream_, &OnStreamState, this);
-  pa_stream_set_write_callback(stream_, &OnWrite, this);
+  pa_->pa_stream_set_state_callback(stream_, &OnStreamState, this);
+  pa_->pa_stream_set_write_callback(stream_, &OnWrite, this);
   pa_buffer_attr attr{};
   attr.maxlength = uint32_t(-1);
   attr.tlength = uint32_t(latencyFrames * kBytesPerFrame);
@@ -99,34 +101,34 @@ std::string PulseOutput::Open(const std::string& appName, const std::string& str
   // The asked latency is the whole way to the sink: the server sizes the sink's share of it.
   const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING |
                                        PA_STREAM_AUTO_TIMING_UPDATE);
-  if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0)
+  if (pa_->pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0)
     return Fail("PulseAudio: the stream does not connect");
-  while (pa_stream_get_state(stream_) != PA_STREAM_READY) {
+  while (pa_->pa_stream_get_state(stream_) != PA_STREAM_READY) {
     if (!running_.load()) return Fail("PulseAudio: the stream does not connect");
-    pa_threaded_mainloop_wait(loop_);
+    pa_->pa_threaded_mainloop_wait(loop_);
   }
-  if (const char* sink = pa_stream_get_device_name(stream_)) sink_ = sink;
-  pa_threaded_mainloop_unlock(loop_);
+  if (const char* sink = pa_->pa_stream_get_device_name(stream_)) sink_ = sink;
+  pa_->pa_threaded_mainloop_unlock(loop_);
   return {};
 }
 
 void PulseOutput::Close() {
-  if (loop_) pa_threaded_mainloop_stop(loop_);
+  if (loop_) pa_->pa_threaded_mainloop_stop(loop_);
   if (stream_) {
-    pa_stream_set_write_callback(stream_, nullptr, nullptr);
-    pa_stream_set_state_callback(stream_, nullptr, nullptr);
-    pa_stream_disconnect(stream_);
-    pa_stream_unref(stream_);
+    pa_->pa_stream_set_write_callback(stream_, nullptr, nullptr);
+    pa_->pa_stream_set_state_callback(stream_, nullptr, nullptr);
+    pa_->pa_stream_disconnect(stream_);
+    pa_->pa_stream_unref(stream_);
     stream_ = nullptr;
   }
   if (context_) {
-    pa_context_set_state_callback(context_, nullptr, nullptr);
-    pa_context_disconnect(context_);
-    pa_context_unref(context_);
+    pa_->pa_context_set_state_callback(context_, nullptr, nullptr);
+    pa_->pa_context_disconnect(context_);
+    pa_->pa_context_unref(context_);
     context_ = nullptr;
   }
   if (loop_) {
-    pa_threaded_mainloop_free(loop_);
+    pa_->pa_threaded_mainloop_free(loop_);
     loop_ = nullptr;
   }
   running_.store(false);

@@ -10,6 +10,8 @@ struct pa_stream;
 
 namespace tb::audio {
 
+struct PulseLibrary;
+
 // A playback stream on the PulseAudio server, filled from the server's own requests on the
 // client's event thread: the server asks, the stream renders and writes in one step. The
 // blocking simple API RtAudio goes through adds a second thread to every block, and at a few
@@ -41,6 +43,7 @@ class PulseOutput {
   static void OnWrite(pa_stream* s, size_t bytes, void* self);
   std::string Fail(const std::string& what);
 
+  const PulseLibrary* pa_ = nullptr;  // bound at the first Open
   pa_threaded_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
   pa_stream* stream_ = nullptr;

@@ -1,7 +1,5 @@
 #include "platform/midi/midi_in.h"
 
-#include <RtMidi.h>
-
 #include "platform/midi/rtmidi_devices.h"
 
 namespace tb {
@@ -9,27 +7,26 @@ namespace {
 
 class AlsaInPort : public MidiInPort {
  public:
-  AlsaInPort(std::unique_ptr<RtMidiIn> in, MidiInHandler handler)
-      : in_(std::move(in)), handler_(std::move(handler)) {}
+  AlsaInPort(midi_detail::RtMidiIn in, MidiInHandler handler) : in_(std::move(in)), handler_(std::move(handler)) {}
   ~AlsaInPort() override {
-    try {
-      in_->cancelCallback();
-      in_->closePort();
-    } catch (...) {
-    }
+    // Closing ends RtMidi's input thread first: the callback is not running when it goes.
+    BoundRtMidi()->rtmidi_close_port(in_.get());
+    BoundRtMidi()->rtmidi_in_cancel_callback(in_.get());
   }
-  void Start(unsigned index) {
-    in_->setCallback(&AlsaInPort::Received, this);
-    in_->ignoreTypes(true, true, true);  // SysEx, timing and active sensing never pass
-    in_->openPort(index, "Tamboro Pro in");
+  bool Start(unsigned index) {
+    const RtMidiLibrary& rt = *BoundRtMidi();
+    rt.rtmidi_in_set_callback(in_.get(), &AlsaInPort::Received, this);
+    rt.rtmidi_in_ignore_types(in_.get(), true, true, true);  // SysEx, timing and active sensing never pass
+    rt.rtmidi_open_port(in_.get(), index, "Tamboro Pro in");
+    return in_->ok;
   }
 
  private:
-  static void Received(double, std::vector<unsigned char>* message, void* self) {
-    if (!message || message->empty()) return;
-    static_cast<AlsaInPort*>(self)->handler_(message->data(), message->size());
+  static void Received(double, const unsigned char* message, size_t size, void* self) {
+    if (!message || size == 0) return;
+    static_cast<AlsaInPort*>(self)->handler_(message, size);
   }
-  std::unique_ptr<RtMidiIn> in_;
+  midi_detail::RtMidiIn in_;
   MidiInHandler handler_;
 };
 
@@ -39,18 +36,15 @@ class AlsaInBackend : public MidiInBackend {
   std::string DeviceName(int index) override { return devices_.Name(index); }
   std::unique_ptr<MidiInPort> Open(int index, MidiInHandler handler) override {
     if (!devices_.Has(index)) return nullptr;
-    try {
-      auto port = std::make_unique<AlsaInPort>(
-          std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, "Tamboro Pro"), std::move(handler));
-      port->Start(static_cast<unsigned>(index));
-      return port;
-    } catch (...) {
-      return nullptr;
-    }
+    midi_detail::RtMidiIn in = midi_detail::NewRtMidiIn();
+    if (!in) return nullptr;
+    auto port = std::make_unique<AlsaInPort>(std::move(in), std::move(handler));
+    if (!port->Start(static_cast<unsigned>(index))) return nullptr;
+    return port;
   }
 
  private:
-  midi_detail::RtMidiDevices<RtMidiIn> devices_;
+  midi_detail::RtMidiDevices devices_;
 };
 
 }  // namespace
