@@ -39,7 +39,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   Wiring.CreateTempoKeyButtons();
   Tablet.Create(SongList.FrameList);
   Wiring.ConnectTabletPanel();
-  Pad.Create(this, SongList.FrameList, SongList.MSfilesgrid, SongList.SearchCtl, Tablet.FrameTablet,
+  Pad.Create(this, SongList.FrameList, SongList.MSfilesgrid, [this]() -> QWidget* { return SongList.SearchCtl; }, Tablet.FrameTablet,
              {[this](int letter) {
                 int16_t key = int16_t(letter);
                 SongList.MSfilesGrid_KeyPress(key);
