@@ -65,7 +65,9 @@ class MixerPanel : public QObject {
   // The booked song's melody mute, which its load takes, and the button that shows it.
   void SetBookedMelodyMute(bool muted);
   std::array<MixerLabel*, 17> LabelEtCh{}, PCNG{}, ChVol{}, ChOut{}, DevOut{};
-  // The quick volume bars over the output labels, shown by LabelQuickVolumes ("mxrmod" 1).
+  // The quick volume bars over the output labels, shown by LabelQuickVolumes ("mxrmod" 1):
+  // made at their first need, by the click or the mixer's upkeep; QuickVolumes1 is null before.
+  QuickVolumes& QuickVolumesBars();
   QuickVolumes* QuickVolumes1 = nullptr;
   MixerLabel* LabelQuickVolumes = nullptr;
   KawButton* CmdFrameMixerMove = nullptr;
