@@ -546,9 +546,8 @@ TEST_F(MixerWindow, DrumPartsQuantizeAndMetronomeSetTheEngine) {
 TEST_F(MixerWindow, TheQuickVolumesComeBackWhileTheMixerModeAsksForThem) {
   ASSERT_EQ(Settings().mxrmod, 1);
   w->show();
+  EXPECT_EQ(w->Mixer.QuickVolumes1, nullptr) << "made with the mixer's first showing";
   w->FrameMixer->show();
-  EXPECT_EQ(w->Mixer.QuickVolumes1, nullptr) << "made by the first tick, after the window shows";
-  w->Mixer.MixerUpkeepStep();
   ASSERT_NE(w->Mixer.QuickVolumes1, nullptr);
   EXPECT_TRUE(w->Mixer.QuickVolumes1->isVisible());
   w->Mixer.QuickVolumes1->Label2_Click();  // the output labels again

@@ -1,5 +1,6 @@
 // The mixer made in its frames, and its 16 channel strips: mute, the pressed look of the volume
 // label, the output channel and device menus, and the buttons that show and move the mixer.
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 
@@ -87,6 +88,7 @@ void MixerPanel::CreateStrips() {
     AssegnaSuono(channel);
   }
   LabelQuickVolumes = MakeMixerLabel(mixer_, QStringLiteral("Outputs >> Vol% "), {178, kStripTop - 11, 84, 11}, kMixerLabelBack);
+  mixer_->installEventFilter(this);
   connect(LabelQuickVolumes, &MixerLabel::Click, this, [this] {
     Settings().mxrmod = 1;
     QuickVolumesBars().show();
@@ -113,6 +115,13 @@ QuickVolumes& MixerPanel::QuickVolumesBars() {
     }
     return bars;
   });
+}
+
+bool MixerPanel::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == mixer_ && e->type() == QEvent::Show && Settings().mxrmod == 1 && !QuickVolumes1) {
+    QuickVolumesBars().show();
+  }
+  return QObject::eventFilter(watched, e);
 }
 
 void MixerPanel::ShowChannelMute(int channel, bool muted) {
