@@ -83,6 +83,8 @@ Mainw::~Mainw() {
   Mixer.ChannelDetailInterface1 = nullptr;
   delete SongList.MediaExplorer;
   SongList.MediaExplorer = nullptr;
+  delete SongList.SearchCtl;
+  SongList.SearchCtl = nullptr;
   // What this window registered goes with it; another window's registration stays.
   if (MusicStandBoxesSlot.Registered() && &MusicStandBoxesSlot.Get() == &Stand) MusicStandBoxesSlot.Set(nullptr);
   if (video::VideoWindowsSlot.Registered() && &video::VideoWindowsSlot.Get() == &Video) video::VideoWindowsSlot.Set(nullptr);
