@@ -20,15 +20,19 @@ constexpr int kArrowWidth = 18, kArrowHeight = 10;  // pixels
 constexpr uint32_t kControlFocusFace = 0x000080;
 constexpr int kEsc = 27;
 
-// The small arrow at the right of the face.
-QPixmap ArrowPixmap() {
-  QPixmap arrow(kArrowWidth, kArrowHeight);
-  arrow.fill(Qt::transparent);
-  QPainter p(&arrow);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(200, 200, 200));
-  p.drawPolygon(QPolygonF({QPointF(5, 2), QPointF(13, 2), QPointF(9, 7)}));
+// The small arrow at the right of the face, painted once for every control: painting it
+// costs more than the rest of a control's making.
+const QPixmap& ArrowPixmap() {
+  static const QPixmap arrow = [] {
+    QPixmap picture(kArrowWidth, kArrowHeight);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 200, 200));
+    p.drawPolygon(QPolygonF({QPointF(5, 2), QPointF(13, 2), QPointF(9, 7)}));
+    return picture;
+  }();
   return arrow;
 }
 

@@ -46,7 +46,10 @@ void LocatorPanel::Create(QWidget* bottom) {
   ButtonNormalColour = CmdLoc1[0]->FaceColor();
   LabelLocators2 = new QLabel(bottom);
   LabelLocators2->setGeometry(kRowLeft, 47, 10 * kStep, 18);
-  LabelLocators2->setStyleSheet(QStringLiteral("color: #e0e0e0;"));
+  // A palette, not a style sheet: the window's first style sheet would build Qt's sheet style.
+  QPalette text = LabelLocators2->palette();
+  text.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+  LabelLocators2->setPalette(text);
 }
 
 void LocatorPanel::RefreshLocatorButtons() {

@@ -86,17 +86,26 @@ void LyricAreaPanel::SetSongPicture(const QString& path, int crop, int leftOffse
 
 // Erasing a line of the lyrics repaints what lies behind it.
 void LyricAreaPanel::ShowKaraokeBackground() {
+  SetSurfaceBackground();
+  KaraokeSurface& surface = MainKaraokeSurface();
+  surface.RedrawRect({0, 0, surface.Width(), surface.Height()});
+  RedrawLyrics();
+}
+
+void LyricAreaPanel::SetSurfaceBackground() {
   KaraokeSurface& surface = MainKaraokeSurface();
   surface.SetBackColor(Settings().BGcl);
   if (Picture.isNull()) {
     surface.SetBackgroundPicture(QImage());
-  } else {
-    QImage behind(surface.Width(), surface.Height(), QImage::Format_RGB32);
-    behind.fill(forms::Bgr(uint32_t(Settings().BGcl)));
-    QPainter(&behind).drawImage(0, 0, Picture);
-    surface.SetBackgroundPicture(behind);
+    return;
   }
-  surface.RedrawRect({0, 0, surface.Width(), surface.Height()});
+  QImage behind(surface.Width(), surface.Height(), QImage::Format_RGB32);
+  behind.fill(forms::Bgr(uint32_t(Settings().BGcl)));
+  QPainter(&behind).drawImage(0, 0, Picture);
+  surface.SetBackgroundPicture(behind);
+}
+
+void LyricAreaPanel::RedrawLyrics() {
   {
     std::lock_guard lock(EngineMutex());
     Lyrics().SlotRedraw.fill(true);
@@ -107,8 +116,12 @@ void LyricAreaPanel::ShowKaraokeBackground() {
 void LyricAreaPanel::ResizeKaraokeSurface() {
   KaraokeSurface& surface = MainKaraokeSurface();
   if (surface.Width() == window_->width() && surface.Height() == window_->height()) return;
+  // A colour alone is set before the new image is made, which is then painted once; a picture
+  // is fitted to the new size after it.
+  if (Picture.isNull()) SetSurfaceBackground();
   surface.Resize(window_->width(), window_->height());
-  ShowKaraokeBackground();
+  if (Picture.isNull()) RedrawLyrics();
+  else ShowKaraokeBackground();
   SetKaraokeFontStep();
 }
 

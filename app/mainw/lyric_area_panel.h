@@ -56,6 +56,9 @@ class LyricAreaPanel : public QObject {
 
  private:
   void ConnectEvents();
+  // The window's colour behind the lyrics, with the song's picture over it when there is one.
+  void SetSurfaceBackground();
+  void RedrawLyrics();
   QWidget* window_ = nullptr;
   const QWidget* bottom_ = nullptr;
   const QWidget* status_ = nullptr;

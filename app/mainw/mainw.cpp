@@ -39,7 +39,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   Wiring.CreateTempoKeyButtons();
   Tablet.Create(SongList.FrameList);
   Wiring.ConnectTabletPanel();
-  Pad.Create(this, SongList.FrameList, SongList.MSfilesgrid, SongList.SearchCtl, Tablet.FrameTablet,
+  Pad.Create(this, SongList.FrameList, SongList.MSfilesgrid, [this]() -> QWidget* { return SongList.SearchCtl; }, Tablet.FrameTablet,
              {[this](int letter) {
                 int16_t key = int16_t(letter);
                 SongList.MSfilesGrid_KeyPress(key);
@@ -83,6 +83,8 @@ Mainw::~Mainw() {
   Mixer.ChannelDetailInterface1 = nullptr;
   delete SongList.MediaExplorer;
   SongList.MediaExplorer = nullptr;
+  delete SongList.SearchCtl;
+  SongList.SearchCtl = nullptr;
   // What this window registered goes with it; another window's registration stays.
   if (MusicStandBoxesSlot.Registered() && &MusicStandBoxesSlot.Get() == &Stand) MusicStandBoxesSlot.Set(nullptr);
   if (video::VideoWindowsSlot.Registered() && &video::VideoWindowsSlot.Get() == &Video) video::VideoWindowsSlot.Set(nullptr);

@@ -22,9 +22,10 @@ uint64_t shownFrame = 0;  // the player's frame the picture holds
 }  // namespace
 
 void PerformanceViewPanel::ConnectCdgPicture() {
-  karaoke::CdgPlayer& cdg = karaoke::CdgFile();
+  // The player and its frame buffers are made by the first CD+G song, not at the start.
   midi::MidiEvents& ev = midi::Events();
-  connect(&ev, &midi::MidiEvents::CdgFileOpenRequested, this, [&cdg](const std::string& path) {
+  connect(&ev, &midi::MidiEvents::CdgFileOpenRequested, this, [](const std::string& path) {
+    karaoke::CdgPlayer& cdg = karaoke::CdgFile();
     // The song plays on without its picture: a slot must not let a failure reach Qt's loop.
     try {
       cdg.OpenCdgFile(path);
@@ -33,9 +34,9 @@ void PerformanceViewPanel::ConnectCdgPicture() {
       LogError({.number = 1, .description = e.what(), .source = "cdg"}, "OpenCdgFile()");
     }
   });
-  connect(&ev, &midi::MidiEvents::CdgFileCloseRequested, this, [&cdg] { cdg.CloseCdgFile(); });
-  connect(&songs::Events(), &songs::SongsEvents::CdgFileCloseRequested, this, [&cdg] { cdg.CloseCdgFile(); });
-  connect(&ev, &midi::MidiEvents::CdgRewindRequested, this, [&cdg] { cdg.RewindCdg(); });
+  connect(&ev, &midi::MidiEvents::CdgFileCloseRequested, this, [] { karaoke::CdgFile().CloseCdgFile(); });
+  connect(&songs::Events(), &songs::SongsEvents::CdgFileCloseRequested, this, [] { karaoke::CdgFile().CloseCdgFile(); });
+  connect(&ev, &midi::MidiEvents::CdgRewindRequested, this, [] { karaoke::CdgFile().RewindCdg(); });
   connect(&ev, &midi::MidiEvents::CloseCdgFramePipeRequested, this, [] { karaoke::CloseCdgFramePipe(); });
 }
 

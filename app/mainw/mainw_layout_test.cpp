@@ -74,7 +74,7 @@ TEST_F(Layout, FramesForEachListLayoutAndWindowSize) {
     EXPECT_EQ(m.SongList.FrameList->geometry(), c.list) << name;
     EXPECT_EQ(m.SongList.MSfilesgrid->size(), c.grid) << name;
     EXPECT_EQ(m.SongList.MSfilesgrid->y(), -4) << name;
-    EXPECT_EQ(m.SongList.SearchCtl->pos(), c.search) << name;
+    EXPECT_EQ(m.SongList.SearchPanel().pos(), c.search) << name << ": the layout's place, kept for it";
     EXPECT_EQ(m.FrameBottom->geometry(), c.bottom) << name;
     EXPECT_EQ(m.WebVideo.FrameYoutube->geometry(), QRect(0, 53, c.size.width(), c.size.height() - 128)) << name;
     EXPECT_EQ(m.WebVideo.WebBrowser1->size(), QSize(c.size.width() + 4, c.size.height() - 124)) << name;
@@ -90,7 +90,7 @@ TEST_F(Layout, SearchPanelOnTopStandsUnderTheStatusBar) {
     Settings().SlistWidth = 4000;
     Settings().searchontop = 1;
     Mainw& m = Open(1024, 600);
-    EXPECT_EQ(m.SongList.SearchCtl->pos(), QPoint(c.left, 53)) << c.pos;
+    EXPECT_EQ(m.SongList.SearchPanel().pos(), QPoint(c.left, 53)) << c.pos;
   }
 }
 
@@ -99,6 +99,7 @@ TEST_F(Layout, SearchPanelOnTopStandsUnderTheStatusBar) {
 // above the widget made before them, under the notices made after them.
 TEST_F(Layout, HiddenPanelsAreMadeAtTheirFirstNeedInTheirStackingPlace) {
   Mainw& m = Open(1024, 600);
+  EXPECT_EQ(m.SongList.SearchCtl, nullptr);
   EXPECT_EQ(m.SongList.MediaExplorer, nullptr);
   EXPECT_EQ(m.SongList.ctrCatalogue, nullptr);
   EXPECT_EQ(m.Mixer.ChannelDetailInterface1, nullptr);
@@ -112,7 +113,9 @@ TEST_F(Layout, HiddenPanelsAreMadeAtTheirFirstNeedInTheirStackingPlace) {
     const QWidget* below;  // made just before it, or null when that is not one known widget
   };
   const Case cases[] = {
-      {"explorer", [&m] { return &m.SongList.Explorer(); }, m.SongList.SearchCtl},
+      // Made before the search panel, the explorer still ends above it.
+      {"explorer", [&m] { return &m.SongList.Explorer(); }, m.SongList.FrameList},
+      {"search panel", [&m] { return &m.SongList.SearchPanel(); }, m.SongList.FrameList},
       {"catalogue", [&m] { return &m.SongList.Catalogue(); }, m.SongList.PictureMediaScroll},
       {"channel editor", [&m] { return &m.Mixer.ChannelDetail(); }, nullptr},
       {"song editor", [&m] { return &m.LowerArea.Editor(); }, nullptr},
@@ -130,6 +133,7 @@ TEST_F(Layout, HiddenPanelsAreMadeAtTheirFirstNeedInTheirStackingPlace) {
     }
     EXPECT_LT(place(panel), place(m.Notices.FrameNotifications)) << c.panel;
   }
+  EXPECT_EQ(place(m.SongList.MediaExplorer), place(m.SongList.SearchCtl) + 1);
   EXPECT_EQ(m.LowerArea.Sampler().pos(), QPoint(0, 53)) << "under the status bar";
 }
 
@@ -147,11 +151,11 @@ TEST_F(Layout, AnUnknownListLayoutLeavesListGridAndSearchWhereTheyAre) {
   Settings().PosSlist = 3;
   Mainw& m = Open(1024, 600);
   const QRect list = m.SongList.FrameList->geometry(), grid = m.SongList.MSfilesgrid->geometry();
-  const QPoint search = m.SongList.SearchCtl->pos();
+  const QPoint search = m.SongList.SearchPanel().pos();
   Resize(1300, 700);
   EXPECT_EQ(m.SongList.FrameList->geometry(), list);
   EXPECT_EQ(m.SongList.MSfilesgrid->geometry(), grid);
-  EXPECT_EQ(m.SongList.SearchCtl->pos(), search);
+  EXPECT_EQ(m.SongList.SearchPanel().pos(), search);
   EXPECT_EQ(m.FrameBottom->geometry(), QRect(0, 625, 1300, 75)) << "the rest follows the window";
 }
 

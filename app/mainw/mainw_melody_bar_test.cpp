@@ -247,9 +247,11 @@ class MusicSheetWindow : public MainWindowTest {
 TEST_F(MusicSheetWindow, TheModeCommandShowsTheSheetOnTheBottomBarFollowingTheSong) {
   Mainw& m = Open(1024, 600);
   m.SongList.FrameList->hide();
-  MidiSheetCtl& sheet = *m.MelodyArea.MidiSheetCtl1;
+  EXPECT_EQ(m.MelodyArea.MidiSheetCtl1, nullptr) << "a hidden sheet is made at its first showing";
   m.MelodyArea.CycleMelodyBarMode();
   EXPECT_EQ(Settings().Mel_mode, 1);
+  ASSERT_NE(m.MelodyArea.MidiSheetCtl1, nullptr);
+  MidiSheetCtl& sheet = *m.MelodyArea.MidiSheetCtl1;
   ASSERT_TRUE(sheet.isVisible());
   EXPECT_TRUE(Ui().MusicSheetShown);
   EXPECT_FALSE(m.MelodyArea.MelodyBarPICALL->isVisible());
@@ -284,7 +286,7 @@ TEST_F(MusicSheetWindow, TheModeCommandShowsTheSheetOnTheBottomBarFollowingTheSo
 TEST_F(MusicSheetWindow, TheBarsToggleAndTheCloseImageHideTheSheet) {
   Settings().Mel_mode = 1;
   Mainw& m = Open(1024, 600);
-  MidiSheetCtl& sheet = *m.MelodyArea.MidiSheetCtl1;
+  MidiSheetCtl& sheet = m.MelodyArea.Sheet();
   ASSERT_TRUE(sheet.isVisible()) << "shown by the stored mode at the start";
   ToggleMainBars();
   EXPECT_FALSE(sheet.isVisible());
@@ -309,7 +311,7 @@ TEST_F(MusicSheetWindow, TheMonitorShowsItsOwnSheetWhereTheSettingPutsIt) {
   MidiSheetCtl& sheet = *monitor.MidiSheetCtl1;
   m.MelodyArea.CycleMelodyBarMode();
   ASSERT_TRUE(sheet.isVisible());
-  EXPECT_FALSE(m.MelodyArea.MidiSheetCtl1->isVisible());
+  EXPECT_EQ(m.MelodyArea.MidiSheetCtl1, nullptr) << "the window's own sheet is not made";
   EXPECT_EQ(sheet.y(), monitor.height() - sheet.height());
   const auto bottom = [&monitor, &sheet] { return monitor.grab(sheet.geometry()).toImage(); };
   std::string why;

@@ -217,6 +217,9 @@ TEST_F(MixerWindow, AVoiceNameOpensTheChannelEditorByDoubleClickOrItsMenusDetail
     EXPECT_TRUE(panel->isVisible()) << c.way;
     EXPECT_EQ(panel->SelectedChannel, c.channel) << c.way;
   }
+  // The open editor follows a quick volume bar's click too.
+  emit w->Mixer.QuickVolumesBars().Volume[9]->Click();
+  EXPECT_EQ(panel->SelectedChannel, 9);
   EXPECT_EQ(details, QStringLiteral("Channel details 5"));
   EXPECT_FALSE(Muted(5)) << "the menu took the right button's click";
   // While the editor shows, the right button opens no menu.
@@ -543,7 +546,9 @@ TEST_F(MixerWindow, DrumPartsQuantizeAndMetronomeSetTheEngine) {
 TEST_F(MixerWindow, TheQuickVolumesComeBackWhileTheMixerModeAsksForThem) {
   ASSERT_EQ(Settings().mxrmod, 1);
   w->show();
+  EXPECT_EQ(w->Mixer.QuickVolumes1, nullptr) << "made with the mixer's first showing";
   w->FrameMixer->show();
+  ASSERT_NE(w->Mixer.QuickVolumes1, nullptr);
   EXPECT_TRUE(w->Mixer.QuickVolumes1->isVisible());
   w->Mixer.QuickVolumes1->Label2_Click();  // the output labels again
   EXPECT_EQ(Settings().mxrmod, 0);
@@ -562,13 +567,13 @@ TEST_F(MixerWindow, TheQuickVolumesComeBackWhileTheMixerModeAsksForThem) {
 // Each bar covers its own channel's output labels: none lies over another row's, and no
 // row's outputs stay uncovered.
 TEST_F(MixerWindow, EachQuickVolumeBarLiesOverItsOwnChannelsOutputs) {
+  QuickVolumes& bars = w->Mixer.QuickVolumesBars();
   for (int i = 1; i <= 16; ++i) {
-    const QRect bar(w->Mixer.QuickVolumes1->Volume[size_t(i)]->mapTo(w->FrameMixer, QPoint(0, 0)),
-                    w->Mixer.QuickVolumes1->Volume[size_t(i)]->size());
+    const QRect bar(bars.Volume[size_t(i)]->mapTo(w->FrameMixer, QPoint(0, 0)), bars.Volume[size_t(i)]->size());
     const QRect outputs = w->Mixer.ChOut[i]->geometry().united(w->Mixer.DevOut[i]->geometry());
     EXPECT_EQ(bar.top(), outputs.top()) << i;
     EXPECT_EQ(bar.bottom(), outputs.bottom()) << i;
-    EXPECT_TRUE(QRect(w->Mixer.QuickVolumes1->geometry()).contains(outputs.adjusted(0, 0, -2, 0))) << i;
+    EXPECT_TRUE(QRect(bars.geometry()).contains(outputs.adjusted(0, 0, -2, 0))) << i;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "songs/set_list_names.h"
 #include "songs/song_grid.h"
 #include "songs/songs_events.h"
+#include "songs/view/search_ctl.h"
 
 namespace tb {
 namespace {
@@ -46,6 +47,19 @@ TEST_F(SongListOpening, DemoSongsShowAndTheirCellIsRemembered) {
   EXPECT_EQ(m.SongList.MSfilesgrid->currentIndex().row(), 3);
   EXPECT_EQ(m.StatusBar.LbList->text(), "Epsilon - ");
   EXPECT_TRUE(FilesGrid().Redraw());
+}
+
+// The search panel is made when Backspace first opens it, on the list opened before it.
+TEST_F(SongListOpening, TheSearchPanelMadeAfterAnOpeningSearchesThatList) {
+  Mainw& m = Open(1024, 600);
+  m.SongList.OpenSongList(44);
+  ASSERT_EQ(m.SongList.SearchCtl, nullptr);
+  EXPECT_TRUE(m.SongList.SearchPanelKey(8, 0));
+  ASSERT_NE(m.SongList.SearchCtl, nullptr);
+  EXPECT_TRUE(m.SongList.SearchCtl->isVisible());
+  EXPECT_EQ(m.SongList.SearchCtl->labelStitle->text(), "Search in F44");
+  m.SongList.OpenSongList(10);
+  EXPECT_EQ(m.SongList.SearchCtl->labelStitle->text(), "Search in F10");
 }
 
 TEST_F(SongListOpening, AnOpeningThatFailsNeverBlocksTheNextOne) {

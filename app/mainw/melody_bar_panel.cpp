@@ -8,6 +8,7 @@
 #include "karaoke/view/karaoke_monitor.h"
 #include "karaoke/view/melody_bar.h"
 #include "app/mainw/melody_bar_panel.h"
+#include "app/mainw/window_look.h"
 #include "app/apply_options.h"
 #include "controls/midi_sheet_ctl.h"
 #include "audio/audio_song_state.h"
@@ -38,18 +39,33 @@ void MelodyBarPanel::Create(QWidget* window, QWidget* statusFrame, QWidget* bott
   MelodyBarPICALL = new MelodyBar(window);
   MelodyBarPICALL->hide();
   connect(&midi::Events(), &midi::MidiEvents::PrepareMelodyBarRequested, this, &MelodyBarPanel::PrepareMelodyBar);
-  MidiSheetCtl1 = new MidiSheetCtl(window);
-  MidiSheetCtl1->hide();
-  connect(MidiSheetCtl1, &MidiSheetCtl::LayoutRequested, this, [this] {
-    if (MidiSheetCtl1->isVisible()) Move_MelodySheet();
-    placeChordBar_();
+  connect(&songs::Events(), &songs::SongsEvents::ScoreRefreshRequested, this, [this] {
+    if (MidiSheetCtl1) MidiSheetCtl1->REFRESH_SCORE();
   });
-  connect(&songs::Events(), &songs::SongsEvents::ScoreRefreshRequested, MidiSheetCtl1, &MidiSheetCtl::REFRESH_SCORE);
-  connect(&songs::Events(), &songs::SongsEvents::ScoreResetRequested, MidiSheetCtl1, &MidiSheetCtl::RESET);
+  connect(&songs::Events(), &songs::SongsEvents::ScoreResetRequested, this, [this] {
+    if (MidiSheetCtl1) MidiSheetCtl1->RESET();
+  });
   connect(&OptionEvents(), &OptionsEvents::MelodyBarPlacementRequested, this, &MelodyBarPanel::Move_MelodySheet);
 }
 
+MidiSheetCtl& MelodyBarPanel::Sheet() {
+  return look::MadeAtFirstNeed(MidiSheetCtl1, MelodyBarPICALL, [this] {
+    auto* sheet = new MidiSheetCtl(window_);
+    connect(sheet, &MidiSheetCtl::LayoutRequested, this, [this] {
+      if (MidiSheetCtl1->isVisible()) Move_MelodySheet();
+      placeChordBar_();
+    });
+    return sheet;
+  });
+}
+
+void MelodyBarPanel::HideSheet() {
+  if (MidiSheetCtl1) MidiSheetCtl1->hide();
+}
+
 void MelodyBarPanel::Move_MelodySheet() {
+  // A sheet not made yet is placed by its first showing.
+  if (!MidiSheetCtl1) return;
   const int h = MidiSheetCtl1->GetHeight();
   MidiSheetCtl1->resize(MidiSheetCtl1->width(), h);
   int top = 0;
@@ -68,9 +84,9 @@ void MelodyBarPanel::ShowMidiSheet() {
   if (where > 2) return;
   MidiSheetCtl* monitor = kar ? kar->MidiSheetCtl1 : nullptr;
   // Hidden first: hiding a sheet clears the one shown flag that the other sets again.
-  if (where == 1) MidiSheetCtl1->hide();
+  if (where == 1) HideSheet();
   if (where == 0 && monitor) monitor->hide();
-  if (where != 1) MidiSheetCtl1->show();
+  if (where != 1) Sheet().show();
   if (where != 0 && monitor && Ui().KarMonitorOpen) monitor->show();
   placeChordBar_();
   if (kar) kar->Form_Resize();
@@ -150,7 +166,7 @@ void MelodyBarPanel::Set_MelBarMode() {
   KarMonitor* const kar = monitor_();
   const ProgramSettings& o = Settings();
   if (o.Mel_mode == 1) {
-    if ((o.MelodyBarMON == 0 || o.MelodyBarMON == 2) && Ui().MainWindowLoaded) MidiSheetCtl1->show();
+    if ((o.MelodyBarMON == 0 || o.MelodyBarMON == 2) && Ui().MainWindowLoaded) Sheet().show();
     if ((o.MelodyBarMON == 1 || o.MelodyBarMON == 2) && kar && Ui().KarMonitorOpen) {
       kar->MidiSheetCtl1->show();
     }
@@ -171,7 +187,7 @@ void MelodyBarPanel::CycleMelodyBarMode() {
   o.Mel_mode = step->Mode;
   if (kar) kar->ShowMelodyBar(step->MonitorBar);
   if (!step->Sheet) {
-    MidiSheetCtl1->hide();
+    HideSheet();
     if (kar && o.MelodyBarMON != 0) kar->MidiSheetCtl1->hide();
   }
   if (step->Prepare) PrepareMelodyBar();

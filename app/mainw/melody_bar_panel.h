@@ -36,6 +36,10 @@ class MelodyBarPanel : public QObject {
   void ShowMidiSheet();
   MelodyBar* MelodyBarPICALL = nullptr;
   int32_t MelodyBarPage = 0;  // the page shown while the strip turns pages
+  // The running sheet, made hidden at its first need; MidiSheetCtl1 is null before. A sheet
+  // made late reads the song and its settings as one kept in step since the start would.
+  MidiSheetCtl& Sheet();
+  void HideSheet();
   MidiSheetCtl* MidiSheetCtl1 = nullptr;
 
  private:

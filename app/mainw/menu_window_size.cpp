@@ -96,7 +96,7 @@ void BrowseW::PopNormalFull_Click() {
     main_.FrameBottom->move(main_.FrameBottom->x(), main_.height());
     main_.LyricArea.Frame2ndTrack->hide();
     main_.MelodyArea.ShowMelodyBar(false);
-    main_.MelodyArea.MidiSheetCtl1->hide();
+    main_.MelodyArea.HideSheet();
   } else {
     BarsHidden = false;
     if (main_.StatusBar.FrameStatus->isHidden()) main_.StatusBar.FrameStatus->show();

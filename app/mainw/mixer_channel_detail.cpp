@@ -7,10 +7,8 @@
 #include "app/mainw/mixer_label.h"
 #include "app/mainw/window_look.h"
 #include "core/ui_state.h"
-#include "controls/ex_progress_bar.h"
 #include "karaoke/area_layout.h"
 #include "midi/view/channel_detail_interface.h"
-#include "midi/view/quick_volumes.h"
 #include "sound/sound_events.h"
 
 namespace tb {
@@ -24,7 +22,6 @@ void MixerPanel::CreateChannelDetail() {
       SelectedChannel = uint8_t(index);
       OpenChannelDetail();
     });
-    connect(QuickVolumes1->Volume[size_t(i)], &ExProgressBar::Click, this, [this, index] { FollowChannelDetail(index); });
   }
 }
 

@@ -1,5 +1,6 @@
 // The mixer made in its frames, and its 16 channel strips: mute, the pressed look of the volume
 // label, the output channel and device menus, and the buttons that show and move the mixer.
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 
@@ -7,11 +8,13 @@
 #include <mutex>
 #include <utility>
 
+#include "controls/ex_progress_bar.h"
 #include "controls/kaw_button.h"
 #include "app/apply_options.h"
 #include "app/mainw/mixer_panel.h"
 #include "app/mainw/mixer_controls.h"
 #include "app/mainw/mixer_label.h"
+#include "app/mainw/window_look.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
 #include "karaoke/area_layout.h"
@@ -85,15 +88,10 @@ void MixerPanel::CreateStrips() {
     AssegnaSuono(channel);
   }
   LabelQuickVolumes = MakeMixerLabel(mixer_, QStringLiteral("Outputs >> Vol% "), {178, kStripTop - 11, 84, 11}, kMixerLabelBack);
-  QuickVolumes1 = new QuickVolumes(mixer_);
-  QuickVolumes1->move(178, kStripTop - 11);
-  // Each bar lies over its own strip's output labels.
-  QuickVolumes1->SetRowPitch(kStripStep, kStripHeight);
-  QuickVolumes1->setBackColor(kQuickVolumesBack);
-  QuickVolumes1->setVisible(Settings().mxrmod == 1);
+  mixer_->installEventFilter(this);
   connect(LabelQuickVolumes, &MixerLabel::Click, this, [this] {
     Settings().mxrmod = 1;
-    QuickVolumes1->show();
+    QuickVolumesBars().show();
     QuickVolumes1->raise();
   });
   CmdFrameMixerMove = MakeMixerButton(mixer_, QStringLiteral("^"), {270, 130, 24, 16}, false);
@@ -102,6 +100,28 @@ void MixerPanel::CreateStrips() {
   vbkMic2 = MakeMixerButton(mixer_, QStringLiteral("MEL>"), {258, 460, 30, 16}, false);
   connect(vbkMic, &KawButton::Click, this, &MixerPanel::vbkMic_Click);
   connect(vbkMic2, &KawButton::Click, this, &MixerPanel::vbkMic2_Click);
+}
+
+QuickVolumes& MixerPanel::QuickVolumesBars() {
+  return look::MadeAtFirstNeed(QuickVolumes1, LabelQuickVolumes, [this] {
+    auto* bars = new QuickVolumes(mixer_);
+    bars->move(178, kStripTop - 11);
+    // Each bar lies over its own strip's output labels.
+    bars->SetRowPitch(kStripStep, kStripHeight);
+    bars->setBackColor(kQuickVolumesBack);
+    for (int i = 1; i <= 16; ++i) {
+      const auto index = int16_t(i);
+      connect(bars->Volume[size_t(i)], &ExProgressBar::Click, this, [this, index] { FollowChannelDetail(index); });
+    }
+    return bars;
+  });
+}
+
+bool MixerPanel::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == mixer_ && e->type() == QEvent::Show && Settings().mxrmod == 1 && !QuickVolumes1) {
+    QuickVolumesBars().show();
+  }
+  return QObject::eventFilter(watched, e);
 }
 
 void MixerPanel::ShowChannelMute(int channel, bool muted) {

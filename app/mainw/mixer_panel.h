@@ -65,7 +65,10 @@ class MixerPanel : public QObject {
   // The booked song's melody mute, which its load takes, and the button that shows it.
   void SetBookedMelodyMute(bool muted);
   std::array<MixerLabel*, 17> LabelEtCh{}, PCNG{}, ChVol{}, ChOut{}, DevOut{};
-  // The quick volume bars over the output labels, shown by LabelQuickVolumes ("mxrmod" 1).
+  // The quick volume bars over the output labels, shown by LabelQuickVolumes ("mxrmod" 1):
+  // made at their first need, the mixer's first showing in that mode, the click or the mixer's
+  // upkeep; QuickVolumes1 is null before.
+  QuickVolumes& QuickVolumesBars();
   QuickVolumes* QuickVolumes1 = nullptr;
   MixerLabel* LabelQuickVolumes = nullptr;
   KawButton* CmdFrameMixerMove = nullptr;
@@ -187,6 +190,9 @@ class MixerPanel : public QObject {
   void SynthSettingsRequested();
   // The channel editor was just made: the window gives it its menus.
   void ChannelDetailMade(ChannelDetailInterface* panel);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void CreateStrips();

@@ -24,8 +24,8 @@ constexpr uint8_t kMutedSecondTrack = 2;  // a level below this is a muted secon
 }  // namespace
 
 void MixerPanel::MixerUpkeepStep() {
-  if (Settings().mxrmod == 1 && QuickVolumes1->isHidden()) QuickVolumes1->show();
-  QuickVolumes1->TimerEnable(mixer_->isVisible() && QuickVolumes1->isVisible());
+  if (Settings().mxrmod == 1 && (!QuickVolumes1 || QuickVolumes1->isHidden())) QuickVolumesBars().show();
+  if (QuickVolumes1) QuickVolumes1->TimerEnable(mixer_->isVisible() && QuickVolumes1->isVisible());
   if (mixer_->isVisible()) {
     // While the song's style replaces its drums the button names that style.
     const SongSettings& song = CurrentSongSettings();

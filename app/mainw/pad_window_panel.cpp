@@ -7,12 +7,12 @@
 
 namespace tb {
 
-void PadWindowPanel::Create(QWidget* window, QWidget* listFrame, QTableView* grid, QWidget* search,
+void PadWindowPanel::Create(QWidget* window, QWidget* listFrame, QTableView* grid, std::function<QWidget*()> search,
                             QWidget* tabletFrame, PadHooks hooks) {
   window_ = window;
   listFrame_ = listFrame;
   grid_ = grid;
-  search_ = search;
+  search_ = std::move(search);
   tabletFrame_ = tabletFrame;
   hooks_ = std::move(hooks);
 }
@@ -26,8 +26,10 @@ void PadWindowPanel::PlacePadWindow(uint8_t layout) {
   if (layout == 1) {
     const int w = int(fw * 0.8);
     r = QRect(x0 + fw / 2 - w / 2, y0 - 100, w, 100);
-    const int searchRight = search_->width() + x0;
-    if (search_->isVisible() && searchRight > r.left()) r = QRect(searchRight, r.top(), fw - search_->width(), 100);
+    const QWidget* search = search_();
+    if (search && search->isVisible() && search->width() + x0 > r.left()) {
+      r = QRect(search->width() + x0, r.top(), fw - search->width(), 100);
+    }
   } else {
     const int h = int(gh * 0.8), w = layout == 0 ? 120 : 100;
     r = QRect(layout == 0 ? x0 + fw : x0 - w, gh / 2 + y0 - h / 2, w, h);

@@ -2,6 +2,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <functional>
 
 #include "songs/view/pad_window.h"
 
@@ -16,9 +17,10 @@ class PadWindowPanel : public QObject {
   Q_OBJECT
  public:
   // window: the pad's owner; listFrame and grid: the song list it stands beside and scrolls;
-  // search: the search panel it keeps clear of; tabletFrame: the tablet panel it shows with.
-  void Create(QWidget* window, QWidget* listFrame, QTableView* grid, QWidget* search, QWidget* tabletFrame,
-              PadHooks hooks);
+  // search: the search panel it keeps clear of, null until it is made; tabletFrame: the tablet
+  // panel it shows with.
+  void Create(QWidget* window, QWidget* listFrame, QTableView* grid, std::function<QWidget*()> search,
+              QWidget* tabletFrame, PadHooks hooks);
   // layout: "Pos Slist", 0 to 2: the pad right of, above or left of the list.
   void PlacePadWindow(uint8_t layout);
   void Evaluate_movePadWindow();
@@ -33,7 +35,7 @@ class PadWindowPanel : public QObject {
   QWidget* window_ = nullptr;
   QWidget* listFrame_ = nullptr;
   QTableView* grid_ = nullptr;
-  QWidget* search_ = nullptr;
+  std::function<QWidget*()> search_;
   QWidget* tabletFrame_ = nullptr;
   PadHooks hooks_;
 };

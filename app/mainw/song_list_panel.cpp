@@ -49,12 +49,13 @@ void SongListPanel::Create(QWidget* window, SongListHooks hooks, MediaExplorerHo
   MSfilesgrid->setGeometry(-3, -4, 1030, 153);
   MSfilesgrid->horizontalHeader()->hide();
   MSfilesgrid->verticalHeader()->hide();
-  SearchCtl = new tb::SearchCtl({[this](uint8_t slot) { OpenSongList(slot); },
-                                 [this](const std::string& text, bool alt) { return ricercaInlista(text, alt); },
-                                 [window](bool busy) { busy ? window->setCursor(Qt::WaitCursor) : window->unsetCursor(); },
-                                 [this] { return FrameList->isVisible(); }, hooks_.padMoves},
-                                window);
-  SearchCtl->move(0, 340);
+  makeSearch_ = [this, window] {
+    return new tb::SearchCtl({[this](uint8_t slot) { OpenSongList(slot); },
+                              [this](const std::string& text, bool alt) { return ricercaInlista(text, alt); },
+                              [window](bool busy) { busy ? window->setCursor(Qt::WaitCursor) : window->unsetCursor(); },
+                              [this] { return FrameList->isVisible(); }, hooks_.padMoves},
+                             window);
+  };
   explorer.splitterBar = [this](bool shown) { PictureMediaScroll->setVisible(shown); };
   makeExplorer_ = [window, explorer] { return new tb::MediaExplorerCtl(explorer, window); };
   PictureMediaScroll = MakeFrame(window, {0, 0, 1024, 5}, 0xB0B0B0);
@@ -64,7 +65,20 @@ void SongListPanel::Create(QWidget* window, SongListHooks hooks, MediaExplorerHo
   makeCatalogue_ = [window, catalogue] { return new tb::CtrCatalogue(catalogue, window); };
 }
 
-tb::MediaExplorerCtl& SongListPanel::Explorer() { return MadeAtFirstNeed(MediaExplorer, SearchCtl, makeExplorer_); }
+tb::SearchCtl& SongListPanel::SearchPanel() {
+  if (!SearchCtl) MadeAtFirstNeed(SearchCtl, FrameList, makeSearch_).move(searchPlace_);
+  return *SearchCtl;
+}
+
+void SongListPanel::PlaceSearch(const QPoint& at) {
+  searchPlace_ = at;
+  if (SearchCtl) SearchCtl->move(at);
+}
+
+// Above the search panel, or where it is to come.
+tb::MediaExplorerCtl& SongListPanel::Explorer() {
+  return MadeAtFirstNeed(MediaExplorer, SearchCtl ? static_cast<QWidget*>(SearchCtl) : FrameList, makeExplorer_);
+}
 
 void SongListPanel::HideExplorer() {
   if (MediaExplorer) MediaExplorer->hide();
@@ -260,7 +274,7 @@ void SongListPanel::OpenSongList(uint8_t Slist) {
   if (FrameList->isVisibleTo(window_)) grid.SetFocus();
   LabelSongListName->setText(
       QString::fromStdString(lists.SongListNames[Slist] + " - " + std::to_string(int(Slist))));
-  SearchCtl->setSongList(Slist);
+  if (SearchCtl) SearchCtl->setSongList(Slist);
 }
 
 void SongListPanel::OpenBrws(uint8_t Slist) {

@@ -88,6 +88,10 @@ class SongListPanel : public QObject {
 
   QFrame* FrameList = nullptr;
   QTableView* MSfilesgrid = nullptr;
+  // The search panel, made hidden at its first need; SearchCtl is null before. The layout's
+  // place for it is kept until then.
+  tb::SearchCtl& SearchPanel();
+  void PlaceSearch(const QPoint& at);
   tb::SearchCtl* SearchCtl = nullptr;
   // The media explorer, shown by the explorer layout: made at its first need.
   tb::MediaExplorerCtl& Explorer();
@@ -130,6 +134,8 @@ class SongListPanel : public QObject {
   void MirrorOnMonitor(bool copy);
   QWidget* window_ = nullptr;
   SongListHooks hooks_;
+  std::function<tb::SearchCtl*()> makeSearch_;
+  QPoint searchPlace_{0, 340};
   std::function<tb::MediaExplorerCtl*()> makeExplorer_;
   std::function<tb::CtrCatalogue*()> makeCatalogue_;
 };

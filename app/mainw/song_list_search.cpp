@@ -29,16 +29,17 @@ bool SongListPanel::ricercaInlista(const std::string& TestoDellaRicerca, bool al
 void SongListPanel::cmdRicerca_Click() {
   const uint8_t slot = SongLists().CurrentSlot;
   if (slot == 0) return;
-  if (SearchCtl->isVisible()) SearchCtl->Text1->setFocus();
-  else SearchCtl->show();
+  tb::SearchCtl& search = SearchPanel();
+  if (search.isVisible()) search.Text1->setFocus();
+  else search.show();
   SetListFrameVisible(true);
   hooks_.padMoves();
-  SearchCtl->setSongList(slot);
+  search.setSongList(slot);
 }
 
 bool SongListPanel::SearchPanelKey(int key, int shift) {
   constexpr int kBackspace = 8, kTab = 9, kCtrl = 2;
-  const bool shown = SearchCtl->isVisible();
+  const bool shown = SearchCtl && SearchCtl->isVisible();
   if (key == kBackspace && shift == 0 && !shown && Ui().ChannelDetailWidth == 0) {
     cmdRicerca_Click();
     return true;

@@ -131,8 +131,8 @@ void WindowLayout::Dim_FINESTRE() {
       const int listWidth = Whole(s.SlistWidth / 15.0 + 15);
       list.FrameList->setGeometry(s.PosSlist == 0 ? 0 : sw - listWidth, statusHeight, listWidth, sh - statusHeight);
       list.MSfilesgrid->resize(list.FrameList->width(), list.FrameList->height() - bottomHeight);
-      const int searchTop = s.searchontop ? statusHeight : sh - bottomHeight - list.SearchCtl->height();
-      list.SearchCtl->move(s.PosSlist == 0 ? list.FrameList->width() : 0, searchTop);
+      const int searchTop = s.searchontop ? statusHeight : sh - bottomHeight - SearchCtl::kHeight;
+      list.PlaceSearch({s.PosSlist == 0 ? list.FrameList->width() : 0, searchTop});
       break;
     }
     case 1: {
@@ -141,10 +141,10 @@ void WindowLayout::Dim_FINESTRE() {
       list.MSfilesgrid->resize(list.FrameList->width() + 6, list.FrameList->height() + 6 - bottomHeight);
       int searchTop = statusHeight;
       if (!s.searchontop) {
-        searchTop = std::max(sh - list.FrameList->height() - list.SearchCtl->height(),
+        searchTop = std::max(sh - list.FrameList->height() - SearchCtl::kHeight,
                              main_.StatusBar.FrameStatus->y() + statusHeight);
       }
-      list.SearchCtl->move(0, searchTop);
+      list.PlaceSearch({0, searchTop});
       break;
     }
     default:

@@ -113,7 +113,7 @@ void WindowLayout::LayoutVideoDllPicture(int32_t mode) {
 
 void WindowLayout::PlaceEditControl() {
   // The editor has its own staff: the melody area gives way while it shows.
-  main_.MelodyArea.MidiSheetCtl1->hide();
+  main_.MelodyArea.HideSheet();
   main_.MelodyArea.ShowMelodyBar(false);
   // The panel's bottom line meets the transport bar, which stays over the rest of it.
   Edit* p = &main_.LowerArea.Editor();

@@ -17,9 +17,12 @@ void SleepBriefly() { std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }  // namespace
 
 AudioPlayer::AudioPlayer(int sampleRate)
-    : rate_(sampleRate), chunks_(static_cast<Chunk*>(std::calloc(kChunks, sizeof(Chunk)))), effects_(sampleRate) {
+    : rate_(sampleRate),
+      chunks_(static_cast<Chunk*>(std::calloc(kChunks, sizeof(Chunk)))),
+      // Each block writes the frames it mixes before it reads them: nothing to clear here.
+      scratch_(std::make_unique_for_overwrite<float[]>(audio::kMaxBlockFrames * 2)),
+      effects_(sampleRate) {
   if (!chunks_) throw std::bad_alloc();
-  scratch_.resize(audio::kMaxBlockFrames * 2);
 }
 
 AudioPlayer::~AudioPlayer() {
@@ -480,8 +483,8 @@ void AudioPlayer::Render(float* out, int frames) noexcept {
   if (!sounding || gen) played_->Silent();
   if (!sounding) return;
   if (gen) {
-    std::memset(scratch_.data(), 0, sizeof(float) * 2 * frames);
-    gen->Render(scratch_.data(), frames);
+    std::memset(scratch_.get(), 0, sizeof(float) * 2 * frames);
+    gen->Render(scratch_.get(), frames);
     Mix(out, frames);
     return;
   }
@@ -550,7 +553,7 @@ void AudioPlayer::Render(float* out, int frames) noexcept {
 }
 
 void AudioPlayer::Mix(float* out, int frames) noexcept {
-  effects_.Process(scratch_.data(), frames);
+  effects_.Process(scratch_.get(), frames);
 
   const uint32_t jumpVersion = faderJumpVersion_.load(std::memory_order_acquire);
   if (jumpVersion != faderJumpSeen_) {

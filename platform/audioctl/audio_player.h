@@ -202,7 +202,7 @@ class AudioPlayer : public audio::MixSource {
 
   std::atomic<audio::MixSource*> generator_{nullptr};
   std::atomic<float> peakL_{0}, peakR_{0};
-  std::vector<float> scratch_;
+  std::unique_ptr<float[]> scratch_;
   PlayerEffects effects_;
 };
 

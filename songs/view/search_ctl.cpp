@@ -80,7 +80,7 @@ std::string Utf8(const QString& s) { return s.toUtf8().toStdString(); }
 }  // namespace
 
 SearchCtl::SearchCtl(SearchPanelHooks hooks, QWidget* parent) : QWidget(parent), hooks_(std::move(hooks)) {
-  resize(640, 38);
+  resize(640, kHeight);
   setAutoFillBackground(true);
   QPalette back = palette();
   back.setColor(QPalette::Window, QColor::fromRgb(kPanelBack));

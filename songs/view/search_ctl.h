@@ -42,6 +42,7 @@ class SearchCtl : public QWidget {
  public:
   // The buttons in the order of the Search methods.
   enum Method : uint8_t { kAll, kInList, kInterpreter, kAuthor, kTitle, kId, kTempo, kGenre, kFavourite, kMethods };
+  static constexpr int kHeight = 38;  // pixels
 
   explicit SearchCtl(SearchPanelHooks hooks, QWidget* parent = nullptr);
 
