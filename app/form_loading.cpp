@@ -24,6 +24,7 @@
 #include "controls/window_effects.h"
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
+#include "midi/output_router.h"
 #include "midi/song_model.h"
 #include "midi/xf_chords.h"
 #include "platform/audio/rtaudio_library.h"
@@ -229,11 +230,12 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
   // for the fade too: nothing writes before the language step.
   FadeIn([] {
     // The sound and MIDI libraries are mapped off this thread (the loader's lock is taken
-    // then, and Qt's plug-ins are loaded by now): the audio engine's step and the MIDI ports
-    // find them bound.
+    // then, and Qt's plug-ins are loaded by now), and the MIDI ports are counted, which opens
+    // the sequencer: the audio engine's step and the MIDI ports find them ready.
     std::thread([] {
       audio::BindAudioLibraries();
       BoundRtMidi();
+      MidiOutPortCount();
     }).detach();
     Song();
     SweepInterruptedRewrites();

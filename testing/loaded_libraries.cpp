@@ -15,4 +15,11 @@ std::string LoadedImagePlugins() {
   return out;
 }
 
+bool Mapped(const std::string& fileName) {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.find("/" + fileName) != std::string::npos) return true;
+  return false;
+}
+
 }  // namespace tb::testing

@@ -8,4 +8,7 @@ namespace tb::testing {
 // followed by a space.
 std::string LoadedImagePlugins();
 
+// Whether this process has mapped a library whose file name begins so ("libpulse.so.0").
+bool Mapped(const std::string& fileName);
+
 }  // namespace tb::testing

@@ -4,22 +4,19 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "platform/audio/pulse_library.h"
+#include "testing/loaded_libraries.h"
 
 namespace tb::audio {
 namespace {
 
 // Which of RtAudio and libpulse this process has mapped, each followed by a space.
 std::string MappedSoundLibraries() {
-  std::string maps;
-  std::ifstream in("/proc/self/maps");
-  for (std::string line; std::getline(in, line);) maps += line + "\n";
   std::string out;
-  for (const char* name : {"/librtaudio.so.6", "/libpulse.so.0"})
-    if (maps.find(name) != std::string::npos) out += std::string(name + 1) + " ";
+  for (const char* name : {"librtaudio.so.6", "libpulse.so.0"})
+    if (testing::Mapped(name)) out += std::string(name) + " ";
   return out;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/midi/alsa_seq_out.h"
 
 #include <algorithm>
-#include <future>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -238,10 +237,11 @@ class SequencerPort : public MidiOutPort {
 
 class SequencerBackend : public MidiPortBackend {
  public:
-  // Opening reads ALSA's configuration, which asks the sound server through its hooks: it
-  // begins on a thread of its own when the backend is made, long before the first question,
-  // and is no part of showing the loading window.
-  SequencerBackend() : opening_(std::async(std::launch::async, [] { return std::make_shared<SequencerClient>(); })) {}
+  // Opening reads ALSA's configuration, whose hooks map the sound server's library and ask the
+  // server: it waits for the first question, which the start asks off the windows' thread
+  // while the loading window fades in (a library mapped meanwhile would hold the loader's lock
+  // against the window's own threads).
+  SequencerBackend() = default;
 
   // The list is read again at each question: a device plugged in or gone counts at once.
   int DeviceCount() override { return static_cast<int>(Client()->Destinations().size()); }
@@ -258,14 +258,12 @@ class SequencerBackend : public MidiPortBackend {
   }
 
  private:
-  // The first question waits for the opening if it is not over.
+  // The first question opens it; another asked meanwhile waits for that opening.
   const std::shared_ptr<SequencerClient>& Client() {
-    std::call_once(opened_, [this] { client_ = opening_.get(); });
+    std::call_once(opened_, [this] { client_ = std::make_shared<SequencerClient>(); });
     return client_;
   }
 
-  // A backend dropped unasked waits for its opening in the future's end.
-  std::future<std::shared_ptr<SequencerClient>> opening_;
   std::once_flag opened_;
   std::shared_ptr<SequencerClient> client_;
 };

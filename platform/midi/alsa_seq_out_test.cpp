@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,21 @@ TEST(SequencerOut, APortsMessagesArriveAtTheirMomentInTheOrderSent) {
   EXPECT_GE(first, due + kQueueLeadNs - kMs);  // the queue's clock is found within that
   EXPECT_LE(first, due + kQueueLeadNs + 20 * kMs);
   EXPECT_GE(second, first);
+}
+
+// Opening reads ALSA's configuration, whose hooks map the sound server's library and ask the
+// server: a backend made and dropped unasked reads nothing, its first question does.
+TEST(SequencerOut, TheSequencerIsOpenedByTheFirstQuestionNotByTheBackendsMaking) {
+  // In a process of its own: ALSA reads its configuration once a process.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto ask = [] {
+    MakeSequencerBackend().reset();
+    const bool readAtMaking = snd_config != nullptr;
+    MakeSequencerBackend()->DeviceCount();
+    std::fprintf(stderr, "[%d] [%d]\n", readAtMaking, snd_config != nullptr);
+    std::exit(0);
+  };
+  EXPECT_EXIT(ask(), ::testing::ExitedWithCode(0), "\\[0\\] \\[1\\]");
 }
 
 }  // namespace
