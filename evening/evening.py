@@ -232,6 +232,36 @@ def a_song_list_plays_through(ev):
 
 
 @step
+def the_search_panel_finds_a_title_in_the_list_and_it_plays(ev):
+    ev.stage.key('F1')
+    ev.a.find('the song list', role='table cell', name='Evening Chime')
+    # Backspace opens the search panel (made at this first need) for list F1. On the list the
+    # keys are its type-ahead: a click on the lyric area gives them to the main window.
+    x, y, w, h = ev.main_rect()
+    ev.stage.click(x + w // 2, y + 100)
+    ev.stage.key('BackSpace')
+    title = ev.a.find('the search panel', role='label', name='Search in F1')
+    listed = sum(1 for c in ev.a.find_all(role='table cell') if (c.name or '').startswith('Evening '))
+    ev.a.find('the panel\'s count of the list', role='label', name=f'{listed} / {listed}')
+    tx, ty, tw, th = ev.a.extents(title)
+    # Its text field, under its title, has the keys once shown.
+    ev.stage.type('Nothing Like It')
+    ev.stage.key('Return')
+    ev.a.find('the search\'s "NO RESULT !"', role='label', name='NO RESULT !')
+    ev.stage.click(tx + 30, ty + th + 10)
+    ev.stage.key('ctrl+a')
+    ev.stage.type('Karaoke')
+    ev.stage.key('Return')
+    # The entry found becomes the list's current cell, with the keys: Return plays it, not
+    # the list's first entry.
+    ev.stage.key('Return')
+    ev.caption_shows('Evening Karaoke')
+    ev.heard_tone(note_hz(fixtures.KAR_NOTE), 'the KAR found by the search')
+    ev.click('STOP')
+    ev.silence('silence after STOP')
+
+
+@step
 def midi_song_heard_with_lyrics_in_step(ev):
     ev.open_song(ev.songs['mid'])
     ev.caption_shows('Evening Melody')
