@@ -8,7 +8,9 @@ evening goes on with the next step, starting the program again if it died.
 import argparse
 import importlib
 import json
+import os
 import pathlib
+import shutil
 import sys
 import time
 import traceback
@@ -29,7 +31,18 @@ def quit_while_playing(ev):
     return {'seconds to end': ev.quit_through_the_exit_question()}
 
 
+def own_loopback():
+    """Runs the evening again in a network namespace of its own, where it can make one, so that
+    stages at once (the two sizes, the faults) do not share the remote's port."""
+    if os.environ.get('EVENING_OWN_LOOPBACK') or os.geteuid() != 0 or not shutil.which('unshare'):
+        return
+    os.environ['EVENING_OWN_LOOPBACK'] = '1'
+    command = 'ip link set lo up && exec "$0" "$@"'
+    os.execvp('unshare', ['unshare', '--net', 'sh', '-c', command, sys.executable, *sys.argv])
+
+
 def main():
+    own_loopback()
     parser = argparse.ArgumentParser()
     parser.add_argument('program')
     parser.add_argument('out')
