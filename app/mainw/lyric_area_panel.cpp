@@ -10,6 +10,7 @@
 
 #include "app/mainw/lyric_area_panel.h"
 #include "app/mainw/window_look.h"
+#include "core/shell_state.h"
 #include "core/ui_state.h"
 #include "karaoke/display_frame.h"
 #include "karaoke/karaoke_surface.h"
@@ -84,6 +85,10 @@ void LyricAreaPanel::ConnectEvents() {
     if (DxView1().Visible()) window_->update();
   });
   connect(&DxView1(), &DxView::OnHide, this, [this] { window_->update(); });
+  // Outside the scrolling mode the first activation leaves the view unstarted until it shows.
+  connect(&DxView1(), &DxView::OnShow, this, [this] {
+    if (!Ui().DxViewStarted && !Shell().SafeMode && !Ui().DxViewUnusable) StartLyricView();
+  });
   // Another display mode chosen: the view gives the area back to the window's own lyrics.
   connect(&karaoke::Events(), &karaoke::KaraokeEvents::HideDxViewRequested, this, [] { SetLyricViewShown(false); });
 }

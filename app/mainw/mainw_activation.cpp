@@ -45,7 +45,9 @@ void WindowActivation::Form_Activate() {
     if (Shell().SafeMode || Ui().DxViewUnusable) {
       // Without the lyric view its display mode becomes the first.
       if (Settings().ModalitaKaraoke == kScrollingKaraokeMode) Settings().ModalitaKaraoke = kModernFourLinesMode;
-    } else {
+    } else if (Settings().ModalitaKaraoke == kScrollingKaraokeMode) {
+      // Its frames and textures cost some 20 MB: in the other modes the view starts when
+      // first shown.
       main_.LyricArea.StartLyricView();
     }
     // The first notices come a second from now; the timer then keeps its own interval.

@@ -242,6 +242,25 @@ TEST_F(MainwShell, TheFirstActivationOpensTheCommandLineFileThenTheForwardedOnes
 }
 
 // A desktop without a window manager: no activation ever reaches the window.
+// Outside the scrolling mode the first activation leaves the lyric view unstarted, without
+// its textures, until the view first shows.
+TEST_F(MainwShell, OutsideTheScrollingModeTheLyricViewStartsWhenFirstShown) {
+  DxView1().STOP_();
+  Ui().DxViewStarted = false;
+  Settings().ModalitaKaraoke = kModernFourLinesMode;
+  Mainw mainw;
+  mainw.Activation.Form_Activate();
+  EXPECT_FALSE(Ui().DxViewStarted);
+  EXPECT_TRUE(DxView1().TextTexture().isNull());
+  Settings().ModalitaKaraoke = kScrollingKaraokeMode;
+  SetLyricViewShown(true);
+  EXPECT_TRUE(Ui().DxViewStarted);
+  EXPECT_FALSE(DxView1().TextTexture().isNull());
+  EXPECT_TRUE(DxView1().IS_RUNNING());
+  SetLyricViewShown(false);
+  mainw.Notify.TimerNotify.stop();
+}
+
 class NoActivation : public QObject {
  protected:
   bool eventFilter(QObject*, QEvent* e) override {
