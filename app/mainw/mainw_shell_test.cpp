@@ -241,7 +241,6 @@ TEST_F(MainwShell, TheFirstActivationOpensTheCommandLineFileThenTheForwardedOnes
   EXPECT_NE(texts[3].find("third missing.mid"), std::string::npos);
 }
 
-// A desktop without a window manager: no activation ever reaches the window.
 // Outside the scrolling mode the first activation leaves the lyric view unstarted, without
 // its textures, until the view first shows.
 TEST_F(MainwShell, OutsideTheScrollingModeTheLyricViewStartsWhenFirstShown) {
@@ -261,6 +260,7 @@ TEST_F(MainwShell, OutsideTheScrollingModeTheLyricViewStartsWhenFirstShown) {
   mainw.Notify.TimerNotify.stop();
 }
 
+// A desktop without a window manager: no activation ever reaches the window.
 class NoActivation : public QObject {
  protected:
   bool eventFilter(QObject*, QEvent* e) override {
