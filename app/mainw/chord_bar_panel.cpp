@@ -78,4 +78,25 @@ void ChordBarPanel::check_ChordProgressPos() {
   ChordProgressBar->raise();
 }
 
+bool ChordBarPanel::GridShown() const { return ChordFlex->isVisible(); }
+
+void ChordBarPanel::ShowGrid(bool shown) { ChordFlex->setVisible(shown); }
+
+int ChordBarPanel::GridHeight() const { return ChordFlex->height(); }
+
+QPoint ChordBarPanel::GridPlace() const { return ChordFlex->pos(); }
+
+void ChordBarPanel::PlaceGrid(const QPoint& at, std::optional<int> sharedWidth) {
+  if (sharedWidth) ChordFlex->ShareColumns(*sharedWidth);
+  ChordFlex->move(at);
+  if (ChordFlex->isVisible()) ChordFlex->raise();
+}
+
+void ChordBarPanel::ColourProgressBar(uint32_t back, uint32_t fill) {
+  ChordProgressBar->setBackColor(back);
+  ChordProgressBar->setFillcolor(fill);
+}
+
+void ChordBarPanel::ShowTranspositor() { ChordsTranspositor1->show(); }
+
 }  // namespace tb

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QPoint>
+
+#include <cstdint>
+#include <optional>
+
 class QWidget;
 
 namespace tb {
@@ -19,6 +24,16 @@ class ChordBarPanel {
   void check_ChordProgressPos();
   // The chord transposer sits on the chord grid; while the DJ control shows it is hidden.
   void check_ChordTranspositorPos();
+  // Whether the grid shows; shown or hidden; its height and place; moved to at, in front while
+  // it shows, its cells shared over sharedWidth when it is given. The progress bar's colours;
+  // the transposer shown.
+  bool GridShown() const;
+  void ShowGrid(bool shown);
+  int GridHeight() const;
+  QPoint GridPlace() const;
+  void PlaceGrid(const QPoint& at, std::optional<int> sharedWidth);
+  void ColourProgressBar(uint32_t back, uint32_t fill);
+  void ShowTranspositor();
   ChordBar* ChordFlex = nullptr;
   ExProgressBar* ChordProgressBar = nullptr;
   ChordsTranspositor* ChordsTranspositor1 = nullptr;

@@ -406,4 +406,6 @@ void CrossfadePanel::FadeOutTimer_Timer() {
   Ui().FadeOutRunning = false;
 }
 
+QString CrossfadePanel::MixCaption() const { return labelmixt->text(); }
+
 }  // namespace tb
