@@ -106,4 +106,6 @@ void AudienceMonitor::HideMonitorPictures() {
 
 void AudienceMonitor::ToggleSubtitles() { ctrSottotitoli1->popSubtitle_Click(); }
 
+bool AudienceMonitor::MonitorShown() const { return KarMonitorWindow && KarMonitorWindow->isVisible(); }
+
 }  // namespace tb

@@ -23,6 +23,7 @@ class AudienceMonitor {
   void ShowNoteOnKarMonitor(const std::string& note);
   // The monitor's chord grid shown or hidden, when the monitor is open.
   void ShowMonitorChordGrid(bool shown);
+  bool MonitorShown() const;
   // The monitor's strip of the video's log, when the monitor is open: shown in front or
   // hidden; cleared while the monitor shows.
   void ShowLogStrip(bool shown);

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QPoint>
+#include <QSize>
 
 #include <cstdint>
-#include <optional>
 
 class QWidget;
 
@@ -13,25 +12,30 @@ class ChordBar;
 class ChordsTranspositor;
 class ExProgressBar;
 
+// What the window's layout tells the chord bar of the room around it
+// (WindowLayout::Move_barraAccordi).
+struct ChordBarRoom {
+  bool listShown = false;
+  QSize listSize;
+  bool mixerShown = false;
+  int bottomHeight = 0;  // the bottom panel's
+  int melodyHeight = 0;  // what stands on the bottom panel's top: the melody bar or the sheet
+};
+
 // The chord bar of the main window: the grid of chord cells, its progress bar over the current
-// chord and the chord transposer on it, laid out from the chord settings. Where it stands in
-// the window the window decides (WindowLayout::Move_barraAccordi).
+// chord and the chord transposer on it, laid out from the chord settings and placed in the
+// room the window's layout gives it.
 class ChordBarPanel {
  public:
   // On the window, hidden; they follow the karaoke engine's chord requests from then on.
   void Create(QWidget* window);
   void LayoutChordGrid();
-  void check_ChordProgressPos();
-  // The chord transposer sits on the chord grid; while the DJ control shows it is hidden.
-  void check_ChordTranspositorPos();
-  // Whether the grid shows; shown or hidden; its height and place; moved to at, in front while
-  // it shows, its cells shared over sharedWidth when it is given. The progress bar's colours;
-  // the transposer shown.
+  // The grid shown as the chord settings say, in its place for the view and the list: on the
+  // list band, beside the list at the left, or else on the bottom panel beside the mixer,
+  // with its progress bar and transposer on it.
+  void PlaceInWindow(const ChordBarRoom& room);
+  // Whether the grid shows; the progress bar's colours; the transposer shown.
   bool GridShown() const;
-  void ShowGrid(bool shown);
-  int GridHeight() const;
-  QPoint GridPlace() const;
-  void PlaceGrid(const QPoint& at, std::optional<int> sharedWidth);
   void ColourProgressBar(uint32_t back, uint32_t fill);
   void ShowTranspositor();
   ChordBar* ChordFlex = nullptr;
@@ -39,6 +43,9 @@ class ChordBarPanel {
   ChordsTranspositor* ChordsTranspositor1 = nullptr;
 
  private:
+  void check_ChordProgressPos();
+  // The chord transposer sits on the chord grid; while the DJ control shows it is hidden.
+  void check_ChordTranspositorPos();
   QWidget* window_ = nullptr;
 };
 

@@ -408,4 +408,6 @@ void CrossfadePanel::FadeOutTimer_Timer() {
 
 QString CrossfadePanel::MixCaption() const { return labelmixt->text(); }
 
+bool CrossfadePanel::ManualMixRunning() const { return Crossfade.ManualRunning; }
+
 }  // namespace tb

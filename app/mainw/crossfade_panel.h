@@ -38,6 +38,7 @@ class CrossfadePanel : public QObject {
   QTimer MixingTimer;
   QTimer FadeOutTimer;
   QString MixCaption() const;  // the mixing preset's name, as labelmixt shows it
+  bool ManualMixRunning() const;
   QLabel* labelmixt = nullptr;  // the mixing preset's name
   struct CrossfadeValues {
     uint8_t Kind = 0;             // the pair of media kinds, 1 to 9

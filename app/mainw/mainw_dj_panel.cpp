@@ -20,7 +20,7 @@ void WindowWiring::CreateDjPanel() {
     main_.Mixing.Mix_now(manual);
   };
   h.manualMix = [this] { main_.Mixing.Manual_MIX(); };
-  h.manualMixActive = [this] { return main_.Mixing.Crossfade.ManualRunning; };
+  h.manualMixActive = [this] { return main_.Mixing.ManualMixRunning(); };
   h.cancelNextSong = [this] {
     main_.SongTitles.labelTitleNext->setText(QStringLiteral("STOP"));
     Viz3od().ClosePlayer(int16_t(1 - (AudioState().CurrentMainPlayer & 1)));

@@ -132,7 +132,7 @@ void BrowseW::popKaraokeMode_Click(int Index) {
 
 void BrowseW::KaraMon_Click() {
   main_.Audience.ToggleKarMonitor();
-  const bool shown = main_.Audience.KarMonitorWindow && main_.Audience.KarMonitorWindow->isVisible();
+  const bool shown = main_.Audience.MonitorShown();
   Check(Item("KaraMon"), shown);
   Check(Item("KarMon2"), shown);
 }

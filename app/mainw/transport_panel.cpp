@@ -329,4 +329,6 @@ void TransportPanel::EnableSeekAndMixButtons() {
   EnableMixButtons(true);
 }
 
+void TransportPanel::DisableRecording() { VbkRec->setEnabled(false); }
+
 }  // namespace tb

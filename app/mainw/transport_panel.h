@@ -54,6 +54,8 @@ class TransportPanel : public QObject, private PreListenHost, private RecordPane
   // back once it has ended.
   void EnableMixButtons(bool enabled);
   void EnableSeekAndMixButtons();
+  // The audio recorder's button off, as the engine asks.
+  void DisableRecording();
   KawButton* vbkPause = nullptr;
   KawButton* vbkSTOP = nullptr;
   KawButton* vbkFF = nullptr;

@@ -3,8 +3,6 @@
 // along the bottom.
 #include <QFrame>
 
-#include <optional>
-
 #include "controls/kaw_button.h"
 #include "karaoke/view/karaoke_monitor.h"
 #include "app/mainw/mainw.h"
@@ -17,39 +15,17 @@
 #include "songs/view/media_explorer_ctl.h"
 
 namespace tb {
-namespace {
-
-constexpr int kMixerWidth = 251;
-
-}  // namespace
 
 void WindowLayout::Move_barraAccordi() {
-  const ProgramSettings& o = Settings();
-  main_.ChordArea.LayoutChordGrid();
-  main_.ChordArea.ShowGrid(o.Mel_mode2);
-  const int h = main_.height(), g = main_.ChordArea.GridHeight();
-  const bool list = main_.SongList.ListShown();
-  const bool mixer = main_.FrameMixer && main_.FrameMixer->isVisible();
-  const int bottom = main_.FrameBottom ? main_.FrameBottom->height() : 0;
+  ChordBarRoom room;
+  room.listShown = main_.SongList.ListShown();
+  if (room.listShown) room.listSize = main_.SongList.ListSize();
+  room.mixerShown = main_.FrameMixer && main_.FrameMixer->isVisible();
+  room.bottomHeight = main_.FrameBottom ? main_.FrameBottom->height() : 0;
   // The melody bar or the sheet on the bottom bar lifts the chord bar above it.
-  const int melody = o.PosMelodybar == 0 ? main_.MelodyArea.ShownHeight() : 0;
-  QPoint at = main_.ChordArea.GridPlace();
-  std::optional<int> sharedWidth;  // none: the cells keep their columns
-  if (list && o.PosSlist == 1) {
-    at.setY(h - g - main_.SongList.ListSize().height());
-  } else if (list && o.PosSlist == 0) {
-    at.setX(main_.SongList.ListSize().width());
-    sharedWidth = main_.width() - at.x();
-  } else if (!list) {
-    at.setX(mixer ? kMixerWidth : 0);
-    sharedWidth = main_.width() - at.x();
-    at.setY(h - g - bottom - melody);
-  }
-  main_.ChordArea.PlaceGrid(at, sharedWidth);
-  Ui().ChordFlexHeight = main_.ChordArea.GridShown() ? g : 0;
+  if (Settings().PosMelodybar == 0) room.melodyHeight = main_.MelodyArea.ShownHeight();
+  main_.ChordArea.PlaceInWindow(room);
   main_.Pad.SyncPadWindow();
-  main_.ChordArea.check_ChordProgressPos();
-  main_.ChordArea.check_ChordTranspositorPos();
 }
 
 void WindowLayout::CreateVideoPicture() {
@@ -60,8 +36,7 @@ void WindowLayout::CreateVideoPicture() {
   const midi::MidiEvents* events = &midi::Events();
   QObject::connect(events, &midi::MidiEvents::ShowCommandTabletRequested, &main_, [this] { main_.TabletButton.ShowButton(true); });
   QObject::connect(events, &midi::MidiEvents::HideCommandTabletRequested, &main_, [this] { main_.TabletButton.ShowButton(false); });
-  QObject::connect(events, &midi::MidiEvents::DisableRecordButtonRequested, &main_,
-                   [this] { main_.Transport.VbkRec->setEnabled(false); });
+  QObject::connect(events, &midi::MidiEvents::DisableRecordButtonRequested, &main_.Transport, &TransportPanel::DisableRecording);
   QObject::connect(events, &midi::MidiEvents::LyricStripsShown, &main_, [this](bool main, bool monitor) {
     main_.LyricArea.ShowLogStrip(main, main_.Video.PictureWidth());
     main_.Audience.ShowLogStrip(monitor);
