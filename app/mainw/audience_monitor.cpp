@@ -4,6 +4,9 @@
 #include <QTableView>
 
 #include "app/mainw/audience_monitor.h"
+#include "karaoke/view/subtitles_panel.h"
+#include "controls/ex_progress_bar.h"
+#include "core/ui_state.h"
 #include "karaoke/view/karaoke_monitor.h"
 #include "app/mainw/mainw.h"
 #include "karaoke/view/melody_bar.h"
@@ -55,5 +58,54 @@ void AudienceMonitor::ShowNoteOnKarMonitor(const std::string& note) {
   QString text = QString::fromStdString(note);
   KarMonitorWindow->SET_SCROLLING_BAR(text, true, nullptr, o.scroBk, o.scroFo, o.scroSp, true);
 }
+
+void AudienceMonitor::ShowLogStrip(bool shown) {
+  if (!KarMonitorWindow) return;
+  KarMonitorWindow->PictureLogVid->setVisible(shown);
+  if (shown) KarMonitorWindow->PictureLogVid->raise();
+}
+
+void AudienceMonitor::HideLogStrip() { ShowLogStrip(false); }
+
+void AudienceMonitor::ClearShownLogStrip() {
+  if (KarMonitorWindow && KarMonitorWindow->isVisible()) KarMonitorWindow->PictureLogVid->clear();
+}
+
+void AudienceMonitor::FitMonitor() {
+  if (KarMonitorWindow) KarMonitorWindow->Form_Resize();
+}
+
+void AudienceMonitor::RestyleMonitor() {
+  if (KarMonitorWindow) KarMonitorWindow->SET_KARWINDOW_FONTS_AND_COLORS();
+}
+
+void AudienceMonitor::RefreshOpenMonitor() {
+  if (!KarMonitorWindow || !Ui().KarMonitorOpen) return;
+  KarMonitorWindow->SET_KARWINDOW_FONTS_AND_COLORS();
+  KarMonitorWindow->update();
+  KarMonitorWindow->Form_Resize();
+}
+
+void AudienceMonitor::ShowMonitorBanner(const QImage& banner) {
+  if (!KarMonitorWindow) return;
+  KarMonitorWindow->ImageBANNER->setPixmap(QPixmap::fromImage(banner));
+  KarMonitorWindow->FrameBanner->setVisible(!banner.isNull());
+}
+
+void AudienceMonitor::ColourMonitorChordProgress(uint32_t back, uint32_t fill) {
+  if (!KarMonitorWindow || !Ui().KarMonitorOpen) return;
+  KarMonitorWindow->ChordProgressBar->setBackColor(back);
+  KarMonitorWindow->ChordProgressBar->setFillcolor(fill);
+}
+
+void AudienceMonitor::HideMonitorPictures() {
+  if (!KarMonitorWindow) return;
+  KarMonitorWindow->ImageLogo->hide();
+  KarMonitorWindow->ImageCDG->hide();
+}
+
+void AudienceMonitor::ToggleSubtitles() { ctrSottotitoli1->popSubtitle_Click(); }
+
+bool AudienceMonitor::MonitorShown() const { return KarMonitorWindow && KarMonitorWindow->isVisible(); }
 
 }  // namespace tb

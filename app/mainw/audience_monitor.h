@@ -1,6 +1,7 @@
 #pragma once
 #include <QImage>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,24 @@ class AudienceMonitor {
   void ShowNoteOnKarMonitor(const std::string& note);
   // The monitor's chord grid shown or hidden, when the monitor is open.
   void ShowMonitorChordGrid(bool shown);
+  bool MonitorShown() const;
+  // The monitor's strip of the video's log, when the monitor is open: shown in front or
+  // hidden; cleared while the monitor shows.
+  void ShowLogStrip(bool shown);
+  void HideLogStrip();
+  void ClearShownLogStrip();
+  // The open monitor laid out again; its fonts and colours from the settings; both with a
+  // repaint while it shows; its banner picture, shown when there is one; its chord bar's
+  // progress in these colours while it shows.
+  void FitMonitor();
+  void RestyleMonitor();
+  void RefreshOpenMonitor();
+  void ShowMonitorBanner(const QImage& banner);
+  void ColourMonitorChordProgress(uint32_t back, uint32_t fill);
+  // The monitor's logo and CD+G picture hidden while a web video plays.
+  void HideMonitorPictures();
+  // The subtitles panel shown, or hidden when shown.
+  void ToggleSubtitles();
   QImage WebVideoArea();  // what the browser of the web frame shows; null while it is hidden
   std::unique_ptr<KarMonitor> KarMonitorWindow;
   ctrSottotitoli* ctrSottotitoli1 = nullptr;  // the subtitles panel, a child of the window

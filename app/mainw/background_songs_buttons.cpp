@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "app/mainw/background_songs_buttons.h"
+#include "app/mainw/window_look.h"
 #include "audio/background/backtrack_list.h"
 #include "audio/background/backtrack_player.h"
 #include "audio/view/backtrack_w.h"
@@ -100,6 +101,11 @@ void BackgroundSongsButtons::ToggleBacktrack() {
     LoadBacktrackW();
     StopSong();  // a stop arms the wait
   }
+}
+
+void BackgroundSongsButtons::PlaceLeftOf(int x) {
+  look::MoveLeft(CmdBacktrack, x - CmdBacktrack->width() - 6);
+  look::MoveLeft(ButtonBackgr, CmdBacktrack->x() - ButtonBackgr->width() - 4);
 }
 
 }  // namespace tb

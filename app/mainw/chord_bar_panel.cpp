@@ -2,18 +2,22 @@
 // current chord and the chord transposer.
 #include "app/mainw/chord_bar_panel.h"
 
+#include <optional>
+
 #include "controls/ex_progress_bar.h"
 #include "core/ui_state.h"
 #include "karaoke/karaoke_events.h"
 #include "karaoke/view/chord_bar.h"
 #include "karaoke/view/chords_transpositor.h"
 #include "midi/midi_events.h"
+#include "settings/program_settings.h"
 #include "songdb/songdb_events.h"
 
 namespace tb {
 namespace {
 
 constexpr int kProgressHeight = 4;
+constexpr int kMixerWidth = 251;
 
 }  // namespace
 
@@ -77,5 +81,39 @@ void ChordBarPanel::check_ChordProgressPos() {
   ChordProgressBar->setGeometry(ChordFlex->x() + w, ChordFlex->y() - kProgressHeight, w, kProgressHeight);
   ChordProgressBar->raise();
 }
+
+bool ChordBarPanel::GridShown() const { return ChordFlex->isVisible(); }
+
+void ChordBarPanel::PlaceInWindow(const ChordBarRoom& room) {
+  const ProgramSettings& o = Settings();
+  LayoutChordGrid();
+  ChordFlex->setVisible(o.Mel_mode2);
+  const int h = window_->height(), g = ChordFlex->height();
+  QPoint at = ChordFlex->pos();
+  std::optional<int> sharedWidth;  // none: the cells keep their columns
+  if (room.listShown && o.PosSlist == 1) {
+    at.setY(h - g - room.listSize.height());
+  } else if (room.listShown && o.PosSlist == 0) {
+    at.setX(room.listSize.width());
+    sharedWidth = window_->width() - at.x();
+  } else if (!room.listShown) {
+    at.setX(room.mixerShown ? kMixerWidth : 0);
+    sharedWidth = window_->width() - at.x();
+    at.setY(h - g - room.bottomHeight - room.melodyHeight);
+  }
+  if (sharedWidth) ChordFlex->ShareColumns(*sharedWidth);
+  ChordFlex->move(at);
+  if (ChordFlex->isVisible()) ChordFlex->raise();
+  Ui().ChordFlexHeight = ChordFlex->isVisible() ? g : 0;
+  check_ChordProgressPos();
+  check_ChordTranspositorPos();
+}
+
+void ChordBarPanel::ColourProgressBar(uint32_t back, uint32_t fill) {
+  ChordProgressBar->setBackColor(back);
+  ChordProgressBar->setFillcolor(fill);
+}
+
+void ChordBarPanel::ShowTranspositor() { ChordsTranspositor1->show(); }
 
 }  // namespace tb

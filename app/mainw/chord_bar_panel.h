@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QSize>
+
+#include <cstdint>
+
 class QWidget;
 
 namespace tb {
@@ -8,22 +12,40 @@ class ChordBar;
 class ChordsTranspositor;
 class ExProgressBar;
 
+// What the window's layout tells the chord bar of the room around it
+// (WindowLayout::Move_barraAccordi).
+struct ChordBarRoom {
+  bool listShown = false;
+  QSize listSize;
+  bool mixerShown = false;
+  int bottomHeight = 0;  // the bottom panel's
+  int melodyHeight = 0;  // what stands on the bottom panel's top: the melody bar or the sheet
+};
+
 // The chord bar of the main window: the grid of chord cells, its progress bar over the current
-// chord and the chord transposer on it, laid out from the chord settings. Where it stands in
-// the window the window decides (WindowLayout::Move_barraAccordi).
+// chord and the chord transposer on it, laid out from the chord settings and placed in the
+// room the window's layout gives it.
 class ChordBarPanel {
  public:
   // On the window, hidden; they follow the karaoke engine's chord requests from then on.
   void Create(QWidget* window);
   void LayoutChordGrid();
-  void check_ChordProgressPos();
-  // The chord transposer sits on the chord grid; while the DJ control shows it is hidden.
-  void check_ChordTranspositorPos();
+  // The grid shown as the chord settings say, in its place for the view and the list: on the
+  // list band, beside the list at the left, or else on the bottom panel beside the mixer,
+  // with its progress bar and transposer on it.
+  void PlaceInWindow(const ChordBarRoom& room);
+  // Whether the grid shows; the progress bar's colours; the transposer shown.
+  bool GridShown() const;
+  void ColourProgressBar(uint32_t back, uint32_t fill);
+  void ShowTranspositor();
   ChordBar* ChordFlex = nullptr;
   ExProgressBar* ChordProgressBar = nullptr;
   ChordsTranspositor* ChordsTranspositor1 = nullptr;
 
  private:
+  void check_ChordProgressPos();
+  // The chord transposer sits on the chord grid; while the DJ control shows it is hidden.
+  void check_ChordTranspositorPos();
   QWidget* window_ = nullptr;
 };
 

@@ -406,4 +406,8 @@ void CrossfadePanel::FadeOutTimer_Timer() {
   Ui().FadeOutRunning = false;
 }
 
+QString CrossfadePanel::MixCaption() const { return labelmixt->text(); }
+
+bool CrossfadePanel::ManualMixRunning() const { return Crossfade.ManualRunning; }
+
 }  // namespace tb

@@ -37,6 +37,8 @@ class CrossfadePanel : public QObject {
   void MidiSongLoadsDuringCrossfade();
   QTimer MixingTimer;
   QTimer FadeOutTimer;
+  QString MixCaption() const;  // the mixing preset's name, as labelmixt shows it
+  bool ManualMixRunning() const;
   QLabel* labelmixt = nullptr;  // the mixing preset's name
   struct CrossfadeValues {
     uint8_t Kind = 0;             // the pair of media kinds, 1 to 9

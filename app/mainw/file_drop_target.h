@@ -32,6 +32,8 @@ class FileDropTarget {
   void DragLeave();
   void Drop(QDropEvent& e);
 
+  // The booking frame over the bottom panel's top (bottom).
+  void PlaceBookingFrame(int bottom);
   bool DropOnBookingFrame = false;
   bool BookingFrameHidePending = false;  // the key timer hides the frame once a drag has left
   QFrame* FrameOleBook = nullptr;

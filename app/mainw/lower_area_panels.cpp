@@ -104,4 +104,37 @@ void LowerAreaPanels::ShowSynthSettings() {
   settings.exec();
 }
 
+void LowerAreaPanels::PlaceDjPanel(int width, int bottom) {
+  DJControl1->setGeometry(0, bottom - DJControl1->height(), width, DJControl1->height());
+}
+
+QRect LowerAreaPanels::ShowEditorOn(int bottomTop, int width) {
+  Edit& editor = Editor();
+  editor.setGeometry(0, bottomTop - editor.LineBottom->y(), width, editor.height());
+  editor.show();
+  editor.raise();
+  return editor.geometry();
+}
+
+bool LowerAreaPanels::HideEditor() {
+  if (!EditControl || EditControl->isHidden()) return false;
+  EditControl->hide();
+  return true;
+}
+
+void LowerAreaPanels::ShowNotepad(const QString& text, int32_t fontSize) {
+  CtrNotepad& pad = Notepad();
+  pad.SetText(text);
+  pad.SetFontSize(static_cast<float>(fontSize));
+  pad.show();
+}
+
+bool LowerAreaPanels::ToggleNotepad() {
+  CtrNotepad& pad = Notepad();
+  pad.setVisible(!pad.isVisible());
+  return pad.isVisible();
+}
+
+void LowerAreaPanels::EditNotes() { Notepad().SetEdit(); }
+
 }  // namespace tb

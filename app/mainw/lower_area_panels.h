@@ -2,8 +2,10 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 class QWidget;
@@ -53,6 +55,17 @@ class LowerAreaPanels : public QObject {
   void OpenInstrumentChooser(int channel, QPoint at, bool above = false);
   void ShowSynthSettings();  // SynthEngineW, modal
   CtrNotepad* ctrNotepadMainW = nullptr;  // none before its first need
+  // The song's notes shown in the notepad at that size; the notepad shown or hidden by
+  // turns (whether it shows now); the caret and the keys in the notes.
+  void ShowNotepad(const QString& text, int32_t fontSize);
+  bool ToggleNotepad();
+  void EditNotes();
+  // The DJ panel across a window this wide, standing on bottom.
+  void PlaceDjPanel(int width, int bottom);
+  // The song editor across a window this wide, its bottom line on the transport bar's top
+  // (bottomTop), shown in front; its place. Hidden: whether it was showing.
+  QRect ShowEditorOn(int bottomTop, int width);
+  bool HideEditor();
   DJControl* DJControl1 = nullptr;        // hidden at start
   SamplePlayer* SamplePlayer1 = nullptr;  // none before its first need
   // Along the bottom in the edit and visual mixer layouts; none before its first need.

@@ -191,4 +191,64 @@ bool LyricAreaPanel::eventFilter(QObject* watched, QEvent* e) {
   return false;
 }
 
+void LyricAreaPanel::PlaceCentred(int width, int height) {
+  ImageLogo->move(Whole(width / 2.0 - ImageLogo->width() / 2.0), Whole(height / 2.0 - ImageLogo->height() / 2.0));
+  ImageLogo->update();
+  MoveLeft(LabelSave, Whole(width / 2.0 - LabelSave->width() / 2.0));
+  MoveLeft(textsave, LabelSave->x());
+}
+
+void LyricAreaPanel::PlaceSecondTrack(int bottom) { MoveTop(Frame2ndTrack, bottom - Frame2ndTrack->height() - 2); }
+
+void LyricAreaPanel::PlaceLogStrip(int32_t mode, int statusHeight, int bottom) {
+  if (mode == 1) MoveTop(PictureLogVid, statusHeight);
+  if (mode == 0) MoveTop(PictureLogVid, bottom - PictureLogVid->height());
+  MoveLeft(Picture1, -2000);
+}
+
+void LyricAreaPanel::ShowLogStrip(bool shown, int width) {
+  SetWidth(PictureLogVid, width);
+  PictureLogVid->setVisible(shown);
+  if (shown) PictureLogVid->raise();
+}
+
+void LyricAreaPanel::HideLogStrip() { PictureLogVid->hide(); }
+
+void LyricAreaPanel::FocusSink() {
+  if (Picture1->isVisible()) Picture1->setFocus();
+}
+
+void LyricAreaPanel::MirrorNotice(bool covered) {
+  if (LabelSave->isVisible() && covered) {
+    textsave->setText(LabelSave->text());
+    textsave->show();
+  } else if (textsave->isVisible()) {
+    textsave->hide();
+  }
+}
+
+bool LyricAreaPanel::SecondTrackShown() const { return Frame2ndTrack->isVisible(); }
+
+void LyricAreaPanel::HideSecondTrack() { Frame2ndTrack->hide(); }
+
+void LyricAreaPanel::SetLogStripFamily(const QString& family) {
+  QFont font = PictureLogVid->font();
+  font.setFamily(family);
+  PictureLogVid->setFont(font);
+}
+
+void LyricAreaPanel::ShowNotice(const QString& text) {
+  LabelSave->setText(text);
+  LabelSave->show();
+}
+
+void LyricAreaPanel::HideNotice() { LabelSave->hide(); }
+
+void LyricAreaPanel::ShowProgress(const QString& text, bool onTextLine) {
+  ShowNotice(text);
+  if (onTextLine && textsave->isVisible()) textsave->setText(text);
+}
+
+void LyricAreaPanel::ShowTextLine() { textsave->show(); }
+
 }  // namespace tb

@@ -39,6 +39,30 @@ class LyricAreaPanel : public QObject {
   void StartLyricView();
   bool LogoShown() const;
 
+  // Their places as the window lays them out: the logo at the window's centre and the notice
+  // line across it; the second track's frame over the bottom panel's top (bottom); the log
+  // strip under the status bar (mode 1) or over the bottom panel (mode 0), the sink kept out
+  // of sight; the log strip shown as wide as the video picture.
+  void PlaceCentred(int width, int height);
+  void PlaceSecondTrack(int bottom);
+  void PlaceLogStrip(int32_t mode, int statusHeight, int bottom);
+  void ShowLogStrip(bool shown, int width);
+  void HideLogStrip();
+  // The notice line copied into the text box while views cover it, the box hidden again
+  // after; whether the second track's frame shows.
+  void MirrorNotice(bool covered);
+  bool SecondTrackShown() const;
+  void HideSecondTrack();
+  // The log strip's letters in the lyrics' face.
+  void SetLogStripFamily(const QString& family);
+  // The notice line shown with text, or hidden; a crossfade's progress on it, and on the
+  // text box too when onTextLine and the box shows; the text box shown.
+  void ShowNotice(const QString& text);
+  void HideNotice();
+  void ShowProgress(const QString& text, bool onTextLine);
+  void ShowTextLine();
+  // The keys back to the sink while it shows.
+  void FocusSink();
   // The window's picture, drawn behind everything; null while it has none.
   QImage Picture;
   QLabel* ImageLogo = nullptr;

@@ -20,7 +20,7 @@ void WindowWiring::CreateDjPanel() {
     main_.Mixing.Mix_now(manual);
   };
   h.manualMix = [this] { main_.Mixing.Manual_MIX(); };
-  h.manualMixActive = [this] { return main_.Mixing.Crossfade.ManualRunning; };
+  h.manualMixActive = [this] { return main_.Mixing.ManualMixRunning(); };
   h.cancelNextSong = [this] {
     main_.SongTitles.labelTitleNext->setText(QStringLiteral("STOP"));
     Viz3od().ClosePlayer(int16_t(1 - (AudioState().CurrentMainPlayer & 1)));
@@ -35,17 +35,17 @@ void WindowWiring::CreateDjPanel() {
   h.focusMain = [this] { main_.Keys.FocusPicture1(); };
   h.labels = [this] {
     DjSongLabels l;
-    l.currentTitle = main_.SongTitles.LabelTitle->text();
-    l.currentColour = main_.SongTitles.LabelTitle->palette().color(QPalette::WindowText);
-    l.nextTitle = main_.SongTitles.labelTitleNext->text();
-    l.nextColour = main_.SongTitles.labelTitleNext->palette().color(QPalette::WindowText);
-    l.currentTempo = (Song().TempoRatio != 1.0 ? main_.TempoKey.LbLtempo2 : main_.TimeLine.LblTempo)->text();
-    l.nextTempo = main_.TempoKey.LblTempo_2->text();
-    l.nextShownTempo = main_.TempoKey.LblTempo2_2->text();
-    l.mixCaption = main_.Mixing.labelmixt->text();
+    l.currentTitle = main_.SongTitles.TitleText();
+    l.currentColour = main_.SongTitles.TitleColour();
+    l.nextTitle = main_.SongTitles.NextTitleText();
+    l.nextColour = main_.SongTitles.NextTitleColour();
+    l.currentTempo = Song().TempoRatio != 1.0 ? main_.TempoKey.PlayedTempoText() : main_.TimeLine.TempoText();
+    l.nextTempo = main_.TempoKey.NextTempoText();
+    l.nextShownTempo = main_.TempoKey.NextShownTempoText();
+    l.mixCaption = main_.Mixing.MixCaption();
     return l;
   };
-  h.showNextTempo = [this](const QString& text) { main_.TempoKey.LblTempo2_2->setText(text); };
+  h.showNextTempo = [this](const QString& text) { main_.TempoKey.ShowNextTempo(text); };
   main_.LowerArea.CreateDjPanel(std::move(h));
 }
 

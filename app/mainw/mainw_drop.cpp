@@ -9,6 +9,7 @@
 
 #include "app/mainw/file_drop_target.h"
 #include "app/mainw/mainw.h"
+#include "app/mainw/window_look.h"
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
 #include "core/text_helpers.h"
@@ -124,5 +125,7 @@ void Mainw::dragMoveEvent(QDragMoveEvent* e) { Drops.DragMove(*e); }
 void Mainw::dragLeaveEvent(QDragLeaveEvent*) { Drops.DragLeave(); }
 
 void Mainw::dropEvent(QDropEvent* e) { Drops.Drop(*e); }
+
+void FileDropTarget::PlaceBookingFrame(int bottom) { look::MoveTop(FrameOleBook, bottom - FrameOleBook->height() - 2); }
 
 }  // namespace tb

@@ -6,14 +6,12 @@
 
 #include "app/apply_options.h"
 #include "app/mainw/mainw.h"
-#include "controls/ex_progress_bar.h"
 #include "controls/window_effects.h"
 #include "core/ui_state.h"
 #include "karaoke/karaoke_surface.h"
 #include "karaoke/monitor_drawing.h"
 #include "karaoke/scrolling_karaoke.h"
 #include "karaoke/view/karaoke_monitor.h"
-#include "app/mainw/mixer_label.h"
 #include "platform/forms/forms.h"
 #include "settings/derived_settings.h"
 #include "settings/interface_pictures.h"
@@ -21,15 +19,6 @@
 #include "settings/program_settings.h"
 
 namespace tb {
-namespace {
-
-void ColourChordBar(ExProgressBar* bar) {
-  const ProgramSettings& o = Settings();
-  bar->setBackColor(uint32_t(o.cbrc[2]));
-  bar->setFillcolor(uint32_t(o.cbrc[1]));
-}
-
-}  // namespace
 
 void WindowWiring::ConnectOptionSteps() {
   OptionsEvents& ev = OptionEvents();
@@ -40,7 +29,7 @@ void WindowWiring::ConnectOptionSteps() {
   QObject::connect(&ev, &OptionsEvents::KaraokeBackgroundScaleRequested, &main_, [this] {
     QImage& picture = InterfacePictures().KaraokeBackgroundPicture;
     if (picture.isNull()) return;
-    const int bottomExtra = main_.FrameBottom->height() - main_.StatusBar.FrameStatus->height();
+    const int bottomExtra = main_.FrameBottom->height() - main_.StatusBar.Height();
     ResizePicture(picture, main_.width(), std::max(1, main_.height() - bottomExtra), BackgroundCropPercent(), 0);
   });
   QObject::connect(&ev, &OptionsEvents::KarMonitorFontSet, &main_, [](const std::string& face) {
@@ -51,26 +40,21 @@ void WindowWiring::ConnectOptionSteps() {
   });
   QObject::connect(&ev, &OptionsEvents::ProgressBarColoursRequested, &main_, [this] {
     main_.TimeLine.ColourCountdownBars();
-    ColourChordBar(main_.ChordArea.ChordProgressBar);
-    if (main_.Audience.KarMonitorWindow && Ui().KarMonitorOpen) ColourChordBar(main_.Audience.KarMonitorWindow->ChordProgressBar);
+    const ProgramSettings& o = Settings();
+    main_.ChordArea.ColourProgressBar(uint32_t(o.cbrc[2]), uint32_t(o.cbrc[1]));
+    main_.Audience.ColourMonitorChordProgress(uint32_t(o.cbrc[2]), uint32_t(o.cbrc[1]));
   });
   QObject::connect(&ev, &OptionsEvents::MainWindowShowRequested, &main_, [this] { main_.show(); });
   QObject::connect(&ev, &OptionsEvents::MainWindowExStyleCleared, &main_, [] { ClearMainWindowExStyle(); });
   QObject::connect(&ev, &OptionsEvents::ChannelVolumeLabelsCleared, &main_, [this] {
-    for (size_t i = 1; i <= 16; ++i) main_.Mixer.ChVol[i]->setText(QStringLiteral("0"));
+    main_.Mixer.ClearChannelVolumes();
   });
   QObject::connect(&ev, &OptionsEvents::SongListLayoutRequested, &main_, [this] { main_.Layout.ApplySongListLayout(); });
   QObject::connect(&ev, &OptionsEvents::KarMonitorBannerRequested, &main_, [this] {
-    if (!main_.Audience.KarMonitorWindow) return;
-    const QImage& banner = InterfacePictures().BannerPicture;
-    main_.Audience.KarMonitorWindow->ImageBANNER->setPixmap(QPixmap::fromImage(banner));
-    main_.Audience.KarMonitorWindow->FrameBanner->setVisible(!banner.isNull());
+    main_.Audience.ShowMonitorBanner(InterfacePictures().BannerPicture);
   });
   QObject::connect(&ev, &OptionsEvents::KarMonitorRefreshRequested, &main_, [this] {
-    if (!main_.Audience.KarMonitorWindow || !Ui().KarMonitorOpen) return;
-    main_.Audience.KarMonitorWindow->SET_KARWINDOW_FONTS_AND_COLORS();
-    main_.Audience.KarMonitorWindow->update();
-    main_.Audience.KarMonitorWindow->Form_Resize();
+    main_.Audience.RefreshOpenMonitor();
   });
   QObject::connect(&ev, &OptionsEvents::MainLyricViewStyleRequested, &main_, [] {
     StyleLyricView(DxView1(), MainKaraokeSurface());

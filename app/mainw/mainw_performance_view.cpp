@@ -1,8 +1,6 @@
 // The music stand of the performance view: its clicks taken to its menu, and the keys left with
 // the keyboard sink.
-#include <QLabel>
 #include <QMouseEvent>
-#include <QTextEdit>
 
 #include "app/mainw/mainw.h"
 #include "platform/forms/forms.h"
@@ -32,13 +30,13 @@ class PerformanceViewFilter : public QObject {
     // Read only under a mouse event's type.
     const auto* mouse = forms::AsMouseEvent(e);
     const bool ctrl = mouse && mouse->modifiers().testFlag(Qt::ControlModifier);
-    if (watched == m.Stand.LeggioRTF->viewport() && e->type() == QEvent::MouseButtonPress) {
+    if (m.Stand.IsPage(watched) && e->type() == QEvent::MouseButtonPress) {
       m.Input.LeggioRTF_MouseDown(ButtonOf(*mouse), ctrl, mouse->globalPosition().toPoint());
       return true;
     }
     // The stand only shows: the keys stay with the keyboard sink.
-    if (watched == m.Stand.LeggioRTF && e->type() == QEvent::FocusIn) {
-      if (m.LyricArea.Picture1->isVisible()) m.LyricArea.Picture1->setFocus();
+    if (m.Stand.IsBox(watched) && e->type() == QEvent::FocusIn) {
+      m.LyricArea.FocusSink();
       return false;
     }
     return false;
@@ -52,7 +50,7 @@ class PerformanceViewFilter : public QObject {
 
 void WindowWiring::ConnectPerformanceView() {
   auto* filter = new PerformanceViewFilter(main_, &main_);
-  for (QWidget* w : {static_cast<QWidget*>(main_.Stand.LeggioRTF), main_.Stand.LeggioRTF->viewport()}) w->installEventFilter(filter);
+  main_.Stand.InstallEventFilter(filter);
 }
 
 }  // namespace tb

@@ -1,8 +1,6 @@
 // The web-video mode on the main window: the transport and the tablet button while it lasts,
 // the web page's title and time on the window's labels.
 #include "app/mainw/mainw.h"
-#include "karaoke/view/karaoke_monitor.h"
-#include "controls/kaw_button.h"
 #include "midi/midi_events.h"
 #include "songs/song_road.h"
 #include "songs/songs_events.h"
@@ -14,24 +12,17 @@ void WindowWiring::ConnectWebVideo() {
   // The frame shows and hides itself (app/mainw/web_video_panel.cpp).
   video::WebVideoEvents& ev = video::WebEvents();
   QObject::connect(&ev, &video::WebVideoEvents::WebVideoModeEntered, &main_, [this](bool showTablet) {
-    main_.Transport.vbkMix->setEnabled(false);
-    main_.Transport.vbkFade->setEnabled(false);
-    main_.SongTitles.LabelEvents->hide();
+    main_.Transport.EnableMixButtons(false);
+    main_.SongTitles.ShowEventsLabel(false);
     main_.DisplayTick.StartTimerLed();
-    if (showTablet) {
-      main_.TabletButton.CommandTablet->show();
-      main_.TabletButton.CommandTablet->raise();
-    }
+    if (showTablet) main_.TabletButton.ShowButtonInFront();
   });
   QObject::connect(&ev, &video::WebVideoEvents::MonitorPicturesHideRequested, &main_, [this] {
-    if (!main_.Audience.KarMonitorWindow) return;
-    main_.Audience.KarMonitorWindow->ImageLogo->hide();
-    main_.Audience.KarMonitorWindow->ImageCDG->hide();
+    main_.Audience.HideMonitorPictures();
   });
   QObject::connect(&ev, &video::WebVideoEvents::WebVideoModeLeft, &main_, [this] {
-    main_.TabletButton.CommandTablet->hide();
-    TransportPanel& t = main_.Transport;
-    for (KawButton* b : {t.vbkRw, t.vbkFF, t.vbkPause, t.vbkMix, t.vbkFade}) b->setEnabled(true);
+    main_.TabletButton.ShowButton(false);
+    main_.Transport.EnableSeekAndMixButtons();
   });
   QObject::connect(&ev, &video::WebVideoEvents::TotalTimeShown, &main_,
                    [](const std::string& text) { emit midi::Events().CaptionChanged(midi::Caption::TotMillsc, text); });
@@ -40,7 +31,7 @@ void WindowWiring::ConnectWebVideo() {
     emit songs::Events().TitleColourSet(bgr);
   });
   QObject::connect(&ev, &video::WebVideoEvents::NextInListRequested, &main_, [] { LoadNextInList(); });
-  QObject::connect(&ev, &video::WebVideoEvents::TestTimerStopRequested, &main_, [this] { main_.Video.TimerYtbTest.stop(); });
+  QObject::connect(&ev, &video::WebVideoEvents::TestTimerStopRequested, &main_, [this] { main_.Video.StopTimerYtbTest(); });
 }
 
 }  // namespace tb

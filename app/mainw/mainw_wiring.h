@@ -4,9 +4,6 @@
 namespace tb {
 
 class Mainw;
-namespace songs {
-struct StandText;
-}
 
 // The window's making and wiring: its panels made from the back to the front, what each one
 // asks of the window, and the engines' events tied to the window's controls.
@@ -51,7 +48,6 @@ class WindowWiring {
   void ConnectSongSettingsSave();
   void ConnectPerformanceView();
   void ConnectWebVideo();
-  void ShowStandText(const songs::StandText& look);
   Mainw& main_;
 };
 

@@ -196,4 +196,16 @@ void MelodyBarPanel::CycleMelodyBarMode() {
   placeChordBar_();
 }
 
+bool MelodyBarPanel::MelodyBarShown() const { return MelodyBarPICALL->isVisible(); }
+
+bool MelodyBarPanel::AnyMelodyBarShown() const {
+  return MelodyBarShown() || (MonitorMelodyBarShown() && monitor_()->MelodyBarPICALL->isVisible());
+}
+
+int MelodyBarPanel::ShownHeight() const {
+  if (MelodyBarPICALL && MelodyBarPICALL->isVisible()) return MelodyBarPICALL->height();
+  if (MidiSheetCtl1 && MidiSheetCtl1->isVisible()) return MidiSheetCtl1->height();
+  return 0;
+}
+
 }  // namespace tb

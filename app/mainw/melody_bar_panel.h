@@ -34,6 +34,11 @@ class MelodyBarPanel : public QObject {
   void Move_MelodySheet();
   // The sheets where "MelodyBarMON" puts them shown, the other one hidden.
   void ShowMidiSheet();
+  // Whether the bar shows, here or (AnyMelodyBarShown) also on the monitor; the height of the
+  // bar, or else the sheet, that shows here (0: neither).
+  bool MelodyBarShown() const;
+  bool AnyMelodyBarShown() const;
+  int ShownHeight() const;
   MelodyBar* MelodyBarPICALL = nullptr;
   int32_t MelodyBarPage = 0;  // the page shown while the strip turns pages
   // The running sheet, made hidden at its first need; MidiSheetCtl1 is null before. A sheet

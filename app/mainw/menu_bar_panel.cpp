@@ -102,4 +102,6 @@ void MenuBarPanel::SetViewMenuChecks() {
   for (const auto& [name, on] : checks) MenuHolder::Check(b.Item(name), on);
 }
 
+int MenuBarPanel::RightEdge() const { return MenuBar->x() + MenuBar->width(); }
+
 }  // namespace tb

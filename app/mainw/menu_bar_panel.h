@@ -30,6 +30,8 @@ class MenuBarPanel : public QObject {
   void mnuDatabase_Click();
   void mnuExtra_Click();
   void mnuDemoSong_Click();
+  // Where the bar ends in the window: the status bar's song labels start there.
+  int RightEdge() const;
   QMenuBar* MenuBar = nullptr;
   QAction *mnuFile = nullptr, *mnuView = nullptr, *mnuTools = nullptr, *mnuDatabase = nullptr, *mnuExtra = nullptr,
           *mnuDemoSong = nullptr, *mnuRemoteAssTop = nullptr, *mnuMessage = nullptr;

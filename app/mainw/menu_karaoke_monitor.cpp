@@ -9,7 +9,6 @@
 #include "karaoke/view/karaoke_monitor.h"
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
-#include "karaoke/view/subtitles_panel.h"
 #include "core/numbered_kinds.h"
 #include "midi/midi_events.h"
 #include "settings/program_settings.h"
@@ -46,7 +45,7 @@ void BrowseW::BindMonitorCommands() {
     OnClick(item, [this](int) { KaraMon_Click(); });
   }
   for (const char* item : {"popSubtitle", "popKarSubtitles"}) {
-    OnClick(item, [this](int) { main_.Audience.ctrSottotitoli1->popSubtitle_Click(); });
+    OnClick(item, [this](int) { main_.Audience.ToggleSubtitles(); });
   }
   const std::pair<const char*, uint8_t> modes[] = {{"Txt1k", kMonitorScrollingMode},
                                                    {"Txt2k", kMonitorClassicMode},

@@ -50,7 +50,7 @@ bool ChordsOverLyrics() {
 void BrowseW::MainScreenMode_Click(uint8_t mode) {
   Settings().ModalitaKaraoke = mode;
   if (mode == kNoKaraokeMode) {
-    if (Ui().HasCdg) main_.Performance.ImageCDG->clear();
+    if (Ui().HasCdg) main_.Performance.ClearCdgPicture();
   } else if (mode == kMusicStandChordsMode) {
     GenerateChordLines();
   }
@@ -64,7 +64,7 @@ void BrowseW::MonitorMode_Click(uint8_t mode) {
   Settings().KaraokeMonitorMode = mode;
   emit midi::Events().SetKarMonitorBackgroundRequested(false);
   Settings().SettingsChanged = true;
-  if (main_.Audience.KarMonitorWindow) main_.Audience.KarMonitorWindow->Form_Resize();
+  main_.Audience.FitMonitor();
   if (mode >= kMonitorFourLinesMode) KarMonitorState().circleText.Visible = false;
 }
 
@@ -79,10 +79,8 @@ void BrowseW::basekmn_Click(int Index) {
   emit midi::Events().SetKarMonitorBackgroundRequested(false);
   // The monitor's size is kept at once, not with the next write of the options.
   SaveOptions();
-  if (main_.Audience.KarMonitorWindow) {
-    main_.Audience.KarMonitorWindow->SET_KARWINDOW_FONTS_AND_COLORS();
-    main_.Audience.KarMonitorWindow->Form_Resize();
-  }
+  main_.Audience.RestyleMonitor();
+  main_.Audience.FitMonitor();
   CheckMonitorFontSize(size);
   SendKaraokeFontToWebcam(SendWebcamMessage);
 }
@@ -111,13 +109,11 @@ void BrowseW::PopFont_Click() {
   o.fontStrk = f.Strikethrough;
   o.fontUnlind = f.Underline;
   o.fCharset = f.Charset;
-  QFont logo = main_.LyricArea.PictureLogVid->font();
-  logo.setFamily(f.Name);
-  main_.LyricArea.PictureLogVid->setFont(logo);
+  main_.LyricArea.SetLogStripFamily(f.Name);
   ApplyKaraokeWindowFont();
   DxView1().SET_TEXT_COLORS(o.OutColorShadow, o.BackText[0], o.ScLineCol, o.BackText[1], o.ColoreKaraoke[0],
                             o.ColoreKaraoke[1]);
-  if (main_.Audience.KarMonitorWindow) main_.Audience.KarMonitorWindow->SET_KARWINDOW_FONTS_AND_COLORS();
+  main_.Audience.RestyleMonitor();
   ApplyKaraokeFontSize();
   if (ChordsOverLyrics()) GenerateChordLines();
   o.SettingsChanged = true;
@@ -137,7 +133,7 @@ void BrowseW::popUsaSfondo_Click() {
   Check(Item("popUsaSfondo"), Settings().UsaSfondo);
   ReloadKaraokeBackground();
   main_.Layout.Form_Resize();
-  if (main_.Audience.KarMonitorWindow) main_.Audience.KarMonitorWindow->Form_Resize();
+  main_.Audience.FitMonitor();
 }
 
 void BrowseW::popChangeBackground_Click() {
@@ -160,7 +156,7 @@ void BrowseW::popChangeBackground_Click() {
   o.UsaSfondo = true;
   if (!ReloadKaraokeBackground()) return;
   main_.Layout.Form_Resize();
-  if (main_.Audience.KarMonitorWindow) main_.Audience.KarMonitorWindow->Form_Resize();
+  main_.Audience.FitMonitor();
 }
 
 void BrowseW::BindKaraokeTextCommands() {

@@ -8,10 +8,7 @@
 
 #include "karaoke/view/karaoke_monitor.h"
 #include "controls/window_helpers.h"
-#include "karaoke/view/chords_transpositor.h"
 #include "app/mainw/mainw.h"
-#include "karaoke/view/chord_bar.h"
-#include "karaoke/view/ctr_notepad.h"
 #include "app/mainw/menu_browse_w.h"
 #include "core/dialog_box.h"
 #include "core/folder_scans.h"
@@ -41,39 +38,36 @@ constexpr const char* kViewItems[] = {"PopPerformanceView", "PopEditView", "PopE
 void BrowseW::SetViewChecks(const char* on) {
   for (const char* item : kViewItems) Check(Item(item), std::string_view(item) == on);
   // One view along the bottom at a time: the catalogue is one of them.
-  if (std::string_view(on) != "popCatalogue" && main_.SongList.ctrCatalogue) main_.SongList.ctrCatalogue->hide();
+  if (std::string_view(on) != "popCatalogue") main_.SongList.HideCatalogue();
 }
 
 void BrowseW::popCatalogue_Click() {
   SetViewChecks("popCatalogue");
   main_.Notify.ShowNotification(QTx("online_catalog_mode", "Online catalog mode - Reading songs from online archives"));
   main_.FrameMixer->hide();
-  main_.SongList.FrameList->hide();
+  main_.SongList.HideListFrame();
   ResetKaraokeScreen();
   main_.SongList.Catalogue().Control_restore();
 }
 
 void BrowseW::Catalog_RESIZE() {
-  CtrCatalogue* p = &main_.SongList.Catalogue();
-  p->setGeometry(0, std::max(main_.height() - p->height(), 0), main_.width(), p->height());
-  p->show();
-  p->raise();
+  main_.SongList.ShowCatalogueAtFoot();
 }
 
 void BrowseW::PopPerformanceView_Click() {
   SetViewChecks("PopPerformanceView");
   main_.Notify.ShowNotification(QTx("performance_mode_immediacy_in_live_performances", "Performance mode - Immediacy in live performances"));
   const int scaleHeight = main_.height();
-  main_.Performance.ImageCDG->resize(main_.Performance.ImageCDG->width(), scaleHeight - main_.FrameBottom->height() / 2);
+  main_.Performance.SetCdgHeight(scaleHeight - main_.FrameBottom->height() / 2);
   DxView1().Resize(main_.width(), scaleHeight);
-  main_.WebVideo.WebBrowser1->resize(main_.WebVideo.WebBrowser1->width(), main_.WebVideo.FrameYoutube->height() + 4);
+  main_.WebVideo.FitBrowserHeight();
   ScanStopRequested = true;
   main_.SongList.HideExplorer();
   main_.Layout.HideEditControl();
   Ui().EditViewShown = false;
   Ui().MediaExplorerIsView = false;
   SongEditor().VisualMixerLayoutOn = false;
-  if (main_.LyricArea.Picture1->isVisible()) main_.LyricArea.Picture1->setFocus();
+  main_.LyricArea.FocusSink();
   ResetKaraokeScreen();
   LayoutKaraokeLines(9);
   main_.Layout.Move_barraAccordi();
@@ -87,20 +81,13 @@ void BrowseW::PopExplorer_Click() {
   ScanStopRequested = true;
   main_.Notify.ShowNotification(QTx("media_explorer_mode_direct_reading", "Media Explorer mode - Direct reading of files from disks"));
   main_.Layout.HideEditControl();  // one view along the bottom at a time
-  MediaExplorerCtl* p = &main_.SongList.Explorer();
-  const int top = std::max(main_.FrameBottom->y() - main_.SongList.ExplorerHeight, 0);
-  main_.SongList.FrameList->hide();
-  p->setGeometry(0, top, main_.width(), main_.FrameBottom->y() - top);
-  QFrame* bar = main_.SongList.PictureMediaScroll;
-  bar->setGeometry(0, top - bar->height(), main_.width(), bar->height());
-  p->show();
-  bar->raise();
-  main_.Performance.ImageCDG->resize(main_.Performance.ImageCDG->width(), top);
+  const int top = main_.SongList.ShowExplorerAbove(main_.FrameBottom->y());
+  main_.Performance.SetCdgHeight(top);
   Ui().EditViewShown = false;
   Ui().MediaExplorerIsView = true;
   ArrangeKaraokeArea(true);
   main_.Layout.Move_barraAccordi();
-  p->raise();
+  main_.SongList.RaiseExplorer();
 }
 
 void BrowseW::PopEditView_Click() {
@@ -145,14 +132,14 @@ void BrowseW::popKaraokeMode_Click(int Index) {
 
 void BrowseW::KaraMon_Click() {
   main_.Audience.ToggleKarMonitor();
-  const bool shown = main_.Audience.KarMonitorWindow && main_.Audience.KarMonitorWindow->isVisible();
+  const bool shown = main_.Audience.MonitorShown();
   Check(Item("KaraMon"), shown);
   Check(Item("KarMon2"), shown);
 }
 
 // The grid's visibility is what the chord bar's placement shows, so the toggle keeps it there.
 void BrowseW::PopChdBar_Click() {
-  Settings().Mel_mode2 = !main_.ChordArea.ChordFlex->isVisible();
+  Settings().Mel_mode2 = !main_.ChordArea.GridShown();
   main_.Layout.Move_barraAccordi();
 }
 
@@ -162,11 +149,10 @@ void BrowseW::PopChdBarMon_Click() {
 }
 
 void BrowseW::popNotePad_Click() {
-  CtrNotepad& pad = main_.LowerArea.Notepad();
-  pad.setVisible(!pad.isVisible());
+  const bool shown = main_.LowerArea.ToggleNotepad();
   ApplyKaraokeFontSize();  // room for a docked notepad
-  Settings().notpadshow = pad.isVisible();
-  pad.SetEdit();
+  Settings().notpadshow = shown;
+  main_.LowerArea.EditNotes();
 }
 
 void BrowseW::BindLayoutCommands() {
@@ -182,7 +168,7 @@ void BrowseW::BindLayoutCommands() {
   OnClick("PopChdBarMon", [this](int) { PopChdBarMon_Click(); });
   OnClick("popNotePad", [this](int) { popNotePad_Click(); });
   for (const char* item : {"PopChordTranspose", "PopVisChordTranspose"}) {
-    OnClick(item, [this](int) { main_.ChordArea.ChordsTranspositor1->show(); });
+    OnClick(item, [this](int) { main_.ChordArea.ShowTranspositor(); });
   }
   for (const char* item : {"PopMasterTone", "PopVisMasterTone"}) {
     OnClick(item, [this](int) { main_.TempoKey.ExtendedIntf_Show(); });

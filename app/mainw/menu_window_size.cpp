@@ -16,11 +16,6 @@
 #include "songs/document_songs.h"
 
 namespace tb {
-namespace {
-
-void ShowPicture(QLabel* label, const QImage& picture) { label->setPixmap(QPixmap::fromImage(picture)); }
-
-}  // namespace
 
 void BrowseW::CheckSize(int index) {
   for (int i = 0; i < 3; ++i) Check(Item("PopDimW", i), i == index);
@@ -44,7 +39,7 @@ void BrowseW::PopDim600_Click() {
   main_.Layout.Form_Resize();
   CheckSize(0);
   Settings().WindowMode = 1;
-  ShowPicture(main_.StatusBar.LabelMaximize, Shell().FullScreenMode ? InterfacePictures().maximized : InterfacePictures().windowed);
+  main_.StatusBar.ShowSizeButton(Shell().FullScreenMode ? InterfacePictures().maximized : InterfacePictures().windowed);
   SetMainBackground(false);
   Settings().SettingsChanged = true;
 }
@@ -54,7 +49,7 @@ void BrowseW::PopDimMax_Click() {
   // Maximised without a border is the whole screen, as at a start in this mode: a window
   // manager keeps its own title bar on a maximised window and pushes the bottom bar off.
   main_.setWindowState(Qt::WindowFullScreen);
-  ShowPicture(main_.StatusBar.LabelMaximize, InterfacePictures().windowed);
+  main_.StatusBar.ShowSizeButton(InterfacePictures().windowed);
   main_.show();
   main_.Layout.Form_Resize();
   CheckSize(1);
@@ -92,14 +87,14 @@ void BrowseW::PopDimW_Click(int Index) {
 void BrowseW::PopNormalFull_Click() {
   if (!BarsHidden) {
     BarsHidden = true;
-    main_.StatusBar.FrameStatus->hide();
+    main_.StatusBar.SetShown(false);
     main_.FrameBottom->move(main_.FrameBottom->x(), main_.height());
-    main_.LyricArea.Frame2ndTrack->hide();
+    main_.LyricArea.HideSecondTrack();
     main_.MelodyArea.ShowMelodyBar(false);
     main_.MelodyArea.HideSheet();
   } else {
     BarsHidden = false;
-    if (main_.StatusBar.FrameStatus->isHidden()) main_.StatusBar.FrameStatus->show();
+    main_.StatusBar.SetShown(true);
     main_.FrameBottom->move(main_.FrameBottom->x(), main_.height() - main_.FrameBottom->height());
     main_.MelodyArea.Set_MelBarMode();
   }

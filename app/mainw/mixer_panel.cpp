@@ -314,4 +314,8 @@ void MixerPanel::Connect() {
           });
 }
 
+void MixerPanel::ClearChannelVolumes() {
+  for (size_t i = 1; i <= 16; ++i) ChVol[i]->setText(QStringLiteral("0"));
+}
+
 }  // namespace tb

@@ -64,6 +64,8 @@ class MixerPanel : public QObject {
   void vbkMic2_Click();
   // The booked song's melody mute, which its load takes, and the button that shows it.
   void SetBookedMelodyMute(bool muted);
+  // The channels' volume labels back to "0", as the options ask.
+  void ClearChannelVolumes();
   std::array<MixerLabel*, 17> LabelEtCh{}, PCNG{}, ChVol{}, ChOut{}, DevOut{};
   // The quick volume bars over the output labels, shown by LabelQuickVolumes ("mxrmod" 1):
   // made at their first need, the mixer's first showing in that mode, the click or the mixer's

@@ -1,7 +1,12 @@
 #include "app/mainw/music_stand_box.h"
+#include "app/mainw/window_look.h"
 
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextEdit>
+
+#include "platform/forms/forms.h"
+#include "songs/songs_events.h"
 
 namespace tb {
 namespace {
@@ -42,5 +47,62 @@ void MusicStandBox::Create(QWidget* window) {
 ScrollableText* MusicStandBox::VisibleMainStand() { return LeggioRTF->isHidden() ? nullptr : scroll_.get(); }
 
 ScrollableText* MusicStandBox::VisibleMonitorStand() { return nullptr; }
+
+void MusicStandBox::FitShown(int width, int height) {
+  if (!LeggioRTF->isHidden()) LeggioRTF->resize(width, height);
+}
+
+void MusicStandBox::PlaceAcross(int left, int width) { look::PlaceAcross(LeggioRTF, left, width); }
+
+void MusicStandBox::ShowText(const songs::StandText& look, const QRect& place) {
+  LeggioRTF->setGeometry(place);
+  LeggioRTF->setLineWrapMode(QTextEdit::WidgetWidth);
+  QFont font(QString::fromStdString(look.fontName));
+  font.setPointSizeF(look.fontSize);
+  font.setBold(look.bold);
+  font.setItalic(look.italic);
+  LeggioRTF->document()->setDefaultFont(font);
+  QString text;
+  if (look.autoScrollSpeed != 0) {
+    text = QStringLiteral("\n").repeated(AutoScrollBlankLines(place.height(), look.autoScrollSpeed, look.fontSize));
+  }
+  if (look.rich) {
+    LeggioRTF->setHtml(text.toHtmlEscaped().replace(QStringLiteral("\n"), QStringLiteral("<br>")) +
+                       QString::fromStdString(look.text));
+  } else {
+    LeggioRTF->setPlainText(text + QString::fromStdString(look.text));
+  }
+  if (look.background >= 0) {
+    look::SetColour(LeggioRTF, QPalette::Base, look.background);
+    LeggioRTF->viewport()->setAutoFillBackground(true);
+  }
+  QTextCursor all(LeggioRTF->document());
+  all.select(QTextCursor::Document);
+  if (look.foreground >= 0) {
+    QTextCharFormat colour;
+    colour.setForeground(forms::Bgr(static_cast<uint32_t>(look.foreground)));
+    all.mergeCharFormat(colour);
+  }
+  if (look.centred) {
+    QTextBlockFormat centre;
+    centre.setAlignment(Qt::AlignHCenter);
+    all.mergeBlockFormat(centre);
+  }
+  LeggioRTF->moveCursor(QTextCursor::Start);
+  LeggioRTF->show();
+}
+
+void MusicStandBox::ShowError(const QString& text) { LeggioRTF->setPlainText(text); }
+
+void MusicStandBox::Hide() { LeggioRTF->hide(); }
+
+void MusicStandBox::InstallEventFilter(QObject* filter) {
+  LeggioRTF->installEventFilter(filter);
+  LeggioRTF->viewport()->installEventFilter(filter);
+}
+
+bool MusicStandBox::IsBox(const QObject* watched) const { return watched == LeggioRTF; }
+
+bool MusicStandBox::IsPage(const QObject* watched) const { return watched == LeggioRTF->viewport(); }
 
 }  // namespace tb

@@ -43,4 +43,6 @@ void MusicStandScroll::TimerAutoLeggio_Timer() {
   if (ScrollableText* stand = stands_->VisibleMonitorStand()) ScrollTextControl(*stand, 0, step, true);
 }
 
+void MusicStandScroll::Stop() { TimerAutoLeggio.stop(); }
+
 }  // namespace tb

@@ -13,6 +13,8 @@ class MusicStandScroll : public QObject {
  public:
   void Create(MusicStandBoxes& stands);
   void TimerAutoLeggio_Timer();
+  // The auto-scroll ends with the stand.
+  void Stop();
   QTimer TimerAutoLeggio;
 
  private:

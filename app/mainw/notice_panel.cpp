@@ -132,4 +132,9 @@ void NoticePanel::LabeNotifyclose_Click() {
 
 void NoticePanel::LabelBannerClose_Click() { FrameIBanner->hide(); }
 
+void NoticePanel::PlaceAtRight(int width) {
+  MoveLeft(ImageNotify, width - ImageNotify->width());
+  MoveLeft(FrameNotifications, width - FrameNotifications->width());
+}
+
 }  // namespace tb

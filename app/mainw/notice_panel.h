@@ -36,6 +36,8 @@ class NoticePanel : public QObject {
   void LabelMessage_Click(int index);
   void LabeNotifyclose_Click();
   void LabelBannerClose_Click();
+  // The notices frame and its icon at the right edge of a window this wide.
+  void PlaceAtRight(int width);
   QFrame* FrameNotifications = nullptr;
   std::array<QLabel*, 2> LabelMessage{};
   QLabel* LabeNotifyclose = nullptr;

@@ -1,10 +1,6 @@
 // The main window's transient notices and the timer that takes them away.
 #include "app/mainw/notice_timer.h"
 
-#include <QFrame>
-#include <QLabel>
-#include <QLineEdit>
-
 #include "app/mainw/mainw.h"
 #include "settings/program_settings.h"
 
@@ -16,8 +12,7 @@ void NoticeTimer::Create() {
 }
 
 void NoticeTimer::ShowNotification(const QString& text) {
-  main_.LyricArea.LabelSave->setText(text);
-  main_.LyricArea.LabelSave->show();
+  main_.LyricArea.ShowNotice(text);
   EnableTimerNotify();
 }
 
@@ -27,11 +22,10 @@ void NoticeTimer::EnableTimerNotify() {
 }
 
 void NoticeTimer::TimerNotify_Timer() {
-  main_.LyricArea.LabelSave->hide();
+  main_.LyricArea.HideNotice();
   TimerNotify.stop();
-  main_.SongList.TextRS->clear();
-  main_.SongList.TextRS->hide();
-  if (Settings().hideT) main_.Tablet.FrameTablet->hide();
+  main_.SongList.ClearTypedText();
+  if (Settings().hideT) main_.Tablet.Hide();
   if (!main_.Activation.StartupChecksDone) {
     // The first tick comes a second after the first activation; every later one after three.
     TimerNotify.setInterval(3000);

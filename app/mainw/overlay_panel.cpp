@@ -1,6 +1,7 @@
 // The lyric overlay over the karaoke monitor's video: the window that carries the line,
 // placed over the monitor's strip picture.
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 
 #include "app/mainw/overlay_panel.h"
@@ -65,6 +66,12 @@ void OverlayPanel::AllignOverlayForm() {
   overlayForm->setGeometry(at.x(), at.y(), width, kOverlayHeight);
   KaraokeSurface& strip = MonitorVideoStripSurface();
   if (strip.Width() != width || strip.Height() != kOverlayHeight) strip.Resize(width, kOverlayHeight);
+}
+
+void OverlayPanel::RealignOnceSettled() {
+  if (!OverlayRealignPending || QGuiApplication::mouseButtons() != Qt::NoButton) return;
+  OverlayRealignPending = false;
+  if (Ui().OverlayLoaded) AllignOverlayForm();
 }
 
 }  // namespace tb

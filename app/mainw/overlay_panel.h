@@ -25,6 +25,9 @@ class OverlayPanel : public QObject {
   void AllignOverlayForm();
   video::OverlayForm* overlayForm = nullptr;
   // The monitor was activated or laid out: the display tick places the overlay again.
+  // The display tick's second placement, once the monitor has settled where it went and no
+  // mouse button is held.
+  void RealignOnceSettled();
   bool OverlayRealignPending = false;
 
  protected:

@@ -110,4 +110,21 @@ void PerformanceViewPanel::Imagezoom_Click() {
   if (Ui().KarMonitorOpen) emit midi::Events().SetKarMonitorBackgroundRequested(false);
 }
 
+void PerformanceViewPanel::PlaceIndicator(int left) { MoveLeft(ImageIndicator, left); }
+
+void PerformanceViewPanel::FitWindow(int width, int height) {
+  ImageCDG->resize(width, height - 20);
+  MoveLeft(Imagezoom, width - 36);
+}
+
+void PerformanceViewPanel::PlaceCdgAcross(int left, int width) { PlaceAcross(ImageCDG, left, width); }
+
+void PerformanceViewPanel::SetCdgHeight(int height) { SetHeight(ImageCDG, height); }
+
+void PerformanceViewPanel::HideCdgPicture() { ImageCDG->hide(); }
+
+void PerformanceViewPanel::ShowZoomSwitch(bool shown) { Imagezoom->setVisible(shown); }
+
+void PerformanceViewPanel::ClearCdgPicture() { ImageCDG->clear(); }
+
 }  // namespace tb

@@ -31,6 +31,15 @@ class PerformanceViewPanel : public QObject {
   void ImageIndicator_MouseMove(int Button, int screenX);  // the karaoke area's left edge
   void ImageIndicator_MouseUp();
   void Imagezoom_Click();  // the half-page view of PDF pages
+  // Their places as the window lays them out: the handle at the karaoke area's left edge, the
+  // CD+G picture over the window or across the area, and the zoom switch at the right.
+  void PlaceIndicator(int left);
+  void FitWindow(int width, int height);
+  void PlaceCdgAcross(int left, int width);
+  void SetCdgHeight(int height);
+  void HideCdgPicture();
+  void ClearCdgPicture();
+  void ShowZoomSwitch(bool shown);
   QLabel* ImageCDG = nullptr;
   QLabel* Imagezoom = nullptr;
   QLabel* ImageIndicator = nullptr;

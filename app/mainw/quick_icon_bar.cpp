@@ -57,4 +57,8 @@ void QuickIconBar::Refresh(const std::function<bool(uint8_t command)>& available
   }
 }
 
+void QuickIconBar::ShowThoseEndingBefore(int32_t limitTwips) {
+  for (KawButton* icon : quickIco) icon->setVisible(forms::ToTwips(icon->x()) + forms::ToTwips(icon->width()) < limitTwips);
+}
+
 }  // namespace tb

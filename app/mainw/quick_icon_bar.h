@@ -21,6 +21,8 @@ class QuickIconBar : public QObject {
   // The buttons from the performer's records (the defaults when they cannot be read), each
   // enabled when available says its command is offered.
   void Refresh(const std::function<bool(uint8_t command)>& available);
+  // Only the icons that end before limitTwips, the window's usable width, show.
+  void ShowThoseEndingBefore(int32_t limitTwips);
   std::array<KawButton*, 16> quickIco{};
 
  signals:

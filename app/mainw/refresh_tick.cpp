@@ -1,11 +1,9 @@
 // The display refresh tick: every display that moves with the song is brought into step with
 // playback. The engines play on their own clocks; the tick reads their positions and acts on
 // playback only at an end locator, a locator jump and the automatic crossfade.
-#include <QGuiApplication>
 #include <QDateTime>
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 
 #include <algorithm>
 #include <cmath>
@@ -75,10 +73,6 @@ MidiSnapshot ReadMidiSnapshot() {
 
 QString BarBeat(int32_t bar, int32_t beat) { return QString::number(bar) + QStringLiteral(" : ") + QString::number(beat); }
 
-void SetText(QLabel* label, const QString& text) {
-  if (label->text() != text) label->setText(text);
-}
-
 // An audio or video song ends at its end locator once, on the first tick past it.
 void PassEndLocator(int32_t positionMs) {
   LocatorState& loc = Locators();
@@ -100,6 +94,11 @@ void RefreshTick::StartTimerLed() {
   if (!TimerLed.isActive()) TimerLed.start();
 }
 
+void RefreshTick::HoldTimerLed(bool held) {
+  if (held) TimerLed.stop();
+  else StartTimerLed();
+}
+
 void RefreshTick::TimerLed_Timer() {
   if (LedTickCount > kTickCounterWrap) LedTickCount = 0;
   ++LedTickCount;
@@ -116,10 +115,7 @@ void RefreshTick::TimerLed_Timer() {
   if (goOn && (LoadState().SongEventsLoaded || AudioState().HasSongEvents)) CheckSongEvents();
   if (goOn) CommonTickSteps();
   // The overlay's second placement, once the monitor has settled where it went.
-  if (main_.Overlay.OverlayRealignPending && QGuiApplication::mouseButtons() == Qt::NoButton) {
-    main_.Overlay.OverlayRealignPending = false;
-    if (Ui().OverlayLoaded) main_.Overlay.AllignOverlayForm();
-  }
+  main_.Overlay.RealignOnceSettled();
   main_.Songbook.FollowSongbookStand();
 }
 
@@ -127,12 +123,8 @@ bool RefreshTick::MidiTickStep() {
   TimeLinePanel& timeLine = main_.TimeLine;
   const MidiSnapshot s = ReadMidiSnapshot();
   const double msPerTick = LoadState().MsPerTickAverageTempo;
-  timeLine.labelTime->setText(TimeLinePanel::ClockText(static_cast<int64_t>(std::nearbyint(s.position / 1000 * msPerTick))));
-  timeLine.LabelTsig[1]->setText(BarBeat(s.bar, s.beat));
-  timeLine.LabelCurrentMidiPos->setText(timeLine.LabelTsig[1]->text());
-  timeLine.LabelSignature->setText(timeLine.LabelTsig[0]->text());
-  timeLine.LblTempo->setText(QString::number(static_cast<int64_t>(s.tempo)));
-  timeLine.LabelCountDown->setText(timeLine.RemainingTimeText(AudioPosition, TimerLed.interval()));
+  timeLine.ShowMidiBeat(BarBeat(s.bar, s.beat), static_cast<int64_t>(s.tempo));
+  timeLine.ShowTimes(static_cast<int64_t>(std::nearbyint(s.position / 1000 * msPerTick)), AudioPosition, TimerLed.interval());
   const bool hasLocators = CurrentSongParamsSlot.Get().HasLocators();
   if (hasLocators) ApplyLocatorMedia(1);
 
@@ -143,10 +135,8 @@ bool RefreshTick::MidiTickStep() {
   main_.Performance.ShowCdgPicture(std::llround(s.position * msPerTick));
 
   if (!Ui().CrossfadeRunning) main_.Mixing.CheckAutoMix();
-  if (s.lastEventTime > 0 && !timeLine.SLIDERTIME_INSCROLL) {
-    timeLine.SetTimeSlider(static_cast<int32_t>(std::floor(s.position / s.lastEventTime * 100)));
-  }
-  timeLine.LabelTsig[0]->setText(QString::number(s.numerator) + QStringLiteral(" / ") + QString::number(s.denominator));
+  if (s.lastEventTime > 0) timeLine.FollowPosition(static_cast<int32_t>(std::floor(s.position / s.lastEventTime * 100)));
+  timeLine.ShowSignature(QString::number(s.numerator) + QStringLiteral(" / ") + QString::number(s.denominator));
 
   // The MIDI level is the sequencer's: it falls here under the engine lock, between two of
   // the sequencer's passes, so no new level is lost.
@@ -154,7 +144,7 @@ bool RefreshTick::MidiTickStep() {
     std::lock_guard lock(EngineMutex());
     SongModel& m = Song();
     int32_t level = std::min<int32_t>(m.PeakLevel, kMidiLevelCap);
-    timeLine.ShowLevel(timeLine.ProgressControl2, level, m.MasterMidiVolume / 127.0);
+    timeLine.ShowMidiLevel(level, m.MasterMidiVolume / 127.0);
     m.PeakLevel = static_cast<uint8_t>(level);
   }
   main_.Mixer.RemixLightStep();
@@ -166,8 +156,7 @@ bool RefreshTick::AudioTickStep() {
   audioctl::AudioControl& ctl = Viz3od();
   const auto player = static_cast<int16_t>(AudioState().CurrentMainPlayer);
   AudioPosition = AudioSongPositionMs();
-  timeLine.labelTime->setText(TimeLinePanel::ClockText(AudioPosition / 1000));
-  timeLine.LabelCountDown->setText(timeLine.RemainingTimeText(AudioPosition, TimerLed.interval()));
+  timeLine.ShowTimes(AudioPosition / 1000, AudioPosition, TimerLed.interval());
   const bool hasLocators = CurrentSongParamsSlot.Get().HasLocators();
   if (hasLocators) ApplyLocatorMedia(2);
   if (!Ui().CrossfadeRunning && hasLocators) {
@@ -182,15 +171,15 @@ bool RefreshTick::AudioTickStep() {
   if (!Ui().CrossfadeRunning) main_.Mixing.CheckAutoMix();
   {
     std::lock_guard lock(EngineMutex());
-    timeLine.LabelTsig[1]->setText(BarBeat(Song().BarCount, Song().BeatInBar));
+    timeLine.ShowBarBeat(BarBeat(Song().BarCount, Song().BeatInBar));
   }
-  if (!timeLine.SLIDERTIME_INSCROLL) timeLine.SetTimeSlider(static_cast<int16_t>(ctl.PositionPercent(player)));
+  timeLine.FollowPosition(static_cast<int16_t>(ctl.PositionPercent(player)));
 
   PassEndLocator(AudioPosition);
   main_.Performance.ShowCdgPicture(AudioPosition);
   FollowAudioSongLyrics(AudioPosition);
   main_.LyricArea.UpdateKaraokeRows();
-  if (main_.FrameMixer->isVisible() && !Settings().novu) timeLine.ShowLevel(timeLine.ProgressControl1, timeLine.AudioLevel, 1.0);
+  if (main_.FrameMixer->isVisible() && !Settings().novu) timeLine.ShowAudioLevel();
   return true;
 }
 
@@ -200,15 +189,14 @@ bool RefreshTick::VideoTickStep() {
   const auto player = static_cast<int16_t>(video::VideoState().videoSoundPlayer);
   const int32_t position = ctl.Position(player);
   Ui().VideoPositionMs = position;
-  timeLine.labelTime->setText(TimeLinePanel::ClockText(position / 1000));
-  timeLine.LabelCountDown->setText(timeLine.RemainingTimeText(AudioPosition, TimerLed.interval()));
+  timeLine.ShowTimes(position / 1000, AudioPosition, TimerLed.interval());
   {
     std::lock_guard lock(EngineMutex());
-    timeLine.LabelTsig[1]->setText(BarBeat(Song().BarCount, Song().BeatInBar));
+    timeLine.ShowBarBeat(BarBeat(Song().BarCount, Song().BeatInBar));
   }
-  if (!timeLine.SLIDERTIME_INSCROLL) timeLine.SetTimeSlider(static_cast<int16_t>(ctl.PositionPercent(player)));
+  timeLine.FollowPosition(static_cast<int16_t>(ctl.PositionPercent(player)));
   PassEndLocator(position);
-  if (main_.FrameMixer->isVisible() && !Settings().novu) timeLine.ShowLevel(timeLine.ProgressControl1, timeLine.AudioLevel, 1.0);
+  if (main_.FrameMixer->isVisible() && !Settings().novu) timeLine.ShowAudioLevel();
   // The song's timed lyrics and chords, on the strip over the picture.
   KaraokeDisplayTick();
   // Every 5 s at the default tick; a library that was never made ready draws nothing.
@@ -217,32 +205,18 @@ bool RefreshTick::VideoTickStep() {
 }
 
 void RefreshTick::CommonTickSteps() {
-  const int32_t paused = TransportFlags().Paused ? 1 : 0;
-  if (main_.Transport.vbkPause->Value() != paused && (main_.Transport.vbkPause->Value() == 0 || main_.Transport.vbkPause->Value() == 1)) main_.Transport.vbkPause->setValue(paused);
-
+  main_.Transport.ShowPaused(TransportFlags().Paused);
   // The notice also shows over the views that cover the notice line.
-  if (main_.LyricArea.LabelSave->isVisible() && (Ui().DxViewVisible || Ui().PianoPanelShown)) {
-    main_.LyricArea.textsave->setText(main_.LyricArea.LabelSave->text());
-    main_.LyricArea.textsave->show();
-  } else if (main_.LyricArea.textsave->isVisible()) {
-    main_.LyricArea.textsave->hide();
-  }
-
-  if (Settings().Watch) {
-    const QTime now = QTime::currentTime();
-    SetText(main_.StatusBar.LabelWatch, QString::number(now.hour()) + QLatin1Char('.') + QStringLiteral("%1").arg(now.minute(), 2, 10, QLatin1Char('0')));
-  }
+  main_.LyricArea.MirrorNotice(Ui().DxViewVisible || Ui().PianoPanelShown);
+  if (Settings().Watch) main_.StatusBar.ShowClock(QTime::currentTime());
 
   if (CurrentSongParamsSlot.Get().HasLocators()) main_.LocatorRows.HighlightCurrentLocator();
-  if (main_.MelodyArea.MelodyBarPICALL->isVisible() || (main_.MelodyArea.MonitorMelodyBarShown() && main_.Audience.KarMonitorWindow->MelodyBarPICALL->isVisible())) {
-    main_.MelodyArea.ScrollMelodyBar();
-  }
+  if (main_.MelodyArea.AnyMelodyBarShown()) main_.MelodyArea.ScrollMelodyBar();
   main_.Mixer.DRAW_MIDI_LED_INFO();
   main_.Mixer.MixerUpkeepStep();
-  if (main_.LyricArea.Frame2ndTrack->isVisible() && !Settings().novu) main_.TimeLine.ShowLevel(main_.TimeLine.ProgressControl3, main_.TimeLine.SecondTrackLevel, 1.0);
+  if (main_.LyricArea.SecondTrackShown() && !Settings().novu) main_.TimeLine.ShowSecondTrackLevel();
   // No second MIDI recording while one runs.
-  const bool midiRecorder = !RunFlags().MidiRecordingOn && BrowseWMenus().HasCommand("PopMidiRecorder");
-  if (main_.Transport.VbkMidiRec->isEnabled() != midiRecorder) main_.Transport.VbkMidiRec->setEnabled(midiRecorder);
+  main_.Transport.EnableMidiRecorder(!RunFlags().MidiRecordingOn && BrowseWMenus().HasCommand("PopMidiRecorder"));
 }
 
 void RefreshTick::AutomaticKeyLockStep() {

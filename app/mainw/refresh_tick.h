@@ -17,6 +17,8 @@ class RefreshTick {
   void TimerLed_Timer();
   // Starts it at the interval "Fps" gives.
   void StartTimerLed();
+  // Stopped while held (a crossfade's settle), started again after.
+  void HoldTimerLed(bool held);
   QTimer TimerLed;
   int32_t LedTickCount = 0;
   int32_t AudioPosition = 0;  // ms, of an audio song

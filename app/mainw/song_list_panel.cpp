@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTableView>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "platform/os/special_folders.h"
 #include "settings/options_file.h"
 #include "settings/program_settings.h"
+#include "settings/song_list_layout.h"
 #include "songs/booking_list.h"
 #include "songs/folder_lists.h"
 #include "songs/pushed_lists.h"
@@ -318,5 +320,136 @@ void SongListPanel::PageSongGrid(int direction, int32_t outerTwips) {
     g.SetTopRow(std::clamp(g.TopRow() + direction * step, 0, std::max(0, g.Rows() - 1)));
   }
 }
+
+void SongListPanel::FitWindow(const QSize& window, int statusHeight, int statusRow, int bottomHeight) {
+  const ProgramSettings& s = Settings();
+  const int sw = window.width(), sh = window.height();
+  switch (s.PosSlist) {
+    case 0:
+    case 2: {
+      const int listWidth = Whole(s.SlistWidth / 15.0 + 15);
+      FrameList->setGeometry(s.PosSlist == 0 ? 0 : sw - listWidth, statusHeight, listWidth, sh - statusHeight);
+      MSfilesgrid->resize(FrameList->width(), FrameList->height() - bottomHeight);
+      const int searchTop = s.searchontop ? statusHeight : sh - bottomHeight - tb::SearchCtl::kHeight;
+      PlaceSearch({s.PosSlist == 0 ? FrameList->width() : 0, searchTop});
+      break;
+    }
+    case 1: {
+      FrameList->setGeometry(0, sh - FrameList->height(), sw, FrameList->height());
+      // The grid's edges lie outside the frame.
+      MSfilesgrid->resize(FrameList->width() + 6, FrameList->height() + 6 - bottomHeight);
+      int searchTop = statusHeight;
+      if (!s.searchontop) searchTop = std::max(sh - FrameList->height() - tb::SearchCtl::kHeight, statusRow);
+      PlaceSearch({0, searchTop});
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+int SongListPanel::GridWidth() const { return MSfilesgrid->width(); }
+
+bool SongListPanel::ListShown() const { return FrameList && FrameList->isVisible(); }
+
+QSize SongListPanel::ListSize() const { return FrameList->size(); }
+
+void SongListPanel::HideListFrame() { FrameList->hide(); }
+
+void SongListPanel::ClearTypedText() {
+  TextRS->clear();
+  TextRS->hide();
+}
+
+void SongListPanel::ShapeGrid(int statusHeight, int bottomHeight) {
+  using forms::ToTwips;
+  using forms::Twips;
+  const ProgramSettings& s = Settings();
+  SongGridShape& shape = SongGrid();
+  const int scrollExtra = window_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + s.RowsSlist;
+  QFont font = MSfilesgrid->font();
+  if (s.CellSizeY > 0) font.setPointSize(s.CellSizeY);
+  font.setBold(s.SonglistBLD);
+  font.setFamily(QString::fromStdString(s.SLISTFONT));
+  MSfilesgrid->setFont(font);
+  MSfilesgrid->setShowGrid(s.GridStyle != 0);
+
+  const bool twoLines = IsTwoLineLayout(s.SongListInterprPos);
+  bool placed = true;
+  switch (s.PosSlist) {
+    case 1:
+      if (const auto columns = BandColumnCount(s.RowsSlist)) shape.SongGridColumnCount = *columns;
+      MSfilesgrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+      MSfilesgrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      shape.SongGridRowsPerColumn = s.RowsSlist;
+      FrameList->move(FrameList->x(), window_->height() - FrameList->height());
+      MSfilesgrid->setWordWrap(twoLines);
+      FrameList->resize(FrameList->width(), scrollExtra + s.RowsSlist * s.CellSizeY * (twoLines ? 6 : 4));
+      break;
+    case 0:
+    case 2:
+      shape.SongGridColumnCount = 1;
+      shape.SongGridRowsPerColumn = kSongGridMaxEntries;
+      MSfilesgrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      MSfilesgrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+      FrameList->move(FrameList->x(), statusHeight);
+      MSfilesgrid->setWordWrap(twoLines);
+      FrameList->resize(FrameList->width(), window_->height() - bottomHeight);
+      break;
+    default:
+      placed = false;
+      break;
+  }
+  if (placed) {
+    // The grid's top edge lies just above the frame's.
+    MSfilesgrid->setGeometry(MSfilesgrid->x(), Twips(-60), MSfilesgrid->width(),
+                             Twips(60 + ToTwips(FrameList->height() - bottomHeight)));
+  }
+
+  if (s.PosSlist != 1) {
+    shape.SongGridRowHeight = s.CellSizeY * (twoLines ? 55 : 35);
+  } else if (shape.SongGridRowsPerColumn != 0) {
+    shape.SongGridRowHeight =
+        (ToTwips(MSfilesgrid->height()) - ToTwips(scrollExtra)) / shape.SongGridRowsPerColumn;
+  }
+}
+
+void SongListPanel::ColourGrid() {
+  const ProgramSettings& s = Settings();
+  MSfilesgrid->horizontalHeader()->setDefaultSectionSize(forms::Twips(s.SlistWidth));
+  MSfilesgrid->viewport()->update();
+
+  QPalette grid = MSfilesgrid->palette();
+  grid.setColor(QPalette::Base, forms::Bgr(uint32_t(s.ListBG)));
+  grid.setColor(QPalette::Window, forms::Bgr(uint32_t(s.ListBG)));
+  grid.setColor(QPalette::Highlight, forms::Bgr(uint32_t(s.ListHLIG)));
+  // White on a highlight whose blue is below half, black on the others.
+  grid.setColor(QPalette::HighlightedText, s.ListHLIG <= 8388607 ? Qt::white : Qt::black);
+  MSfilesgrid->setPalette(grid);
+}
+
+void SongListPanel::ShowCatalogueAtFoot() {
+  CtrCatalogue& catalogue = Catalogue();
+  catalogue.setGeometry(0, std::max(window_->height() - catalogue.height(), 0), window_->width(), catalogue.height());
+  catalogue.show();
+  catalogue.raise();
+}
+
+void SongListPanel::HideCatalogue() {
+  if (ctrCatalogue) ctrCatalogue->hide();
+}
+
+int SongListPanel::ShowExplorerAbove(int bottomTop) {
+  MediaExplorerCtl& explorer = Explorer();
+  const int top = std::max(bottomTop - ExplorerHeight, 0);
+  FrameList->hide();
+  explorer.setGeometry(0, top, window_->width(), bottomTop - top);
+  PictureMediaScroll->setGeometry(0, top - PictureMediaScroll->height(), window_->width(), PictureMediaScroll->height());
+  explorer.show();
+  PictureMediaScroll->raise();
+  return top;
+}
+
+void SongListPanel::RaiseExplorer() { Explorer().raise(); }
 
 }  // namespace tb

@@ -12,6 +12,7 @@
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QSize;
 class QTableView;
 class QWidget;
 
@@ -86,6 +87,31 @@ class SongListPanel : public QObject {
   void PictureMediaScroll_MouseMove(int y);
   void PictureMediaScroll_MouseUp();
 
+  // The list frame, its grid and the search panel where the list's settings put them in a
+  // window of this size: at the left or right under the status bar (statusHeight high) or in
+  // the bottom band; the search panel on top, just under statusRow, or at the list's foot.
+  // bottomHeight: the bottom panel's, which the grid leaves free.
+  void FitWindow(const QSize& window, int statusHeight, int statusRow, int bottomHeight);
+  int GridWidth() const;
+  // The grid's font, scroll bars, rows and columns, and the frame's height and place, from
+  // the song-list settings; then, once the window's frames stand, the columns' width and the
+  // grid's colours.
+  void ShapeGrid(int statusHeight, int bottomHeight);
+  void ColourGrid();
+  bool ListShown() const;
+  // Hidden under a view along the bottom, or as an engine asks, the pad window left where it
+  // is.
+  void HideListFrame();
+  // The type-ahead box emptied and hidden.
+  void ClearTypedText();
+  // The views along the bottom: the catalogue at the window's foot, or hidden when made; the
+  // explorer above bottomTop with its splitter bar, the list frame hidden (its top returned),
+  // and put in front.
+  void ShowCatalogueAtFoot();
+  void HideCatalogue();
+  int ShowExplorerAbove(int bottomTop);
+  void RaiseExplorer();
+  QSize ListSize() const;
   QFrame* FrameList = nullptr;
   QTableView* MSfilesgrid = nullptr;
   // The search panel, made hidden at its first need; SearchCtl is null before. The layout's

@@ -111,4 +111,39 @@ void SongTitlePanel::NextSongLine_MouseDown(int button) {
   else ClearNextSongLabels();
 }
 
+void SongTitlePanel::SetTitleColour(int32_t bgr) { SetColour(LabelTitle, QPalette::WindowText, bgr); }
+
+void SongTitlePanel::SetNextTitleColour(int32_t bgr) { SetColour(labelTitleNext, QPalette::WindowText, bgr); }
+
+void SongTitlePanel::SetTypeLabel(int index, const QString& text, int32_t ground, int32_t fore) {
+  QLabel* label = LabelType[static_cast<size_t>(index & 1)];
+  label->setText(text);
+  if (ground >= 0) {
+    SetColour(label, QPalette::Window, ground);
+    label->setAutoFillBackground(true);
+  }
+  SetColour(label, QPalette::WindowText, fore);
+}
+
+void SongTitlePanel::ShowEventsLabel(bool shown) { LabelEvents->setVisible(shown); }
+
+void SongTitlePanel::ShowLarge() {
+  for (QLabel* l : {LabelTitle, labelTitleNext}) SetPoints(l, 12);
+  for (QLabel* l : {labelTitleNext, LabelInterpreter2, LabelAuthor2}) SetColour(l, QPalette::WindowText, 0xFFFFFF);
+}
+
+QString SongTitlePanel::TitleText() const { return LabelTitle->text(); }
+
+QColor SongTitlePanel::TitleColour() const { return LabelTitle->palette().color(QPalette::WindowText); }
+
+QString SongTitlePanel::NextTitleText() const { return labelTitleNext->text(); }
+
+QColor SongTitlePanel::NextTitleColour() const { return labelTitleNext->palette().color(QPalette::WindowText); }
+
+void SongTitlePanel::ColourForList(int32_t ground, int32_t fore) {
+  SetColour(LabelTitle, QPalette::Window, ground);
+  SetColour(LabelTitle, QPalette::WindowText, fore);
+  SetColour(labelTitleNext, QPalette::Window, ground);
+}
+
 }  // namespace tb

@@ -1,5 +1,7 @@
 #pragma once
+#include <QColor>
 #include <QObject>
+#include <QString>
 #include <QStringList>
 
 #include <array>
@@ -26,6 +28,22 @@ class SongTitlePanel : public QObject {
   void LabelTitle_MouseDown(int button);
   void labelTitleNext_MouseDown(int button);
   void NextSongLine_MouseDown(int button);  // LabelInterpreter2 and LabelAuthor2
+  // What the song loaders colour: the titles; a media type label (index 0 or 1) with its
+  // text, its ground (none when negative) and its colour; the events label shown or not; the
+  // large titles of the high-contrast time line.
+  void SetTitleColour(int32_t bgr);
+  void SetNextTitleColour(int32_t bgr);
+  void SetTypeLabel(int index, const QString& text, int32_t ground, int32_t fore);
+  void ShowEventsLabel(bool shown);
+  void ShowLarge();
+  // The titles on the song list's ground, the playing one in the list's colour of orphan
+  // entries.
+  void ColourForList(int32_t ground, int32_t fore);
+  // The titles and their colours, as the DJ panel shows them.
+  QString TitleText() const;
+  QColor TitleColour() const;
+  QString NextTitleText() const;
+  QColor NextTitleColour() const;
   QLabel* LabelTitle = nullptr;
   QLabel* LabelInterpreter = nullptr;
   QLabel* LabelAuthor = nullptr;

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTime>
 
 #include <algorithm>
 
@@ -71,5 +72,53 @@ bool StatusBarPanel::eventFilter(QObject* watched, QEvent* e) {
 }
 
 int StatusBarPanel::RowBelow() const { return FrameStatus->geometry().bottom() + 1; }
+
+int StatusBarPanel::Height() const { return FrameStatus->height(); }
+
+int StatusBarPanel::Top() const { return FrameStatus->y(); }
+
+void StatusBarPanel::FitWidth(int width) {
+  SetWidth(FrameStatus, width);
+  SetWidth(BarPic, width);
+}
+
+void StatusBarPanel::StretchLine(int32_t outerTwips) { Line8->setX2(outerTwips); }
+
+void StatusBarPanel::PlaceTitleButtons(int32_t outerTwips) {
+  using forms::ToTwips;
+  using forms::Twips;
+  MoveLeft(LabelClose, Twips(outerTwips - 415));
+  MoveLeft(LabelMaximize, Twips(outerTwips - 820));
+  MoveLeft(Labelminimize, Twips(outerTwips - 1100));
+  MoveLeft(ImageStdNotify, Twips(outerTwips - 1640));
+  MoveLeft(ImageWinMixer, Twips(outerTwips - 2025));
+  MoveLeft(LabelWatch, Twips(outerTwips - ToTwips(LabelWatch->width()) - 210));
+}
+
+void StatusBarPanel::SlideBack(int top) {
+  if (FrameStatus->y() != top) MoveTop(FrameStatus, top);
+  if (FrameStatus->isHidden()) FrameStatus->show();
+}
+
+void StatusBarPanel::SlideUp(int pixels) { MoveTop(FrameStatus, FrameStatus->y() - pixels); }
+
+void StatusBarPanel::ShowClock(const QTime& now) {
+  const QString text = QString::number(now.hour()) + QLatin1Char('.') + QStringLiteral("%1").arg(now.minute(), 2, 10, QLatin1Char('0'));
+  if (LabelWatch->text() != text) LabelWatch->setText(text);
+}
+
+void StatusBarPanel::ToggleShown() { FrameStatus->setVisible(FrameStatus->isHidden()); }
+
+void StatusBarPanel::ShowLarge() {
+  SetColour(LbList, QPalette::Window, 0x000000);
+  LbList->setAutoFillBackground(true);
+  SetColour(LbList, QPalette::WindowText, 0xFFFFFF);
+  SetPoints(LbList, 14);
+  SetPoints(LabelCurrent, 14);
+}
+
+void StatusBarPanel::SetShown(bool shown) { FrameStatus->setVisible(shown); }
+
+void StatusBarPanel::ShowSizeButton(const QImage& picture) { LabelMaximize->setPixmap(QPixmap::fromImage(picture)); }
 
 }  // namespace tb

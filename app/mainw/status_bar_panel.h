@@ -4,7 +4,9 @@
 #include <cstdint>
 
 class QFrame;
+class QImage;
 class QLabel;
+class QTime;
 class QWidget;
 
 namespace tb {
@@ -24,6 +26,24 @@ class StatusBarPanel : public QObject {
   // The window's row just under the bar, where a panel opens clear of the menus.
   int RowBelow() const;
 
+  // Its place as the window lays it out: across the window's width, its line to the outer
+  // width, the title bar's buttons kept their distance from the window's right edge; slid
+  // back to top and shown, or up by some pixels while the mouse rests.
+  int Height() const;
+  int Top() const;
+  void FitWidth(int width);
+  void StretchLine(int32_t outerTwips);
+  void PlaceTitleButtons(int32_t outerTwips);
+  void SlideBack(int top);
+  void SlideUp(int pixels);
+  // The clock at now, "h.mm"; the bar shown or hidden by turns; the large song labels of the
+  // high-contrast time line.
+  void ShowClock(const QTime& now);
+  void ToggleShown();
+  void ShowLarge();
+  // The bar shown or hidden; the size button's picture.
+  void SetShown(bool shown);
+  void ShowSizeButton(const QImage& picture);
   QFrame* FrameStatus = nullptr;
   QLabel* BarPic = nullptr;
   FormLine* Line8 = nullptr;

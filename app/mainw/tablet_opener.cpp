@@ -2,8 +2,11 @@
 #include "app/mainw/tablet_opener.h"
 
 #include <QFrame>
+#include <QLabel>
+#include <QPushButton>
 
 #include "app/mainw/mainw.h"
+#include "app/mainw/window_look.h"
 #include "settings/program_settings.h"
 
 namespace tb {
@@ -18,6 +21,21 @@ void TabletOpener::CommandTablet_Click() {
   // The notice timer's tick hides the panel again.
   if (Settings().hideT) main_.Notify.EnableTimerNotify();
   if (main_.SongList.FrameList->isVisible()) main_.Layout.Move_barraAccordi();
+}
+
+void TabletOpener::PlaceAtSide(int32_t mode, int width) {
+  if (mode >= 0 && mode <= 2) {
+    look::MoveLeft(ImageTablet, mode == 0 ? width - ImageTablet->width() : 0);
+    ImageTablet->setVisible(mode != 2);
+  }
+  look::MoveLeft(CommandTablet, ImageTablet->x());
+}
+
+void TabletOpener::ShowButton(bool shown) { CommandTablet->setVisible(shown); }
+
+void TabletOpener::ShowButtonInFront() {
+  CommandTablet->show();
+  CommandTablet->raise();
 }
 
 }  // namespace tb

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class QLabel;
 class QPushButton;
 
@@ -13,6 +15,11 @@ class TabletOpener {
  public:
   explicit TabletOpener(Mainw& main) : main_(main) {}
   void CommandTablet_Click();
+  // At the right (mode 0) or the left of a window this wide, hidden in mode 2; the button
+  // shown or hidden as the song asks.
+  void PlaceAtSide(int32_t mode, int width);
+  void ShowButton(bool shown);
+  void ShowButtonInFront();
   QLabel* ImageTablet = nullptr;
   QPushButton* CommandTablet = nullptr;
 

@@ -159,4 +159,15 @@ void TabletPanel::TButton_MouseDown(int16_t Index) {
   emit ButtonDone();
 }
 
+void TabletPanel::SetPortrait(bool portrait) {
+  if (portrait != TabletPortrait) LayoutTabletPanel(portrait);
+}
+
+void TabletPanel::PlaceAtSide(int32_t mode, int width) {
+  if (mode == 0) FrameTablet->move(width - FrameTablet->width(), FrameTablet->y());
+  if (mode == 1) FrameTablet->move(0, FrameTablet->y());
+}
+
+void TabletPanel::Hide() { FrameTablet->hide(); }
+
 }  // namespace tb

@@ -26,6 +26,11 @@ class TabletPanel : public QObject {
   void TButton_MouseDown(int16_t Index);
   void Tslist_SetNames();
   void Tslist_SetColor();
+  // The buttons in two rows (portrait) or one, laid out again only on a change; the frame at
+  // the right (mode 0) or the left (mode 1) of a window this wide.
+  void SetPortrait(bool portrait);
+  void PlaceAtSide(int32_t mode, int width);
+  void Hide();
   QFrame* FrameTablet = nullptr;
   std::array<KawButton*, 9> TButton{};
   std::array<KawButton*, 10> TSlist{};

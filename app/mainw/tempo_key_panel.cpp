@@ -312,4 +312,12 @@ void TempoKeyPanel::MasterToneExit_Click() {
   Ui().MasterKeyPanelVisible = false;
 }
 
+QString TempoKeyPanel::PlayedTempoText() const { return LbLtempo2->text(); }
+
+QString TempoKeyPanel::NextTempoText() const { return LblTempo_2->text(); }
+
+QString TempoKeyPanel::NextShownTempoText() const { return LblTempo2_2->text(); }
+
+void TempoKeyPanel::ShowNextTempo(const QString& text) { LblTempo2_2->setText(text); }
+
 }  // namespace tb

@@ -39,6 +39,12 @@ class TempoKeyPanel : public QObject {
   void ExtendedIntf_Show();
   KawButton *TempoDown = nullptr, *TempoUp = nullptr, *TempoDown2 = nullptr, *TempoUp2 = nullptr;
   KawButton *ButtonToneM = nullptr, *ButtonToneP = nullptr, *ButtonToneM2 = nullptr, *ButtonToneP2 = nullptr;
+  // The tempo texts the DJ panel shows: the played song's changed tempo, the next song's and
+  // the one shown for it, which the DJ panel may set.
+  QString PlayedTempoText() const;
+  QString NextTempoText() const;
+  QString NextShownTempoText() const;
+  void ShowNextTempo(const QString& text);
   QLabel *LbLtempo2 = nullptr, *labelTonalita = nullptr, *Labeltonalita2 = nullptr, *LabelKey2 = nullptr;
   QLabel *LblTempo_2 = nullptr, *LblTempo2_2 = nullptr;
   // The master transposition panel.

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "app/mainw/time_line_panel.h"
+#include "app/mainw/window_look.h"
 #include "audio/audio_song_state.h"
 #include "controls/ex_progress_bar.h"
 #include "controls/progress_control.h"
@@ -213,5 +214,38 @@ void TimeLinePanel::ColourCountdownBars() {
     bar->setFillcolor(uint32_t(o.ColoreKaraoke[0]));
   }
 }
+
+void TimeLinePanel::ShowTimes(int64_t elapsedSeconds, int32_t audioPositionMs, int tickMs) {
+  labelTime->setText(ClockText(elapsedSeconds));
+  LabelCountDown->setText(RemainingTimeText(audioPositionMs, tickMs));
+}
+
+void TimeLinePanel::ShowBarBeat(const QString& barBeat) { LabelTsig[1]->setText(barBeat); }
+
+// The signature label shows the one of the tick before.
+void TimeLinePanel::ShowMidiBeat(const QString& barBeat, int64_t tempo) {
+  ShowBarBeat(barBeat);
+  LabelCurrentMidiPos->setText(barBeat);
+  LabelSignature->setText(LabelTsig[0]->text());
+  LblTempo->setText(QString::number(tempo));
+}
+
+void TimeLinePanel::ShowSignature(const QString& signature) { LabelTsig[0]->setText(signature); }
+
+void TimeLinePanel::FollowPosition(int32_t percent) {
+  if (!SLIDERTIME_INSCROLL) SetTimeSlider(percent);
+}
+
+void TimeLinePanel::ShowMidiLevel(int32_t& level, double scale) { ShowLevel(ProgressControl2, level, scale); }
+
+void TimeLinePanel::ShowAudioLevel() { ShowLevel(ProgressControl1, AudioLevel, 1.0); }
+
+void TimeLinePanel::ShowSecondTrackLevel() { ShowLevel(ProgressControl3, SecondTrackLevel, 1.0); }
+
+void TimeLinePanel::CentreCountDownBars(int width) {
+  for (ExProgressBar* bar : {ExProgressBar1, ExProgressBar2}) look::MoveLeft(bar, look::Whole((width - bar->width()) / 2.0));
+}
+
+QString TimeLinePanel::TempoText() const { return LblTempo->text(); }
 
 }  // namespace tb

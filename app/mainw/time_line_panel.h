@@ -32,8 +32,6 @@ class TimeLinePanel : public QObject {
   void SliderTime_LostFocus();
   void TimerGestures_Timer();
   void SetTimeSlider(int32_t p);
-  // A level 0..255 shown at scale, then let fall one step.
-  void ShowLevel(ProgressControl* bar, int32_t& level, double scale);
   // "-mm:ss" of the time left, the audio song at audioPositionMs, the display ticking every
   // tickMs; also leaves RemainingMs and blinks the label near the end.
   QString RemainingTimeText(int32_t audioPositionMs, int tickMs);
@@ -43,6 +41,20 @@ class TimeLinePanel : public QObject {
   // The count-down before singing, in song position units; 0 hides it.
   void ShowSingStartBar(int units);
   void ColourCountdownBars();
+  // What the display tick shows of the song's place: the time gone and the time left (as
+  // RemainingTimeText), bar and beat, the MIDI song's tempo and its signature, the slider
+  // unless it is being dragged, and the levels (MIDI at scale), each let fall one step.
+  void ShowTimes(int64_t elapsedSeconds, int32_t audioPositionMs, int tickMs);
+  void ShowBarBeat(const QString& barBeat);
+  void ShowMidiBeat(const QString& barBeat, int64_t tempo);
+  void ShowSignature(const QString& signature);
+  void FollowPosition(int32_t percent);
+  void ShowMidiLevel(int32_t& level, double scale);
+  void ShowAudioLevel();
+  void ShowSecondTrackLevel();
+  QString TempoText() const;
+  // The count-down bars at the centre of the window's width.
+  void CentreCountDownBars(int width);
 
   QLabel* labelTime = nullptr;
   std::array<QLabel*, 2> LabelTsig{};  // 0 time signature, 1 bar and beat
@@ -72,6 +84,10 @@ class TimeLinePanel : public QObject {
   void JumpRequested();
   // The drag is over: the keyboard goes back to the window.
   void DragEnded();
+
+ private:
+  // A level 0..255 shown at scale, then let fall one step.
+  void ShowLevel(ProgressControl* bar, int32_t& level, double scale);
 };
 
 }  // namespace tb

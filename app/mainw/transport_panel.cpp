@@ -309,4 +309,26 @@ void TransportPanel::StopSong() { tb::StopSong(); }
 
 void TransportPanel::EnableBottomControls() { emit RecorderDone(); }
 
+void TransportPanel::ShowPaused(bool paused) {
+  const int32_t value = paused ? 1 : 0;
+  const int32_t shown = vbkPause->Value();
+  if (shown != value && (shown == 0 || shown == 1)) vbkPause->setValue(value);
+}
+
+void TransportPanel::EnableMidiRecorder(bool enabled) {
+  if (VbkMidiRec->isEnabled() != enabled) VbkMidiRec->setEnabled(enabled);
+}
+
+void TransportPanel::EnableMixButtons(bool enabled) {
+  vbkMix->setEnabled(enabled);
+  vbkFade->setEnabled(enabled);
+}
+
+void TransportPanel::EnableSeekAndMixButtons() {
+  for (KawButton* b : {vbkRw, vbkFF, vbkPause}) b->setEnabled(true);
+  EnableMixButtons(true);
+}
+
+void TransportPanel::DisableRecording() { VbkRec->setEnabled(false); }
+
 }  // namespace tb

@@ -46,6 +46,16 @@ class TransportPanel : public QObject, private PreListenHost, private RecordPane
   RecordContol* RecordContol1 = nullptr;
   KawButton* vbkRw = nullptr;
   KawButton* vbkPlay = nullptr;
+  // What the display tick keeps of the row: the pause button following the player (only
+  // while it shows paused or not), the MIDI recorder's button enabled or not.
+  void ShowPaused(bool paused);
+  void EnableMidiRecorder(bool enabled);
+  // The mix and fade buttons, while a web video plays; all the seek, pause and mix buttons
+  // back once it has ended.
+  void EnableMixButtons(bool enabled);
+  void EnableSeekAndMixButtons();
+  // The audio recorder's button off, as the engine asks.
+  void DisableRecording();
   KawButton* vbkPause = nullptr;
   KawButton* vbkSTOP = nullptr;
   KawButton* vbkFF = nullptr;

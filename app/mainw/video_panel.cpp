@@ -111,4 +111,12 @@ void VideoPanel::TimerYtbTest_Timer() {
   QTimer::singleShot(kYtbTestWaitMs, this, [] { LoadNextInList(); });
 }
 
+int VideoPanel::PictureWidth() const { return antvideo->width(); }
+
+void VideoPanel::PlacePicture(int top, int width, int height) {
+  antvideo->setGeometry(0, top, width, height > 0 ? height : antvideo->height());
+}
+
+void VideoPanel::StopTimerYtbTest() { TimerYtbTest.stop(); }
+
 }  // namespace tb

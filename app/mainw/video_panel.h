@@ -42,8 +42,13 @@ class VideoPanel : public QObject, public video::VideoWindows {
   // a second later.
   void StartTimerYtbTest();
   void TimerYtbTest_Timer();
+  void StopTimerYtbTest();
   VideoControl* m_VLCPlayer = nullptr;
   VideoControl* k_VLCPlayer = nullptr;
+  // The picture's width; placed from top across width, height high, or at its own height
+  // when the window leaves it none.
+  int PictureWidth() const;
+  void PlacePicture(int top, int width, int height);
   video::VideoPicture* antvideo = nullptr;
   QTimer TimerYtbTest;
 

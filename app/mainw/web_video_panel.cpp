@@ -103,4 +103,16 @@ void WebVideoPanel::CmdImport_Click() {
   window_->setEnabled(true);
 }
 
+void WebVideoPanel::Place(const QRect& r) {
+  FrameYoutube->setGeometry(r);
+  WebBrowser1->resize(r.width() + 4, r.height() + 4);
+}
+
+void WebVideoPanel::PlaceAcross(int left, int width) {
+  look::PlaceAcross(FrameYoutube, left, width);
+  SetWidth(WebBrowser1, width + 4);
+}
+
+void WebVideoPanel::FitBrowserHeight() { SetHeight(WebBrowser1, FrameYoutube->height() + 4); }
+
 }  // namespace tb

@@ -8,6 +8,7 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QRect;
 class QWidget;
 
 namespace tb {
@@ -33,6 +34,12 @@ class WebVideoPanel : public QObject, public video::WebVideoHost {
   void OpenYoutubeSearch();
   // Imports the web video that plays (not one of the database) into the song database.
   void CmdImport_Click();
+  // The frame in its place, or across the karaoke area; the web page lies in it with its
+  // border outside.
+  void Place(const QRect& r);
+  void PlaceAcross(int left, int width);
+  // The web page as tall as the frame again, its border outside.
+  void FitBrowserHeight();
   QFrame* FrameYoutube = nullptr;
   QWidget* WebBrowser1 = nullptr;
   QPushButton* CmdImport = nullptr;

@@ -14,7 +14,7 @@ void WindowFrame::StartWindowed(const QRect& geometry) {
   main_.setWindowFlag(Qt::FramelessWindowHint, false);
   main_.setWindowTitle(main_.windowTitle());
   main_.setWindowState(Qt::WindowNoState);
-  main_.StatusBar.LabelMaximize->setPixmap(QPixmap::fromImage(InterfacePictures().windowed));
+  main_.StatusBar.ShowSizeButton(InterfacePictures().windowed);
   main_.setGeometry(geometry);
 }
 

@@ -4,6 +4,8 @@
 #include <QFrame>
 #include <QLabel>
 
+#include <cmath>
+
 #include "platform/forms/forms.h"
 
 namespace tb::look {
@@ -60,6 +62,26 @@ QWidget* LastChild(QWidget* parent) {
     if (auto* w = qobject_cast<QWidget*>(*i)) return w;
   return nullptr;
 }
+
+void SetColour(QWidget* w, QPalette::ColorRole role, int32_t bgr) {
+  QPalette p = w->palette();
+  p.setColor(role, forms::Bgr(static_cast<uint32_t>(bgr)));
+  w->setPalette(p);
+}
+
+void SetPoints(QWidget* w, double points) {
+  QFont f = w->font();
+  f.setPointSizeF(points);
+  w->setFont(f);
+}
+
+int Whole(double pixels) { return static_cast<int>(std::nearbyint(pixels)); }
+
+void MoveLeft(QWidget* w, int left) { w->move(left, w->y()); }
+void MoveTop(QWidget* w, int top) { w->move(w->x(), top); }
+void SetWidth(QWidget* w, int width) { w->resize(width, w->height()); }
+void SetHeight(QWidget* w, int height) { w->resize(w->width(), height); }
+void PlaceAcross(QWidget* w, int left, int width) { w->setGeometry(left, w->y(), width, w->height()); }
 
 void StackAbove(QWidget* w, QWidget* below) {
   if (!below) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPalette>
 #include <QString>
 
 #include <cstdint>
@@ -21,6 +22,9 @@ constexpr uint32_t kNoticeText = 0x00FFFF;  // yellow
 
 void Fill(QWidget* w, uint32_t back);
 void TextColour(QWidget* w, uint32_t fore);
+// One colour of a control's palette, from a BGR value; a font of so many points.
+void SetColour(QWidget* w, QPalette::ColorRole role, int32_t bgr);
+void SetPoints(QWidget* w, double points);
 QFrame* MakeFrame(QWidget* parent, const QRect& r, uint32_t back);
 // Labels take Arial's metric twin.
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& r, uint32_t fore, double points,
@@ -34,6 +38,14 @@ QWidget* MakePanel(QWidget* parent, const QRect& r);
 void StackAbove(QWidget* w, QWidget* below);
 // The child made last, so far, of `parent`: where a panel made later is to stand.
 QWidget* LastChild(QWidget* parent);
+// A position worked out in fractions of a pixel, to the nearest pixel (halves to even).
+int Whole(double pixels);
+// One side of a control's place changed, the rest kept: the window has no layout manager.
+void MoveLeft(QWidget* w, int left);
+void MoveTop(QWidget* w, int top);
+void SetWidth(QWidget* w, int width);
+void SetHeight(QWidget* w, int height);
+void PlaceAcross(QWidget* w, int left, int width);
 // A panel hidden until a performer asks for it: made by `make` at its first need, hidden, in
 // its stacking place above `below`.
 template <typename Panel, typename Make>
