@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QPainter>
+#include <QRegion>
 #include <QThread>
 
 #include "video/tff_player.h"
@@ -28,7 +29,8 @@ void VideoPicture::Present(FFPlayerSink* sink, const QImage* picture, int x, int
   auto* self = static_cast<VideoPicture*>(sink->host);
   {
     std::lock_guard lock(self->mutex_);
-    self->picture_ = picture ? picture->copy() : QImage();
+    // Shared, not copied: the library never writes into a picture it has handed over.
+    self->picture_ = picture ? *picture : QImage();
     self->rect_ = QRect(x, y, width, height);
   }
   QMetaObject::invokeMethod(self, qOverload<>(&QWidget::update), Qt::QueuedConnection);
@@ -43,18 +45,24 @@ void VideoPicture::ShowFrame(const QImage& frame) {
   update();
 }
 
+void VideoPicture::Paint(QPainter& painter) {
+  std::lock_guard lock(mutex_);
+  const QRect placed = picture_.isNull() ? QRect() : QRect(rect_.topLeft(), picture_.size());
+  // Black only around the picture: each pixel of the box is painted once.
+  for (const QRect& band : QRegion(rect()).subtracted(placed)) painter.fillRect(band, Qt::black);
+  if (!placed.isEmpty()) painter.drawImage(placed.topLeft(), picture_);
+}
+
 QImage VideoPicture::Shown() {
   QImage out(size(), QImage::Format_RGB32);
   QPainter painter(&out);
-  std::lock_guard lock(mutex_);
-  painter.fillRect(out.rect(), Qt::black);
-  if (!picture_.isNull()) painter.drawImage(rect_.topLeft(), picture_);
+  Paint(painter);
   return out;
 }
 
 void VideoPicture::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.drawImage(0, 0, Shown());
+  Paint(painter);
 }
 
 void VideoPicture::resizeEvent(QResizeEvent*) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 #include <QWidget>
 #include <atomic>
@@ -30,6 +31,8 @@ class VideoPicture : public QWidget {
  private:
   static void ClientSize(FFPlayerSink* sink, int* width, int* height);
   static void Present(FFPlayerSink* sink, const QImage* picture, int x, int y, int width, int height);
+  // The box's black and its picture.
+  void Paint(QPainter& painter);
 
   FFPlayerSink sink_{};
   std::atomic<int> width_{0}, height_{0};

@@ -18,7 +18,8 @@ struct FFPlayerSink {
   // The client area in pixels.
   void (*clientSize)(FFPlayerSink* sink, int* width, int* height);
   // picture (Format_RGB32, width x height) goes at (x, y) of the client area; a null picture
-  // paints the whole client area black. The picture is valid only during the call.
+  // paints the whole client area black. The host may keep the picture (an implicitly shared
+  // QImage that the library never writes into again) rather than copy it.
   void (*present)(FFPlayerSink* sink, const QImage* picture, int x, int y, int width, int height);
 };
 

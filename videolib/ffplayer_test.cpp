@@ -132,6 +132,36 @@ TEST_F(Player, FramesAreFFmpegsAtItsTimes) {
   }
 }
 
+// Each frame's picture is scaled before it is due, for the window's size then: a window resized
+// meanwhile still gets every picture at the size of the place it is drawn in, by the decoding
+// thread's draws and by the timer's.
+TEST_F(Player, AWindowResizedWhileFramesWaitGetsPicturesOfItsNewSize) {
+  const std::string clip = H264();
+  for (const int fps : {0, 60}) {
+    TestSink sink(320, 240);
+    FFPlayer_SetInternalResolution(0);
+    FFPlayer_SetMaxFps(fps);
+    FFPlayer_SetLoop(1);
+    ASSERT_EQ(FFPlayer_Load(clip.c_str(), sink.Window(), nullptr, 1), 1);
+    FFPlayer_SetAutoDraw(1, 0, 0, 0);
+    for (const QSize size : {QSize(640, 240), QSize(160, 120), QSize(250, 250), QSize(320, 240)}) {
+      sink.Resize(size.width(), size.height());
+      const size_t from = sink.Count();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return sink.Count() > from + 3; }, kWait)) << fps;
+      const QRect place = PictureRect(size.width(), size.height(), 320, 240, true);
+      EXPECT_EQ(sink.Last().rect, place) << fps;
+    }
+    FFPlayer_Stop();
+    for (const auto& s : sink.TakeShown()) {
+      if (!s.picture.isNull()) {
+        EXPECT_EQ(s.picture.size(), s.rect.size()) << fps << " at " << s.position;
+      }
+    }
+    FFPlayer_SetLoop(0);
+    ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetState() == FFPLAYER_IDLE; }, kWait));
+  }
+}
+
 TEST_F(Player, StatesFromLoadToTheEnd) {
   const std::string clip = H264();
   TestSink sink(320, 240);

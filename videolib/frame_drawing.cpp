@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "videolib/ffmpeg_binding.h"
@@ -44,19 +45,23 @@ QImage AccentScaled(const FrameBuffer& frame, int width, int height, bool keepDa
 
 }  // namespace
 
-QImage TVideoRenderer::ScaledPicture(const FrameBuffer& frame, int width, int height) {
-  if (stretchQuality_ >= 2) return AccentScaled(frame, width, height, stretchQuality_ == 2);
+PictureScaler::~PictureScaler() {
+  if (sws_) FF().sws_freeContext(sws_);
+}
+
+QImage PictureScaler::Scale(const FrameBuffer& frame, int width, int height, int quality) {
+  if (quality >= 2) return AccentScaled(frame, width, height, quality == 2);
   const FFmpegTable& ff = FF();
-  const int flags = stretchQuality_ == 1 ? SWS_BILINEAR : SWS_POINT;
+  const int flags = quality == 1 ? SWS_BILINEAR : SWS_POINT;
   const int key[5] = {frame.width, frame.height, width, height, flags};
-  if (!drawSws_ || !std::equal(key, key + 5, drawSwsKey_)) {
-    if (drawSws_) ff.sws_freeContext(drawSws_);
-    drawSws_ = ff.sws_getContext(frame.width, frame.height, AV_PIX_FMT_BGR24, width, height, AV_PIX_FMT_BGRA, flags,
-                                 nullptr, nullptr, nullptr);
-    std::copy(key, key + 5, drawSwsKey_);
+  if (!sws_ || !std::equal(key, key + 5, key_)) {
+    if (sws_) ff.sws_freeContext(sws_);
+    sws_ = ff.sws_getContext(frame.width, frame.height, AV_PIX_FMT_BGR24, width, height, AV_PIX_FMT_BGRA, flags,
+                             nullptr, nullptr, nullptr);
+    std::copy(key, key + 5, key_);
   }
   QImage out(width, height, QImage::Format_RGB32);
-  if (!drawSws_) {
+  if (!sws_) {
     out.fill(Qt::black);
     return out;
   }
@@ -64,8 +69,45 @@ QImage TVideoRenderer::ScaledPicture(const FrameBuffer& frame, int width, int he
   const int srcStride[1] = {frame.stride};
   uint8_t* dst[1] = {out.bits()};
   const int dstStride[1] = {int(out.bytesPerLine())};
-  ff.sws_scale(drawSws_, src, srcStride, 0, frame.height, dst, dstStride);
+  ff.sws_scale(sws_, src, srcStride, 0, frame.height, dst, dstStride);
   return out;
+}
+
+void TVideoRenderer::PreparePictures(Decoded& decoded) {
+  // The windows and their sizes are read under the lock, which keeps a window that is being
+  // released from being asked; the scaling runs without it, on the frame this thread holds.
+  struct Wanted {
+    FFPlayerSink* sink = nullptr;
+    QSize size;
+  };
+  std::array<Wanted, 2> wanted;
+  int quality;
+  {
+    Lock lock(lock_);
+    if (Overtaken()) return;
+    quality = stretchQuality_;
+    const FrameBuffer& frame = *decoded.buffer;
+    for (size_t i = 0; i < wanted.size(); ++i) {
+      FFPlayerSink* sink = i == 0 ? hwnd1_.load() : hwnd2_.load();
+      if (!(i == 0 ? AutoDrawHwnd1 : AutoDrawHwnd2) || !sink || sink->magic != FFPLAYER_SINK_MAGIC) continue;
+      int w = 0, h = 0;
+      sink->clientSize(sink, &w, &h);
+      if (w > 0 && h > 0) wanted[i] = {sink, PictureRect(w, h, frame.width, frame.height, KeepRatio).size()};
+    }
+  }
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    const Wanted& w = wanted[i];
+    decoded.pictures[i] = w.sink ? WindowPicture{w.sink, quality, presentScaler_.Scale(*decoded.buffer, w.size.width(),
+                                                                                       w.size.height(), quality)}
+                                 : WindowPicture{};
+  }
+}
+
+QImage TVideoRenderer::PictureFor(FFPlayerSink* hwnd, int width, int height) {
+  for (const WindowPicture& p : frontPictures_)
+    if (p.sink == hwnd && p.quality == stretchQuality_ && p.picture.width() == width && p.picture.height() == height)
+      return p.picture;
+  return drawScaler_.Scale(*frontBuffer_, width, height, stretchQuality_);
 }
 
 void TVideoRenderer::DrawFrame(FFPlayerSink* hwnd, bool osd) {
@@ -85,7 +127,7 @@ void TVideoRenderer::DrawFrame(FFPlayerSink* hwnd, bool osd) {
   } else if (osd) {
     {
       QPainter painter(&shown);
-      painter.drawImage(x, y, ScaledPicture(frame, dw, dh));
+      painter.drawImage(x, y, PictureFor(hwnd, dw, dh));
       if (BgAlpha > 0) {
         QColor band = FromColorRef(BgColor);
         band.setAlpha(BgAlpha);
@@ -95,7 +137,7 @@ void TVideoRenderer::DrawFrame(FFPlayerSink* hwnd, bool osd) {
     DrawOsdTexts(shown, x, dw, textTop_);
     hwnd->present(hwnd, &shown, 0, 0, w, h);
   } else {
-    const QImage picture = ScaledPicture(frame, dw, dh);
+    const QImage picture = PictureFor(hwnd, dw, dh);
     hwnd->present(hwnd, &picture, x, y, dw, dh);
     if (DoCaptureFrame || !capture_) QPainter(&shown).drawImage(x, y, picture);
   }

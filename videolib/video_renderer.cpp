@@ -96,7 +96,6 @@ TVideoRenderer::~TVideoRenderer() {
   wake_.notify_all();
   if (thread_.joinable()) thread_.join();
   if (presenter_.joinable()) presenter_.join();
-  if (drawSws_) FF().sws_freeContext(drawSws_);
 }
 
 void TVideoRenderer::Load(const std::string& filename, FFPlayerSink* hwnd1, FFPlayerSink* hwnd2, bool autoplay) {
@@ -385,6 +384,7 @@ bool TVideoRenderer::OpenFile() {
   {
     Lock lock(lock_);
     frontBuffer_ = std::make_unique<FrameBuffer>(renderW_, renderH_);
+    frontPictures_ = {};
     Debug("DIBSection OK bits=" + Pointer(frontBuffer_->pixels.data()));
   }
   swsCtx_ = ff.sws_getContext(videoW_, videoH_, AVPixelFormat(pixFmt_), renderW_, renderH_, AV_PIX_FMT_BGR24,
@@ -415,6 +415,7 @@ void TVideoRenderer::CloseFile() {
   input_.reset();
   Lock lock(lock_);
   frontBuffer_.reset();
+  frontPictures_ = {};
   ahead_.clear();
   spare_.clear();
 }
@@ -435,7 +436,7 @@ void TVideoRenderer::DecodeLoop() {
   uint64_t generation = 0;
   // The frame just decoded goes to the presenting thread; the first one after a seek carries it.
   auto queue = [&](int64_t dts) {
-    if (!QueueFrame({nullptr, FrameTime(dts), seekTarget, seekWhilePaused, generation})) return false;
+    if (!QueueFrame({nullptr, FrameTime(dts), seekTarget, seekWhilePaused, generation, {}})) return false;
     seekTarget = -1.0;
     seekWhilePaused = false;
     return true;
@@ -602,6 +603,8 @@ void TVideoRenderer::ShowFrame(Decoded& decoded) {
     if (Overtaken()) return;
     if (t >= 0) position_ = t;
   }
+  // Scaled now, while the frame waits: once it is due it is only handed over.
+  PreparePictures(decoded);
   if (decoded.seekTarget >= 0) {
     // The sound's clock holds a frame after the target by itself.
     seekDelay_ = decoded.seekTarget >= t || HeardMs() >= 0 ? 0 : int(std::llround((t - decoded.seekTarget) * 1000.0));
@@ -624,6 +627,7 @@ void TVideoRenderer::ShowFrame(Decoded& decoded) {
   Lock lock(lock_);
   if (Overtaken() || Interrupted()) return;
   std::swap(frontBuffer_, decoded.buffer);
+  std::swap(frontPictures_, decoded.pictures);
   newFrameReady_ = true;
   lastShownTick_ = NowMs();
   if (frameSync_ && reAlignAmount_ == 0) {

@@ -37,6 +37,21 @@ QRect PictureRect(int w, int h, int renderW, int renderH, bool keepRatio);
 inline constexpr int kMaxPictureSide = 8192;
 bool SizeWithinBounds(int w, int h);
 
+// Scales a frame buffer to a window's picture in one of the stretch modes (0..3), keeping its
+// scaler while the sizes and the mode stay. Each thread that scales has its own.
+class PictureScaler {
+ public:
+  PictureScaler() = default;
+  ~PictureScaler();
+  PictureScaler(const PictureScaler&) = delete;
+  PictureScaler& operator=(const PictureScaler&) = delete;
+  QImage Scale(const FrameBuffer& frame, int width, int height, int quality);
+
+ private:
+  SwsContext* sws_ = nullptr;
+  int key_[5] = {};
+};
+
 enum TPlayerState : uint8_t { psIdle = FFPLAYER_IDLE, psPlaying = FFPLAYER_PLAYING, psPaused = FFPLAYER_PAUSED, psStopped = FFPLAYER_STOPPED };
 
 // The player: its decoding thread opens the loaded file, decodes the video stream and scales
@@ -97,12 +112,21 @@ class TVideoRenderer {
   void DecodeLoop();
   // A frame decoded and scaled, waiting for its time. generation tells a frame decoded before
   // the latest seek, stop or load; seekTarget >= 0 marks the first frame after a seek.
+  // A frame's picture for one window, scaled while the frame waits for its time: the draw that
+  // shows the frame then only hands it over.
+  struct WindowPicture {
+    FFPlayerSink* sink = nullptr;
+    int quality = 0;
+    QImage picture;
+  };
+  using WindowPictures = std::array<WindowPicture, 2>;
   struct Decoded {
     std::unique_ptr<FrameBuffer> buffer;
     double t = -1.0;
     double seekTarget = -1.0;
     bool whilePaused = false;  // the one frame a seek while paused shows
     uint64_t generation = 0;
+    WindowPictures pictures;
   };
   // Decoding thread: scales the decoded frame and queues it, waiting while the queue is full;
   // false when a stop, a seek or the shutdown came first.
@@ -119,6 +143,8 @@ class TVideoRenderer {
   void Present();
   // One frame: the clock, the frame buffer, and the draws of frame-synchronous mode.
   void ShowFrame(Decoded& decoded);
+  // Presenting thread: the frame's pictures for the windows drawn by themselves.
+  void PreparePictures(Decoded& decoded);
   // Under the lock: a buffer back to the ones the decoding thread scales into.
   void Recycle(std::unique_ptr<FrameBuffer> buffer);
   // Waits until the frame of time t is due; false when it is too late to be shown.
@@ -137,8 +163,8 @@ class TVideoRenderer {
   // Under the lock: the frame being shown belongs to a file position left since.
   bool Overtaken() const { return generation_ != shownGeneration_; }
   double FrameTime(int64_t dts) const;
-  // Drawing.
-  QImage ScaledPicture(const FrameBuffer& frame, int width, int height);
+  // Drawing: the front buffer's picture for a window of its place's size, prepared or scaled.
+  QImage PictureFor(FFPlayerSink* hwnd, int width, int height);
   void DrawOsdTexts(QImage& picture, int left, int width, int top);
 
   std::recursive_mutex lock_;
@@ -185,10 +211,11 @@ class TVideoRenderer {
   int videoW_ = 0, videoH_ = 0;
   int renderW_ = 0, renderH_ = 0;
   int pixFmt_ = -1;  // an AVPixelFormat
-  // The buffer drawn from; the frames decoded ahead, at most kAheadFrames; the buffers free
+  // The buffer drawn from, with its prepared pictures; the frames decoded ahead, at most kAheadFrames; the buffers free
   // to scale into. All under the lock, as are the generations: the file position's, bumped by
   // each seek, stop and load, and the one of the frame the presenting thread holds.
   std::unique_ptr<FrameBuffer> frontBuffer_;
+  WindowPictures frontPictures_;
   std::deque<Decoded> ahead_;
   std::vector<std::unique_ptr<FrameBuffer>> spare_;
   std::atomic<uint64_t> generation_{0};
@@ -216,9 +243,8 @@ class TVideoRenderer {
   int stretchQuality_ = 0;
   std::atomic<int> internalRes_{1024};
   std::unique_ptr<QImage> capture_;
-  // The drawing scaler, kept while the sizes and the mode stay.
-  SwsContext* drawSws_ = nullptr;
-  int drawSwsKey_[5] = {};
+  // The scalers of the draws (under the lock) and of the presenting thread's pictures.
+  PictureScaler drawScaler_, presentScaler_;
 };
 
 }  // namespace tffplayer

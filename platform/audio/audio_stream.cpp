@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/audio/pulse_latency.h"
 #include "platform/audio/pulse_output.h"
 #include "platform/audio/rtaudio_library.h"
 
@@ -268,18 +267,14 @@ bool AudioStream::StartWatching(OutputKind kind, std::unique_ptr<Device> device)
 }
 
 int AudioStream::ReportedLatencyFrames() {
-  {
-    std::lock_guard lock(control_);
-    if (!device_) return -1;
-    if (kind_.load() != OutputKind::PulseAudio) {
-      const int frames = int(BoundRtAudio()->rtaudio_get_stream_latency(device_->rt.get()));
-      return RtAudioError(device_->rt.get()).empty() ? frames : -1;
-    }
+  std::lock_guard lock(control_);
+  if (!device_) return -1;
+  if (kind_.load() == OutputKind::PulseAudio) {
+    const int64_t us = device_->pulse->LatencyUs();
+    return us < 0 ? -1 : int(us * kEngineRate / 1000000);
   }
-  // Asked without the lock: the server may take its time, and the watchdog and the players
-  // need the lock meanwhile.
-  const int64_t us = PulsePlaybackLatencyUs(kStreamName);
-  return us < 0 ? -1 : int(us * kEngineRate / 1000000);
+  const int frames = int(BoundRtAudio()->rtaudio_get_stream_latency(device_->rt.get()));
+  return RtAudioError(device_->rt.get()).empty() ? frames : -1;
 }
 
 void AudioStream::Watch() {

@@ -78,8 +78,9 @@ class AudioStream {
   int BufferFrames() const { return bufferFrames_; }  // the callback's block
   // The latency asked of the server: block x blocks as the driver took them.
   int AskedLatencyFrames() const { return bufferFrames_ * blocks_; }
-  // The output latency the open device's server reports, frames; -1 on the null clock, into
-  // a file or when the server tells none. Asks the server: not for the audio callback.
+  // The output latency the open device's server reports, frames (PulseAudio: that of the block
+  // written last); -1 on the null clock, into a file or when the server tells none. Not for the
+  // audio callback.
   int ReportedLatencyFrames();
 
   bool AddSource(MixSource* source);

@@ -35,6 +35,13 @@ void PulseOutput::OnWrite(pa_stream* s, size_t bytes, void* self) {
     out->priorityAsked_ = true;
     timers::MakeThreadRealtime(out->priority_);
   }
+  // The latency of the block about to be rendered: a block is marked as it is rendered, and
+  // heard this long after. A reading of the server's queue at another moment would be off by
+  // as much as the server asks at once.
+  pa_usec_t latency = 0;
+  int negative = 0;
+  if (pa.pa_stream_get_latency(s, &latency, &negative) == 0)
+    out->latencyUs_.store(negative ? 0 : int64_t(latency), std::memory_order_relaxed);
   while (bytes >= size_t(kBytesPerFrame)) {
     void* data = nullptr;
     size_t size = bytes;
@@ -80,6 +87,7 @@ std::string PulseOutput::Open(const std::string& appName, const std::string& str
   pa_->pa_context_set_state_callback(context_, &OnContextState, this);
   pa_->pa_threaded_mainloop_lock(loop_);
   running_.store(true);
+  latencyUs_.store(-1);
   if (pa_->pa_threaded_mainloop_start(loop_) < 0) return Fail("PulseAudio: the event thread does not start");
   if (pa_->pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
     return Fail("PulseAudio: no server");

@@ -36,6 +36,9 @@ class PulseOutput {
   bool Running() const { return running_.load(); }
   // The sink the open stream plays on.
   const std::string& SinkName() const { return sink_; }
+  // How long after its write the block written last is played by the sink, as the server's
+  // timing has it then, microseconds; -1 before the server has timed the stream.
+  int64_t LatencyUs() const { return latencyUs_.load(std::memory_order_relaxed); }
 
  private:
   static void OnContextState(pa_context* c, void* self);
@@ -51,6 +54,7 @@ class PulseOutput {
   int priority_ = 0;
   bool priorityAsked_ = false;  // event thread only
   std::atomic<bool> running_{false};
+  std::atomic<int64_t> latencyUs_{-1};
   std::string sink_;
 };
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/audio/audio_stream.h"
 #include "platform/audio/output_test_support.h"
@@ -36,6 +40,32 @@ TEST(PulseOutputTest, PlaysUntilTheServerGoesThenTheNullClockGoesOn) {
   const uint64_t after = tone.Frames();
   EXPECT_TRUE(tb::testing::WaitUntil([&] { return tone.Frames() > after + kEngineRate / 10; }));
   EXPECT_EQ(losses.load(), 1);
+  stream.Close();
+}
+
+// The latency is the server's for the block written last, timed as it is written: a block is
+// heard that long after its render, so readings at any moment between blocks agree, where the
+// server's queue read at those moments swings by the blocks it asks for at once.
+TEST(PulseOutputTest, TheLatencyIsTheBlockWrittenLastsAtAnyMoment) {
+  testing::PrivatePulseServer server;
+  const std::string why = server.Start();
+  if (server.CouldNotStart()) GTEST_SKIP() << why;
+  ASSERT_EQ(why, "");
+  AudioStream stream;
+  testing::ToneSource tone(1000, 0.5f);
+  stream.AddSource(&tone);
+  const int asked = kEngineRate / 5;  // 200 ms, in blocks of 50
+  ASSERT_TRUE(stream.OpenDevice(OutputKind::PulseAudio, 0, asked)) << stream.LastError();
+  ASSERT_TRUE(tb::testing::WaitUntil([&] { return tone.Frames() > uint64_t(asked) * 4; }));
+  std::vector<int> readings;
+  for (int i = 0; i < 40; ++i) {
+    readings.push_back(stream.ReportedLatencyFrames());
+    std::this_thread::sleep_for(std::chrono::milliseconds(7));
+  }
+  const auto [least, most] = std::minmax_element(readings.begin(), readings.end());
+  EXPECT_GT(*least, 0);
+  EXPECT_LE(*most, asked + stream.BufferFrames());
+  EXPECT_LE(*most - *least, stream.BufferFrames() / 5) << "from " << *least << " to " << *most << " frames";
   stream.Close();
 }
 
