@@ -11,6 +11,7 @@
 #include "core/ui_state.h"
 #include "editor/song_editor_state.h"
 #include "midi/view/channel_detail_interface.h"
+#include "songdb/booked_song.h"
 #include "songdb/view/ctr_catalogue.h"
 #include "karaoke/sync_edit_list.h"
 #include "songdb/sync_session.h"
@@ -75,7 +76,7 @@ void KeyTimer::TimerKey_Timer() {
       // A sync run ends with its song: the entries are stored rather than the next song loaded.
       StopSong();
       EndSyncSession();
-    } else if (main_.SongTitles.labelTitleNext->text() == QStringLiteral("STOP") || Settings().StopAllaFine) {
+    } else if (!NextSongBooked() || Settings().StopAllaFine) {
       StopSong();
     } else {
       LoadNextInList();

@@ -9,6 +9,7 @@
 #include "karaoke/display_frame.h"
 #include "midi/song_model.h"
 #include "platform/audioctl/audio_control.h"
+#include "songdb/booked_song.h"
 
 namespace tb {
 
@@ -22,7 +23,7 @@ void WindowWiring::CreateDjPanel() {
   h.manualMix = [this] { main_.Mixing.Manual_MIX(); };
   h.manualMixActive = [this] { return main_.Mixing.Crossfade.ManualRunning; };
   h.cancelNextSong = [this] {
-    main_.SongTitles.labelTitleNext->setText(QStringLiteral("STOP"));
+    ClearBookedSong();
     Viz3od().ClosePlayer(int16_t(1 - (AudioState().CurrentMainPlayer & 1)));
     AudioState().Preloaded = false;
     AudioState().PreloadedPath.clear();
