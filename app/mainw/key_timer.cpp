@@ -11,7 +11,6 @@
 #include "core/ui_state.h"
 #include "editor/song_editor_state.h"
 #include "midi/view/channel_detail_interface.h"
-#include "songdb/booked_song.h"
 #include "songdb/view/ctr_catalogue.h"
 #include "karaoke/sync_edit_list.h"
 #include "songdb/sync_session.h"
@@ -20,6 +19,7 @@
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
 #include "songs/song_grid.h"
+#include "songs/song_player.h"
 #include "songs/song_road.h"
 #include "songs/view/media_explorer_ctl.h"
 
@@ -76,10 +76,10 @@ void KeyTimer::TimerKey_Timer() {
       // A sync run ends with its song: the entries are stored rather than the next song loaded.
       StopSong();
       EndSyncSession();
-    } else if (!NextSongBooked() || Settings().StopAllaFine) {
+    } else if (Settings().StopAllaFine) {
       StopSong();
     } else {
-      LoadNextInList();
+      PlayNextOrStop();
     }
   }
 

@@ -21,11 +21,6 @@ void WindowWiring::CreateCrossfadeTimers() {
     else main_.DisplayTick.StartTimerLed();
   });
   QObject::connect(&main_.Mixing, &CrossfadePanel::CueStopRequested, &main_.Transport, &TransportPanel::ClosePreListen);
-  QObject::connect(&main_.Transport, &TransportPanel::MixRequested, &main_, [this] {
-    bool manual = false;
-    main_.Mixing.Mix_now(manual);
-  });
-  QObject::connect(&main_.Transport, &TransportPanel::FadeRequested, &main_.Mixing, &CrossfadePanel::Fade_now);
 }
 
 }  // namespace tb

@@ -4,6 +4,7 @@
 #include "app/mainw/mainw.h"
 #include "audio/audio_song_state.h"
 #include "audio/view/dj_control.h"
+#include "core/commands.h"
 #include "core/ui_state.h"
 #include "karaoke/area_layout.h"
 #include "karaoke/display_frame.h"
@@ -16,10 +17,7 @@ namespace tb {
 void WindowWiring::CreateDjPanel() {
   DjControlHooks h;
   h.mainWindowReady = [] { return bool(Ui().MainWindowLoaded); };
-  h.mixNow = [this] {
-    bool manual = false;
-    main_.Mixing.Mix_now(manual);
-  };
+  h.mixNow = [] { RunCommand(CommandName::Mix); };
   h.manualMix = [this] { main_.Mixing.Manual_MIX(); };
   h.manualMixActive = [this] { return main_.Mixing.Crossfade.ManualRunning; };
   h.cancelNextSong = [this] {

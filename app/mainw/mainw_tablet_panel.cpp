@@ -1,6 +1,5 @@
 // What the tablet panel asks of the window.
 #include "app/mainw/mainw.h"
-#include "core/commands.h"
 #include "settings/program_settings.h"
 
 namespace tb {
@@ -11,10 +10,8 @@ void WindowWiring::ConnectTabletPanel() {
     main_.Keys.HandleKeyCommand(code, int16_t(shift));
   });
   QObject::connect(&main_.Tablet, &TabletPanel::LoadFromListRequested, &main_, [this] { main_.Road.loadFromList(); });
-  QObject::connect(&main_.Tablet, &TabletPanel::PlayOrPauseRequested, &main_, [] { RunCommand(CommandName::PlayOrPause); });
   QObject::connect(&main_.Tablet, &TabletPanel::PageRequested, &main_,
                    [this](int direction) { main_.SongList.PageSongGrid(direction, main_.OuterFrame.OuterWidthTwips()); });
-  QObject::connect(&main_.Tablet, &TabletPanel::MixRequested, &main_, [] { RunCommand(CommandName::Mix); });
   QObject::connect(&main_.Tablet, &TabletPanel::ButtonDone, &main_, [this] { TabletButtonDone(); });
   QObject::connect(&main_.Tablet, &TabletPanel::Closed, &main_.Pad, &PadWindowPanel::SyncPadWindow);
 }

@@ -153,13 +153,13 @@ void TransportPanel::FocusMainWindow() { window_->setFocus(); }
 
 void TransportPanel::FocusDisplayPicture() { emit KeyboardReturned(); }
 
-void TransportPanel::vbkMix_Click() { emit MixRequested(); }
+void TransportPanel::vbkMix_Click() { RunCommand(CommandName::Mix); }
 
 void TransportPanel::vbkFF_Click() { RunCommand(CommandName::FastForward); }
 
 void TransportPanel::vbkRw_Click() { RunCommand(CommandName::Rewind); }
 
-void TransportPanel::vbkFade_Click() { emit FadeRequested(); }
+void TransportPanel::vbkFade_Click() { RunCommand(CommandName::Fade); }
 
 void TransportPanel::VbkRec_Click() {
   if (!RecordContol1) {

@@ -56,8 +56,6 @@ class TransportPanel : public QObject, private PreListenHost, private RecordPane
  signals:
   // The keyboard goes back to the window.
   void KeyboardReturned();
-  void MixRequested();
-  void FadeRequested();
   void MidiRecorderRequested();
   // The recorder panel was made on the window, which places it.
   void RecorderCreated();
