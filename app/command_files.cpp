@@ -31,9 +31,7 @@ bool EndsWithAny(const std::string& upper, std::initializer_list<std::string_vie
 void NextSongReset() {
   BookedSong().Starting = false;
   AudioState().Preloaded = false;
-  emit midi::Events().CaptionChanged(midi::Caption::TitleNext, "STOP");
-  emit midi::Events().CaptionChanged(midi::Caption::Interpreter2, "");
-  emit midi::Events().CaptionChanged(midi::Caption::Author2, "");
+  ClearBookedSong();
   CurrentSongSlot().Id = 0;
   CurrentSongSlot().Type = "   ";
   // A path alone gives the song no title: the loader names it from its file, not from the

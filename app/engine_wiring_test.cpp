@@ -4,6 +4,7 @@
 
 #include "audio/channel_mfx.h"
 #include "audio/synth_engine.h"
+#include "core/commands.h"
 #include "core/file_dialogs.h"
 #include "karaoke/area_layout.h"
 #include "karaoke/display_frame.h"
@@ -34,6 +35,7 @@ class EngineWiring : public ::testing::Test {
 // registers when it loads: a registration forgotten here shows as a name too many.
 TEST_F(EngineWiring, LeavesOnlyTheMainWindowsInterfacesUnregistered) {
   EXPECT_THAT(UnregisteredInterfaces(), UnorderedElementsAreArray(std::vector<std::string>{
+                                            "CommandDoor",      // the main window runs the commands
                                             "LowerPanels",      // the main window's lower panels
                                             "MonitorRecordingHost",  // the windows a recording uses
                                             "MusicStandBoxes",  // the music stand's text boxes
@@ -41,6 +43,7 @@ TEST_F(EngineWiring, LeavesOnlyTheMainWindowsInterfacesUnregistered) {
                                             "WebVideoHost",     // the web videos' browser and dialogs
                                         }));
   // Named here so that the units that define them are part of the test.
+  EXPECT_FALSE(CommandDoor.Registered());
   EXPECT_FALSE(LowerPanelsSlot.Registered());
   EXPECT_FALSE(MusicStandBoxesSlot.Registered());
   EXPECT_FALSE(video::VideoWindowsSlot.Registered());

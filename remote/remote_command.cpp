@@ -55,13 +55,26 @@ std::string PlainChatText(std::string_view ansi) {
   return Utf8Left(plain, kMaxChatChars);
 }
 
-constexpr std::array<std::pair<long, Kind>, 18> kNumeric{{
-    {100, Kind::Play},        {200, Kind::PauseResume},      {300, Kind::Stop},
-    {400, Kind::Next},        {500, Kind::Mix},              {600, Kind::StopAfterCurrent},
-    {710, Kind::Rewind},      {720, Kind::FastForward},      {4000, Kind::MicOrSecondTrack},
-    {4200, Kind::SoloDrums},  {4300, Kind::SoloBassAndDrums}, {4400, Kind::UnmuteAll},
-    {5000, Kind::VolumeUp},   {5001, Kind::VolumeDown},      {5100, Kind::TempoUp},
-    {5101, Kind::TempoDown},  {5200, Kind::TransposeUp},     {5201, Kind::TransposeDown},
+using C = CommandName;
+constexpr std::array<std::pair<long, Command>, 18> kNumeric{{
+    {100, {C::Play}},
+    {200, {C::PauseResume}},
+    {300, {C::Stop}},
+    {400, {C::Next}},
+    {500, {C::Mix}},
+    {600, {C::StopAfterCurrent}},
+    {710, {C::Rewind}},
+    {720, {C::FastForward}},
+    {4000, {C::MicOrSecondTrack}},
+    {4200, {C::SoloDrums}},
+    {4300, {C::SoloBassAndDrums}},
+    {4400, {C::UnmuteAll}},
+    {5000, {C::SongVolume, 5}},
+    {5001, {C::SongVolume, -5}},
+    {5100, {C::Tempo, 1}},
+    {5101, {C::Tempo, -1}},
+    {5200, {C::TransposeUp}},
+    {5201, {C::TransposeDown}},
 }};
 
 }  // namespace
@@ -96,9 +109,10 @@ RemoteCommand ParseRemoteCommand(std::string_view line) {
   }
   long code = 0;
   if (!LeadingNumber(line, code)) return command;
-  for (const auto& [number, kind] : kNumeric) {
+  for (const auto& [number, door] : kNumeric) {
     if (number == code) {
-      command.kind = kind;
+      command.kind = Kind::Door;
+      command.door = door;
       break;
     }
   }

@@ -5,28 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/commands.h"
+
 namespace tb::remote {
 
 enum class RemoteCommandKind {
   None,  // not a command: ignored
-  Play,
-  PauseResume,
-  Stop,
-  Next,
-  Mix,
-  StopAfterCurrent,
-  Rewind,
-  FastForward,
-  MicOrSecondTrack,
-  SoloDrums,
-  SoloBassAndDrums,
-  UnmuteAll,
-  VolumeUp,
-  VolumeDown,
-  TempoUp,
-  TempoDown,
-  TransposeUp,
-  TransposeDown,
+  Door,  // a command of the program, handed to its door
   Chat,          // text: the chat line as plain text
   SendListPages, // number: 1..43, or 99 for the list names
   OpenList,      // number: 1..43
@@ -36,6 +21,7 @@ enum class RemoteCommandKind {
 
 struct RemoteCommand {
   RemoteCommandKind kind = RemoteCommandKind::None;
+  Command door{CommandName::Stop};  // with Door
   long number = 0;
   std::string text;  // UTF-8
 };

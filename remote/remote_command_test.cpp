@@ -13,23 +13,40 @@ TEST(RemoteCommand, ReadsEachFormAndIgnoresTheRest) {
     Kind kind;
     long number;
   } cases[] = {
-      {"100", Kind::Play, 0},          {"  300", Kind::Stop, 0},
-      {"5000|", Kind::VolumeUp, 0},    {"5001", Kind::VolumeDown, 0},
-      {"720xyz", Kind::FastForward, 0}, {"4400", Kind::UnmuteAll, 0},
-      {"5201", Kind::TransposeDown, 0}, {"800|7", Kind::SendListPages, 7},
-      {"800|99", Kind::SendListPages, 99}, {"800|0", Kind::None, 0},
-      {"800|44", Kind::None, 0},       {"801|43", Kind::OpenList, 43},
-      {"801|0", Kind::None, 0},        {"801|x", Kind::None, 0},
-      {"SNGL|90|12", Kind::LoadEntry, 12}, {"SNGL|91|0", Kind::BookEntry, 0},
-      {"SNGL|91|", Kind::None, 0},     {"SNGL|90|-3", Kind::None, 0},
-      {"800|12345678901", Kind::None, 0}, {"101", Kind::None, 0},
-      {"", Kind::None, 0},             {"hello", Kind::None, 0},
-      {"99999999999999", Kind::None, 0},
+      {"800|7", Kind::SendListPages, 7},  {"800|99", Kind::SendListPages, 99},
+      {"800|0", Kind::None, 0},           {"800|44", Kind::None, 0},
+      {"801|43", Kind::OpenList, 43},     {"801|0", Kind::None, 0},
+      {"801|x", Kind::None, 0},           {"SNGL|90|12", Kind::LoadEntry, 12},
+      {"SNGL|91|0", Kind::BookEntry, 0},  {"SNGL|91|", Kind::None, 0},
+      {"SNGL|90|-3", Kind::None, 0},      {"800|12345678901", Kind::None, 0},
+      {"101", Kind::None, 0},             {"", Kind::None, 0},
+      {"hello", Kind::None, 0},           {"99999999999999", Kind::None, 0},
   };
   for (const Case& c : cases) {
     const RemoteCommand command = ParseRemoteCommand(c.text);
     EXPECT_EQ(command.kind, c.kind) << c.text;
     EXPECT_EQ(command.number, c.number) << c.text;
+  }
+}
+
+// The transport, volume, tempo and key codes are the program's own commands.
+TEST(RemoteCommand, NumericCodesAreCommandsOfTheDoor) {
+  using C = CommandName;
+  struct Case {
+    const char* text;
+    CommandName name;
+    int32_t number;
+  } cases[] = {
+      {"100", C::Play, 0},         {"  300", C::Stop, 0},        {"400", C::Next, 0},
+      {"600", C::StopAfterCurrent, 0}, {"720xyz", C::FastForward, 0}, {"4400", C::UnmuteAll, 0},
+      {"5000|", C::SongVolume, 5}, {"5001", C::SongVolume, -5},  {"5100", C::Tempo, 1},
+      {"5101", C::Tempo, -1},      {"5201", C::TransposeDown, 0},
+  };
+  for (const Case& c : cases) {
+    const RemoteCommand command = ParseRemoteCommand(c.text);
+    ASSERT_EQ(command.kind, Kind::Door) << c.text;
+    EXPECT_EQ(command.door.name, c.name) << c.text;
+    EXPECT_EQ(command.door.number, c.number) << c.text;
   }
 }
 
@@ -42,9 +59,9 @@ TEST(RemoteCommand, ChatIsPlainBoundedText) {
 }
 
 TEST(RemoteCommand, OnlyAMasterDoesMoreThanChat) {
-  EXPECT_TRUE(GrantAllows(1, Kind::Play));
+  EXPECT_TRUE(GrantAllows(1, Kind::Door));
   EXPECT_TRUE(GrantAllows(1, Kind::Chat));
-  EXPECT_FALSE(GrantAllows(2, Kind::Play));
+  EXPECT_FALSE(GrantAllows(2, Kind::Door));
   EXPECT_TRUE(GrantAllows(2, Kind::Chat));
   EXPECT_FALSE(GrantAllows(0, Kind::Chat));
   EXPECT_FALSE(GrantAllows(1, Kind::None));

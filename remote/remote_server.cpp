@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "core/commands.h"
 #include "core/cp1252.h"
 #include "core/dialog_box.h"
 #include "settings/program_settings.h"
@@ -248,8 +249,11 @@ void RemoteServer::RunLine(int element, const std::string& line) {
     case RemoteCommandKind::BookEntry:
       actions_.SelectRemoteSong(command.number, 1);
       break;
-    default:
-      actions_.Execute(command.kind);
+    case RemoteCommandKind::Door:
+      CommandDoor.Get().Run(command.door);
+      break;
+    case RemoteCommandKind::None:
+      break;
   }
 }
 

@@ -49,12 +49,10 @@ struct RemoteSongList {
   size_t total = 0;                      // the listed entries
 };
 
-// The main window's side of the commands.
+// The main window's side of the song lists; the other commands go through the program's door.
 class RemoteActions {
  public:
   virtual ~RemoteActions() = default;
-  // Transport, mix, volume, tempo and key commands.
-  virtual void Execute(RemoteCommandKind kind) = 0;
   // Opens song list n in the main window (1..43).
   virtual void OpenSongList(int n) = 0;
   // Opens song list n and gives what its grid lists.

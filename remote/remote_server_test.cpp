@@ -22,11 +22,12 @@ namespace {
 
 using testing::RemoteTestClient;
 
-class FakeActions : public RemoteActions {
+// The song lists' side and the program's door: what the server hands on, in one log.
+class FakeActions : public RemoteActions, public CommandDispatcher {
  public:
   tb::testing::CallLog log;
   size_t listLength = 3;
-  void Execute(RemoteCommandKind kind) override { log.Add("Execute", static_cast<int>(kind)); }
+  void Run(const Command& command) override { log.Add("Run", static_cast<int>(command.name), command.number); }
   void OpenSongList(int n) override { log.Add("OpenSongList", n); }
   RemoteSongList ShowSongList(int n) override {
     log.Add("ShowSongList", n);
@@ -75,6 +76,7 @@ class RemoteServerTest : public ::testing::Test {
 
   tb::testing::RecordingDialogBox box;
   FakeActions actions;
+  InterfaceSlot<CommandDispatcher>::Scoped door = CommandDoor.Register(&actions);
   RemoteServer server{actions, nullptr};
 };
 
@@ -128,11 +130,13 @@ TEST_F(RemoteServerTest, EveryCommandOfAMasterAndOnlyChatOfAGuest) {
   // A client that sends one command per write without a line feed still counts.
   master->Send("300");
   ASSERT_TRUE(QTest::qWaitFor([&] { return actions.log.calls.size() == 22; }, 20000));
-  for (size_t i = 0; i < 18; ++i) EXPECT_EQ(actions.log.calls[i].rfind("Execute(", 0), 0u);
+  for (size_t i = 0; i < 18; ++i) EXPECT_EQ(actions.log.calls[i].rfind("Run(", 0), 0u);
+  EXPECT_EQ(actions.log.calls[0], "Run(" + std::to_string(int(CommandName::Play)) + ",0)");
+  EXPECT_EQ(actions.log.calls[15], "Run(" + std::to_string(int(CommandName::Tempo)) + ",-1)");
   EXPECT_EQ(actions.log.calls[18], "OpenSongList(5)");
   EXPECT_EQ(actions.log.calls[19], "Select(7,0)");
   EXPECT_EQ(actions.log.calls[20], "Select(8,1)");
-  EXPECT_EQ(actions.log.calls[21], "Execute(3)");
+  EXPECT_EQ(actions.log.calls[21], "Run(" + std::to_string(int(CommandName::Stop)) + ",0)");
 
   // The list names answer only the client that asked, at once.
   master->Send("800|99\n");

@@ -148,4 +148,17 @@ void ApplySongEqSliders() {
   for (int band = 0; band < 3; ++band) emit songdb::Events().EqSliderPositionSet(band, eq[band]);
 }
 
+bool NextSongBooked() {
+  const std::string& title = NextSongSlot().Title;
+  return !title.empty() && title != "STOP";
+}
+
+void ClearBookedSong() {
+  NextSongSlot().Title = "STOP";
+  midi::MidiEvents& ev = midi::Events();
+  emit ev.CaptionChanged(midi::Caption::TitleNext, "STOP");
+  emit ev.CaptionChanged(midi::Caption::Interpreter2, "");
+  emit ev.CaptionChanged(midi::Caption::Author2, "");
+}
+
 }  // namespace tb

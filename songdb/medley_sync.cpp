@@ -17,6 +17,7 @@
 #include "midi/song_model.h"
 #include "midi/song_texts.h"
 #include "settings/program_settings.h"
+#include "songdb/booked_song.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
 #include "songdb/sync_session.h"
@@ -68,7 +69,7 @@ int32_t CollectMidiLyricEntries(const std::string& path) {
 
 int32_t CollectMidiChordEntries(const std::string& path) {
   // Playback stops at the song's end rather than loading a next one.
-  emit midi::Events().CaptionChanged(midi::Caption::TitleNext, "STOP");
+  ClearBookedSong();
   LoadSong(path, true, true);
   StopSong();
   SyncEditList().EmptyEntries();

@@ -81,13 +81,6 @@ std::string EnginePath(const std::string& path, const std::string& type) {
 
 }  // namespace
 
-void ResetNextSongLabels() {
-  midi::MidiEvents& ev = midi::Events();
-  emit ev.CaptionChanged(midi::Caption::TitleNext, "STOP");
-  emit ev.CaptionChanged(midi::Caption::Interpreter2, "");
-  emit ev.CaptionChanged(midi::Caption::Author2, "");
-}
-
 void LoadSongOfKind(const std::string& path, const std::string& type, SongKind kind) {
   int32_t firstPage = 1;
   if (kind != kDocumentSong) LeaveDocumentSong();
@@ -123,7 +116,7 @@ void LoadFileGeneric(const std::string& path, int32_t keyShift, bool keepNextLab
     KeepMelodyMutedFrom(Settings().defMelTr);
     StoreKeyShift(kind, keyShift);
     LoadSongOfKind(EnginePath(path, type), type, kind);
-    if (!keepNextLabels) ResetNextSongLabels();
+    if (!keepNextLabels) ClearBookedSong();
     SetSongTypeLabel(path);
   } catch (const std::exception& e) {
     LogError({.number = 1, .description = e.what(), .source = "songs"}, "LoadFileGeneric()");
@@ -137,7 +130,7 @@ void LoadCatalogueSong(const std::string& path) {
   ForgetCurrentSong(false);
   KeepMelodyMutedFrom(kCatalogueMelodyChannel);
   LoadSongOfKind(EnginePath(path, type), type, kind);
-  ResetNextSongLabels();
+  ClearBookedSong();
   SetSongTypeLabel(path);
 }
 
@@ -153,7 +146,7 @@ bool LoadOutsideFile(const std::string& path, std::initializer_list<std::string_
   ForgetCurrentSong(false);
   // Known by its path alone, the song takes its title from its file, not from the one before.
   CurrentSongSlot().Title.clear();
-  ResetNextSongLabels();
+  ClearBookedSong();
   LoadSongOfKind(EnginePath(path, type), type, MediaKindOfType(type));
   SetSongTypeLabel(path);
   return true;
@@ -164,7 +157,7 @@ bool LoadAudioMultitrack(const std::string& path) {
   if (type != "MP3" && type != "WAV") return false;
   ForgetCurrentSong(false);
   CurrentSongSlot().Type = "TMT";
-  ResetNextSongLabels();
+  ClearBookedSong();
   std::string loaded = path;
   LoadAudioSong(loaded);
   emit midi::Events().CaptionChanged(midi::Caption::LabelTitle, GetFolderName(path, false));

@@ -12,9 +12,6 @@ namespace tb {
 // the database; keyShift goes to the MIDI transposition or the audio key. Unless
 // keepNextLabels is set, the next title becomes "STOP". A failure is logged, never shown.
 void LoadFileGeneric(const std::string& path, int32_t keyShift, bool keepNextLabels);
-// The next title reads "STOP" and the next interpreter and author are empty: nothing follows
-// the current song.
-void ResetNextSongLabels();
 // Opens the file in the engine of its kind, with the path as it is; type is upper case.
 void LoadSongOfKind(const std::string& path, const std::string& type, SongKind kind);
 // A file the performer opened or dropped: when its type (SongTypeOfPath) is one of types, the

@@ -16,7 +16,7 @@
 #include "settings/program_settings.h"
 #include "songdb/song_state.h"
 #include "songs/document_state.h"
-#include "songs/generic_loader.h"
+#include "songdb/booked_song.h"
 #include "songs/songs_events.h"
 
 namespace tb {
@@ -99,7 +99,7 @@ void ResetSongDisplay() {
   midi::MidiEvents& mev = midi::Events();
   emit ev.CdgFileCloseRequested();
   ShowCaption(midi::Caption::LabelTitle, "No song Loaded");
-  ResetNextSongLabels();
+  ClearBookedSong();
   emit ev.TitleColourSet(o.orphcol);
   emit ev.TypeLabelSet(0, "-", kBlack, o.ListBG);
   emit ev.TypeLabelSet(1, "-", kBlack, o.ListBG);
@@ -151,7 +151,7 @@ void ResetSongDisplay() {
 }
 
 void ClearNextSongLabels() {
-  ResetNextSongLabels();
+  ClearBookedSong();
   ShowCaption(midi::Caption::Key2, "-");
   emit songs::Events().TypeLabelSet(1, "-", -1, Settings().ListBG);
   ClearNextSongLocators();

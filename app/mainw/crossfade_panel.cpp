@@ -29,6 +29,7 @@
 #include "midi/song_model.h"
 #include "platform/forms/forms.h"
 #include "settings/program_settings.h"
+#include "songdb/booked_song.h"
 #include "songdb/song_state.h"
 #include "songs/song_labels.h"
 #include "songs/song_road.h"
@@ -151,7 +152,7 @@ void CrossfadePanel::Mix_now(bool& manual) {
     return;
   }
   // Nothing booked, or a paused song: nothing changes at all.
-  if (nextTitle_->text() == QStringLiteral("STOP") || TransportFlags().Paused) return;
+  if (!NextSongBooked() || TransportFlags().Paused) return;
   BacktrackOnTransportStart();
   RemoteDisplay().ClearPictureAndPage();
   const uint8_t kind = CrossfadeKindOf(current, booked);
@@ -250,7 +251,7 @@ void CrossfadePanel::SettleWait(int seconds) {
 }
 
 void CrossfadePanel::StopCheck() {
-  if (nextTitle_->text() != QStringLiteral("STOP")) {
+  if (NextSongBooked()) {
     Crossfade.RemainingMs = MixTime();
   } else {
     StopSong();
@@ -266,7 +267,7 @@ void CrossfadePanel::CrossfadeEnd() {
   switch (Crossfade.Kind) {
     case 1:
       StopPlaybackTimer();
-      if (nextTitle_->text() != QStringLiteral("STOP")) {
+      if (NextSongBooked()) {
         Crossfade.BringingIn = true;
         LoadNextInList();
         Crossfade.BringingIn = false;
@@ -394,7 +395,7 @@ void CrossfadePanel::FadeOutTimer_Timer() {
   }
   if (p < 100) return;
   FadeOutTimer.stop();
-  if (nextTitle_->text() != QStringLiteral("STOP")) {
+  if (NextSongBooked()) {
     LoadNextInList();
   } else {
     if (kind != kMidiSong) SetAudioPlayerVolume(player, static_cast<int16_t>(o.AudioVol), -1);

@@ -5,6 +5,7 @@
 
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
+#include "core/commands.h"
 #include "editor/view/form_events.h"
 #include "sound/view/style_selector.h"
 
@@ -19,11 +20,11 @@ void BindEventsEditor(BrowseW& browse, Mainw& main) {
       delete window;
     }
     FormEventsHooks hooks;
-    hooks.play = [&main] { main.Transport.vbkPLAY_Click(); };
-    hooks.pauseResume = [&main] { main.Transport.pause_resume(); };
-    hooks.rewind = [&main] { main.Transport.vbkRw_Click(); };
-    hooks.forward = [&main] { main.Transport.vbkFF_Click(); };
-    hooks.nextSongStop = [&main] { main.SongTitles.labelTitleNext->setText(QStringLiteral("STOP")); };
+    hooks.play = [] { RunCommand(CommandName::Play); };
+    hooks.pauseResume = [] { RunCommand(CommandName::PauseResume); };
+    hooks.rewind = [] { RunCommand(CommandName::Rewind); };
+    hooks.forward = [] { RunCommand(CommandName::FastForward); };
+    hooks.nextSongStop = [] { RunCommand(CommandName::StopAfterCurrent); };
     hooks.titleLabel = [&main]() -> const QLabel* { return main.SongTitles.LabelTitle; };
     hooks.styleSelector = [](QWidget* parent, std::function<void()> hidden) -> QWidget* {
       auto* selector = new StyleSelector(parent);

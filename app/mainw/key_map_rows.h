@@ -27,7 +27,6 @@ class KeyMapRows {
   void DigitKeyRow(int digit, int shift);
   void EscKeyRow(bool escStopTaken);
   void SpaceKeyRow();
-  bool PreListenShown() const;
   void EndKeyRow();
   void PageKeyRow(int key, int shift);
   void PlusMinusKeyRow(bool plus, int shift);

@@ -19,6 +19,7 @@
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
 #include "songs/song_grid.h"
+#include "songs/song_player.h"
 #include "songs/song_road.h"
 #include "songs/view/media_explorer_ctl.h"
 
@@ -75,10 +76,10 @@ void KeyTimer::TimerKey_Timer() {
       // A sync run ends with its song: the entries are stored rather than the next song loaded.
       StopSong();
       EndSyncSession();
-    } else if (main_.SongTitles.labelTitleNext->text() == QStringLiteral("STOP") || Settings().StopAllaFine) {
+    } else if (Settings().StopAllaFine) {
       StopSong();
     } else {
-      LoadNextInList();
+      PlayNextOrStop();
     }
   }
 

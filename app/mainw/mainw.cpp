@@ -89,6 +89,7 @@ Mainw::~Mainw() {
   if (MusicStandBoxesSlot.Registered() && &MusicStandBoxesSlot.Get() == &Stand) MusicStandBoxesSlot.Set(nullptr);
   if (video::VideoWindowsSlot.Registered() && &video::VideoWindowsSlot.Get() == &Video) video::VideoWindowsSlot.Set(nullptr);
   if (LowerPanelsSlot.Registered() && &LowerPanelsSlot.Get() == &Layout) LowerPanelsSlot.Set(nullptr);
+  if (CommandDoor.Registered() && &CommandDoor.Get() == &Commands) CommandDoor.Set(nullptr);
   if (video::WebVideoHostSlot.Registered() && &video::WebVideoHostSlot.Get() == &WebVideo) video::WebVideoHostSlot.Set(nullptr);
   if (Input.WheelHookedHere) UnhookMouseWheel();
 }

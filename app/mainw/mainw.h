@@ -54,6 +54,7 @@
 #include "app/mainw/transport_panel.h"
 #include "app/mainw/video_panel.h"
 #include "app/mainw/web_video_panel.h"
+#include "app/mainw/window_commands.h"
 #include "app/mainw/window_frame.h"
 #include "app/mainw/window_input.h"
 #include "app/mainw/window_layout.h"
@@ -120,6 +121,8 @@ class Mainw : public QWidget, public MouseWheelForm {
   SongRoadSteps Road{*this};
   // The key timer (app/mainw/key_timer.h): song ends, the next song, the keys held.
   KeyTimer KeyTick{*this};
+  // The door of the named commands (app/mainw/window_commands.h).
+  WindowCommands Commands{*this};
 
   // The open-file and multitrack load commands (app/mainw/open_file_commands.h).
   OpenFileCommands OpenFile{*this};

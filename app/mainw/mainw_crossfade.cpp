@@ -11,11 +11,6 @@ void WindowWiring::CreateCrossfadeTimers() {
   QObject::connect(&main_.Mixing, &CrossfadePanel::TextLineShown, &main_.LyricArea, &LyricAreaPanel::ShowTextLine);
   QObject::connect(&main_.Mixing, &CrossfadePanel::DisplayTickHeld, &main_, [this](bool held) { main_.DisplayTick.HoldTimerLed(held); });
   QObject::connect(&main_.Mixing, &CrossfadePanel::CueStopRequested, &main_.Transport, &TransportPanel::ClosePreListen);
-  QObject::connect(&main_.Transport, &TransportPanel::MixRequested, &main_, [this] {
-    bool manual = false;
-    main_.Mixing.Mix_now(manual);
-  });
-  QObject::connect(&main_.Transport, &TransportPanel::FadeRequested, &main_.Mixing, &CrossfadePanel::Fade_now);
 }
 
 }  // namespace tb

@@ -4,25 +4,24 @@
 #include "app/mainw/mainw.h"
 #include "audio/audio_song_state.h"
 #include "audio/view/dj_control.h"
+#include "core/commands.h"
 #include "core/ui_state.h"
 #include "karaoke/area_layout.h"
 #include "karaoke/display_frame.h"
 #include "midi/song_model.h"
 #include "platform/audioctl/audio_control.h"
+#include "songdb/booked_song.h"
 
 namespace tb {
 
 void WindowWiring::CreateDjPanel() {
   DjControlHooks h;
   h.mainWindowReady = [] { return bool(Ui().MainWindowLoaded); };
-  h.mixNow = [this] {
-    bool manual = false;
-    main_.Mixing.Mix_now(manual);
-  };
+  h.mixNow = [] { RunCommand(CommandName::Mix); };
   h.manualMix = [this] { main_.Mixing.Manual_MIX(); };
   h.manualMixActive = [this] { return main_.Mixing.ManualMixRunning(); };
   h.cancelNextSong = [this] {
-    main_.SongTitles.labelTitleNext->setText(QStringLiteral("STOP"));
+    ClearBookedSong();
     Viz3od().ClosePlayer(int16_t(1 - (AudioState().CurrentMainPlayer & 1)));
     AudioState().Preloaded = false;
     AudioState().PreloadedPath.clear();

@@ -9,6 +9,7 @@
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
 #include "audio/view/record_contol.h"
+#include "core/commands.h"
 #include "karaoke/view/subtitles_panel.h"
 #include "songdb/view/ctr_catalogue.h"
 #include "core/abort_requested.h"
@@ -92,7 +93,7 @@ void KeyboardSink::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
     return;
   }
   if (key == kPauseBreak) {
-    main_.Transport.pause_resume();
+    RunCommand(CommandName::PauseResume);
     return;
   }
   if (shift == kCtrlAlt) {

@@ -57,6 +57,7 @@
 #include "settings/companion_files.h"
 #include "settings/quick_icons.h"
 #include "songs/generic_loader.h"
+#include "songdb/booked_song.h"
 #include "songdb/song_settings.h"
 #include "songdb/database_controls.h"
 #include "songdb/song_state.h"
@@ -716,7 +717,7 @@ TEST_F(KeyCommandTest, QuickIconCommandsStartTheFileManagerWithOneArgument) {
   EXPECT_EQ(started[2].second, std::vector<std::string>{home + "/--help"});
   for (const auto& s : started) EXPECT_EQ(s.first, "xdg-open");
 
-  w->SongTitles.labelTitleNext->setText("STOP");
+  ClearBookedSong();
   const std::string before = CurrentSongSlot().Title;
   w->QuickCommands.ExecuteQuickIconCommand(21, "");
   w->QuickCommands.ExecuteQuickIconCommand(31, "");

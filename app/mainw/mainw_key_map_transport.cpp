@@ -11,12 +11,12 @@
 #include "app/mainw/menu_browse_w.h"
 #include "audio/dj/mixing_presets.h"
 #include "audio/view/pre_ascolto.h"
+#include "core/commands.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit.h"
 #include "karaoke/area_layout.h"
-#include "midi/channel_mixing.h"
 #include "midi/midi_events.h"
 #include "midi/play_stop.h"
 #include "midi/player_interfaces.h"
@@ -54,18 +54,16 @@ constexpr int32_t kSongVolumeStep = 2;
 bool KeyMapRows::TransportKeyRow(int key, int shift, bool escStopTaken) {
   const bool listShown = main_.SongList.FrameList->isVisible();
   const bool mixerKeys = KeyCommands().MixerKeysMode;
+  const bool searchShown = main_.SongList.SearchCtl && main_.SongList.SearchCtl->isVisible();
+  // Ctrl+F over the search panel and Space in the lyric editor stay theirs.
+  const bool keyTaken = (key == 'F' && shift == kCtrl && searchShown) || (key == 32 && SongEditor().LyricEditActive);
+  if (!listShown && !keyTaken && main_.Transport.TakePreListenKey(key, shift)) return true;
   switch (key) {
     case 16:
       if (shift == kCtrl) main_.SongList.OpenSongList(kWholeDatabaseList);
       return true;
     case 13:
-      if (listShown) return true;
-      if (PreListenShown()) {
-        main_.Transport.PreListen->SETLOC();
-        main_.Transport.PreListen->FINISHED();
-      } else {
-        main_.Transport.vbkNext_Click();
-      }
+      if (!listShown) RunCommand(CommandName::Next);
       return true;
     case 27: EscKeyRow(escStopTaken); return true;
     case 32: SpaceKeyRow(); return true;
@@ -109,9 +107,7 @@ bool KeyMapRows::TransportKeyRow(int key, int shift, bool escStopTaken) {
       return true;
     // With the mixer's key mutes, the letters beside the digits are channels 11 to 16.
     case 'O':
-      if (listShown) return true;
-      if (PreListenShown()) main_.Transport.PreListen->STOPPLAY();
-      else main_.Transport.vbkPLAY_Click();
+      if (!listShown) RunCommand(CommandName::Play);
       return true;
     case 'Q':
       if (shift == 0 && mixerKeys) {
@@ -121,7 +117,7 @@ bool KeyMapRows::TransportKeyRow(int key, int shift, bool escStopTaken) {
       } else if (shift <= kShift && !listShown) {
         // Shift: nothing follows the current song, as End, before the fade.
         if (shift == kShift) EndKeyRow();
-        main_.Mixing.Fade_now();
+        RunCommand(CommandName::Fade);
       }
       return true;
     // S alone belongs to the panel keys.
@@ -137,41 +133,33 @@ bool KeyMapRows::TransportKeyRow(int key, int shift, bool escStopTaken) {
       return true;
     // Ctrl+F and Ctrl+R set and clear the favourite mark, which the song database keeps.
     case 'F':
-      if (listShown || (shift == kCtrl && main_.SongList.SearchCtl && main_.SongList.SearchCtl->isVisible())) return true;
-      if (PreListenShown()) {
-        if (shift == kCtrl) main_.Transport.PreListen->FW();
-        else main_.Transport.PreListen->FFW();
-      } else if (shift == kCtrl) {
+      if (listShown || (shift == kCtrl && searchShown)) return true;
+      if (shift == kCtrl) {
         ToggleLoadedSongFavourite(true);
       } else {
-        main_.Transport.vbkFF_Click();
+        RunCommand(CommandName::FastForward);
       }
       return true;
     case 'R':
       if (listShown) return true;
-      if (PreListenShown()) {
-        if (shift == kCtrl) main_.Transport.PreListen->REW();
-        else main_.Transport.PreListen->FREW();
-      } else if (mixerKeys) {
+      if (mixerKeys) {
         ToggleChannelMute(14);
       } else if (shift == kCtrl) {
         ToggleLoadedSongFavourite(false);
       } else {
-        main_.Transport.vbkRw_Click();
+        RunCommand(CommandName::Rewind);
       }
       return true;
     case 'J':
       if (shift == kCtrl) {
         main_.Browse().RunBrowseCommand("PopCloneMonitor");
       } else if (shift == 0 && !listShown) {
-        if (PreListenShown()) main_.Transport.PreListen->SETLOC();
-        else main_.Transport.vbkPrea_Click();
+        main_.Transport.OpenPreListen();
       }
       return true;
     // H alone plays the pre-listen while it shows, else picks the next crossfade preset.
     case 'H':
       if (shift == kCtrl) main_.Browse().RunBrowseCommand("PopPianoKey");
-      else if (shift == 0 && !listShown && PreListenShown()) main_.Transport.PreListen->PLAY();
       else if (shift == 0 && !listShown) SelectMixPreset(-1);
       return true;
     case 'T':
@@ -183,18 +171,16 @@ bool KeyMapRows::TransportKeyRow(int key, int shift, bool escStopTaken) {
     case 222:
       if (shift == 0 && !listShown) main_.TempoKey.ResetTone();
       return true;
-    case 'Y': {
-      bool manual = false;
+    case 'Y':
       if (listShown) {
-        if (shift == kCtrl && !main_.Mixing.Crossfade.ManualRunning) main_.Mixing.Mix_now(manual);
+        if (shift == kCtrl && !main_.Mixing.Crossfade.ManualRunning) RunCommand(CommandName::Mix);
       } else if (mixerKeys) {
         ToggleChannelMute(16);
       } else {
-        if ((shift == 0 || shift == kCtrl) && !main_.Mixing.Crossfade.ManualRunning) main_.Mixing.Mix_now(manual);
+        if ((shift == 0 || shift == kCtrl) && !main_.Mixing.Crossfade.ManualRunning) RunCommand(CommandName::Mix);
         if (shift == kShift || main_.Mixing.Crossfade.ManualRunning) main_.Mixing.Manual_MIX();
       }
       return true;
-    }
     default:
       break;
   }
@@ -240,27 +226,19 @@ void KeyMapRows::SpaceKeyRow() {
     main_.LowerArea.Editor().TEST_KAR();
     return;
   }
-  if (PreListenShown()) {
-    main_.Transport.PreListen->PAUSEPLAY();
-    return;
-  }
   switch (Settings().SpaceFN) {
     case kSpaceFnOpenList: main_.SongList.OpenSongList(SongLists().CurrentSlot); break;
     case kSpaceFnPauseRestart:
-      if (TransportFlags().Paused) main_.Transport.vbkPLAY_Click();
-      else main_.Transport.pause_resume();
+      if (TransportFlags().Paused) RunCommand(CommandName::Play);
+      else RunCommand(CommandName::PauseResume);
       break;
-    default: main_.Transport.pause_resume(); break;
+    default: RunCommand(CommandName::PauseResume); break;
   }
 }
 
-bool KeyMapRows::PreListenShown() const { return main_.Transport.PreListen && main_.PreAscolto1->isVisible(); }
-
 void KeyMapRows::EndKeyRow() {
   if (main_.SongList.FrameList->isVisible()) return;
-  main_.SongTitles.labelTitleNext->setText(QStringLiteral("STOP"));
-  main_.SongTitles.LabelInterpreter2->clear();
-  main_.SongTitles.LabelAuthor2->clear();
+  RunCommand(CommandName::StopAfterCurrent);
   emit midi::Events().CaptionChanged(midi::Caption::Key2, "-");
   main_.SongTitles.LabelType[1]->setText(QStringLiteral("-"));
   ClearNextSongLocators();
@@ -273,7 +251,7 @@ void KeyMapRows::PageKeyRow(int key, int shift) {
   if (shift == kShift) {
     // The digital piano's COMBIs take the key while it shows.
     if (!Ui().PianoPanelShown)
-      StepSongVolume(up ? kSongVolumeStep : -kSongVolumeStep);
+      RunCommand(CommandName::SongVolume, up ? kSongVolumeStep : -kSongVolumeStep);
     else if (up)
       COMBI_DOWN();
     else
@@ -322,8 +300,7 @@ void KeyMapRows::PageKeyRow(int key, int shift) {
     METRO_COMMAND(up ? 18 : 19);
     return;
   }
-  if (up) main_.TempoKey.TempoUp_Click();
-  else main_.TempoKey.TempoDown_Click();
+  RunCommand(CommandName::Tempo, up ? 1 : -1);
 }
 
 void KeyMapRows::PlusMinusKeyRow(bool plus, int shift) {
@@ -342,8 +319,7 @@ void KeyMapRows::PlusMinusKeyRow(bool plus, int shift) {
   }
   if (shift != 0) return;
   if (!listShown) {
-    if (plus) TransposeUp();
-    else TransposeDown();
+    RunCommand(plus ? CommandName::TransposeUp : CommandName::TransposeDown);
   } else if (plus) {
     AddSongToF10("", 0, "");
   }

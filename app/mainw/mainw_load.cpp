@@ -146,6 +146,8 @@ void Mainw::Form_Load(FormLoading* loading) {
   progress(12, "Create video plugins");
   progress(20, "Create window surfaces");
   Shell().MainWindowCreated = true;
+  // The program's commands run on this window from its load on.
+  CommandDoor.Set(&Commands);
   RunSafeModeStep(forms::KeyHeld(kCtrlKey));
 
   if (!SelectMixPreset(o.mixType)) SelectMixPreset(0);

@@ -9,6 +9,7 @@
 #include "app/mainw/menu_menu_w.h"
 #include "controls/form_line.h"
 #include "controls/kaw_button.h"
+#include "core/commands.h"
 #include "midi/view/channel_detail_interface.h"
 #include "platform/forms/forms.h"
 
@@ -17,7 +18,7 @@ namespace tb {
 void WindowWiring::ConnectMixer() {
   main_.Mixer.Connect();
   QObject::connect(&main_.Mixer, &MixerPanel::KeyboardBack, &main_, [this] { main_.Keys.FocusPicture1(); });
-  QObject::connect(&main_.Mixer, &MixerPanel::PauseResumeRequested, &main_.Transport, &TransportPanel::pause_resume);
+  QObject::connect(&main_.Mixer, &MixerPanel::PauseResumeRequested, &main_, [] { RunCommand(CommandName::PauseResume); });
   QObject::connect(&main_.Mixer, &MixerPanel::SynthSettingsRequested, &main_.LowerArea, &LowerAreaPanels::ShowSynthSettings);
   // The channel menu beside the name, its details (the channel editor) the default. Its
   // opening names the channel and checks its lock.

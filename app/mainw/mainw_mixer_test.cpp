@@ -124,7 +124,7 @@ TEST_F(MixerWindow, VolumeLabelMutesAndColoursTheStripAndTheMelodyButton) {
 
 TEST_F(MixerWindow, MelodyButtonTogglesTheMelodyChannelAndArmsTheNextSong) {
   LoadRow(0);
-  w->Mixer.vbkMic_Click();
+  w->Mixer.ToggleMelodyMute();
   EXPECT_TRUE(Muted(4));
   EXPECT_EQ(w->Mixer.vbkMic->Value(), 1);
   Book(1);
@@ -136,7 +136,7 @@ TEST_F(MixerWindow, MelodyButtonTogglesTheMelodyChannelAndArmsTheNextSong) {
   EXPECT_EQ(w->Mixer.vbkMic2->Value(), 0);
 
   // Armed, the booked song starts with its melody muted, and the arming is used up.
-  w->Mixer.vbkMic_Click();
+  w->Mixer.ToggleMelodyMute();
   ASSERT_FALSE(Muted(4));
   w->Mixer.vbkMic2_Click();
   LoadNextInList();

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/mainw/mainw.h"
+#include "core/commands.h"
 #include "karaoke/view/karaoke_monitor.h"
 #include "midi/play_stop.h"
 
@@ -35,16 +36,14 @@ MainwMonitorRecording::~MainwMonitorRecording() {
 void MainwMonitorRecording::ShowMainWindow(bool shown) { mainw_.setVisible(shown); }
 
 void MainwMonitorRecording::ShowRecordingTitles() {
-  mainw_.SongTitles.labelTitleNext->setText("STOP");
-  mainw_.SongTitles.LabelInterpreter2->clear();
-  mainw_.SongTitles.LabelAuthor2->clear();
+  RunCommand(CommandName::StopAfterCurrent);
 }
 
 int MainwMonitorRecording::DisplayTimerInterval() const { return mainw_.DisplayTick.TimerLed.interval(); }
 
 void MainwMonitorRecording::SetDisplayTimerInterval(int ms) { mainw_.DisplayTick.TimerLed.setInterval(ms); }
 
-void MainwMonitorRecording::PlaySong() { mainw_.Transport.vbkPLAY_Click(); }
+void MainwMonitorRecording::PlaySong() { RunCommand(CommandName::Play); }
 
 void MainwMonitorRecording::StopSong() { tb::StopSong(); }
 

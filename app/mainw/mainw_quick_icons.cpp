@@ -1,19 +1,16 @@
 // The commands of the quick-icon bar, as the window runs them.
 #include <QDir>
-#include <QLabel>
 #include <QProcess>
-
 
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
 #include "app/mainw/quick_icon_commands.h"
 #include "audio/view/backtrack_w.h"
+#include "core/commands.h"
 #include "karaoke/view/subtitles_panel.h"
-#include "midi/play_stop.h"
 #include "settings/program_settings.h"
 #include "songs/key_level_commands.h"
 #include "songs/song_grid.h"
-#include "songs/song_road.h"
 
 namespace tb {
 namespace {
@@ -73,8 +70,8 @@ void QuickIconCommands::ExecuteQuickIconCommand(uint8_t command, const std::stri
     case kMelodyBar: main_.MelodyArea.CycleMelodyBarMode(); break;
     case kVolumeUp: StepQuickIconVolume(kSongVolumeStep); break;
     case kVolumeDown: StepQuickIconVolume(-kSongVolumeStep); break;
-    case kPlay: main_.Transport.vbkPLAY_Click(); break;
-    case kStop: StopSong(); break;
+    case kPlay: RunCommand(CommandName::Play); break;
+    case kStop: RunCommand(CommandName::Stop); break;
     case kPageUp:
     case kPageDown: {
       int16_t key = command == kPageUp ? 33 : 34;
@@ -90,15 +87,9 @@ void QuickIconCommands::ExecuteQuickIconCommand(uint8_t command, const std::stri
       else QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(args[0])});
       break;
     }
-    case kMixSong: {
-      bool manual = false;
-      main_.Mixing.Mix_now(manual);
-      break;
-    }
-    case kFadeSong: main_.Mixing.Fade_now(); break;
-    case kPlayNextSong:
-      if (main_.SongTitles.labelTitleNext->text() != QStringLiteral("STOP")) LoadNextInList();
-      break;
+    case kMixSong: RunCommand(CommandName::Mix); break;
+    case kFadeSong: RunCommand(CommandName::Fade); break;
+    case kPlayNextSong: RunCommand(CommandName::PlayBooked); break;
     case kOpenSongList: main_.SongList.OpenSongList(SongLists().CurrentSlot); break;
     case kSearchInList: main_.SongList.cmdRicerca_Click(); break;
     case kBackgroundMusic:

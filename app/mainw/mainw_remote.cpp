@@ -19,7 +19,6 @@
 #include "karaoke/cdg_player.h"
 #include "karaoke/midi_sync_events.h"
 #include "karaoke/sync_edit_list.h"
-#include "midi/channel_mixing.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
 #include "midi/play_stop.h"
@@ -33,7 +32,6 @@
 #include "songs/booking_list.h"
 #include "songs/document_state.h"
 #include "songs/generic_loader.h"
-#include "songs/key_level_commands.h"
 #include "songs/song_grid.h"
 #include "songs/song_road.h"
 #include "video/tff_player.h"
@@ -116,47 +114,6 @@ void MainwRemote::Show() {
   }
   window_->show();
   window_->raise();
-}
-
-void MainwRemote::Execute(remote::RemoteCommandKind kind) {
-  using K = remote::RemoteCommandKind;
-  switch (kind) {
-    case K::Play: main_.Transport.vbkPLAY_Click(); break;
-    case K::PauseResume: main_.Transport.pause_resume(); break;
-    case K::Stop: StopSong(); break;
-    case K::Next: main_.Transport.vbkNext_Click(); break;
-    case K::Mix: {
-      bool manual = false;
-      main_.Mixing.Mix_now(manual);
-      break;
-    }
-    case K::StopAfterCurrent: {
-      midi::MidiEvents& ev = midi::Events();
-      emit ev.CaptionChanged(midi::Caption::TitleNext, "STOP");
-      emit ev.CaptionChanged(midi::Caption::Interpreter2, "");
-      emit ev.CaptionChanged(midi::Caption::Author2, "");
-      break;
-    }
-    case K::Rewind: main_.Transport.vbkRw_Click(); break;
-    case K::FastForward: main_.Transport.vbkFF_Click(); break;
-    case K::MicOrSecondTrack:
-      if (AudioState().SecondTrackLoaded && Song().SongKind != kMidiSong) {
-        ToggleSecondTrackMute();
-      } else {
-        main_.Mixer.vbkMic_Click();
-      }
-      break;
-    case K::SoloDrums: SoloDrums(); break;
-    case K::SoloBassAndDrums: SoloBassAndDrums(); break;
-    case K::UnmuteAll: UnmuteAllChannels(); break;
-    case K::VolumeUp: StepSongVolume(5); break;
-    case K::VolumeDown: StepSongVolume(-5); break;
-    case K::TempoUp: main_.TempoKey.TempoUp_Click(); break;
-    case K::TempoDown: main_.TempoKey.TempoDown_Click(); break;
-    case K::TransposeUp: TransposeUp(); break;
-    case K::TransposeDown: TransposeDown(); break;
-    default: break;
-  }
 }
 
 void MainwRemote::OpenSongList(int n) { main_.SongList.OpenSongList(static_cast<uint8_t>(n)); }

@@ -26,7 +26,6 @@ class MainwRemote : public QObject, public TcpWHost {
   // The account code the window's messages carry; empty while the program has none.
   std::string AccountCode;
 
-  void Execute(remote::RemoteCommandKind kind) override;
   void OpenSongList(int n) override;
   remote::RemoteSongList ShowSongList(int n) override;
   std::vector<std::string> SongListNames() override;

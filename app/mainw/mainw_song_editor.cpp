@@ -5,6 +5,7 @@
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
 #include "app/mainw/menu_menu_w.h"
+#include "core/commands.h"
 #include "editor/view/edit.h"
 
 namespace tb {
@@ -12,15 +13,15 @@ namespace tb {
 void WindowWiring::CreateSongEditor() {
   EditHooks hooks;
   hooks.performanceView = [this] { main_.Browse().PopPerformanceView_Click(); };
-  hooks.fastForward = [this] { main_.Transport.vbkFF_Click(); };
-  hooks.rewind = [this] { main_.Transport.vbkRw_Click(); };
+  hooks.fastForward = [] { RunCommand(CommandName::FastForward); };
+  hooks.rewind = [] { RunCommand(CommandName::Rewind); };
   hooks.focusMainKeys = [this] { main_.Keys.FocusPicture1(); };
   hooks.songTitle = [this] { return main_.SongTitles.LabelTitle->text(); };
   hooks.toggleChannel = [this](int channel) { main_.Mixer.ChVol_Click(int16_t(channel)); };
-  hooks.pauseResume = [this] { main_.Transport.pause_resume(); };
+  hooks.pauseResume = [] { RunCommand(CommandName::PauseResume); };
   hooks.bottomFrameHeight = [this] { return main_.FrameBottom->height(); };
   hooks.bankNumbersShown = [this] { return main_.Mixer.VoiceBankNumbersShown; };
-  hooks.play = [this] { main_.Transport.vbkPLAY_Click(); };
+  hooks.play = [] { RunCommand(CommandName::Play); };
   hooks.showSaveForm = [this] { main_.Browse().SaveFile_Click(); };
   hooks.logoShown = [this](bool shown) { main_.LyricArea.ImageLogo->setVisible(shown); };
   hooks.openSyncEditor = [this] { main_.Browse().PopSyncrotext_Click(); };

@@ -7,12 +7,15 @@
 
 #include <mutex>
 
+#include "audio/audio_song_state.h"
 #include "controls/kaw_button.h"
 #include "app/mainw/song_road_test_support.h"
 #include "cmake/reference_image.h"
 #include "midi/play_stop.h"
 #include "midi/playback_clock.h"
 #include "midi/song_model.h"
+#include "platform/audioctl/audio_control.h"
+#include "settings/program_settings.h"
 
 namespace tb::testing {
 namespace {
@@ -131,6 +134,23 @@ TEST_F(TabletPanel, PlayButtonFollowsTheSongsState) {
   EXPECT_TRUE(TransportFlags().Paused);
   w->Tablet.TButton_MouseDown(2);
   EXPECT_TRUE(PlaybackTimerRunning());
+  StopSong();
+}
+
+// An audio song loaded and not yet played starts from the play button as a MIDI song does,
+// and a playing one pauses.
+TEST_F(TabletPanel, PlayButtonStartsAnAudioSongThatHasNotPlayed) {
+  Settings().DelayMS = 0;
+  LoadRow(2);
+  ASSERT_EQ(Kind(), kAudioSong);
+  w->SongList.FrameList->hide();
+  const auto player = [] { return Viz3od().Status(int16_t(AudioState().CurrentMainPlayer)); };
+  ASSERT_NE(player(), audioctl::kPlaying);
+  w->Tablet.TButton_MouseDown(2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return player() == audioctl::kPlaying; }, 5000));
+  w->Tablet.TButton_MouseDown(2);
+  EXPECT_EQ(player(), audioctl::kPaused);
+  EXPECT_TRUE(TransportFlags().Paused);
   StopSong();
 }
 

@@ -25,6 +25,7 @@
 #include "audio/dj/mixing_presets.h"
 #include "songdb/booked_song.h"
 #include "cmake/reference_image.h"
+#include "core/commands.h"
 #include "core/named_paths.h"
 #include "core/numbered_kinds.h"
 #include "core/ui_state.h"
@@ -141,11 +142,41 @@ TEST_F(TransportWindow, NextLoadsTheBookedSongOrStops) {
   LoadRow(5);
   ASSERT_EQ(NextTitle(), "STOP");
   LoadRow(0);
-  emit midi::Events().CaptionChanged(midi::Caption::TitleNext, "STOP");
+  ClearBookedSong();
   w->Transport.vbkPlay->PerformClick();
   w->Transport.vbkNext->PerformClick();
   EXPECT_FALSE(PlaybackTimerRunning());
   EXPECT_EQ(Title(), "A Night");
+}
+
+// The door's commands reach the loaded song's player as its buttons do; NEXT and the end of
+// the song follow the booking, whatever a label reads.
+TEST_F(TransportWindow, TheDoorsCommandsReachThePlayerAndTheBooking) {
+  OpenSongFolder();
+  LoadRow(0);
+  RunCommand(CommandName::PlayOrPause);
+  EXPECT_TRUE(PlaybackTimerRunning()) << "a stopped song plays";
+  RunCommand(CommandName::PlayOrPause);
+  EXPECT_TRUE(TransportFlags().Paused) << "a playing one pauses";
+  RunCommand(CommandName::PauseResume);
+  EXPECT_TRUE(PlaybackTimerRunning());
+  EXPECT_FALSE(TransportFlags().Paused);
+
+  ASSERT_TRUE(NextSongBooked());
+  emit midi::Events().CaptionChanged(midi::Caption::TitleNext, "STOP");
+  RunCommand(CommandName::Next);
+  EXPECT_EQ(Title(), "B Sing") << "the booking, not the label, decides";
+
+  RunCommand(CommandName::StopAfterCurrent);
+  EXPECT_FALSE(NextSongBooked());
+  EXPECT_EQ(NextTitle(), "STOP");
+  RunCommand(CommandName::PlayBooked);
+  EXPECT_EQ(Title(), "B Sing");
+  RunCommand(CommandName::Play);
+  ASSERT_TRUE(PlaybackTimerRunning());
+  RunCommand(CommandName::Next);
+  EXPECT_FALSE(PlaybackTimerRunning());
+  EXPECT_EQ(Title(), "B Sing");
 }
 
 // An audio song: Play starts its player, Pause pauses and resumes it; a stopped player stays
@@ -164,14 +195,14 @@ TEST_F(TransportWindow, PauseTogglesAnAudioPlayer) {
   EXPECT_FALSE(TransportFlags().Paused);
 
   control.Stop(Player());
-  w->Transport.pause_resume();
+  RunCommand(CommandName::PauseResume);
   EXPECT_EQ(control.Status(Player()), 3);
   EXPECT_FALSE(TransportFlags().Paused);
 
   control.Play(Player());
   Settings().Wasapi = true;
   TransportFlags().Paused = true;
-  w->Transport.pause_resume();
+  RunCommand(CommandName::PauseResume);
   EXPECT_EQ(control.Status(Player()), 1);
   EXPECT_FALSE(TransportFlags().Paused);
 }
@@ -492,7 +523,7 @@ TEST_F(TransportWindow, AMixThatCannotRunChangesNothing) {
   OpenSongFolder();
   LoadRow(0);
   w->Transport.vbkPlay->PerformClick();
-  emit midi::Events().CaptionChanged(midi::Caption::TitleNext, "STOP");
+  ClearBookedSong();
   w->LyricArea.LabelSave->hide();
   w->Transport.vbkMix->PerformClick();
   EXPECT_FALSE(w->Mixing.MixingTimer.isActive());
@@ -542,7 +573,7 @@ TEST_F(TransportWindow, AFadeOutEndsOnTheBookedSongOrStops) {
 
   LoadRow(5);
   LoadRow(0);
-  emit midi::Events().CaptionChanged(midi::Caption::TitleNext, "STOP");
+  ClearBookedSong();
   w->Transport.vbkPlay->PerformClick();
   w->Mixing.Fade_now();
   for (int i = 0; i < 3; ++i) w->Mixing.FadeOutTimer_Timer();

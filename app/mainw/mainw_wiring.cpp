@@ -22,6 +22,7 @@
 #include "app/mainw/menu_browse_w.h"
 #include "app/mainw/menu_menu_w.h"
 #include "app/mainw/window_look.h"
+#include "core/commands.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
 #include "editor/song_events_fire.h"
@@ -102,7 +103,7 @@ void WindowWiring::CreateSongList() {
       &main_,
       {[this] { main_.Pad.SyncPadWindow(); }, [this] { main_.Pad.Evaluate_movePadWindow(); },
        [this] { return main_.Audience.KarMonitorWindow.get(); }, [this] { return main_.FrameBottom->y(); }},
-      {[this] { main_.Transport.vbkNext_Click(); }, [this] { main_.Browse().PopPerformanceView_Click(); },
+      {[] { RunCommand(CommandName::Next); }, [this] { main_.Browse().PopPerformanceView_Click(); },
        [this](const std::string& list) {
          ImportFilesIntoDatabase(&main_, list, false, true);
          main_.setEnabled(true);
@@ -120,7 +121,7 @@ void WindowWiring::CreateSongList() {
        [this] { return main_.LowerArea.DJControl1->isVisible(); }, [this] { main_.Browse().KaraMon_Click(); },
        [this](const QKeyEvent& e) { main_.Keys.HandleKeyEvent(e); }, [this](bool shown) { main_.MelodyArea.ShowMelodyBar(shown); }, {}},
       {[this] { main_.Browse().Catalog_RESIZE(); }, [this] { return main_.FrameBottom->height(); },
-       [this] { main_.Browse().PopPerformanceView_Click(); }, [this] { main_.Transport.pause_resume(); }});
+       [this] { main_.Browse().PopPerformanceView_Click(); }, [] { RunCommand(CommandName::PauseResume); }});
 
   // Stacked on the bottom panel when their panels are opened.
   main_.PreAscolto1 = MakePanel(&main_, {0, 465, 420, 60});

@@ -33,7 +33,6 @@ class WindowWiring {
  private:
   void CreateDjPanel();
   void TabletButtonDone();
-  void TabletPlayOrPause();
   // The jump of the time slider to its position, by the song's kind.
   void JumpToSliderPosition();
   void ConnectSongDisplay();

@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "controls/folder_picker.h"
+#include "core/commands.h"
 #include "core/dialog_box.h"
 #include "core/file_dialogs.h"
 #include "midi/play_stop.h"
@@ -117,7 +118,7 @@ void BrowseW::BindDatabaseCommands() {
       window = new DataBaseW;
       window->setAttribute(Qt::WA_DeleteOnClose);
       window->setGeometry(main_.geometry());
-      window->PauseResume = [this] { main_.Transport.pause_resume(); };
+      window->PauseResume = [] { RunCommand(CommandName::PauseResume); };
       window->MenuCommand = [this](const char* item) { RunBrowseCommand(item); };
       window->ShowReportMenu = [this](QPoint at) { main_.Menus().Menu("PopReport")->exec(at); };
       window->ShowDatabaseMenu = [this](QPoint at) { Menu("DBMenu")->exec(at); };

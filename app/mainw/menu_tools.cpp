@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include "core/commands.h"
 #include "karaoke/view/auto_chords.h"
 #include "app/mainw/mainw.h"
 #include "app/mainw/mainw_remote.h"
@@ -129,7 +130,7 @@ Mp3ChordsAi::Hooks Mp3ChordsAiHooks(Mainw& main) {
 
 AutoChords::Hooks AutoChordsHooks(Mainw& main) {
   return {[&main](int channel) { return main.Mixer.PCNG[size_t(channel)] ? main.Mixer.PCNG[size_t(channel)]->text() : QString(); },
-          [&main] { main.TempoKey.ResetTone(); }, [&main] { main.Transport.pause_resume(); }};
+          [&main] { main.TempoKey.ResetTone(); }, [] { RunCommand(CommandName::PauseResume); }};
 }
 
 void BrowseW::AutoChordsFromMidi_Click() {
@@ -150,10 +151,10 @@ void BrowseW::popLyrics3_Click() {
 void BrowseW::PopSyncrotext_Click() {
   Mainw& m = main_;
   SyncroTextHooks hooks;
-  hooks.pauseResume = [&m] { m.Transport.pause_resume(); };
-  hooks.tempoUp = [&m] { m.TempoKey.TempoUp_Click(); };
-  hooks.tempoDown = [&m] { m.TempoKey.TempoDown_Click(); };
-  hooks.playVideo = [&m] { m.Transport.vbkPLAY_Click(); };
+  hooks.pauseResume = [] { RunCommand(CommandName::PauseResume); };
+  hooks.tempoUp = [] { RunCommand(CommandName::Tempo, 1); };
+  hooks.tempoDown = [] { RunCommand(CommandName::Tempo, -1); };
+  hooks.playVideo = [] { RunCommand(CommandName::Play); };
   hooks.openEditView = [this] { RunBrowseCommand("PopEditView"); };
   hooks.openSaveForm = [this] {
     const bool before = SaveDialog().AllowOverwriteSongFile;

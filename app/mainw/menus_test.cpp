@@ -26,6 +26,7 @@
 #include "songs/songs_events.h"
 #include "songs/view/media_explorer_ctl.h"
 #include "settings/derived_settings.h"
+#include "songdb/booked_song.h"
 #include "songdb/view/database_export_dialog.h"
 #include "songdb/view/database_window.h"
 #include "songdb/view/q_edit.h"
@@ -609,6 +610,7 @@ TEST_F(MenusTest, TheSongLabelsOpenTheQuickEditOnTheirSong) {
   };
   CurrentSongSlot().Id = 7;
   NextSongSlot().Id = 9;
+  NextSongSlot().Title = "Next song";
   m.SongTitles.labelTitleNext->setText("Next song");
   struct Case {
     QLabel* label;
@@ -625,7 +627,7 @@ TEST_F(MenusTest, TheSongLabelsOpenTheQuickEditOnTheirSong) {
   // Songs outside the database, nothing booked ("STOP") and, for the title, the booking list
   // shown: no quick edit.
   Ui().QuickEditSongId = 3;
-  m.SongTitles.labelTitleNext->setText("STOP");
+  ClearBookedSong();
   QTest::mouseClick(m.SongTitles.labelTitleNext, Qt::LeftButton);
   SongLists().CurrentSlot = kBookingListSlot;
   QTest::mouseClick(m.SongTitles.LabelTitle, Qt::LeftButton);

@@ -98,7 +98,7 @@ void MixerPanel::CreateStrips() {
   connect(CmdFrameMixerMove, &KawButton::Click, this, &MixerPanel::CmdFrameMixerMove_Click);
   vbkMic = MakeMixerButton(mixer_, QStringLiteral("MEL"), {226, 460, 30, 16}, false);
   vbkMic2 = MakeMixerButton(mixer_, QStringLiteral("MEL>"), {258, 460, 30, 16}, false);
-  connect(vbkMic, &KawButton::Click, this, &MixerPanel::vbkMic_Click);
+  connect(vbkMic, &KawButton::Click, this, &MixerPanel::ToggleMelodyMute);
   connect(vbkMic2, &KawButton::Click, this, &MixerPanel::vbkMic2_Click);
 }
 
@@ -268,7 +268,7 @@ QString MixerPanel::AssegnaSuono(int32_t& i) {
   return text;
 }
 
-void MixerPanel::vbkMic_Click() {
+void MixerPanel::ToggleMelodyMute() {
   ChVol_Click(AudioSide().MultitrackMode() ? 1 : int16_t(Settings().defMelTr));
   emit KeyboardBack();
 }

@@ -60,7 +60,8 @@ class MixerPanel : public QObject {
   void CmdFrameMixerMove_Click();
   // Channel i's voice text, written into PCNG(i) when it differs.
   QString AssegnaSuono(int32_t& i);
-  void vbkMic_Click();
+  // The melody channel's mute, the first track's in a multitrack.
+  void ToggleMelodyMute();
   void vbkMic2_Click();
   // The booked song's melody mute, which its load takes, and the button that shows it.
   void SetBookedMelodyMute(bool muted);

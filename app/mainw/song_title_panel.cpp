@@ -10,6 +10,7 @@
 #include "core/interface_texts.h"
 #include "core/numbered_kinds.h"
 #include "platform/forms/forms.h"
+#include "songdb/booked_song.h"
 #include "songdb/song_state.h"
 #include "songs/file_locations.h"
 #include "songs/song_grid.h"
@@ -95,7 +96,7 @@ void SongTitlePanel::LabelTitle_MouseDown(int button) {
 }
 
 void SongTitlePanel::labelTitleNext_MouseDown(int button) {
-  if (button == kLeft && labelTitleNext->text() != QStringLiteral("STOP")) OpenQuickEditOn(NextSongSlot().Id);
+  if (button == kLeft && NextSongBooked()) OpenQuickEditOn(NextSongSlot().Id);
   if (button != kRight) return;
   const std::string path = NextSongSlot().File;
   const QString remove = QString::fromStdString(InterfaceTexts().GetOr("remove_song", "Remove Song"));

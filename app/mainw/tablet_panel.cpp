@@ -7,6 +7,7 @@
 
 #include "app/mainw/tablet_panel.h"
 #include "controls/kaw_button.h"
+#include "core/commands.h"
 #include "core/ui_state.h"
 #include "platform/forms/forms.h"
 #include "songs/song_grid.h"
@@ -145,7 +146,8 @@ void TabletPanel::TButton_MouseDown(int16_t Index) {
       break;
     case 2:
       TButton[2]->hide();
-      list ? send(kSpace, 0) : emit PlayOrPauseRequested();
+      if (list) send(kSpace, 0);
+      else RunCommand(CommandName::PlayOrPause);
       TButton[2]->show();
       break;
     case 3: send(kM, shift); break;
@@ -153,7 +155,7 @@ void TabletPanel::TButton_MouseDown(int16_t Index) {
     case 5: list ? send(kDelete, 0) : send(kKeypadMinus, shift); break;
     case 6: list ? emit PageRequested(-1) : send(kR, 0); break;
     case 7: list ? emit PageRequested(1) : send(kF, 0); break;
-    case 8: emit MixRequested(); break;
+    case 8: RunCommand(CommandName::Mix); break;
     default: return;
   }
   emit ButtonDone();

@@ -44,10 +44,8 @@ class TabletPanel : public QObject {
   // A key as the keyboard would send it, with the mask 1 Shift, 2 Ctrl.
   void KeySent(int key, int shift);
   void LoadFromListRequested();
-  void PlayOrPauseRequested();
   // The grid a page back (-1) or forward (1).
   void PageRequested(int direction);
-  void MixRequested();
   // Whatever a button did is done.
   void ButtonDone();
   void Closed();

@@ -1,41 +1,19 @@
-// The transport row: each button acts on the current song by its kind, and pause_resume is the
-// one toggle between pause and play that every caller shares.
-#include <QLabel>
-
-#include <cmath>
-#include <mutex>
+// The transport row: each button hands its command to the program's door, which the song
+// player of the loaded kind carries out.
+#include <QFont>
 
 #include "app/mainw/transport_panel.h"
 #include "audio/audio_song_state.h"
-#include "audio/audio_transport.h"
-#include "audio/background/backtrack_player.h"
 #include "controls/kaw_button.h"
+#include "core/commands.h"
 #include "core/named_paths.h"
-#include "core/numbered_kinds.h"
-#include "core/ui_state.h"
-#include "midi/engine_interfaces.h"
-#include "midi/midi_events.h"
-#include "midi/note_release.h"
 #include "midi/play_stop.h"
-#include "midi/player_interfaces.h"
-#include "midi/playback_clock.h"
-#include "midi/seek_chase.h"
-#include "midi/song_loading.h"
-#include "midi/song_model.h"
 #include "settings/program_settings.h"
+#include "songdb/booked_song.h"
 #include "songdb/song_state.h"
-#include "songs/audio_song_play.h"
-#include "songs/song_road.h"
-#include "video/video_song_load.h"
-#include "video/video_state.h"
-#include "video/video_transport.h"
-#include "video/web_video.h"
 
 namespace tb {
 namespace {
-
-constexpr int32_t kPlayerPlaying = 1;
-constexpr int32_t kPlayerPaused = 2;
 
 // The row's place on the bottom panel, in pixels.
 constexpr int kRowLeft = 400;
@@ -43,32 +21,6 @@ constexpr int kRowTop = 26;
 constexpr int kButtonWidth = 36;
 constexpr int kButtonHeight = 20;
 constexpr int kButtonGap = 2;
-
-int CurrentKind() {
-  std::lock_guard lock(EngineMutex());
-  return Song().SongKind;
-}
-
-bool ExclusiveOutput() { return Settings().AsioDriver || Settings().Wasapi; }
-
-// The song's position in whole milliseconds, for a linked video kept in step.
-int32_t MidiPositionMs() {
-  std::lock_guard lock(EngineMutex());
-  return static_cast<int32_t>(std::lround(Song().SongPosition * LoadState().MsPerTickAverageTempo));
-}
-
-// Four quarter notes in the song's time unit: ticks, or milliseconds at the current tempo.
-double FourQuarters(const SongModel& m) {
-  const double quarter = m.msTimeBase ? 60000.0 / (m.SongBpm > 0 ? m.SongBpm : 120) : m.Ppqn;
-  return 4 * quarter;
-}
-
-// The MIDI song's position four quarters on (forward) or back.
-int32_t WindTarget(bool forward) {
-  std::lock_guard lock(EngineMutex());
-  const SongModel& m = Song();
-  return static_cast<int32_t>(std::nearbyint(m.SongPosition + (forward ? 1 : -1) * FourQuarters(m)));
-}
 
 // A button that works is out of reach until its handler returns.
 class BusyButton {
@@ -84,15 +36,10 @@ class BusyButton {
 
 }  // namespace
 
-void TransportPanel::Create(QWidget* bottom, QWidget* window, QWidget* preListen, const QWidget* list,
-                            const QLabel* nextTitle, const int32_t* audioPositionMs,
-                            std::function<bool()> logoShown) {
+void TransportPanel::Create(QWidget* bottom, QWidget* window, QWidget* preListen, const QWidget* list) {
   window_ = window;
   preListenPlace_ = preListen;
   list_ = list;
-  nextTitle_ = nextTitle;
-  audioPositionMs_ = audioPositionMs;
-  logoShown_ = std::move(logoShown);
   struct Place {
     KawButton** button;
     const char* caption;
@@ -123,7 +70,7 @@ void TransportPanel::Create(QWidget* bottom, QWidget* window, QWidget* preListen
   connect(vbkSTOP, &KawButton::Click, this, &TransportPanel::vbkSTOP_Click);
   connect(vbkNext, &KawButton::Click, this, &TransportPanel::vbkNext_Click);
   connect(vbkMix, &KawButton::Click, this, &TransportPanel::vbkMix_Click);
-  connect(vbkPrea, &KawButton::Click, this, &TransportPanel::vbkPrea_Click);
+  connect(vbkPrea, &KawButton::Click, this, &TransportPanel::OpenPreListen);
   connect(vbkFF, &KawButton::Click, this, &TransportPanel::vbkFF_Click);
   connect(vbkRw, &KawButton::Click, this, &TransportPanel::vbkRw_Click);
   connect(vbkFade, &KawButton::Click, this, &TransportPanel::vbkFade_Click);
@@ -131,51 +78,23 @@ void TransportPanel::Create(QWidget* bottom, QWidget* window, QWidget* preListen
 }
 
 void TransportPanel::vbkPLAY_Click() {
-  BacktrackOnTransportStart();
-  {
-    BusyButton busy(vbkPlay);
-    switch (CurrentKind()) {
-      case kMidiSong:
-        if (TransportFlags().Paused) pause_resume();
-        // A playing or paused song starts again from its beginning.
-        if (!TransportFlags().Paused) PlayMidi(false);
-        break;
-      case kAudioSong: PlayAudioSong(); break;
-      case kVideoSong: {
-        video::VideoModuleState& v = video::VideoState();
-        // A stopped video is loaded again before it plays.
-        if (v.reloadBeforePlay) video::LoadVideoSong(v.loadedVideoPath, true, true);
-        if (CurrentKind() == kVideoSong) video::PlayVideo(0);
-        break;
-      }
-      case kWebVideoSong: {
-        const SongEntry& song = CurrentSongSlot();
-        video::PlayYoutubeSong(song.File, song.Title, "", true, true);
-        break;
-      }
-      default: break;
-    }
-  }
-  emit KeyboardReturned();
+  BusyButton busy(vbkPlay);
+  RunCommand(CommandName::Play);
 }
 
 void TransportPanel::vbkPause_Click() {
-  pause_resume();
+  RunCommand(CommandName::PauseResume);
   emit KeyboardReturned();
 }
 
-void TransportPanel::vbkSTOP_Click() { tb::StopSong(); }
+void TransportPanel::vbkSTOP_Click() { RunCommand(CommandName::Stop); }
 
 void TransportPanel::vbkNext_Click() {
   BusyButton busy(vbkNext);
-  if (nextTitle_->text() != QStringLiteral("STOP")) {
-    LoadNextInList();
-  } else {
-    tb::StopSong();
-  }
+  RunCommand(CommandName::Next);
 }
 
-void TransportPanel::vbkPrea_Click() {
+void TransportPanel::OpenPreListen() {
   if (!list_->isVisible() && Settings().AudioDeviceSec1ForNoUse >= 0) {
     BusyButton busy(vbkPrea);
     if (!PreListen) {
@@ -190,6 +109,38 @@ void TransportPanel::vbkPrea_Click() {
   emit KeyboardReturned();
 }
 
+bool TransportPanel::PreListenShown() const { return PreListen && preListenPlace_->isVisible(); }
+
+bool TransportPanel::TakePreListenKey(int key, int shift) {
+  constexpr int kCtrl = 2;
+  if (!PreListenShown()) return false;
+  switch (key) {
+    case 13:
+      PreListen->SETLOC();
+      PreListen->FINISHED();
+      return true;
+    case 'O': PreListen->STOPPLAY(); return true;
+    case 'F':
+      if (shift == kCtrl) PreListen->FW();
+      else PreListen->FFW();
+      return true;
+    case 'R':
+      if (shift == kCtrl) PreListen->REW();
+      else PreListen->FREW();
+      return true;
+    case 'J':
+      if (shift != 0) return false;
+      PreListen->SETLOC();
+      return true;
+    case 'H':
+      if (shift != 0) return false;
+      PreListen->PLAY();
+      return true;
+    case 32: PreListen->PAUSEPLAY(); return true;
+    default: return false;
+  }
+}
+
 void TransportPanel::ClosePreListen() {
   if (!PreListen || !preListenPlace_->isVisible()) return;
   PreListen->PLAY();
@@ -202,84 +153,13 @@ void TransportPanel::FocusMainWindow() { window_->setFocus(); }
 
 void TransportPanel::FocusDisplayPicture() { emit KeyboardReturned(); }
 
-void TransportPanel::vbkMix_Click() { emit MixRequested(); }
+void TransportPanel::vbkMix_Click() { RunCommand(CommandName::Mix); }
 
-void TransportPanel::pause_resume() {
-  TransportState& t = TransportFlags();
-  audioctl::AudioControl& ctl = Viz3od();
-  AudioPlayerSide& side = AudioSide();
-  const auto player = static_cast<int16_t>(AudioState().CurrentMainPlayer);
-  switch (CurrentKind()) {
-    case kMidiSong:
-      if (logoShown_()) break;
-      if (PlaybackTimerRunning()) {
-        if (side.SecondTrackOn()) ctl.Pause(kSecondTrackPlayer);
-        StopPlaybackTimer();
-        t.Paused = true;
-        std::lock_guard lock(EngineMutex());
-        AllNotesOff();
-      } else {
-        if (SongFacts().LinkedVideo() && Settings().hvidsync) emit midi::Events().VideoSeekRequested(MidiPositionMs());
-        StartPlaybackTimer();
-        if (side.SecondTrackOn()) ctl.Play(kSecondTrackPlayer);
-        t.Paused = false;
-      }
-      break;
-    case kAudioSong: {
-      const bool exclusivePause = t.Paused && ExclusiveOutput();
-      if (ctl.Status(player) != kPlayerPlaying || exclusivePause) {
-        // A stopped player stays stopped: only a paused one resumes.
-        if (ctl.Status(player) != kPlayerPaused && !exclusivePause) break;
-        if (AudioState().LinkedVideo && Settings().hvidsync) emit midi::Events().VideoSeekRequested(*audioPositionMs_);
-        ctl.Play(player);
-        t.Paused = false;
-        if (side.SecondTrackOn()) ctl.Play(kSecondTrackPlayer);
-        if (AudioState().LinkedMidi) StartPlaybackTimer();
-        for (int track = 1; side.MultitrackMode() && track < side.MultitrackTrackCount(); ++track) {
-          ctl.Play(static_cast<int16_t>(side.MultitrackPlayer(track)));
-        }
-      } else {
-        ctl.Pause(player);
-        t.Paused = true;
-        if (side.SecondTrackOn()) ctl.Pause(kSecondTrackPlayer);
-        if (AudioState().LinkedMidi) {
-          StopPlaybackTimer();
-          std::lock_guard lock(EngineMutex());
-          AllNotesOff();
-        }
-        for (int track = 1; side.MultitrackMode() && track < side.MultitrackTrackCount(); ++track) {
-          ctl.Pause(static_cast<int16_t>(side.MultitrackPlayer(track)));
-        }
-      }
-      break;
-    }
-    case kVideoSong: video::PauseResumeVideo(); break;
-    case kWebVideoSong: video::PauseResumeYoutube(); break;
-    default: break;
-  }
-}
+void TransportPanel::vbkFF_Click() { RunCommand(CommandName::FastForward); }
 
-void TransportPanel::vbkFF_Click() {
-  if (!logoShown_()) {
-    if (Song().SongKind == kMidiSong) ChaseToTime(WindTarget(true));
-    if (Song().SongKind == kAudioSong) ForwardAudioSong();
-    if (Song().SongKind == kVideoSong) video::VideoFastForward();
-    if (Song().SongKind == kWebVideoSong) video::ForwardYoutube();
-  }
-  emit KeyboardReturned();
-}
+void TransportPanel::vbkRw_Click() { RunCommand(CommandName::Rewind); }
 
-void TransportPanel::vbkRw_Click() {
-  if (!logoShown_()) {
-    if (Song().SongKind == kMidiSong) JumpToTime(WindTarget(false));
-    if (Song().SongKind == kAudioSong) RewindAudioSong();
-    if (Song().SongKind == kVideoSong) video::VideoRewind();
-    if (Song().SongKind == kWebVideoSong) video::RewindYoutube();
-  }
-  emit KeyboardReturned();
-}
-
-void TransportPanel::vbkFade_Click() { emit FadeRequested(); }
+void TransportPanel::vbkFade_Click() { RunCommand(CommandName::Fade); }
 
 void TransportPanel::VbkRec_Click() {
   if (!RecordContol1) {
@@ -294,15 +174,11 @@ void TransportPanel::VbkRec_Click() {
   tb::StopSong();
 }
 
-void TransportPanel::ClearNextSong() {
-  emit midi::Events().CaptionChanged(midi::Caption::TitleNext, "STOP");
-  emit midi::Events().CaptionChanged(midi::Caption::Interpreter2, "");
-  emit midi::Events().CaptionChanged(midi::Caption::Author2, "");
-}
+void TransportPanel::ClearNextSong() { ClearBookedSong(); }
 
 void TransportPanel::PlayFromBeginning() {
   AudioState().StartPositionMs = 1;
-  vbkPLAY_Click();
+  RunCommand(CommandName::Play);
 }
 
 void TransportPanel::StopSong() { tb::StopSong(); }

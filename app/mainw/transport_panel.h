@@ -1,40 +1,37 @@
 #pragma once
 #include <QObject>
 
-#include <cstdint>
-#include <functional>
-
 #include "audio/view/pre_ascolto.h"
 #include "audio/view/record_contol.h"
 
-class QLabel;
 class QWidget;
 
 namespace tb {
 
 class KawButton;
 
-// The transport row of the bottom panel: each button acts on the current song by its kind, and
-// pause_resume is the one toggle between pause and play that every caller shares. It opens the
-// pre-listen panel and the audio recorder panel and is the host of both.
+// The transport row of the bottom panel: each button hands its command to the program's door.
+// It opens the pre-listen panel and the audio recorder panel and is the host of both.
 class TransportPanel : public QObject, private PreListenHost, private RecordPanelHost {
   Q_OBJECT
  public:
   // bottom: the row's panel; window: where the recorder panel stands; preListen: the
-  // pre-listen panel's place; list: the song list, over which no pre-listen opens; nextTitle:
-  // the booked song's title, "STOP" when nothing follows; audioPositionMs: the audio song's
-  // position the refresh tick keeps; logoShown: no song stands behind the buttons.
-  void Create(QWidget* bottom, QWidget* window, QWidget* preListen, const QWidget* list, const QLabel* nextTitle,
-              const int32_t* audioPositionMs, std::function<bool()> logoShown);
-  void pause_resume();
+  // pre-listen panel's place; list: the song list, over which no pre-listen opens.
+  void Create(QWidget* bottom, QWidget* window, QWidget* preListen, const QWidget* list);
   void vbkPLAY_Click();
   void vbkPause_Click();
   void vbkSTOP_Click();
   void vbkNext_Click();
   void vbkMix_Click();
-  void vbkPrea_Click();
+  // The pre-listen panel over the performance screen, playing the booked song on the cue
+  // player; never over the song list, nor without a cue player.
+  void OpenPreListen();
   // The cue player stopped and the pre-listen panel closed, when it shows.
   void ClosePreListen();
+  bool PreListenShown() const;
+  // While the pre-listen panel shows, Enter, O, F, R, J, H and Space are its keys: false, with
+  // nothing done, for another key or while it is hidden.
+  bool TakePreListenKey(int key, int shift);
   // Winding and fading.
   void vbkFF_Click();
   void vbkRw_Click();
@@ -69,8 +66,6 @@ class TransportPanel : public QObject, private PreListenHost, private RecordPane
  signals:
   // The keyboard goes back to the window.
   void KeyboardReturned();
-  void MixRequested();
-  void FadeRequested();
   void MidiRecorderRequested();
   // The recorder panel was made on the window, which places it.
   void RecorderCreated();
@@ -90,9 +85,6 @@ class TransportPanel : public QObject, private PreListenHost, private RecordPane
   QWidget* window_ = nullptr;
   QWidget* preListenPlace_ = nullptr;
   const QWidget* list_ = nullptr;
-  const QLabel* nextTitle_ = nullptr;
-  const int32_t* audioPositionMs_ = nullptr;
-  std::function<bool()> logoShown_;
 };
 
 }  // namespace tb

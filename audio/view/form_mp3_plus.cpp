@@ -18,7 +18,7 @@
 #include "core/text_conversions.h"
 #include "platform/forms/forms.h"
 #include "songs/audio_song_load.h"
-#include "songs/generic_loader.h"
+#include "songdb/booked_song.h"
 
 namespace tb {
 namespace {
@@ -53,7 +53,7 @@ QString Mp3PlusTrackCaption(const std::string& path) {
 
 FormMp3Plus::FormMp3Plus(QWidget* parent)
     : QDialog(parent), LoadSong([](std::string& path) {
-        ResetNextSongLabels();
+        ClearBookedSong();
         LoadAudioSong(path);
       }) {
   setObjectName(QStringLiteral("FormMp3Plus"));

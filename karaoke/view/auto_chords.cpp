@@ -32,6 +32,7 @@
 #include "platform/forms/forms.h"
 #include "platform/os/special_folders.h"
 #include "settings/program_settings.h"
+#include "songdb/booked_song.h"
 
 namespace tb {
 namespace {
@@ -172,9 +173,7 @@ void AutoChords::Form_Load() {
   MSHFlexChords->setColumnWidth(1, forms::Twips(1200));
   model_.SetRows({});
   // The song stops after this one: the next-song captions say so.
-  midi::Events().CaptionChanged(midi::Caption::TitleNext, "STOP");
-  midi::Events().CaptionChanged(midi::Caption::Interpreter2, "");
-  midi::Events().CaptionChanged(midi::Caption::Author2, "");
+  ClearBookedSong();
   Cmd_calculate->setText(QTx("calculate_chords_now", "CALCULATE CHORDS NOW"));
   CmdMagic->setToolTip(QTx("optimize_chords", "Optimize chords"));
   CheckSimplyChords->setText(QTx("simplified_chords", "Simplified chords"));

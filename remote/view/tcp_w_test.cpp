@@ -37,7 +37,6 @@ class FakeHost : public TcpWHost {
   std::string title = "My Song";
   std::vector<std::string> booked;
   std::string songFile;
-  void Execute(remote::RemoteCommandKind) override {}
   void OpenSongList(int) override {}
   remote::RemoteSongList ShowSongList(int) override { return {}; }
   std::vector<std::string> SongListNames() override { return {}; }

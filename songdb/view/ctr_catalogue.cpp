@@ -31,6 +31,7 @@
 #include "songdb/song_state.h"
 #include "songdb/sync/catalogue_refresh.h"
 #include "songs/generic_loader.h"
+#include "songdb/booked_song.h"
 #include "songs/key_level_commands.h"
 #include "video/direct_show_engine.h"
 
@@ -287,7 +288,7 @@ void CtrCatalogue::UserControl_Show() {
   Ui().CatalogueShown = true;
   // Nothing is loaded or booked while the catalogue plays its previews.
   emit midi::Events().CaptionChanged(midi::Caption::LabelTitle, "No song Loaded");
-  ResetNextSongLabels();
+  ClearBookedSong();
   SongEntry& next = NextSongSlot();
   next.Title.clear();
   next.File.clear();

@@ -16,7 +16,7 @@
 #include "songdb/song_file_info.h"
 #include "songs/booking_list.h"
 #include "songs/file_locations.h"
-#include "songs/generic_loader.h"
+#include "songdb/booked_song.h"
 #include "songs/song_road.h"
 
 namespace tb {
@@ -173,7 +173,7 @@ bool MediaExplorerCtl::GridKey(int key, Qt::KeyboardModifiers modifiers) {
       return true;
     }
     case Qt::Key_End:
-      ResetNextSongLabels();
+      ClearBookedSong();
       return false;  // the grid goes to the last column as well
     case Qt::Key_F10:
       ButtonOpenF10_Click();

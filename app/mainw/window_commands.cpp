@@ -1,0 +1,77 @@
+#include "app/mainw/window_commands.h"
+
+#include <mutex>
+
+#include "app/mainw/mainw.h"
+#include "audio/audio_song_state.h"
+#include "audio/background/backtrack_player.h"
+#include "midi/channel_mixing.h"
+#include "midi/play_stop.h"
+#include "midi/song_model.h"
+#include "songdb/booked_song.h"
+#include "songs/key_level_commands.h"
+#include "songs/song_player.h"
+#include "songs/song_road.h"
+
+namespace tb {
+
+bool WindowCommands::NoSongShown() const {
+  if (!main_.LyricArea.LogoShown()) return false;
+  std::lock_guard lock(EngineMutex());
+  return Song().SongKind == kMidiSong;
+}
+
+void WindowCommands::PauseResume() {
+  if (SongPlayer* player = CurrentPlayer(); player && !NoSongShown()) player->PauseResume();
+}
+
+void WindowCommands::Seek(bool forward) {
+  if (SongPlayer* player = CurrentPlayer(); player && !main_.LyricArea.LogoShown()) player->Seek(forward);
+  main_.Keys.FocusPicture1();
+}
+
+void WindowCommands::Run(const Command& command) {
+  using C = CommandName;
+  switch (command.name) {
+    case C::Play:
+      BacktrackOnTransportStart();
+      if (SongPlayer* player = CurrentPlayer()) player->Play();
+      main_.Keys.FocusPicture1();
+      break;
+    case C::PauseResume: PauseResume(); break;
+    case C::PlayOrPause:
+      if (const SongPlayer* player = CurrentPlayer()) {
+        const PlayerState state = player->State();
+        if (state == PlayerState::Stopped) Run({C::Play});
+        else if (state != PlayerState::Unknown) PauseResume();
+      }
+      break;
+    case C::Stop: StopSong(); break;
+    case C::Next: PlayNextOrStop(); break;
+    case C::PlayBooked:
+      if (NextSongBooked()) LoadNextInList();
+      break;
+    case C::StopAfterCurrent: ClearBookedSong(); break;
+    case C::Rewind: Seek(false); break;
+    case C::FastForward: Seek(true); break;
+    case C::Mix: {
+      bool manual = false;
+      main_.Mixing.Mix_now(manual);
+      break;
+    }
+    case C::Fade: main_.Mixing.Fade_now(); break;
+    case C::MicOrSecondTrack:
+      if (AudioState().SecondTrackLoaded && Song().SongKind != kMidiSong) ToggleSecondTrackMute();
+      else main_.Mixer.ToggleMelodyMute();
+      break;
+    case C::SoloDrums: SoloDrums(); break;
+    case C::SoloBassAndDrums: SoloBassAndDrums(); break;
+    case C::UnmuteAll: UnmuteAllChannels(); break;
+    case C::SongVolume: StepSongVolume(command.number); break;
+    case C::Tempo: main_.TempoKey.StepTempo(command.number); break;
+    case C::TransposeUp: TransposeUp(); break;
+    case C::TransposeDown: TransposeDown(); break;
+  }
+}
+
+}  // namespace tb

@@ -1,0 +1,24 @@
+#pragma once
+#include "core/commands.h"
+
+namespace tb {
+
+class Mainw;
+
+// The one door of the program's named commands: the window's keys, quick icons, tablet and
+// transport row hand their commands to it as the remote does. Each command acts on the song
+// player and the engines, and on a panel only through what the panel offers.
+class WindowCommands : public CommandDispatcher {
+ public:
+  explicit WindowCommands(Mainw& main) : main_(main) {}
+  void Run(const Command& command) override;
+
+ private:
+  // The logo shown over a MIDI song: no song stands behind the buttons.
+  bool NoSongShown() const;
+  void PauseResume();
+  void Seek(bool forward);
+  Mainw& main_;
+};
+
+}  // namespace tb

@@ -1,0 +1,7 @@
+#include "core/commands.h"
+
+namespace tb {
+
+InterfaceSlot<CommandDispatcher> CommandDoor("CommandDoor");
+
+}  // namespace tb
