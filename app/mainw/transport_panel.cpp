@@ -8,7 +8,7 @@
 #include "app/mainw/transport_panel.h"
 #include "audio/audio_song_state.h"
 #include "audio/audio_transport.h"
-#include "audio/background/backtrack_player.h"
+#include "background/backtrack_player.h"
 #include "controls/kaw_button.h"
 #include "core/named_paths.h"
 #include "core/numbered_kinds.h"

@@ -1,4 +1,4 @@
-#include "audio/medley/medley_export.h"
+#include "medley/medley_export.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "audio/sampler/sample_pads.h"
+#include "sampler/sample_pads.h"
 
 #include <algorithm>
 #include <cctype>

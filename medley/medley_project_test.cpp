@@ -1,4 +1,4 @@
-#include "audio/medley/medley_project.h"
+#include "medley/medley_project.h"
 
 #include <gtest/gtest.h>
 

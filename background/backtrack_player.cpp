@@ -1,10 +1,10 @@
-#include "audio/background/backtrack_player.h"
+#include "background/backtrack_player.h"
 
 #include <chrono>
 #include <random>
 
 #include "audio/audio_song_state.h"
-#include "audio/background/backtrack_list.h"
+#include "background/backtrack_list.h"
 #include "audio/player_levels.h"
 #include "core/file_helpers.h"
 #include "core/folder_scans.h"

@@ -1,4 +1,4 @@
-#include "audio/background/backtrack_list.h"
+#include "background/backtrack_list.h"
 
 #include <gtest/gtest.h>
 

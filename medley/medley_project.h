@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "audio/medley/medley_model.h"
+#include "medley/medley_model.h"
 
 namespace tb::medley {
 

@@ -1,9 +1,9 @@
-#include "audio/sampler/pad_playback.h"
+#include "sampler/pad_playback.h"
 
 #include "audio/audio_song_state.h"
 #include "audio/dx_effects.h"
 #include "audio/player_levels.h"
-#include "audio/sampler/sample_pads.h"
+#include "sampler/sample_pads.h"
 #include "core/program_reset.h"
 #include "platform/audioctl/audio_control.h"
 #include "settings/program_settings.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "audio/medley/medley_model.h"
+#include "medley/medley_model.h"
 #include "platform/soundedit/sound_editor.h"
 
 namespace tb::medley {

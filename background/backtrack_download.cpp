@@ -1,11 +1,11 @@
-#include "audio/background/backtrack_download.h"
+#include "background/backtrack_download.h"
 
 #include <filesystem>
 #include <system_error>
 
 #include "audio/audio_song_state.h"
-#include "audio/background/backtrack_list.h"
-#include "audio/background/backtrack_player.h"
+#include "background/backtrack_list.h"
+#include "background/backtrack_player.h"
 #include "core/http_requests.h"
 #include "core/named_paths.h"
 #include "core/numbered_kinds.h"

@@ -1,4 +1,4 @@
-#include "audio/background/backtrack_download.h"
+#include "background/backtrack_download.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <map>
 
 #include "audio/audio_test_fixture.h"
-#include "audio/background/backtrack_list.h"
-#include "audio/background/backtrack_player.h"
+#include "background/backtrack_list.h"
+#include "background/backtrack_player.h"
 #include "core/named_paths.h"
 #include "platform/net/local_test_server.h"
 #include "settings/program_settings.h"

@@ -1,4 +1,4 @@
-#include "audio/sampler/mp3_plus_file.h"
+#include "sampler/mp3_plus_file.h"
 
 #include <cstring>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "audio/medley/medley_model.h"
+#include "medley/medley_model.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "audio/background/backtrack_player.h"
+#include "background/backtrack_player.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "audio/audio_song_state.h"
 #include "audio/audio_test_fixture.h"
-#include "audio/background/backtrack_list.h"
+#include "background/backtrack_list.h"
 #include "platform/audioctl/audio_test_support.h"
 #include "settings/program_settings.h"
 #include "settings/test_defaults.h"

@@ -1,4 +1,4 @@
-#include "audio/medley/medley_test_play.h"
+#include "medley/medley_test_play.h"
 
 #include <gtest/gtest.h>
 

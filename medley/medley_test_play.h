@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "audio/medley/medley_export.h"
-#include "audio/medley/medley_model.h"
+#include "medley/medley_export.h"
+#include "medley/medley_model.h"
 
 namespace tb::audioctl {
 class AudioControl;

@@ -1,10 +1,10 @@
-#include "audio/sampler/pad_playback.h"
+#include "sampler/pad_playback.h"
 
 #include <gtest/gtest.h>
 
 #include "audio/audio_song_state.h"
 #include "audio/audio_test_fixture.h"
-#include "audio/sampler/sample_pads.h"
+#include "sampler/sample_pads.h"
 #include "platform/audioctl/audio_test_support.h"
 #include "settings/program_settings.h"
 #include "settings/test_defaults.h"
