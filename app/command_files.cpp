@@ -1,9 +1,5 @@
 #include "app/command_files.h"
 
-#include <algorithm>
-#include <cctype>
-#include <initializer_list>
-
 #include "core/shell_state.h"
 #include "audio/audio_song_state.h"
 #include "midi/midi_events.h"
@@ -13,6 +9,7 @@
 #include "songs/audio_song_load.h"
 #include "songs/booking_list_files.h"
 #include "songs/document_songs.h"
+#include "songs/document_state.h"
 #include "songs/generic_loader.h"
 #include "songs/songs_events.h"
 #include "video/video_song_load.h"
@@ -20,12 +17,6 @@
 
 namespace tb {
 namespace {
-
-bool EndsWithAny(const std::string& upper, std::initializer_list<std::string_view> tails) {
-  return std::any_of(tails.begin(), tails.end(), [&upper](std::string_view tail) {
-    return upper.size() >= tail.size() && upper.compare(upper.size() - tail.size(), tail.size(), tail) == 0;
-  });
-}
 
 // Nothing follows a song opened this way: the next-song line says "STOP".
 void NextSongReset() {
@@ -39,62 +30,52 @@ void NextSongReset() {
   CurrentSongSlot().Title.clear();
 }
 
-// True when a loader took the file.
-bool OpenByKind(CommandFileKind kind, const std::string& path, bool resetNextSong) {
+void OpenByKind(SongKind kind, const std::string& path, bool resetNextSong) {
+  if (kind == kNoSong) return;
   // A song takes the place of a document shown before it, as one chosen in the program does.
-  const bool song = kind != CommandFileKind::Document && kind != CommandFileKind::BookingList &&
-                    kind != CommandFileKind::None;
-  if (song) LeaveDocumentSong();
+  if (kind != kDocumentSong) LeaveDocumentSong();
+  if (resetNextSong) NextSongReset();
   switch (kind) {
-    case CommandFileKind::Midi:
-      if (resetNextSong) NextSongReset();
+    case kMidiSong:
       // As a file loaded from the menu: the song's entry names the file the engine took.
       LoadSongOfKind(path, UpperLastThree(path), kMidiSong);
-      return true;
-    case CommandFileKind::Audio: {
-      if (resetNextSong) NextSongReset();
+      break;
+    case kAudioSong: {
       std::string song = path;
       LoadAudioSong(song);
-      return true;
+      break;
     }
-    case CommandFileKind::Video:
-      if (resetNextSong) NextSongReset();
-      video::LoadVideoSong(path, false, false);
-      return true;
-    case CommandFileKind::WebVideo:
-      if (resetNextSong) NextSongReset();
-      video::LoadWebVideoSong(path);
-      return true;
-    case CommandFileKind::Document:
-      if (resetNextSong) NextSongReset();
-      LoadSongOfKind(path, UpperLastThree(path), kDocumentSong);
-      return true;
-    case CommandFileKind::BookingList:
-      if (resetNextSong) NextSongReset();
-      ReadF10ListFile(path);
-      emit songs::Events().BookingListShowRequested();
-      return true;
-    case CommandFileKind::None:
-      return false;
+    case kVideoSong: video::LoadVideoSong(path, false, false); break;
+    case kWebVideoSong: video::LoadWebVideoSong(path); break;
+    case kDocumentSong: LoadSongOfKind(path, UpperLastThree(path), kDocumentSong); break;
+    case kNoSong: break;
   }
-  return false;
+}
+
+void OpenBookingList(const std::string& path, bool resetNextSong) {
+  if (resetNextSong) NextSongReset();
+  ReadF10ListFile(path);
+  emit songs::Events().BookingListShowRequested();
+}
+
+// A booking list file, else the song its type names; a path forwarded by a second start
+// resets the next song.
+void OpenCommandFile(const std::string& path, bool forwarded) {
+  if (IsBookingListFile(path)) OpenBookingList(path, forwarded);
+  else OpenByKind(KindOfCommandFile(path, forwarded), path, forwarded);
 }
 
 }  // namespace
 
-CommandFileKind KindOfCommandFile(std::string_view path, bool forwarded) {
-  std::string upper(path);
-  std::transform(upper.begin(), upper.end(), upper.begin(),
-                 [](unsigned char c) { return char(std::toupper(c)); });
-  if (EndsWithAny(upper, {"MP3", "WMA", "WAV"})) return CommandFileKind::Audio;
-  if (EndsWithAny(upper, {"MID", "MIDI", "KAR"})) return CommandFileKind::Midi;
-  if (EndsWithAny(upper, {"YTB"})) return CommandFileKind::WebVideo;
-  if (EndsWithAny(upper, {"AVI", "MP4", "MPG", "FLV", "WMV"})) return CommandFileKind::Video;
-  if (!forwarded && EndsWithAny(upper, {"ZIP"})) return CommandFileKind::Audio;
-  if (EndsWithAny(upper, {"F10LIST"})) return CommandFileKind::BookingList;
-  if (!forwarded && EndsWithAny(upper, {"TMT"})) return CommandFileKind::Audio;
-  if (EndsWithAny(upper, {"TXT", "RTF", "PDF", "JPG", "BMP", "GIF"})) return CommandFileKind::Document;
-  return CommandFileKind::None;
+SongKind KindOfCommandFile(std::string_view path, bool forwarded) {
+  const std::string type = SongTypeOfPath(std::string(path));
+  if (type == "CDG" || type == "MGV" || type == "AGV" || (forwarded && (type == "ZIP" || type == "TMT"))) return kNoSong;
+  return MediaKindOfType(type);
+}
+
+bool IsBookingListFile(std::string_view path) {
+  constexpr std::string_view kEnd = "F10LIST";
+  return path.size() >= kEnd.size() && AsciiUpper(path.substr(path.size() - kEnd.size())) == kEnd;
 }
 
 std::string WithoutQuotes(std::string_view text) {
@@ -108,14 +89,14 @@ std::string WithoutQuotes(std::string_view text) {
 
 void HandleCopyData(const std::string& text) {
   const std::string path = WithoutQuotes(text);
-  OpenByKind(KindOfCommandFile(path, true), path, true);
+  OpenCommandFile(path, true);
   Shell().ChordLinesPendingFlag = true;
 }
 
 void OpenCommandLineFile(const std::string& commandLine) {
   if (commandLine.empty() || commandLine == "p") return;
   const std::string path = WithoutQuotes(commandLine);
-  OpenByKind(KindOfCommandFile(path, false), path, false);
+  OpenCommandFile(path, false);
 }
 
 }  // namespace tb

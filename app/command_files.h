@@ -2,16 +2,18 @@
 #include <string>
 #include <string_view>
 
+#include "core/numbered_kinds.h"
+
 namespace tb {
 
-// How a file given on the command line, or forwarded by a second start, is opened: by the
-// end of its path, in any letter case.
-enum class CommandFileKind { None, Audio, Midi, WebVideo, Video, BookingList, Document };
-
-// The first matching row wins. A forwarded path knows fewer endings than the command line
-// of the start: ZIP and TMT open only from the latter. Texts, PDFs and pictures open from
-// both, as the music stand, the page view and the picture view.
-CommandFileKind KindOfCommandFile(std::string_view path, bool forwarded);
+// How a file given on the command line, or forwarded by a second start, is opened: the song
+// kind of its type (the end of its path, in any letter case), kNoSong for a file no loader
+// takes there. The command line opens fewer types than the song database holds: not CDG, MGV
+// or AGV, and a forwarded path not ZIP or TMT either. Texts, PDFs and pictures open from both,
+// as the music stand, the page view and the picture view.
+SongKind KindOfCommandFile(std::string_view path, bool forwarded);
+// A booking list file: its name ends in F10LIST, in any letter case.
+bool IsBookingListFile(std::string_view path);
 
 // The text with every double quote taken out.
 std::string WithoutQuotes(std::string_view text);

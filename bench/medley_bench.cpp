@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "audio/medley/medley_export.h"
+#include "medley/medley_export.h"
 #include "bench/bench_main.h"
 #include "bench/tool_run.h"
 #include "platform/soundedit/sound_editor.h"

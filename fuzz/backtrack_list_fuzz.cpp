@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/background/backtrack_list.h"
+#include "background/backtrack_list.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

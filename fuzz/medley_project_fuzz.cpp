@@ -2,7 +2,7 @@
 // that fits its record, and what it gives saves and reads back the same.
 #include <string>
 
-#include "audio/medley/medley_project.h"
+#include "medley/medley_project.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

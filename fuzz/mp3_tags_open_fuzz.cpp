@@ -2,6 +2,7 @@
 // ID3v2 tag size read, the container opened, a tag asked for; what playback could not open is
 // refused the same way.
 #include "fuzz/fuzz_support.h"
+#include "platform/audioctl/id3v2_header.h"
 #include "platform/audioctl/media_decoder.h"
 #include "platform/audioctl/mpeg_audio_frame.h"
 

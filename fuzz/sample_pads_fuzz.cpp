@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "audio/sampler/sample_pads.h"
+#include "sampler/sample_pads.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/settings_support.h"
 #include "platform/dao/database.h"

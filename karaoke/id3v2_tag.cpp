@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/interface_texts.h"
+#include "platform/audioctl/id3v2_header.h"
 #include "platform/os/input_file.h"
 #include "platform/os/files.h"
 
@@ -12,20 +13,12 @@ namespace {
 constexpr int32_t kPadding = 2048;
 constexpr int32_t kLargestFrame = 16777215;
 
-uint32_t Byte(const char* b, int i) { return static_cast<unsigned char>(b[i]); }
-
-// Four 7-bit groups, most significant first, as the tag size is written.
-int32_t SyncSafe(const char* b) {
-  return int32_t((Byte(b, 0) << 21) + (Byte(b, 1) << 14) + (Byte(b, 2) << 7) + Byte(b, 3));
-}
-
 void PutSize(std::string& out, uint32_t size, bool syncSafe) {
   const int shift = syncSafe ? 7 : 8;
   const uint32_t mask = syncSafe ? 127 : 255;
   for (int group = 3; group >= 0; --group) out += char((size >> (shift * group)) & mask);
 }
 
-// The length of the leading tag (header included), 0 when the file does not start with one.
 // Header flags whose layouts we do not rewrite: unsynchronisation, an extended header and,
 // in version 4, a footer.
 constexpr uint8_t kUnhonouredFlags = 0x80 | 0x40 | 0x10;
@@ -55,9 +48,10 @@ std::string TextFrameData(const std::string& text, bool utf8) {
   return out;
 }
 
+// The length of the leading tag (header included), 0 when the file does not start with one.
 int64_t OldTagLength(os::InputFile& in) {
-  const std::string header = in.Read(0, 10);
-  return header.size() == 10 && header.compare(0, 3, "ID3") == 0 ? 10 + int64_t(SyncSafe(header.data() + 6)) : 0;
+  const auto header = audioctl::ReadId3v2Header(in.Read(0, audioctl::kId3v2HeaderBytes));
+  return header ? int64_t(audioctl::kId3v2HeaderBytes) + int64_t(header->size.whole) : 0;
 }
 
 }  // namespace
@@ -65,29 +59,26 @@ int64_t OldTagLength(os::InputFile& in) {
 Id3v2Tag ReadId3v2Tag(const std::string& path) {
   Id3v2Tag tag;
   os::InputFile in(path);
-  const std::string head = in.Read(0, 10);
-  if (head.size() < 10 || head.compare(0, 3, "ID3") != 0) return tag;
-  const char* header = head.data();
-  tag.MajorVersion = uint8_t(header[3]);
-  tag.Revision = uint8_t(header[4]);
-  tag.HeaderFlags = uint8_t(header[5]);
-  tag.TagSize = SyncSafe(header + 6);
+  const auto header = audioctl::ReadId3v2Header(in.Read(0, audioctl::kId3v2HeaderBytes));
+  if (!header) return tag;
+  tag.MajorVersion = header->version;
+  tag.Revision = header->revision;
+  tag.HeaderFlags = header->flags;
+  tag.TagSize = int32_t(header->size.whole);
   tag.Refusal = RefusalOf(tag.MajorVersion, tag.HeaderFlags);
   if (!tag.Refusal.empty()) return tag;
   int64_t offset = 10;
   while (offset < int64_t(tag.TagSize) + 9) {
     const std::string frameHeader = in.Read(offset, 10);
-    if (frameHeader.size() < 10 || frameHeader[0] == 0) break;
-    const char* f = frameHeader.data();
-    const int64_t size = tag.MajorVersion == 4
-                             ? int64_t(SyncSafe(f + 4))
-                             : (int64_t(Byte(f, 4)) << 24) + (Byte(f, 5) << 16) + (Byte(f, 6) << 8) + Byte(f, 7);
+    const auto f = audioctl::ReadId3v2FrameHeader(frameHeader, tag.MajorVersion);
+    if (!f || frameHeader[0] == 0) break;
+    const int64_t size = tag.MajorVersion == 4 ? int64_t(f->syncsafeSize.whole) : int64_t(f->plainSize);
     // A frame larger than what the file still holds is never allocated.
     if (size <= 0 || size > kLargestFrame || size > in.size() - offset - 10) break;
     Id3v2Frame frame;
-    frame.Id.assign(f, 4);
+    frame.Id = f->id;
     frame.Size = int32_t(size);
-    frame.Flags = uint16_t(Byte(f, 8) * 256 + Byte(f, 9));
+    frame.Flags = f->flags;
     frame.Data = in.Read(offset + 10, size_t(size));
     if (int64_t(frame.Data.size()) != size) break;
     tag.Frames.push_back(std::move(frame));

@@ -3,6 +3,7 @@
 #include "core/file_helpers.h"
 #include "karaoke/sylt_frame.h"
 #include "karaoke/sylt_tag.h"
+#include "platform/audioctl/id3v2_header.h"
 #include "platform/os/input_file.h"
 
 namespace tb {
@@ -13,35 +14,31 @@ constexpr std::string_view kVersion = "1000001";  // "100" and "0001"
 constexpr size_t kGapBytes = 256;
 constexpr size_t kObjectHeadBytes = kOwner.size() + kVersion.size() + kGapBytes;
 
-constexpr size_t kTagHeaderBytes = 10;
+constexpr size_t kTagHeaderBytes = audioctl::kId3v2HeaderBytes;
 constexpr size_t kOlderShortfall = 4;
 constexpr uint64_t kLargestTag = 80000000;  // two 32 MB tracks and their tags
 // Where the older tag's fixed fields stand: the frame at 10, its synchsafe size at 14, the
 // owner text at 24 and the track at 293.
 constexpr size_t kOlderFrameSize = 14, kOlderOwner = 24, kOlderTrack = 293;
 
-uint64_t Synchsafe(std::string_view s, size_t at) {
-  uint64_t v = 0;
-  for (size_t i = 0; i < 4; ++i) v = v << 7 | (uint8_t(s[at + i]) & 0x7F);
-  return v;
+// The tag and the few bytes that older tags hold past their declared size.
+uint64_t TagBytes(const audioctl::Id3v2Header& header) {
+  return uint64_t(header.size.value) + kTagHeaderBytes + kOlderShortfall;
 }
 
 // Tags written by older versions of the program hold synchsafe sizes in a v2.3 tag, the frame
 // one byte and the tag four bytes short: the track is read from the fixed layout, up to the
 // frame's declared end, which lies in the zero bytes after it.
-std::vector<uint8_t> OlderMp3PlusTrack(std::string_view file) {
-  if (file.size() < kOlderTrack || file.substr(0, 6) != std::string_view("ID3\x03\x00\x00", 6) ||
+std::vector<uint8_t> OlderMp3PlusTrack(std::string_view file, const audioctl::Id3v2Header& header) {
+  if (file.size() < kOlderTrack || header.version != 3 || header.revision != 0 || header.flags != 0 ||
       file.substr(10, 4) != "GEOB" || file.substr(18, 6) != std::string_view("\0\0\0\0\0\0", 6) ||
       file.substr(kOlderOwner, kOwner.size() + kVersion.size()) != std::string(kOwner) + std::string(kVersion))
     return {};
-  const uint64_t end = Synchsafe(file, kOlderFrameSize) + kOlderOwner - 4;
-  const uint64_t tagEnd = Synchsafe(file, 6) + kTagHeaderBytes + kOlderShortfall;
+  const uint64_t end = uint64_t(audioctl::ReadSyncsafeSize(file.substr(kOlderFrameSize, 4)).value) + kOlderOwner - 4;
+  const uint64_t tagEnd = TagBytes(header);
   if (end < kOlderTrack || end > file.size() || end > tagEnd) return {};
   return {file.begin() + kOlderTrack, file.begin() + std::ptrdiff_t(end)};
 }
-
-// The tag and the few bytes that older tags hold past their declared size.
-uint64_t TagBytes(std::string_view header) { return Synchsafe(header, 6) + kTagHeaderBytes + kOlderShortfall; }
 
 void Append(std::vector<uint8_t>& out, std::string_view bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
 
@@ -71,9 +68,10 @@ std::vector<uint8_t> BuildMp3PlusTag(const std::string& secondTrackPath) {
 }
 
 std::vector<uint8_t> FindMp3PlusTrack(std::string_view file) {
-  if (file.size() < kTagHeaderBytes || TagBytes(file) > kLargestTag) return {};
+  const auto header = audioctl::ReadId3v2Header(file);
+  if (!header || TagBytes(*header) > kLargestTag) return {};
   const auto body = FindId3Frame(file, "GEOB");
-  if (!body || body->empty()) return OlderMp3PlusTrack(file);
+  if (!body || body->empty()) return OlderMp3PlusTrack(file, *header);
   const auto encoding = uint8_t((*body)[0]);
   if (encoding > 3) return {};
   const size_t wide = encoding == 1 || encoding == 2 ? 2 : 1;
@@ -94,10 +92,11 @@ std::vector<uint8_t> FindMp3PlusTrack(std::string_view file) {
 
 std::vector<uint8_t> ReadMp3PlusTrack(const std::string& path) {
   os::InputFile in(path);
-  const std::string header = in.Read(0, kTagHeaderBytes);
-  if (header.size() < kTagHeaderBytes || header.compare(0, 3, "ID3") != 0 || TagBytes(header) > kLargestTag) return {};
+  const std::string head = in.Read(0, kTagHeaderBytes);
+  const auto header = audioctl::ReadId3v2Header(head);
+  if (!header || TagBytes(*header) > kLargestTag) return {};
   // As far as the file holds the tag: its declared size allocates nothing.
-  return FindMp3PlusTrack(header + in.Read(int64_t(kTagHeaderBytes), size_t(TagBytes(header) - kTagHeaderBytes)));
+  return FindMp3PlusTrack(head + in.Read(int64_t(kTagHeaderBytes), size_t(TagBytes(*header) - kTagHeaderBytes)));
 }
 
 }  // namespace tb

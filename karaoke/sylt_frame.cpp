@@ -4,13 +4,14 @@
 #include <istream>
 
 #include "core/cp1252.h"
+#include "platform/audioctl/id3v2_header.h"
 #include "platform/os/input_file.h"
 
 namespace tb {
 namespace {
 
 constexpr uint8_t kMilliseconds = 2;
-constexpr size_t kHeaderBytes = 10;
+constexpr size_t kHeaderBytes = audioctl::kId3v2HeaderBytes;
 // A tag's size field holds at most 2^28 - 1.
 constexpr size_t kMaxTagBytes = (size_t{1} << 28) + kHeaderBytes;
 
@@ -20,13 +21,8 @@ uint32_t BigEndian(std::string_view s, size_t at) {
   return uint32_t(Byte(s, at)) << 24 | uint32_t(Byte(s, at + 1)) << 16 | uint32_t(Byte(s, at + 2)) << 8 | Byte(s, at + 3);
 }
 
-std::optional<uint32_t> Synchsafe(std::string_view s, size_t at) {
-  uint32_t v = 0;
-  for (size_t i = 0; i < 4; ++i) {
-    if (Byte(s, at + i) & 0x80) return std::nullopt;
-    v = v << 7 | Byte(s, at + i);
-  }
-  return v;
+std::optional<uint32_t> Synchsafe(const audioctl::SyncsafeSize& size) {
+  return size.valid ? std::optional<uint32_t>(size.value) : std::nullopt;
 }
 
 bool IsUtf16(uint8_t encoding) { return encoding == 1 || encoding == 2; }
@@ -104,24 +100,25 @@ std::optional<SyltFrame> ParseSyltBody(std::string_view body) {
 }
 
 std::optional<std::string_view> FindId3Frame(std::string_view file, std::string_view wanted) {
-  if (file.size() < kHeaderBytes || file.substr(0, 3) != "ID3") return std::nullopt;
-  const uint8_t version = Byte(file, 3);
-  const uint8_t flags = Byte(file, 5);
-  const auto tagSize = Synchsafe(file, 6);
-  if ((version != 3 && version != 4) || !tagSize || (flags & 0x80)) return std::nullopt;
+  const auto header = audioctl::ReadId3v2Header(file);
+  if (!header) return std::nullopt;
+  const uint8_t version = header->version;
+  const auto tagSize = Synchsafe(header->size);
+  if ((version != 3 && version != 4) || !tagSize || header->unsynchronised()) return std::nullopt;
   const std::string_view tag = file.substr(kHeaderBytes, std::min<size_t>(*tagSize, file.size() - kHeaderBytes));
   size_t at = 0;
-  if (flags & 0x40) {  // an extended header
+  if (header->extendedHeader()) {
     if (tag.size() < 4) return std::nullopt;
-    const auto size = version == 4 ? Synchsafe(tag, 0) : std::optional<uint32_t>(BigEndian(tag, 0) + 4);
+    const auto size = version == 4 ? Synchsafe(audioctl::ReadSyncsafeSize(tag)) : std::optional<uint32_t>(BigEndian(tag, 0) + 4);
     if (!size) return std::nullopt;
     at = *size;
   }
   while (at + kHeaderBytes <= tag.size() && tag[at] != '\0') {
-    const std::string_view id = tag.substr(at, 4);
-    const auto size = version == 4 ? Synchsafe(tag, at + 4) : std::optional<uint32_t>(BigEndian(tag, at + 4));
+    const audioctl::Id3v2FrameHeader frame = *audioctl::ReadId3v2FrameHeader(tag.substr(at), version);
+    const std::string_view id = frame.id;
+    const auto size = version == 4 ? Synchsafe(frame.syncsafeSize) : std::optional<uint32_t>(frame.plainSize);
     if (!size || *size > tag.size() - at - kHeaderBytes) return std::nullopt;
-    const uint8_t format = Byte(tag, at + 9);
+    const uint8_t format = uint8_t(frame.flags & 0xFF);
     std::string_view body = tag.substr(at + kHeaderBytes, *size);
     at += kHeaderBytes + *size;
     if (id != wanted) continue;
@@ -140,8 +137,8 @@ std::optional<std::string_view> FindId3Frame(std::string_view file, std::string_
 std::string ReadId3v2TagBytes(const std::string& path) {
   os::InputFile in(path);
   const std::string header = in.Read(0, kHeaderBytes);
-  if (header.size() < kHeaderBytes) return {};
-  const auto size = header.substr(0, 3) == "ID3" ? Synchsafe(header, 6) : std::nullopt;
+  const auto tag = audioctl::ReadId3v2Header(header);
+  const auto size = tag ? Synchsafe(tag->size) : std::nullopt;
   if (!size || *size + kHeaderBytes > kMaxTagBytes) return {};
   // The tag as far as the file holds it: a declared size is no reason to allocate.
   return header + in.Read(int64_t(kHeaderBytes), *size);
@@ -152,10 +149,10 @@ bool ReadId3v2Header(std::istream& in, int64_t position, int64_t& length) {
   char h[kHeaderBytes];
   in.clear();
   if (position < 1 || !in.seekg(position - 1) || !in.read(h, kHeaderBytes)) return false;
-  const std::string_view header(h, kHeaderBytes);
+  const auto header = audioctl::ReadId3v2Header(std::string_view(h, kHeaderBytes));
+  if (!header) return false;
   // The size bytes are taken whole, as the older writers of these files did.
-  length = int64_t(Byte(header, 6)) << 21 | int64_t(Byte(header, 7)) << 14 | int64_t(Byte(header, 8)) << 7 | Byte(header, 9);
-  length += int64_t(kHeaderBytes) + ((Byte(header, 5) & 0x10) ? int64_t(kHeaderBytes) : 0);  // a footer follows
+  length = int64_t(header->size.whole) + int64_t(kHeaderBytes) + (header->footer() ? int64_t(kHeaderBytes) : 0);
   return true;
 }
 
@@ -176,7 +173,7 @@ int64_t FindAudioStart(const std::string& path) {
   for (;;) {
     char id[3];
     in.clear();
-    while (in.seekg(p - 1) && in.read(id, 3) && std::string_view(id, 3) == "ID3") {
+    while (in.seekg(p - 1) && in.read(id, 3) && audioctl::OpensId3v2Tag(std::string_view(id, 3))) {
       int64_t length = 0;
       if (!ReadId3v2Header(in, p, length)) return 0;
       p += length;

@@ -41,7 +41,8 @@ std::string ReadId3v2TagBytes(const std::string& path);
 // byte, or npos when it has none.
 size_t Id3TextEnd(std::string_view s, size_t at, uint8_t encoding);
 // The length of the ID3v2 tag whose "ID3" stands at the 1-based position: its header, its
-// body and, when its flags say so, its footer. False (length 0) when the file cannot be read.
+// body and, when its flags say so, its footer. False (length 0) when the file cannot be read or
+// holds no tag there.
 bool ReadId3v2Header(std::istream& in, int64_t position, int64_t& length);
 bool ReadId3v2Header(const std::string& path, int64_t position, int64_t& length);
 // The 1-based position of the first MPEG frame sync after the leading ID3v2 tags; 0 when the

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/cp1252.h"
 #include "karaoke/mp3_plus_tag.h"
+#include "platform/audioctl/id3v2_header.h"
 #include "platform/audioctl/mpeg_audio_frame.h"
 #include "platform/os/input_file.h"
 
@@ -34,17 +36,6 @@ uint32_t BigEndian(std::string_view s, size_t at, int bytes) {
   return v;
 }
 
-// Four 7-bit groups; FFmpeg drops the high bits where a writer set them.
-uint32_t SevenBitGroups(std::string_view s, size_t at) {
-  uint32_t v = 0;
-  for (size_t i = 0; i < 4; ++i) v = v << 7 | (Byte(s, at + i) & 0x7F);
-  return v;
-}
-
-uint32_t AsSyncsafe(uint32_t raw) {
-  return (raw & 0x7F) | ((raw & 0x7F00) >> 1) | ((raw & 0x7F0000) >> 2) | ((raw & 0x7F000000) >> 3);
-}
-
 bool SameAsciiText(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
@@ -52,10 +43,12 @@ bool SameAsciiText(std::string_view a, std::string_view b) {
          });
 }
 
-// A header FFmpeg takes for an ID3v2 tag.
-bool IsId3v2Header(std::string_view s) {
-  return s.size() >= 10 && s.substr(0, 3) == "ID3" && Byte(s, 3) != 0xFF && Byte(s, 4) != 0xFF &&
-         ((Byte(s, 6) | Byte(s, 7) | Byte(s, 8) | Byte(s, 9)) & 0x80) == 0;
+// The header of a tag FFmpeg reads; its sizes are taken as FFmpeg takes them, the high bits
+// dropped where a writer set them.
+std::optional<audioctl::Id3v2Header> FfmpegId3v2Header(std::string_view s) {
+  const auto header = audioctl::ReadId3v2Header(s);
+  if (!header || header->version == 0xFF || header->revision == 0xFF || !header->size.valid) return std::nullopt;
+  return header;
 }
 
 constexpr const char* kGenres[] = {
@@ -281,16 +274,17 @@ struct TagWalk {
 // The frames of the tag at the file's start, walked as FFmpeg walks them.
 TagWalk WalkTag(std::string_view file) {
   TagWalk walk;
-  if (!IsId3v2Header(file)) return walk;
-  const uint8_t version = Byte(file, 3), flags = Byte(file, 5);
-  if (version < 2 || version > 4 || (version == 2 && (flags & 0x40))) return walk;
+  const auto header = FfmpegId3v2Header(file);
+  if (!header) return walk;
+  const uint8_t version = header->version;
+  if (version < 2 || version > 4 || (version == 2 && header->extendedHeader())) return walk;
   const bool v34 = version != 2;
-  const bool unsynchronised = flags & 0x80;
-  int64_t left = SevenBitGroups(file, 6);
-  size_t at = 10;
-  if (v34 && (flags & 0x40)) {
+  const bool unsynchronised = header->unsynchronised();
+  int64_t left = header->size.value;
+  size_t at = audioctl::kId3v2HeaderBytes;
+  if (v34 && header->extendedHeader()) {
     if (at + 4 > file.size()) return walk;
-    int64_t extended = SevenBitGroups(file, at);
+    int64_t extended = audioctl::ReadSyncsafeSize(file.substr(at, 4)).value;
     if (version == 4) extended -= 4;
     if (extended < 0) return walk;
     at += 4 + size_t(extended);
@@ -300,23 +294,19 @@ TagWalk WalkTag(std::string_view file) {
   const size_t headerBytes = v34 ? 10 : 6;
   std::string clean;
   while (left >= int64_t(headerBytes) && at + headerBytes <= file.size()) {
-    const std::string_view id = file.substr(at, v34 ? 4 : 3);
-    uint32_t size = 0;
-    uint16_t frameFlags = 0;
-    if (v34) {
-      size = BigEndian(file, at + 4, 4);
-      // Some writers put plain sizes in version 4: the next frame's place tells which.
-      if (version == 4 && size > 0x7F) {
-        if (size < left) {
-          if (FrameIdAt(file, at + 10 + AsSyncsafe(size)) == 1) size = AsSyncsafe(size);
-          else if (FrameIdAt(file, at + 10 + size) != 1) break;
-        } else {
-          size = AsSyncsafe(size);
-        }
+    const audioctl::Id3v2FrameHeader frame = *audioctl::ReadId3v2FrameHeader(file.substr(at), version);
+    const std::string_view id = frame.id;
+    uint32_t size = frame.plainSize;
+    const uint16_t frameFlags = frame.flags;
+    // Some writers put plain sizes in version 4: the next frame's place tells which.
+    if (version == 4 && size > 0x7F) {
+      const uint32_t syncsafe = frame.syncsafeSize.value;
+      if (size < left) {
+        if (FrameIdAt(file, at + 10 + syncsafe) == 1) size = syncsafe;
+        else if (FrameIdAt(file, at + 10 + size) != 1) break;
+      } else {
+        size = syncsafe;
       }
-      frameFlags = uint16_t(BigEndian(file, at + 8, 2));
-    } else {
-      size = BigEndian(file, at + 3, 3);
     }
     if (size > (1u << 28)) break;
     left -= int64_t(headerBytes + size);
@@ -380,12 +370,14 @@ bool HasLyrics3Tag(std::string_view tail) {
 Mp3FileTags ParseMp3FileTags(std::string_view head, std::string_view tail, int64_t fileSize) {
   Mp3FileTags tags;
   if (head.size() < 10) return tags;
-  tags.id3v2 = head.substr(0, 3) == "ID3" && ((Byte(head, 6) | Byte(head, 7) | Byte(head, 8) | Byte(head, 9)) & 0x80) == 0;
+  const auto header = audioctl::ReadId3v2Header(head);
+  tags.id3v2 = header && header->size.valid;
   // Where FFmpeg's tag reader ends; a second tag there is left to FFmpeg.
-  const size_t tagEnd = IsId3v2Header(head) ? 10 + size_t(SevenBitGroups(head, 6)) +
-                                                  (Byte(head, 3) == 4 && (Byte(head, 5) & 0x10) ? 10 : 0)
-                                            : 0;
-  const bool secondTag = tagEnd > 0 && head.substr(std::min(tagEnd, head.size()), 3) == "ID3";
+  const auto ffmpegHeader = FfmpegId3v2Header(head);
+  const size_t tagEnd = ffmpegHeader ? 10 + size_t(ffmpegHeader->size.value) +
+                                           (ffmpegHeader->version == 4 && ffmpegHeader->footer() ? 10 : 0)
+                                     : 0;
+  const bool secondTag = tagEnd > 0 && audioctl::OpensId3v2Tag(head.substr(std::min(tagEnd, head.size())));
   const TagWalk walk = WalkTag(head);
   tags.answered = FfmpegOpensAsMp3(head, tagEnd) && !secondTag && !walk.undecoded;
   tags.marks.syltFrame = walk.sylt;
@@ -453,8 +445,8 @@ Mp3FileTags ReadMp3FileTags(const std::string& path) {
   std::string_view head(buffers.head.data(), headBytes);
   // The whole tag (as far as the file holds it) and the frames after it, in one more read
   // where the first did not hold them.
-  if (head.size() >= 10 && head.starts_with("ID3")) {
-    const size_t wanted = 20 + size_t(SevenBitGroups(head, 6)) + kAfterTag;
+  if (const auto header = audioctl::ReadId3v2Header(head)) {
+    const size_t wanted = 20 + size_t(header->size.value) + kAfterTag;
     if (wanted > headBytes && int64_t(headBytes) < size) {
       headBytes += ReadInto(in, int64_t(headBytes), wanted - headBytes, buffers.head, headBytes);
       head = std::string_view(buffers.head.data(), headBytes);

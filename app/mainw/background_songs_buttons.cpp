@@ -4,8 +4,8 @@
 
 #include "app/mainw/background_songs_buttons.h"
 #include "app/mainw/window_look.h"
-#include "audio/background/backtrack_list.h"
-#include "audio/background/backtrack_player.h"
+#include "background/backtrack_list.h"
+#include "background/backtrack_player.h"
 #include "audio/view/backtrack_w.h"
 #include "controls/kaw_button.h"
 #include "core/file_helpers.h"

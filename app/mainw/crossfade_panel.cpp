@@ -12,7 +12,7 @@
 
 #include "app/mainw/crossfade_panel.h"
 #include "app/mainw/time_line_panel.h"
-#include "audio/background/backtrack_player.h"
+#include "background/backtrack_player.h"
 #include "audio/view/form_mixing.h"
 #include "audio/audio_song_state.h"
 #include "audio/dj/dj_events.h"

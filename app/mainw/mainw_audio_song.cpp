@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "app/mainw/mainw.h"
-#include "audio/background/backtrack_player.h"
+#include "background/backtrack_player.h"
 #include "video/web_video.h"
 #include "core/ui_state.h"
 #include "karaoke/karaoke_events.h"

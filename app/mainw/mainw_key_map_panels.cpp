@@ -7,7 +7,7 @@
 
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
-#include "audio/sampler/pad_playback.h"
+#include "sampler/pad_playback.h"
 #include "audio/view/dj_control.h"
 #include "audio/view/sample_player.h"
 #include "controls/window_helpers.h"

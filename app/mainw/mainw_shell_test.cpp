@@ -289,25 +289,26 @@ TEST_F(MainwShell, WithoutAnActivationTheFirstShowOpensTheCommandLineFile) {
 }
 
 TEST(CommandFiles, TheEndOfThePathChoosesTheLoader) {
-  using K = CommandFileKind;
   struct Case {
     const char* path;
-    K start, forwarded;
+    SongKind start, forwarded;
   };
-  for (const Case& c : {Case{"/a/b.Mp3", K::Audio, K::Audio}, Case{"/a/b.wma", K::Audio, K::Audio},
-                        Case{"/a/b.WAV", K::Audio, K::Audio}, Case{"/a/b.midi", K::Midi, K::Midi},
-                        Case{"/a/b.MID", K::Midi, K::Midi}, Case{"/a/b.kar", K::Midi, K::Midi},
-                        Case{"/a/b.ytb", K::WebVideo, K::WebVideo}, Case{"/a/b.mp4", K::Video, K::Video},
-                        Case{"/a/b.Avi", K::Video, K::Video}, Case{"/a/b.f10list", K::BookingList, K::BookingList},
-                        Case{"/a/b.zip", K::Audio, K::None}, Case{"/a/b.tmt", K::Audio, K::None},
-                        Case{"/a/b.txt", K::Document, K::Document}, Case{"/a/b.RTF", K::Document, K::Document},
-                        Case{"/a/b.pdf", K::Document, K::Document}, Case{"/a/b.Jpg", K::Document, K::Document},
-                        Case{"/a/b.bmp", K::Document, K::Document}, Case{"/a/b.gif", K::Document, K::Document},
-                        Case{"/a/b.ogg", K::None, K::None}, Case{"", K::None, K::None},
-                        Case{"p", K::None, K::None}}) {
+  for (const Case& c : {Case{"/a/b.Mp3", kAudioSong, kAudioSong}, Case{"/a/b.wma", kAudioSong, kAudioSong},
+                        Case{"/a/b.WAV", kAudioSong, kAudioSong}, Case{"/a/b.midi", kMidiSong, kMidiSong},
+                        Case{"/a/b.MID", kMidiSong, kMidiSong}, Case{"/a/b.kar", kMidiSong, kMidiSong},
+                        Case{"/a/b.ytb", kWebVideoSong, kWebVideoSong}, Case{"/a/b.mp4", kVideoSong, kVideoSong},
+                        Case{"/a/b.Avi", kVideoSong, kVideoSong}, Case{"/a/b.f10list", kNoSong, kNoSong},
+                        Case{"/a/b.zip", kAudioSong, kNoSong}, Case{"/a/b.tmt", kAudioSong, kNoSong},
+                        Case{"/a/b.cdg", kNoSong, kNoSong}, Case{"/a/b.mgv", kNoSong, kNoSong},
+                        Case{"/a/b.txt", kDocumentSong, kDocumentSong}, Case{"/a/b.RTF", kDocumentSong, kDocumentSong},
+                        Case{"/a/b.pdf", kDocumentSong, kDocumentSong}, Case{"/a/b.Jpg", kDocumentSong, kDocumentSong},
+                        Case{"/a/b.bmp", kDocumentSong, kDocumentSong}, Case{"/a/b.gif", kDocumentSong, kDocumentSong},
+                        Case{"/a/b.ogg", kNoSong, kNoSong}, Case{"", kNoSong, kNoSong}, Case{"p", kNoSong, kNoSong}}) {
     EXPECT_EQ(KindOfCommandFile(c.path, false), c.start) << c.path;
     EXPECT_EQ(KindOfCommandFile(c.path, true), c.forwarded) << c.path;
   }
+  for (const char* list : {"/a/b.f10list", "/a/b.F10List"}) EXPECT_TRUE(IsBookingListFile(list)) << list;
+  for (const char* other : {"/a/b.kar", "10list", ""}) EXPECT_FALSE(IsBookingListFile(other)) << other;
   EXPECT_EQ(WithoutQuotes("\"/my \"songs\"/a.kar\""), "/my songs/a.kar");
 }
 

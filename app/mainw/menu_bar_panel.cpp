@@ -9,7 +9,7 @@
 #include "app/mainw/menu_bar_panel.h"
 #include "app/mainw/menu_browse_w.h"
 #include "app/mainw/menu_menu_w.h"
-#include "audio/sampler/pad_playback.h"
+#include "sampler/pad_playback.h"
 #include "controls/window_helpers.h"
 #include "core/ui_state.h"
 #include "platform/forms/forms.h"

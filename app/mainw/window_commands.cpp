@@ -4,7 +4,7 @@
 
 #include "app/mainw/mainw.h"
 #include "audio/audio_song_state.h"
-#include "audio/background/backtrack_player.h"
+#include "background/backtrack_player.h"
 #include "midi/channel_mixing.h"
 #include "midi/play_stop.h"
 #include "midi/song_model.h"

@@ -10,9 +10,9 @@
 #include <filesystem>
 
 #include "audio/audio_song_state.h"
-#include "audio/background/backtrack_download.h"
-#include "audio/background/backtrack_list.h"
-#include "audio/background/backtrack_player.h"
+#include "background/backtrack_download.h"
+#include "background/backtrack_list.h"
+#include "background/backtrack_player.h"
 #include "audio/player_levels.h"
 #include "controls/folder_picker.h"
 #include "controls/kaw_button.h"

@@ -17,8 +17,8 @@
 #include <fstream>
 
 #include "audio/audio_song_state.h"
-#include "audio/background/backtrack_list.h"
-#include "audio/background/backtrack_player.h"
+#include "background/backtrack_list.h"
+#include "background/backtrack_player.h"
 #include "cmake/reference_image.h"
 #include "controls/dialog_test_support.h"
 #include "controls/kaw_button.h"

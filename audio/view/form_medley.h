@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "audio/medley/medley_model.h"
-#include "audio/medley/medley_test_play.h"
+#include "medley/medley_model.h"
+#include "medley/medley_test_play.h"
 #include "platform/soundedit/sound_editor.h"
 
 class QFrame;

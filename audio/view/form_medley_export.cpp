@@ -8,8 +8,8 @@
 
 #include "audio/audio_panel_values.h"
 #include "audio/audio_song_state.h"
-#include "audio/medley/medley_export.h"
-#include "audio/medley/medley_project.h"
+#include "medley/medley_export.h"
+#include "medley/medley_project.h"
 #include "controls/ex_progress_bar.h"
 #include "controls/kaw_button.h"
 #include "controls/mp3_exp_control.h"

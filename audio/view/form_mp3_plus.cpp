@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "audio/sampler/mp3_plus_file.h"
+#include "sampler/mp3_plus_file.h"
 #include "controls/ex_progress_bar.h"
 #include "controls/kaw_button.h"
 #include "controls/window_helpers.h"

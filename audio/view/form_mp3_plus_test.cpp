@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "audio/sampler/mp3_plus_file.h"
+#include "sampler/mp3_plus_file.h"
 #include "cmake/reference_image.h"
 #include "controls/kaw_button.h"
 #include "core/file_dialogs.h"

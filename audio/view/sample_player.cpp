@@ -7,8 +7,8 @@
 #include <QPixmap>
 
 #include "audio/audio_song_state.h"
-#include "audio/sampler/pad_playback.h"
-#include "audio/sampler/sample_pads.h"
+#include "sampler/pad_playback.h"
+#include "sampler/sample_pads.h"
 #include "controls/kaw_button.h"
 #include "controls/popup_menu.h"
 #include "core/dialog_box.h"

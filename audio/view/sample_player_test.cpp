@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "audio/audio_song_state.h"
-#include "audio/sampler/pad_playback.h"
-#include "audio/sampler/sample_pads.h"
+#include "sampler/pad_playback.h"
+#include "sampler/sample_pads.h"
 #include "cmake/reference_image.h"
 #include "controls/kaw_button.h"
 #include "controls/popup_menu.h"

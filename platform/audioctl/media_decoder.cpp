@@ -14,6 +14,7 @@ extern "C" {
 #include <mutex>
 
 #include "platform/audioctl/ffmpeg_file_input.h"
+#include "platform/audioctl/id3v2_header.h"
 #include "platform/audioctl/mpeg_audio_frame.h"
 #include "platform/os/shared_library.h"
 

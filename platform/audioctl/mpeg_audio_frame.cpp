@@ -33,10 +33,4 @@ MpegAudioFrame ReadMpegAudioFrame(const uint8_t h[4]) {
   return {bytes, uint32_t(h[1] & 0xFE) << 8 | (h[2] & 0x0C)};
 }
 
-size_t Id3v2TagBytes(const uint8_t head[10]) {
-  if (head[0] != 'I' || head[1] != 'D' || head[2] != '3' || ((head[6] | head[7] | head[8] | head[9]) & 0x80)) return 0;
-  const size_t size = size_t(head[6]) << 21 | size_t(head[7]) << 14 | size_t(head[8]) << 7 | head[9];
-  return 10 + size + ((head[5] & 0x10) ? 10 : 0);
-}
-
 }  // namespace tb::audioctl

@@ -11,8 +11,4 @@ struct MpegAudioFrame {
 };
 MpegAudioFrame ReadMpegAudioFrame(const uint8_t header[4]);
 
-// The bytes of the ID3v2 tag at the start of a file (its footer included) from its first 10
-// bytes; 0 when they hold no tag.
-size_t Id3v2TagBytes(const uint8_t head[10]);
-
 }  // namespace tb::audioctl

@@ -37,17 +37,6 @@ TEST(MpegAudioFrame, LengthsOfEachVersionAndLayerAndWhatIsNoHeader) {
   EXPECT_NE(ReadMpegAudioFrame(other).stream, ReadMpegAudioFrame(plain).stream) << "48000 Hz is another stream";
 }
 
-TEST(MpegAudioFrame, Id3v2TagSizes) {
-  const uint8_t tag[10] = {'I', 'D', '3', 3, 0, 0, 0, 0, 0x02, 0x01};
-  EXPECT_EQ(Id3v2TagBytes(tag), 10u + 257u);
-  const uint8_t footer[10] = {'I', 'D', '3', 4, 0, 0x10, 0, 0, 0, 5};
-  EXPECT_EQ(Id3v2TagBytes(footer), 25u);
-  const uint8_t notSynchsafe[10] = {'I', 'D', '3', 3, 0, 0, 0, 0, 0x80, 0};
-  EXPECT_EQ(Id3v2TagBytes(notSynchsafe), 0u);
-  const uint8_t none[10] = {0xFF, 0xFB, 0x90, 0};
-  EXPECT_EQ(Id3v2TagBytes(none), 0u);
-}
-
 // The fast open says what playback would: a real MP3 and a WAV open, junk named .mp3 does not.
 TEST(MpegAudioFrame, OpeningForTagsAgreesWithPlayback) {
   tb::testing::TempFolder dir;

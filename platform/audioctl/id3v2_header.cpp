@@ -1,0 +1,55 @@
+#include "platform/audioctl/id3v2_header.h"
+
+namespace tb::audioctl {
+namespace {
+
+uint8_t Byte(std::string_view s, size_t at) { return static_cast<uint8_t>(s[at]); }
+
+uint32_t BigEndian(std::string_view s, size_t at, size_t bytes) {
+  uint32_t v = 0;
+  for (size_t i = 0; i < bytes; ++i) v = v << 8 | Byte(s, at + i);
+  return v;
+}
+
+}  // namespace
+
+SyncsafeSize ReadSyncsafeSize(std::string_view b) {
+  SyncsafeSize size;
+  size.valid = ((Byte(b, 0) | Byte(b, 1) | Byte(b, 2) | Byte(b, 3)) & 0x80) == 0;
+  for (size_t i = 0; i < 4; ++i) size.value = size.value << 7 | (Byte(b, i) & 0x7F);
+  size.whole = uint32_t(Byte(b, 0)) << 21 | uint32_t(Byte(b, 1)) << 14 | uint32_t(Byte(b, 2)) << 7 | Byte(b, 3);
+  return size;
+}
+
+bool OpensId3v2Tag(std::string_view bytes) { return bytes.starts_with("ID3"); }
+
+std::optional<Id3v2Header> ReadId3v2Header(std::string_view bytes) {
+  if (bytes.size() < kId3v2HeaderBytes || !OpensId3v2Tag(bytes)) return std::nullopt;
+  return Id3v2Header{Byte(bytes, 3), Byte(bytes, 4), Byte(bytes, 5), ReadSyncsafeSize(bytes.substr(6, 4))};
+}
+
+size_t Id3v2TagBytes(const uint8_t head[10]) {
+  const auto header = ReadId3v2Header(std::string_view(reinterpret_cast<const char*>(head), kId3v2HeaderBytes));
+  if (!header || !header->size.valid) return 0;
+  return kId3v2HeaderBytes + header->size.value + (header->footer() ? kId3v2HeaderBytes : 0);
+}
+
+std::optional<Id3v2FrameHeader> ReadId3v2FrameHeader(std::string_view bytes, uint8_t version) {
+  Id3v2FrameHeader frame;
+  if (version == 2) {
+    if (bytes.size() < 6) return std::nullopt;
+    frame.id = bytes.substr(0, 3);
+    frame.plainSize = BigEndian(bytes, 3, 3);
+    frame.bytes = 6;
+    return frame;
+  }
+  if (bytes.size() < 10) return std::nullopt;
+  frame.id = bytes.substr(0, 4);
+  frame.plainSize = BigEndian(bytes, 4, 4);
+  frame.syncsafeSize = ReadSyncsafeSize(bytes.substr(4, 4));
+  frame.flags = uint16_t(BigEndian(bytes, 8, 2));
+  frame.bytes = 10;
+  return frame;
+}
+
+}  // namespace tb::audioctl
