@@ -141,15 +141,16 @@ class Evening:
         return wait_for(what, lambda: (lambda r: r if r > above_db else None)(rms_db(self.listen(seconds))),
                         timeout=timeout, interval=0)
 
-    def song_clock(self, mark, beat=None, what='the song'):
+    def song_clock(self, mark, beat=None, what='the song', timeout=20):
         """The song's time as heard, from a recorder mark taken before it started: its first
         sound is its start, or, for a song that strikes a note every beat, the median of the
-        beats' onsets. Returns a function of a moment (time.monotonic()) to seconds of the song."""
+        beats' onsets. Returns a function of a moment (time.monotonic()) to seconds of the song;
+        with timeout=0 it looks once and fails while the start is not heard yet."""
         def heard():
             x = self.stage.recorder.since(mark)
             times = strikes(x)
             return times if len(times) >= (4 if beat else 1) else None
-        times = wait_for(f'the start of {what} heard', heard, timeout=20, interval=0.2)
+        times = wait_for(f'the start of {what} heard', heard, timeout=timeout, interval=0.2)
         if beat:
             k = np.round((np.array(times) - times[0]) / beat)
             start = float(np.median(np.array(times) - k * beat))

@@ -369,23 +369,31 @@ def the_scrolling_karaoke_mode_sings_on_the_main_window(ev):
         mark = ev.stage.recorder.mark()
         ev.open_song(ev.songs['kar'])
         ev.caption_shows('Evening Karaoke')
-        clock = ev.song_clock(mark, beat=fixtures.BEAT, what='the KAR')
         starts = [s[0] for s in fixtures.syllables(20, 'text') if s[1] == 0]
         # The notices' bell at the right corner is no lyric.
         x0, y0, x1, y1 = ev.lyric_box()
         box = (x0, y0, x1 - 80, y1)
-        heights, faults = {}, []
-        while True:
+        # The screen is looked at from the start and judged once the beats have told the song's
+        # clock, which takes the first lines' time.
+        shots, clock = [], None
+        deadline = time.monotonic() + 30 + starts[-1]
+        while clock is None or clock(shots[-1][1]) <= starts[-1] + 1.0:
             image, moment = ev.stage.grab()
+            shots.append((image.crop(box), moment))
+            if clock is None:
+                try:
+                    clock = ev.song_clock(mark, beat=fixtures.BEAT, what='the KAR', timeout=0)
+                except StepFailed:
+                    if time.monotonic() > deadline:
+                        raise
+        heights, faults = {}, []
+        for area, moment in shots:
             t = clock(moment)
-            if t > starts[-1] + 1.0:
-                break
             line = sum(1 for s in starts if s <= t) - 1
             # Away from a change of line, where the view scrolls, and before the line's last
             # syllable (at 1.5 s), when the whole line turns red.
             if line < 0 or not 0.6 <= t - starts[line] <= 1.3:
                 continue
-            area = image.crop(box)
             lines = lyric_lines(area)
             partial = [k for k, words in enumerate(lines) if any(words) and not all(words)]
             if len(partial) != 1:
