@@ -7,6 +7,7 @@
 #include "karaoke/view/karaoke_monitor.h"
 #include "app/mainw/mainw.h"
 #include "karaoke/view/melody_bar.h"
+#include "karaoke/view/subtitles_panel.h"
 #include "video/ff_video_player.h"
 #include "video/video_transport.h"
 #include "settings/program_settings.h"
@@ -54,6 +55,15 @@ void AudienceMonitor::ShowNoteOnKarMonitor(const std::string& note) {
   const ProgramSettings& o = Settings();
   QString text = QString::fromStdString(note);
   KarMonitorWindow->SET_SCROLLING_BAR(text, true, nullptr, o.scroBk, o.scroFo, o.scroSp, true);
+}
+
+void AudienceMonitor::CreateSubtitles(int top) {
+  ctrSottotitoli1 = new ctrSottotitoli(&main_, {[this] { main_.Keys.FocusPicture1(); }, [this] { ToggleKarMonitor(); }});
+  ctrSottotitoli1->move(0, top);
+}
+
+void AudienceMonitor::ShowSongStopped(bool clearPicture) {
+  if (KarMonitorWindow && KarMonitorWindow->isVisible()) KarMonitorWindow->ShowSongStopped(clearPicture);
 }
 
 }  // namespace tb

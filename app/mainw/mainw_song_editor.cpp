@@ -15,23 +15,20 @@ void WindowWiring::CreateSongEditor() {
   hooks.fastForward = [this] { main_.Transport.vbkFF_Click(); };
   hooks.rewind = [this] { main_.Transport.vbkRw_Click(); };
   hooks.focusMainKeys = [this] { main_.Keys.FocusPicture1(); };
-  hooks.songTitle = [this] { return main_.SongTitles.LabelTitle->text(); };
+  hooks.songTitle = [this] { return main_.SongTitles.Title(); };
   hooks.toggleChannel = [this](int channel) { main_.Mixer.ChVol_Click(int16_t(channel)); };
   hooks.pauseResume = [this] { main_.Transport.pause_resume(); };
   hooks.bottomFrameHeight = [this] { return main_.FrameBottom->height(); };
   hooks.bankNumbersShown = [this] { return main_.Mixer.VoiceBankNumbersShown; };
   hooks.play = [this] { main_.Transport.vbkPLAY_Click(); };
   hooks.showSaveForm = [this] { main_.Browse().SaveFile_Click(); };
-  hooks.logoShown = [this](bool shown) { main_.LyricArea.ImageLogo->setVisible(shown); };
+  hooks.logoShown = [this](bool shown) { main_.LyricArea.ShowLogo(shown); };
   hooks.openSyncEditor = [this] { main_.Browse().PopSyncrotext_Click(); };
   hooks.stripVoiceMenu = [this](int channel) {
     main_.Mixer.SelectedChannel = uint8_t(channel);
     MenuHolder::Popup(main_.Menus().Menu("PopVoiceListShort"), &main_, std::nullopt, std::nullopt);
   };
-  hooks.instrumentChooser = [this](int channel, QPoint at, bool above) {
-    main_.Mixer.SelectedChannel = uint8_t(channel);
-    main_.LowerArea.OpenInstrumentChooser(channel, at, above);
-  };
+  hooks.instrumentChooser = [this](int channel, QPoint at, bool above) { main_.LowerArea.OpenInstrumentChooser(channel, at, above); };
   main_.LowerArea.CreateSongEditor(std::move(hooks));
 }
 

@@ -16,9 +16,18 @@ void NoticeTimer::Create() {
 }
 
 void NoticeTimer::ShowNotification(const QString& text) {
-  main_.LyricArea.LabelSave->setText(text);
-  main_.LyricArea.LabelSave->show();
+  main_.LyricArea.ShowNoticeLine(text, true);
   EnableTimerNotify();
+}
+
+void NoticeTimer::ShowNotificationFullPeriod(const QString& text) {
+  TimerNotify.stop();
+  ShowNotification(text);
+}
+
+void NoticeTimer::StartEvery(int ms) {
+  TimerNotify.setInterval(ms);
+  TimerNotify.start();
 }
 
 void NoticeTimer::EnableTimerNotify() {
@@ -31,7 +40,7 @@ void NoticeTimer::TimerNotify_Timer() {
   TimerNotify.stop();
   main_.SongList.TextRS->clear();
   main_.SongList.TextRS->hide();
-  if (Settings().hideT) main_.Tablet.FrameTablet->hide();
+  if (Settings().hideT) main_.Tablet.Hide();
   if (!main_.Activation.StartupChecksDone) {
     // The first tick comes a second after the first activation; every later one after three.
     TimerNotify.setInterval(3000);

@@ -31,6 +31,8 @@ class PerformanceViewPanel : public QObject {
   void ImageIndicator_MouseMove(int Button, int screenX);  // the karaoke area's left edge
   void ImageIndicator_MouseUp();
   void Imagezoom_Click();  // the half-page view of PDF pages
+  // The CD+G picture and the half-page switch hidden, as a song stops.
+  void HideSongPictures();
   QLabel* ImageCDG = nullptr;
   QLabel* Imagezoom = nullptr;
   QLabel* ImageIndicator = nullptr;

@@ -26,6 +26,11 @@ class SongTitlePanel : public QObject {
   void LabelTitle_MouseDown(int button);
   void labelTitleNext_MouseDown(int button);
   void NextSongLine_MouseDown(int button);  // LabelInterpreter2 and LabelAuthor2
+  // The loaded and the booked song's titles as shown; both lines emptied, with no song loaded
+  // and STOP next.
+  QString Title() const;
+  QString NextTitle() const;
+  void ShowNoSong();
   QLabel* LabelTitle = nullptr;
   QLabel* LabelInterpreter = nullptr;
   QLabel* LabelAuthor = nullptr;

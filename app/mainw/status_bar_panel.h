@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class QFrame;
+class QString;
 class QLabel;
 class QWidget;
 
@@ -23,6 +24,11 @@ class StatusBarPanel : public QObject {
   void PlaceSongLabels(int menuBarRight, int32_t outerTwips);
   // The window's row just under the bar, where a panel opens clear of the menus.
   int RowBelow() const;
+  // The size switch answers clicks once the window-size commands stand behind it.
+  void EnableSizeSwitch();
+  // The list's selected song over the current song, shown while the grid has the keyboard.
+  void ShowListEntry(const QString& text);
+  void ShowListEntryLine(bool shown);
 
   QFrame* FrameStatus = nullptr;
   QLabel* BarPic = nullptr;
@@ -39,6 +45,7 @@ class StatusBarPanel : public QObject {
  signals:
   void MinimizeClicked();
   void CloseClicked();
+  void SizeSwitchClicked();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;

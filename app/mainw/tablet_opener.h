@@ -12,6 +12,8 @@ class Mainw;
 class TabletOpener {
  public:
   explicit TabletOpener(Mainw& main) : main_(main) {}
+  // The picture and the hidden button, in front of the panels made before them.
+  void Create();
   void CommandTablet_Click();
   QLabel* ImageTablet = nullptr;
   QPushButton* CommandTablet = nullptr;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/mainw/tablet_panel.h"
+#include "app/mainw/window_look.h"
 #include "controls/kaw_button.h"
 #include "core/ui_state.h"
 #include "platform/forms/forms.h"
@@ -48,6 +49,20 @@ constexpr TabletTable kStrip = {{
 
 }  // namespace
 
+void TabletPanel::CreateFrame(QWidget* window) {
+  FrameTablet = look::MakeFrame(window, {104, 53, 920, 105}, look::kFrameBack);
+  FrameTablet->hide();
+}
+
+void TabletPanel::Open() {
+  FrameTablet->show();
+  FrameTablet->raise();
+  Tslist_SetColor();
+  Tslist_SetNames();
+}
+
+void TabletPanel::Hide() { FrameTablet->hide(); }
+
 void TabletPanel::Create(QWidget* songList) {
   songList_ = songList;
   const auto make = [this](const QString& caption) {
@@ -77,7 +92,7 @@ void TabletPanel::Create(QWidget* songList) {
     });
   }
   connect(closeTbl, &KawButton::Click, this, [this] {
-    FrameTablet->hide();
+    Hide();
     emit Closed();
   });
   LayoutTabletPanel(false);

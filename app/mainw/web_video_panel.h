@@ -33,6 +33,7 @@ class WebVideoPanel : public QObject, public video::WebVideoHost {
   void OpenYoutubeSearch();
   // Imports the web video that plays (not one of the database) into the song database.
   void CmdImport_Click();
+  bool Shown() const;  // while the web-video mode lasts
   QFrame* FrameYoutube = nullptr;
   QWidget* WebBrowser1 = nullptr;
   QPushButton* CmdImport = nullptr;
