@@ -10,6 +10,7 @@
 #include "karaoke/view/karaoke_monitor.h"
 #include "app/mainw/mainw.h"
 #include "karaoke/view/melody_bar.h"
+#include "karaoke/view/subtitles_panel.h"
 #include "video/ff_video_player.h"
 #include "video/video_transport.h"
 #include "settings/program_settings.h"
@@ -107,5 +108,14 @@ void AudienceMonitor::HideMonitorPictures() {
 void AudienceMonitor::ToggleSubtitles() { ctrSottotitoli1->popSubtitle_Click(); }
 
 bool AudienceMonitor::MonitorShown() const { return KarMonitorWindow && KarMonitorWindow->isVisible(); }
+
+void AudienceMonitor::CreateSubtitles(int top) {
+  ctrSottotitoli1 = new ctrSottotitoli(&main_, {[this] { main_.Keys.FocusPicture1(); }, [this] { ToggleKarMonitor(); }});
+  ctrSottotitoli1->move(0, top);
+}
+
+void AudienceMonitor::ShowSongStopped(bool clearPicture) {
+  if (KarMonitorWindow && KarMonitorWindow->isVisible()) KarMonitorWindow->ShowSongStopped(clearPicture);
+}
 
 }  // namespace tb

@@ -21,6 +21,8 @@ class AudienceMonitor {
   void ToggleKarMonitor();
   // A temporary subtitle on the monitor's scrolling bar, when the monitor is open.
   void ShowNoteOnKarMonitor(const std::string& note);
+  // The monitor's stopped screen, when the monitor shows.
+  void ShowSongStopped(bool clearPicture);
   // The monitor's chord grid shown or hidden, when the monitor is open.
   void ShowMonitorChordGrid(bool shown);
   bool MonitorShown() const;
@@ -42,6 +44,8 @@ class AudienceMonitor {
   // The subtitles panel shown, or hidden when shown.
   void ToggleSubtitles();
   QImage WebVideoArea();  // what the browser of the web frame shows; null while it is hidden
+  // The subtitles panel floating on the window with its top at row top, hidden until asked for.
+  void CreateSubtitles(int top);
   std::unique_ptr<KarMonitor> KarMonitorWindow;
   ctrSottotitoli* ctrSottotitoli1 = nullptr;  // the subtitles panel, a child of the window
 

@@ -105,8 +105,7 @@ void AudioControlEventsHost::Disconnect() {
 
 void AudioControlEventsHost::Viz3od_PlayerFinished(int player) {
   if (player == kBackgroundPlayer) return BacktrackOnPlayerEnded();
-  if (player >= PadPlayer(1) && player <= PadPlayer(kSamplePads) && main_.LowerArea.SamplePlayer1)
-    main_.LowerArea.SamplePlayer1->DeactiveCH(player - PadPlayer(0));
+  if (player >= PadPlayer(1) && player <= PadPlayer(kSamplePads)) main_.LowerArea.PadEnded(player - PadPlayer(0));
   const bool linkedVideo = AudioState().LinkedVideo;
   const bool mainPlayer = player == kSongPlayerA || player == kSongPlayerB;
   // The crossfade decides what follows its own songs; a Stop's quiet time ignores the end.

@@ -19,6 +19,8 @@ class Mainw;
 class FileDropTarget {
  public:
   explicit FileDropTarget(Mainw& main) : main_(main) {}
+  // The booking frame, hidden until a drag comes over the window.
+  void CreateBookingFrame();
   // state: 0 enter, 1 leave, 2 over; x, y in window pixels.
   void Form_OLEDragOver(int x, int y, int state);
   // files: nothing when the drag carries no file list.

@@ -5,8 +5,10 @@
 
 #include "app/mainw/locator_panel.h"
 #include "controls/kaw_button.h"
+#include "midi/midi_events.h"
 #include "songdb/song_state.h"
 #include "songs/locator_jumps.h"
+#include "songs/songs_events.h"
 
 namespace tb {
 namespace {
@@ -51,6 +53,23 @@ void LocatorPanel::Create(QWidget* bottom) {
   QPalette text = LabelLocators2->palette();
   text.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
   LabelLocators2->setPalette(text);
+  // What the engines ask of the rows, for as long as they stand.
+  QObject::connect(&midi::Events(), &midi::MidiEvents::RefreshLocatorButtonsRequested, LabelLocators2,
+                   [this] { RefreshLocatorButtons(); });
+  QObject::connect(&midi::Events(), &midi::MidiEvents::ShowLocatorButtonsRequested, LabelLocators2, [this] { ShowLocatorButtons(); });
+  QObject::connect(&songs::Events(), &songs::SongsEvents::SecondLocatorRowRefreshRequested, LabelLocators2,
+                   [this] { RefreshSecondLocatorRow(); });
+}
+
+void LocatorPanel::RefreshBothRows() {
+  RefreshLocatorButtons();
+  RefreshSecondLocatorRow();
+}
+
+void LocatorPanel::BlinkLocator(int locator) {
+  if (locator > int(CmdLoc1.size())) return;
+  KawButton* b = CmdLoc1[size_t(locator - 1)];
+  b->setVisible(!b->isVisible());
 }
 
 void LocatorPanel::RefreshLocatorButtons() {

@@ -18,6 +18,9 @@ class LocatorPanel {
   void RefreshSecondLocatorRow();
   void HighlightCurrentLocator();
   void ShowLocatorButtons();
+  void RefreshBothRows();
+  // The queued locator's button shown or hidden in turn.
+  void BlinkLocator(int locator);
   // Button 1 left, 2 right.
   void CmdLoc1_MouseDown(int Index, int Button);
   void CmdLoc2_MouseDown(int Index, int Button, int Shift, int X, int Y);

@@ -7,9 +7,12 @@
 #include "audio/audio_song_state.h"
 #include "audio/view/dj_control.h"
 #include "audio/view/sample_player.h"
+#include "core/file_helpers.h"
+#include "core/named_paths.h"
 #include "editor/view/edit.h"
 #include "karaoke/view/ctr_notepad.h"
 #include "midi/midi_events.h"
+#include "settings/program_settings.h"
 #include "sound/view/easy_instrument.h"
 #include "sound/view/synth_engine_w.h"
 
@@ -85,6 +88,7 @@ void LowerAreaPanels::Create_EasyInstrument() {
 }
 
 void LowerAreaPanels::OpenInstrumentChooser(int channel, QPoint at, bool above) {
+  hooks_.selectChannel(channel);
   Create_EasyInstrument();
   QPoint place = window_->mapFromGlobal(at);
   if (above) place.ry() -= EasyInstrument1->height();
@@ -93,6 +97,38 @@ void LowerAreaPanels::OpenInstrumentChooser(int channel, QPoint at, bool above) 
   EasyInstrument1->raise();
   EasyInstrument1->INIT(channel == 10 ? 1 : 0);
 }
+
+bool LowerAreaPanels::DjPanelShown() const { return DJControl1->isVisible(); }
+
+void LowerAreaPanels::ToggleDjPanel() {
+  DJControl1->setVisible(!DJControl1->isVisible());
+  if (DJControl1->isVisible()) DJControl1->raise();
+}
+
+void LowerAreaPanels::ToggleSamplePads() {
+  SamplePlayer& pads = Sampler();
+  pads.setVisible(!pads.isVisible());
+  pads.raise();
+}
+
+void LowerAreaPanels::PadEnded(int pad) {
+  if (SamplePlayer1) SamplePlayer1->DeactiveCH(pad);
+}
+
+void LowerAreaPanels::LoadNotepad(int top) {
+  PlaceNotepad(top);
+  const std::string& path = Paths().NotepadSettingsPath;
+  if (FileExists(path)) {
+    std::string text;
+    ReadTextFileQuiet(path, text);
+    QString notes = QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (notes.endsWith('\n')) notes.chop(1);  // the line end the writer added
+    SetNotes(notes);
+  }
+  if (Settings().notpadshow) Notepad().show();
+}
+
+void LowerAreaPanels::SaveNotes() const { SaveTextFile(Paths().NotepadSettingsPath, Notes().toStdString(), true); }
 
 void LowerAreaPanels::ShowSynthSettings() {
   SynthEngineHooks hooks;

@@ -32,6 +32,7 @@ class LowerAreaPanels : public QObject {
     std::function<SoundMenuView&()> soundMenus;  // the chooser's menus, loaded at first use
     std::function<void()> focusMain;             // the keyboard back to the window
     std::function<void()> showMainSends;         // the synth's sends shown again on the mixer
+    std::function<void(int channel)> selectChannel;  // the mixer's channel, which the chooser sets
   };
   // window: the panels' parent.
   void Create(QWidget* window, Hooks hooks);
@@ -54,6 +55,16 @@ class LowerAreaPanels : public QObject {
   // screen, or its bottom left there when it opens above.
   void OpenInstrumentChooser(int channel, QPoint at, bool above = false);
   void ShowSynthSettings();  // SynthEngineW, modal
+  bool DjPanelShown() const;
+  // The DJ panel or the sample pads shown in front, or hidden.
+  void ToggleDjPanel();
+  void ToggleSamplePads();
+  // A pad's player has ended: its light goes out, when the pads are made.
+  void PadEnded(int pad);
+  // The notes of the last run, the notepad placed at top and shown when the options say so;
+  // the notes kept for the next run.
+  void LoadNotepad(int top);
+  void SaveNotes() const;
   CtrNotepad* ctrNotepadMainW = nullptr;  // none before its first need
   // The song's notes shown in the notepad at that size; the notepad shown or hidden by
   // turns (whether it shows now); the caret and the keys in the notes.

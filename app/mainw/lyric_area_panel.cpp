@@ -1,6 +1,7 @@
 // The lyric area: the lyrics on the window's own surface over its background and the song's
 // picture, the notice line at the centre and the keyboard sink.
 #include <QEvent>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -173,6 +174,34 @@ void LyricAreaPanel::Paint(QPainter& painter, const QRect& rect) const {
 
 bool LyricAreaPanel::LogoShown() const { return !ImageLogo->isHidden(); }
 
+void LyricAreaPanel::CreateLogo(QWidget* window) { ImageLogo = MakeImage(window, {312, 225, 400, 150}); }
+
+void LyricAreaPanel::CreateLogStrip(QWidget* window) {
+  PictureLogVid = MakeImage(window, {0, 53, 1024, 60});
+  PictureLogVid->hide();
+}
+
+void LyricAreaPanel::ShowLogo(bool shown) { ImageLogo->setVisible(shown); }
+
+void LyricAreaPanel::FocusSink() {
+  if (Picture1) Picture1->setFocus();
+}
+
+void LyricAreaPanel::SetNoticeColour(uint32_t bgr) {
+  QPalette p = LabelSave->palette();
+  p.setColor(QPalette::WindowText, forms::Bgr(bgr));
+  LabelSave->setPalette(p);
+}
+
+void LyricAreaPanel::FocusSinkIfShown() {
+  if (Picture1->isVisible()) Picture1->setFocus();
+}
+
+void LyricAreaPanel::CreateSecondTrackFrame(QWidget* window) {
+  Frame2ndTrack = MakeFrame(window, {8, 403, 360, 120}, kFrameBack);
+  Frame2ndTrack->hide();
+}
+
 bool LyricAreaPanel::eventFilter(QObject* watched, QEvent* e) {
   const QEvent::Type type = e->type();
   if (watched == ImageLogo && type == QEvent::MouseButtonDblClick) {
@@ -213,10 +242,6 @@ void LyricAreaPanel::ShowLogStrip(bool shown, int width) {
 }
 
 void LyricAreaPanel::HideLogStrip() { PictureLogVid->hide(); }
-
-void LyricAreaPanel::FocusSink() {
-  if (Picture1->isVisible()) Picture1->setFocus();
-}
 
 void LyricAreaPanel::MirrorNotice(bool covered) {
   if (LabelSave->isVisible() && covered) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <cstdint>
+
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -38,6 +40,17 @@ class LyricAreaPanel : public QObject {
   // window's size; it stays hidden until the mode shows it.
   void StartLyricView();
   bool LogoShown() const;
+  // The controls that lie behind the window's other panels, each made at its place in the
+  // window's stacking: the logo, the video's log strip and the second track's frame.
+  void CreateLogo(QWidget* window);
+  void CreateLogStrip(QWidget* window);
+  void CreateSecondTrackFrame(QWidget* window);
+  void ShowLogo(bool shown);
+  // The keyboard to the sink Picture1, once it is made; or only while it shows.
+  void FocusSink();
+  void FocusSinkIfShown();
+  // The notice line's text colour, BGR.
+  void SetNoticeColour(uint32_t bgr);
 
   // Their places as the window lays them out: the logo at the window's centre and the notice
   // line across it; the second track's frame over the bottom panel's top (bottom); the log
@@ -61,8 +74,6 @@ class LyricAreaPanel : public QObject {
   void HideNotice();
   void ShowProgress(const QString& text, bool onTextLine);
   void ShowTextLine();
-  // The keys back to the sink while it shows.
-  void FocusSink();
   // The window's picture, drawn behind everything; null while it has none.
   QImage Picture;
   QLabel* ImageLogo = nullptr;

@@ -50,14 +50,12 @@ void WindowActivation::Form_Activate() {
       // first shown.
       main_.LyricArea.StartLyricView();
     }
-    // The first notices come a second from now; the timer then keeps its own interval.
-    main_.Notify.TimerNotify.setInterval(1000);
-    main_.Notify.TimerNotify.start();
+    // The first notices come a second from now.
+    main_.Notify.StartEvery(1000);
     // The display follows the clock or the MIDI input from the start when either is set up.
     if (Settings().Watch || Settings().MidiIn > 0) main_.DisplayTick.StartTimerLed();
     LoadLockStates();
-    main_.LocatorRows.RefreshLocatorButtons();
-    main_.LocatorRows.RefreshSecondLocatorRow();
+    main_.LocatorRows.RefreshBothRows();
   }
   ResetKaraokeScreen();
   if (!ActivatedOnce) {

@@ -20,14 +20,12 @@ namespace tb {
 
 void WindowWiring::ConnectAudioSong() {
   QObject::connect(&midi::Events(), &midi::MidiEvents::StopAudioSongRequested, &main_, [this] { StopAudioSong(); });
-  QObject::connect(&midi::Events(), &midi::MidiEvents::ShowImageCdgRequested, &main_, [this] { main_.Performance.ImageCDG->show(); });
   // The lyric views before a song starts; the monitor's own view is the monitor's.
   QObject::connect(&midi::Events(), &midi::MidiEvents::ClearDxViewLyricsRequested, &main_, [] { ClearDxViewLyrics(); });
   QObject::connect(&midi::Events(), &midi::MidiEvents::FireKaraokeAnimationRequested, &main_,
                    [](midi::LyricView view, int mode, int ms) {
                      if (view == midi::LyricView::DxView1) FireKaraokeAnimation(DxView1(), mode, ms);
                    });
-  QObject::connect(&karaoke::Events(), &karaoke::KaraokeEvents::ShowTabletButtonRequested, &main_, [this] { main_.TabletButton.CommandTablet->show(); });
   // A song's subtitle event reaches the audience window's bar, or waits for it.
   QObject::connect(&karaoke::Events(), &karaoke::KaraokeEvents::SubtitleRequested, &main_,
                    [](const std::string& text, bool shown) { SendSubtitle(QString::fromStdString(text), shown); });
@@ -39,19 +37,18 @@ void WindowWiring::StopAudioSong() {
   midi::MidiEvents& ev = midi::Events();
   // A song that follows at once keeps the song screen.
   if (!ui.LoadedByAutoAdvance) {
-    main_.LyricArea.ImageLogo->show();
+    main_.LyricArea.ShowLogo(true);
     ui.LogoVisible = true;
     if (!ui.SamplePadPicture) emit songs::Events().MainPictureCleared();
-    if (main_.Audience.KarMonitorWindow && main_.Audience.KarMonitorWindow->isVisible()) main_.Audience.KarMonitorWindow->ShowSongStopped(!ui.SamplePadPicture);
+    main_.Audience.ShowSongStopped(!ui.SamplePadPicture);
   }
-  main_.Performance.ImageCDG->hide();
+  main_.Performance.HideSongPictures();
   if (o.BallBnc) emit ev.MoveCircleTextRequested(-40, -40);
   main_.PreAscolto1->hide();
   emit ev.ActivityDisplaysResetRequested();
   emit ev.MoveChordBarRequested();
   if (ui.SamplePadPicture) emit ev.SetMainBackgroundRequested(false);
-  if (main_.WebVideo.FrameYoutube->isVisible()) video::CloseYoutubePlayer();
-  main_.Performance.Imagezoom->hide();
+  if (main_.WebVideo.Shown()) video::CloseYoutubePlayer();
   BacktrackOnTransportStop();
 }
 

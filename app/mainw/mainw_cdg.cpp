@@ -24,6 +24,7 @@ uint64_t shownFrame = 0;  // the player's frame the picture holds
 void PerformanceViewPanel::ConnectCdgPicture() {
   // The player and its frame buffers are made by the first CD+G song, not at the start.
   midi::MidiEvents& ev = midi::Events();
+  connect(&ev, &midi::MidiEvents::ShowImageCdgRequested, ImageCDG, &QWidget::show);
   connect(&ev, &midi::MidiEvents::CdgFileOpenRequested, this, [](const std::string& path) {
     karaoke::CdgPlayer& cdg = karaoke::CdgFile();
     // The song plays on without its picture: a slot must not let a failure reach Qt's loop.

@@ -34,9 +34,9 @@ void WindowWiring::CreateDjPanel() {
   h.focusMain = [this] { main_.Keys.FocusPicture1(); };
   h.labels = [this] {
     DjSongLabels l;
-    l.currentTitle = main_.SongTitles.TitleText();
+    l.currentTitle = main_.SongTitles.Title();
     l.currentColour = main_.SongTitles.TitleColour();
-    l.nextTitle = main_.SongTitles.NextTitleText();
+    l.nextTitle = main_.SongTitles.NextTitle();
     l.nextColour = main_.SongTitles.NextTitleColour();
     l.currentTempo = Song().TempoRatio != 1.0 ? main_.TempoKey.PlayedTempoText() : main_.TimeLine.TempoText();
     l.nextTempo = main_.TempoKey.NextTempoText();

@@ -10,6 +10,7 @@
 #include "app/mainw/file_drop_target.h"
 #include "app/mainw/mainw.h"
 #include "app/mainw/window_look.h"
+#include "controls/window_helpers.h"
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
 #include "core/text_helpers.h"
@@ -46,6 +47,15 @@ bool IsF10ListFile(const std::string& path) {
 }
 
 }  // namespace
+
+void FileDropTarget::CreateBookingFrame() {
+  FrameOleBook = look::MakeFrame(&main_, {400, 463, 200, 60}, look::kFrameBack);
+  LabelOleBook = look::MakeLabel(FrameOleBook, QTx("release_here_to_book", "Release HERE to book the song"), {0, 0, 200, 60},
+                                 look::kLabelText, 12, true);
+  LabelOleBook->setAlignment(Qt::AlignCenter);
+  LabelOleBook->setWordWrap(true);
+  FrameOleBook->hide();
+}
 
 void FileDropTarget::Form_OLEDragOver(int x, int y, int state) {
   if (state == kOver) {

@@ -60,21 +60,21 @@ void Mainw::closeEvent(QCloseEvent* e) {
 
 void ProgramExit::ExitPrg_Click(bool stdMsgBox) {
   if (Shell().ProgramClosingFlag) return;
-  main_.Tablet.FrameTablet->hide();  // also when the answer is No
+  main_.Tablet.Hide();  // also when the answer is No
   if (!ConfirmExit(&main_, stdMsgBox)) return;
   Shell().ProgramClosingFlag = true;
-  main_.LyricArea.ImageLogo->hide();
+  main_.LyricArea.ShowLogo(false);
   main_.repaint();
   UnhookMouseWheel();
   main_.BackgroundSongs.UnloadBacktrackW();  // its settings go with the options, its song stops while the audio runs
   SaveOptions();
-  if (main_.SongList.MediaExplorer) main_.SongList.MediaExplorer->IndicizzaSuFile();
+  main_.SongList.SaveExplorerIndex();
   ResetPlayer();
   CloseMidiDevices();
   ShutdownAudioEngine();
   video::ShutdownVideoPlayer();
   SaveChannelLocks();
-  SaveTextFile(Paths().NotepadSettingsPath, main_.LowerArea.Notes().toStdString(), true);
+  main_.LowerArea.SaveNotes();
   // Every other window unloads, whatever it is called: the main window is known by itself.
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w != &main_) w->close();

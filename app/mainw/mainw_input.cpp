@@ -83,7 +83,7 @@ void WindowInput::Form_Click() {
 void WindowInput::ShowCurrentPanel() {
   if (Ui().MediaExplorerShown) main_.SongList.Explorer().show();
   else if (Ui().CatalogueShown) main_.SongList.Catalogue().show();
-  else if (main_.LyricArea.Picture1->isVisible()) main_.LyricArea.Picture1->setFocus();
+  else main_.LyricArea.FocusSinkIfShown();
 }
 
 void WindowInput::Form_DblClick() { ToggleMainBars(); }
@@ -175,6 +175,15 @@ void Mainw::mouseDoubleClickEvent(QMouseEvent* e) {
 void Mainw::focusInEvent(QFocusEvent* e) {
   QWidget::focusInEvent(e);
   Input.Form_GotFocus();
+}
+
+void WindowInput::FollowGridFocus(bool focused) {
+  if (!focused) {
+    UnhookMouseWheel();
+    WheelHookedHere = false;
+  } else if (Settings().slwheel && HookMouseWheel(&main_, &main_) == 0) {
+    WheelHookedHere = true;
+  }
 }
 
 }  // namespace tb

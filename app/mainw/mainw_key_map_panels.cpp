@@ -49,7 +49,7 @@ void TurnPdfPage(int step) {
 }  // namespace
 
 void KeyMapRows::DigitKeyRow(int digit, int shift) {
-  if (main_.SongList.FrameList->isVisible() || Ui().ChannelDetailWidth != 0) return;
+  if (main_.SongList.ListShown() || Ui().ChannelDetailWidth != 0) return;
   LocatorState& s = Locators();
   const auto setEndLocator = [this, &s, digit] {
     s.EndLocator = static_cast<uint8_t>(digit);
@@ -107,7 +107,7 @@ bool KeyMapRows::PanelKeyRow(int key, int shift) {
     if (Ui().KarMonitorOpen) main_.Browse().PopChdBarMon_Click();
     return true;
   }
-  if (main_.SongList.FrameList->isVisible()) return false;
+  if (main_.SongList.ListShown()) return false;
   const bool mixerKeys = KeyCommands().MixerKeysMode;
   switch (key) {
     case 'A':
@@ -129,7 +129,7 @@ bool KeyMapRows::PanelKeyRow(int key, int shift) {
       else main_.MelodyArea.CycleMelodyBarMode();
       return true;
     case 'I':
-      if (shift == 0 && !(main_.SongList.SearchCtl && main_.SongList.SearchCtl->isVisible())) MixerKeysRow();
+      if (shift == 0 && !main_.SongList.SearchShown()) MixerKeysRow();
       return true;
     case 'K':
       if (shift != 0) return true;
@@ -193,16 +193,14 @@ bool KeyMapRows::PanelKeyRow(int key, int shift) {
 
 void KeyMapRows::MixerKeysRow() {
   const bool on = !main_.FrameMixer->isVisible();
-  KeyCommands().MixerKeysMode = on;
-  main_.LyricArea.LabelSave->setText(QString::fromStdString(
-      InterfaceTexts().GetOr("keys_1_0_q_y_for", "Keys 1..0, Q..Y for mute channels 1..10,11..16")));
-  main_.LyricArea.LabelSave->setVisible(on);
+  if (on) {
+    main_.LyricArea.ShowNotice(
+        QString::fromStdString(InterfaceTexts().GetOr("keys_1_0_q_y_for", "Keys 1..0, Q..Y for mute channels 1..10,11..16")));
+  } else {
+    main_.LyricArea.HideNotice();
+  }
   main_.Notify.EnableTimerNotify();
-  main_.Mixer.LabelUseKey->setVisible(on);
-  main_.FrameMixer->setVisible(on);
-  Ui().FrameMixerVisible = on;
-  ArrangeKaraokeArea(false);
-  ShowSongPicture();
+  main_.Mixer.ShowChannelKeys(on);
 }
 
 }  // namespace tb

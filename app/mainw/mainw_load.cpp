@@ -268,19 +268,7 @@ void Mainw::Form_Load(FormLoading* loading) {
   forms::DoEvents();
 }
 
-void WindowActivation::LoadNotepad() {
-  LowerAreaPanels& lower = main_.LowerArea;
-  lower.PlaceNotepad(main_.StatusBar.FrameStatus->geometry().bottom() + 1);
-  const std::string& path = Paths().NotepadSettingsPath;
-  if (FileExists(path)) {
-    std::string text;
-    ReadTextFileQuiet(path, text);
-    QString notes = QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (notes.endsWith('\n')) notes.chop(1);  // the line end the writer added
-    lower.SetNotes(notes);
-  }
-  if (Settings().notpadshow) lower.Notepad().show();
-}
+void WindowActivation::LoadNotepad() { main_.LowerArea.LoadNotepad(main_.StatusBar.RowBelow()); }
 
 void WindowActivation::StartSoftwareSynthesisOnce() {
   if (softwareSynthesisStarted_) return;

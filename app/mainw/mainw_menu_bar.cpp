@@ -18,32 +18,6 @@
 #include "songs/song_grid.h"
 
 namespace tb {
-namespace {
-
-// A right click, or any click with Ctrl held, on the song grid: its menu for the cell.
-class SongGridMenuFilter : public QObject {
- public:
-  SongGridMenuFilter(Mainw& main, QObject* parent) : QObject(parent), main_(main) {}
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() != QEvent::MouseButtonPress) return false;
-    const auto* mouse = static_cast<QMouseEvent*>(e);
-    if (mouse->button() != Qt::RightButton && !(mouse->modifiers() & Qt::ControlModifier)) return false;
-    const QModelIndex at = main_.SongList.MSfilesgrid->indexAt(mouse->position().toPoint());
-    if (at.isValid()) FilesGrid().SetCurrentCell(at.row(), at.column());
-    MenuW& menus = main_.Menus();
-    const QString title =
-        QString::fromStdString(SongLists().GridEntries.At(FilesGrid().Row(), FilesGrid().Col()).Title).left(32);
-    menus.Item("Prenota")->setText(QTx("book_a_song", "Book a Song:") + title);
-    menus.Item("QuickEdit")->setText(QStringLiteral("Quick edit:") + title + QStringLiteral(" [CTRL+E] "));
-    MenuHolder::Popup(menus.Menu("popOnList"), &main_, std::nullopt, std::nullopt);
-    return true;
-  }
-
- private:
-  Mainw& main_;
-};
-
-}  // namespace
 
 BrowseW& Mainw::Browse() {
   if (!browseW_) {
@@ -63,8 +37,16 @@ MenuW& Mainw::Menus() {
 
 void WindowWiring::CreateMenuBar() {
   main_.MainMenu.Create(&main_, [this]() -> BrowseW& { return main_.Browse(); }, [this]() -> MenuW& { return main_.Menus(); });
-  QObject::connect(&main_.MainMenu, &MenuBarPanel::NoticesRequested, &main_, [this] { main_.Notices.FrameNotifications->show(); });
-  main_.SongList.MSfilesgrid->viewport()->installEventFilter(new SongGridMenuFilter(main_, &main_));
+  QObject::connect(&main_.MainMenu, &MenuBarPanel::NoticesRequested, &main_.Notices, &NoticePanel::ImageNotify_Click);
+  // The grid's menu names the song of the cell.
+  QObject::connect(&main_.SongList, &SongListPanel::CellMenuRequested, &main_, [this] {
+    MenuW& menus = main_.Menus();
+    const QString title =
+        QString::fromStdString(SongLists().GridEntries.At(FilesGrid().Row(), FilesGrid().Col()).Title).left(32);
+    menus.Item("Prenota")->setText(QTx("book_a_song", "Book a Song:") + title);
+    menus.Item("QuickEdit")->setText(QStringLiteral("Quick edit:") + title + QStringLiteral(" [CTRL+E] "));
+    MenuHolder::Popup(menus.Menu("popOnList"), &main_, std::nullopt, std::nullopt);
+  });
   QObject::connect(&main_, &Mainw::MainMenuRequested, &main_, [this](const QPoint& screenAt) {
     const QPoint at = main_.mapFromGlobal(screenAt);
     MenuHolder::Popup(main_.Browse().Menu("popMen"), &main_, at.x(), at.y());

@@ -1,6 +1,6 @@
-// What the mixer asks of the window: the keyboard back, the channel and device menus, the solo
-// menu and the sound families of the channel editor, the raised mixer's place, the queued
-// locator's blink, the pause around a re-alignment and the synth settings.
+// What the mixer asks of the window: the keyboard back, the channel and device menus, the sound
+// families of the channel editor, the raised mixer's place, the queued locator's blink, the
+// pause around a re-alignment and the synth settings.
 #include <QFrame>
 #include <QMenu>
 
@@ -39,11 +39,7 @@ void WindowWiring::ConnectMixer() {
     }
     main_.Line1[1]->setY2(forms::ToTwips(main_.FrameMixer->height()));
   });
-  QObject::connect(&main_.Mixer, &MixerPanel::QueuedLocatorBlinks, &main_, [this](int locator) {
-    if (locator > int(main_.LocatorRows.CmdLoc1.size())) return;
-    KawButton* b = main_.LocatorRows.CmdLoc1[size_t(locator - 1)];
-    b->setVisible(!b->isVisible());
-  });
+  QObject::connect(&main_.Mixer, &MixerPanel::QueuedLocatorBlinks, &main_, [this](int locator) { main_.LocatorRows.BlinkLocator(locator); });
 
   QObject::connect(&main_.Mixer, &MixerPanel::ChannelDetailMade, &main_, [this](ChannelDetailInterface* panel) {
     panel->ShowSoundMenu = [this](const FamilyMenu& menu, const QPoint& topRight) {
@@ -52,14 +48,6 @@ void WindowWiring::ConnectMixer() {
       SoundMenuView& view = main_.Browse();
       view.ShowFamilyMenu(menu, &main_, QPoint(topRight.x() - width, topRight.y()));
     };
-    QObject::connect(panel, &ChannelDetailInterface::SoloClicked, &main_, [this, panel](bool solo) {
-      main_.Mixer.SelectedChannel = panel->SelectedChannel;
-      if (solo) {
-        main_.Menus().PopSolo_Click();
-      } else {
-        main_.Menus().popAll_Click();
-      }
-    });
   });
 }
 

@@ -36,7 +36,7 @@ class PerformanceViewFilter : public QObject {
     }
     // The stand only shows: the keys stay with the keyboard sink.
     if (m.Stand.IsBox(watched) && e->type() == QEvent::FocusIn) {
-      m.LyricArea.FocusSink();
+      m.LyricArea.FocusSinkIfShown();
       return false;
     }
     return false;

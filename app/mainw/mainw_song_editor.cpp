@@ -16,23 +16,20 @@ void WindowWiring::CreateSongEditor() {
   hooks.fastForward = [] { RunCommand(CommandName::FastForward); };
   hooks.rewind = [] { RunCommand(CommandName::Rewind); };
   hooks.focusMainKeys = [this] { main_.Keys.FocusPicture1(); };
-  hooks.songTitle = [this] { return main_.SongTitles.LabelTitle->text(); };
+  hooks.songTitle = [this] { return main_.SongTitles.Title(); };
   hooks.toggleChannel = [this](int channel) { main_.Mixer.ChVol_Click(int16_t(channel)); };
   hooks.pauseResume = [] { RunCommand(CommandName::PauseResume); };
   hooks.bottomFrameHeight = [this] { return main_.FrameBottom->height(); };
   hooks.bankNumbersShown = [this] { return main_.Mixer.VoiceBankNumbersShown; };
   hooks.play = [] { RunCommand(CommandName::Play); };
   hooks.showSaveForm = [this] { main_.Browse().SaveFile_Click(); };
-  hooks.logoShown = [this](bool shown) { main_.LyricArea.ImageLogo->setVisible(shown); };
+  hooks.logoShown = [this](bool shown) { main_.LyricArea.ShowLogo(shown); };
   hooks.openSyncEditor = [this] { main_.Browse().PopSyncrotext_Click(); };
   hooks.stripVoiceMenu = [this](int channel) {
     main_.Mixer.SelectedChannel = uint8_t(channel);
     MenuHolder::Popup(main_.Menus().Menu("PopVoiceListShort"), &main_, std::nullopt, std::nullopt);
   };
-  hooks.instrumentChooser = [this](int channel, QPoint at, bool above) {
-    main_.Mixer.SelectedChannel = uint8_t(channel);
-    main_.LowerArea.OpenInstrumentChooser(channel, at, above);
-  };
+  hooks.instrumentChooser = [this](int channel, QPoint at, bool above) { main_.LowerArea.OpenInstrumentChooser(channel, at, above); };
   main_.LowerArea.CreateSongEditor(std::move(hooks));
 }
 

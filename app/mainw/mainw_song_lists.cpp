@@ -14,22 +14,13 @@
 namespace tb {
 
 void WindowWiring::ConnectSongGrid() {
-  QObject::connect(&songs::Events(), &songs::SongsEvents::NoticeShown, &main_, [this](const std::string& text) {
-    main_.Notify.TimerNotify.stop();  // the notice stays one full period
-    main_.Notify.ShowNotification(QString::fromStdString(text));
-  });
+  QObject::connect(&songs::Events(), &songs::SongsEvents::NoticeShown, &main_,
+                   [this](const std::string& text) { main_.Notify.ShowNotificationFullPeriod(QString::fromStdString(text)); });
   QObject::connect(&main_.SongList, &SongListPanel::LoadRequested, &main_, [this] { main_.Road.loadFromList(); });
-  QObject::connect(&main_.SongList, &SongListPanel::EntryShown, main_.StatusBar.LbList, &QLabel::setText);
-  QObject::connect(&main_.SongList, &SongListPanel::GridFocusChanged, &main_, [this](bool focused) {
-    main_.StatusBar.LbList->setVisible(focused);
-    // The wheel scrolls the grid only while it has the keyboard.
-    if (!focused) {
-      UnhookMouseWheel();
-      main_.Input.WheelHookedHere = false;
-    } else if (Settings().slwheel && HookMouseWheel(&main_, &main_) == 0) {
-      main_.Input.WheelHookedHere = true;
-    }
-  });
+  QObject::connect(&main_.SongList, &SongListPanel::EntryShown, &main_.StatusBar, &StatusBarPanel::ShowListEntry);
+  QObject::connect(&main_.SongList, &SongListPanel::GridFocusChanged, &main_.StatusBar, &StatusBarPanel::ShowListEntryLine);
+  // The wheel scrolls the grid only while it has the keyboard.
+  QObject::connect(&main_.SongList, &SongListPanel::GridFocusChanged, &main_, [this](bool focused) { main_.Input.FollowGridFocus(focused); });
   QObject::connect(&main_.SongList, &SongListPanel::FilesDropped, &main_, [this](const QStringList& files) {
     main_.Drops.InsertFilesInF10(files, {"MP3", "WAV", "WMA", "MID", "KAR", "BMP", "JPG", "GIF", "MPG", "AVI", "MP4", "FLV",
                                    "TXT", "RTF", "ZIP"});

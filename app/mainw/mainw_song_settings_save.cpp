@@ -52,9 +52,7 @@ void KeyMapRows::ToggleLoadedSongFavourite(bool add) {
 
 void WindowWiring::ConnectSongSettingsSave() {
   QObject::connect(&songdb::Events(), &songdb::SongDbEvents::SettingsSavedNoticeShown, &main_, [this](const std::string& text) {
-    QPalette p = main_.LyricArea.LabelSave->palette();
-    p.setColor(QPalette::WindowText, forms::Bgr(static_cast<uint32_t>(Settings().ColoreKaraoke[0])));
-    main_.LyricArea.LabelSave->setPalette(p);
+    main_.LyricArea.SetNoticeColour(static_cast<uint32_t>(Settings().ColoreKaraoke[0]));
     main_.Notify.ShowNotification(QString::fromStdString(text));
   });
 }

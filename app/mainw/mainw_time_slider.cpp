@@ -15,13 +15,12 @@ namespace tb {
 
 void WindowWiring::CreateTimeLine() {
   main_.TimeLine.Create(main_.FrameBottom, main_.Tablet.FrameTablet, main_.FrameMixer, main_.LyricArea.Frame2ndTrack);
-  QObject::connect(&main_.TimeLine, &TimeLinePanel::JumpRequested, &main_, [this] { JumpToSliderPosition(); });
+  QObject::connect(&main_.TimeLine, &TimeLinePanel::JumpRequested, &main_, [this](int32_t pos) { JumpToSliderPosition(pos); });
   QObject::connect(&main_.TimeLine, &TimeLinePanel::DragEnded, &main_, [this] { main_.Keys.FocusPicture1(); });
 }
 
-void WindowWiring::JumpToSliderPosition() {
+void WindowWiring::JumpToSliderPosition(int32_t pos) {
   if (main_.LyricArea.LogoShown()) return;
-  const int32_t pos = main_.TimeLine.SliderTime->Pos();
   int32_t target = 0;
   {
     std::lock_guard lock(EngineMutex());

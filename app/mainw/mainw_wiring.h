@@ -34,7 +34,7 @@ class WindowWiring {
   void CreateDjPanel();
   void TabletButtonDone();
   // The jump of the time slider to its position, by the song's kind.
-  void JumpToSliderPosition();
+  void JumpToSliderPosition(int32_t pos);
   void ConnectSongDisplay();
   void ConnectTransport();
   void ConnectSongGrid();

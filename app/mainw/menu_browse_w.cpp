@@ -90,7 +90,7 @@ bool BrowseW::ImportCaption(QString& caption) const {
   caption = QTx("import_into_database", "Import into Database");
   if (song.File.size() < 3 || song.Id != 0) return false;
   // No blank after the colon.
-  if (AudioState().MultitrackLoaded) caption += QStringLiteral(" :") + main_.SongTitles.LabelTitle->text().left(24) + QStringLiteral("...");
+  if (AudioState().MultitrackLoaded) caption += QStringLiteral(" :") + main_.SongTitles.Title().left(24) + QStringLiteral("...");
   else caption += QStringLiteral(" :") + QString::fromStdString(GetFileNameFromPath(song.File, false));
   return true;
 }

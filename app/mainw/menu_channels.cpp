@@ -1,7 +1,7 @@
 // The channel menus of the mixer: on/off, solo, all on, the channel locks, the voice numbers,
 // the output channel, no-transpose, the MIDI output device and a multitrack track's audio
 // output. They act on the channel (with a multitrack song, the track) the window that pops
-// them up chose (Mainw::Mixer.SelectedChannel). The detail panel's pages and the sound families
+// them up chose (Mainw::Mixer.SelectedChannel); the solo and the all-on are the mixer's. The detail panel's pages and the sound families
 // come with their panels.
 #include <QAction>
 
@@ -27,45 +27,6 @@
 
 namespace tb {
 
-void MenuW::ShowAllChannelMutes() {
-  for (int ch = 1; ch <= 16; ++ch) main_.Mixer.ShowChannelMute(ch, Channels().ChannelState[size_t(ch)].ChannelMute);
-}
-
-namespace {
-
-// A soloed track plays at the base level, the others are silenced; each keeps the level it had.
-void SoloTrackVolumes(uint8_t solo) {
-  const MultitrackPlayerMapState& map = MultitrackPlayerMap();
-  for (uint8_t ch = 1; ch <= 16; ++ch) {
-    MultitrackTrackEntry& t = MultitrackTrack()[size_t(ch - 1)];
-    t.SavedVolume = t.TrackVolume;
-    t.TrackVolume = ch == solo ? Settings().BaseMtkVol : 0;
-    SetAudioPlayerVolume(map.Players[size_t(ch - 1)], t.TrackVolume, -1);
-  }
-}
-
-}  // namespace
-
-void MenuW::PopSolo_Click() {
-  const uint8_t solo = main_.Mixer.SelectedChannel;
-  if (AudioState().MultitrackLoaded) SoloTrackVolumes(solo);
-  {
-    std::lock_guard lock(EngineMutex());
-    for (uint8_t ch = 1; ch <= 16; ++ch) {
-      ChannelEntry& c = Channels().ChannelState[ch];
-      if (ch == solo) NotesOffChannel(ch);
-      c.ChannelMute = ch != solo;
-    }
-    AllNotesOff();
-  }
-  ShowAllChannelMutes();
-}
-
-void MenuW::popAll_Click() {
-  UnmuteAllChannels();
-  ShowAllChannelMutes();
-}
-
 void MenuW::popLockChann_Click(int Index) {
   if (Index == 0) {
     auto& locked = Ui().ChannelLocked[main_.Mixer.SelectedChannel];
@@ -73,7 +34,7 @@ void MenuW::popLockChann_Click(int Index) {
   } else {
     for (int ch = 1; ch <= 16; ++ch) Ui().ChannelLocked[size_t(ch)] = false;
   }
-  ShowAllChannelMutes();
+  main_.Mixer.ShowAllChannelMutes();
 }
 
 void MenuW::PopVoiceList_Click() {
@@ -145,8 +106,8 @@ void MenuW::BindChannelCommands() {
   OnClick("PopDrmEdit", [this](int) { main_.Mixer.OpenChannelDetail(&ChannelDetailInterface::CmdDrumEdit_Click); });
   OnClick("popSuondEdit", [this](int) { main_.Mixer.OpenChannelDetail(&ChannelDetailInterface::CmdGoUser_Click); });
   OnClick("PopOnOff", [this](int) { main_.Mixer.PCNG_Click(main_.Mixer.SelectedChannel); });
-  for (const char* item : {"popSolo", "popSoloShort"}) OnClick(item, [this](int) { PopSolo_Click(); });
-  for (const char* item : {"popAll", "popAllONshort"}) OnClick(item, [this](int) { popAll_Click(); });
+  for (const char* item : {"popSolo", "popSoloShort"}) OnClick(item, [this](int) { main_.Mixer.SoloChannel(); });
+  for (const char* item : {"popAll", "popAllONshort"}) OnClick(item, [this](int) { main_.Mixer.AllChannelsOn(); });
   OnClick("popLockChann", [this](int i) { popLockChann_Click(i); });
   OnClick("PopSuoundBankInfo", [this](int) { PopSuoundBankInfo_Click(); });
   OnClick("popChOut", [this](int i) { popChOut_Click(i); });

@@ -204,7 +204,7 @@ void BrowseW::BindDatabaseCommands() {
     StopSong();
     main_.show();
     main_.activateWindow();
-    if (main_.LyricArea.Picture1) main_.LyricArea.Picture1->setFocus();
+    main_.LyricArea.FocusSink();
     main_.Layout.ApplySongListLayout();
   });
   OnItemClick("popDBm", 0, [] { dbw::cambiaDB("", false); });

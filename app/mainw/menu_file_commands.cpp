@@ -88,11 +88,11 @@ void BrowseW::PopStartYtb_Click() {
              address && StoreSongAddress(song.Id, *address)) {
     song.File = *address;
   }
-  const bool listShown = main_.SongList.FrameList->isVisible();
+  const bool listShown = main_.SongList.ListShown();
   main_.Menus().ReopenShownListInPlace();
   if (!Ui().SongListLocked && !listShown) {
-    main_.SongList.FrameList->hide();
-    main_.LyricArea.Picture1->setFocus();
+    main_.SongList.HideList();
+    main_.LyricArea.FocusSink();
     main_.Layout.Move_barraAccordi();
   }
   CheckKaraokeAreaFits();

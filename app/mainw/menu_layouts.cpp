@@ -67,7 +67,7 @@ void BrowseW::PopPerformanceView_Click() {
   Ui().EditViewShown = false;
   Ui().MediaExplorerIsView = false;
   SongEditor().VisualMixerLayoutOn = false;
-  main_.LyricArea.FocusSink();
+  main_.LyricArea.FocusSinkIfShown();
   ResetKaraokeScreen();
   LayoutKaraokeLines(9);
   main_.Layout.Move_barraAccordi();

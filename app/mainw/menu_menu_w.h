@@ -95,8 +95,6 @@ class MenuW : public MenuHolder {
 
   // The channel menus (app/mainw/menu_channels.cpp), on Mainw::Mixer.SelectedChannel.
   void PopVoiceList_Click();  // as the menu opens
-  void PopSolo_Click();
-  void popAll_Click();
   void popLockChann_Click(int Index);
   void PopSuoundBankInfo_Click();
   void popChOut_Click(int Index);
@@ -116,7 +114,6 @@ class MenuW : public MenuHolder {
   void BindHelpCommands();
   void BindReportCommands();
   void BindChannelCommands();
-  void ShowAllChannelMutes();
   void BindSongListCommands();
   void BindChoiceCommands();
   void ReopenShownList();

@@ -31,9 +31,7 @@ void MainwOptionsHost::UnloadSideWindows() { tb::UnloadSideWindows(); }
 void MainwOptionsHost::SetKeyCommandsSuspended(bool suspended) { main_.setEnabled(!suspended); }
 
 void MainwOptionsHost::ResetTitleLabels() {
-  main_.SongTitles.LabelTitle->setText(QStringLiteral("No song Loaded"));
-  main_.SongTitles.labelTitleNext->setText(QStringLiteral("STOP"));
-  for (QLabel* l : {main_.SongTitles.LabelInterpreter, main_.SongTitles.LabelAuthor, main_.SongTitles.LabelInterpreter2, main_.SongTitles.LabelAuthor2}) l->clear();
+  main_.SongTitles.ShowNoSong();
   NextSongSlot() = SongEntry{};
 }
 

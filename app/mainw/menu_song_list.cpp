@@ -197,7 +197,7 @@ void MenuW::popAddToFav_Click(int Index) {
   const FileEntry entry = CurrentEntry();
   const bool add = Index == 0;
   if (!main_.KeyRows.ToggleFavourite(add, entry)) return;
-  if (!main_.SongList.MSfilesgrid->isVisible()) return;
+  if (!main_.SongList.GridShown()) return;
   ReopenShownListInPlace();
   SongGridModel& grid = FilesGrid();
   grid.SetBackColorSel(grid.Cell(grid.Row(), grid.Col()).ForeColor);

@@ -62,10 +62,7 @@ void BrowseW::BindSoundCommands() {
     if (!piano) {
       piano = new TamboroDigitalPiano(&main_);
       piano->MainWindowPlace = [this] { return main_.Layout.PianoPanelPlace(); };
-      piano->OpenInstrumentChooser = [this](int channel, QPoint at) {
-        main_.Mixer.SelectedChannel = static_cast<uint8_t>(channel);
-        main_.LowerArea.OpenInstrumentChooser(channel, at);
-      };
+      piano->OpenInstrumentChooser = [this](int channel, QPoint at) { main_.LowerArea.OpenInstrumentChooser(channel, at); };
       piano->hide();
     }
     piano->setVisible(!piano->isVisible());
@@ -78,15 +75,8 @@ void BrowseW::BindSoundCommands() {
     drummer->raise();
   });
   // The DJ panel starts when it shows and rests when it hides.
-  OnClick("popWdjCtrl", [this](int) {
-    main_.LowerArea.DJControl1->setVisible(!main_.LowerArea.DJControl1->isVisible());
-    if (main_.LowerArea.DJControl1->isVisible()) main_.LowerArea.DJControl1->raise();
-  });
-  OnClick("popSamplePlayer", [this](int) {
-    SamplePlayer& pads = main_.LowerArea.Sampler();
-    pads.setVisible(!pads.isVisible());
-    pads.raise();
-  });
+  OnClick("popWdjCtrl", [this](int) { main_.LowerArea.ToggleDjPanel(); });
+  OnClick("popSamplePlayer", [this](int) { main_.LowerArea.ToggleSamplePads(); });
   for (const char* item : {"popVisualMetro", "popVisualMetroUtils"})
     OnClick(item, [this](int) {
       auto* metronome = new FormVisualMetronome(&main_);

@@ -1,5 +1,5 @@
 // The channel editor beside the mixer: opened from the strips and the quick volume bars; the
-// window gives it the sound and solo menus.
+// window gives it the sound menus; its solo is the mixer's.
 #include <QStringList>
 
 #include "app/mainw/mixer_panel.h"
@@ -45,6 +45,11 @@ ChannelDetailInterface* MixerPanel::MakeChannelDetail() {
     for (int n = 1; n <= 16; ++n) items << QString::number(n);
     const int choice = popUpChoice_(items, std::vector<bool>(size_t(items.size()), true));
     if (choice >= 1 && choice <= 17) panel->ChannelChosen(label, choice - 1);
+  });
+  connect(panel, &ChannelDetailInterface::SoloClicked, this, [this, panel](bool solo) {
+    SelectedChannel = panel->SelectedChannel;
+    if (solo) SoloChannel();
+    else AllChannelsOn();
   });
   emit ChannelDetailMade(panel);
   return panel;

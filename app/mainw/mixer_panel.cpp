@@ -15,11 +15,15 @@
 #include "app/mainw/mixer_controls.h"
 #include "app/mainw/mixer_label.h"
 #include "app/mainw/window_look.h"
+#include "audio/audio_song_state.h"
+#include "audio/player_levels.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
 #include "karaoke/area_layout.h"
+#include "midi/channel_mixing.h"
 #include "midi/channel_resets.h"
 #include "midi/midi_events.h"
+#include "midi/note_release.h"
 #include "midi/output_router.h"
 #include "midi/player_interfaces.h"
 #include "midi/song_model.h"
@@ -249,6 +253,64 @@ void MixerPanel::ToggleMixerFrame() {
   Ui().FrameMixerVisible = mixer_->isVisible();
   ArrangeKaraokeArea(false);
   ShowSongPicture();
+}
+
+void MixerPanel::CreateKeysHint(QFrame* mixer) {
+  LabelUseKey = look::MakeLabel(mixer, QStringLiteral("KEYS 1..0,Q..Y for On/Off Channels"), {8, 4, 284, 16}, look::kNoticeText, 8,
+                                true);
+  LabelUseKey->hide();
+}
+
+void MixerPanel::ShowChannelKeys(bool on) {
+  KeyCommands().MixerKeysMode = on;
+  LabelUseKey->setVisible(on);
+  mixer_->setVisible(on);
+  Ui().FrameMixerVisible = on;
+  ArrangeKaraokeArea(false);
+  ShowSongPicture();
+}
+
+namespace {
+
+// A soloed track plays at the base level, the others are silenced; each keeps the level it had.
+void SoloTrackVolumes(uint8_t solo) {
+  const MultitrackPlayerMapState& map = MultitrackPlayerMap();
+  for (uint8_t ch = 1; ch <= 16; ++ch) {
+    MultitrackTrackEntry& t = MultitrackTrack()[size_t(ch - 1)];
+    t.SavedVolume = t.TrackVolume;
+    t.TrackVolume = ch == solo ? Settings().BaseMtkVol : 0;
+    SetAudioPlayerVolume(map.Players[size_t(ch - 1)], t.TrackVolume, -1);
+  }
+}
+
+}  // namespace
+
+void MixerPanel::SoloChannel() {
+  const uint8_t solo = SelectedChannel;
+  if (AudioState().MultitrackLoaded) SoloTrackVolumes(solo);
+  {
+    std::lock_guard lock(EngineMutex());
+    for (uint8_t ch = 1; ch <= 16; ++ch) {
+      ChannelEntry& c = Channels().ChannelState[ch];
+      if (ch == solo) NotesOffChannel(ch);
+      c.ChannelMute = ch != solo;
+    }
+    AllNotesOff();
+  }
+  ShowAllChannelMutes();
+}
+
+void MixerPanel::AllChannelsOn() {
+  UnmuteAllChannels();
+  ShowAllChannelMutes();
+}
+
+void MixerPanel::ShowAllChannelMutes() {
+  for (int ch = 1; ch <= 16; ++ch) ShowChannelMute(ch, Channels().ChannelState[size_t(ch)].ChannelMute);
+}
+
+void MixerPanel::KeepMicrophone() {
+  if (vbkMic->Value() == 1) SetBookedMelodyMute(true);
 }
 
 void MixerPanel::CheckMixer_Click() {

@@ -77,7 +77,19 @@ class MixerPanel : public QObject {
   KawButton* CmdFrameMixerMove = nullptr;
   KawButton* vbkMic = nullptr;
   KawButton* vbkMic2 = nullptr;
-  // The hint while the digits and Q..Y mute channels; made under the strips by the window.
+  // The hint while the digits and Q..Y mute channels, made on the mixer's frame before the
+  // strips, and the channel-keys mode that shows it with the mixer.
+  void CreateKeysHint(QFrame* mixer);
+  void ShowChannelKeys(bool on);
+  // A booking: with the melody microphone on, the booked song starts with it too.
+  void KeepMicrophone();
+  // The synth's reverb and chorus sends of the options, on their sliders.
+  void ShowSynthSends();
+  // SelectedChannel alone sounds (with a multitrack song, its track), or every channel again;
+  // the strips show each channel's mute.
+  void SoloChannel();
+  void AllChannelsOn();
+  void ShowAllChannelMutes();
   QLabel* LabelUseKey = nullptr;
   bool MixerRaised = false;
   uint8_t SelectedChannel = 1;  // the channel the detail panel and the channel menus act on

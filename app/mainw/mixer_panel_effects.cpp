@@ -266,6 +266,11 @@ void MixerPanel::SliderVocalRemover_Scroll(int16_t Value) {
   CurrentSongSettings().VocalRemover = Value;
 }
 
+void MixerPanel::ShowSynthSends() {
+  SoundFCho->setPos(Settings().cholev);
+  SoundFrev->setPos(Settings().revlev);
+}
+
 void MixerPanel::SoundFrev_Scroll(int16_t Value) {
   Settings().revlev = Value;
   if (Settings().SoundFonts) ApplySynthReverbChorus();

@@ -16,6 +16,16 @@ void NoticeTimer::ShowNotification(const QString& text) {
   EnableTimerNotify();
 }
 
+void NoticeTimer::ShowNotificationFullPeriod(const QString& text) {
+  TimerNotify.stop();
+  ShowNotification(text);
+}
+
+void NoticeTimer::StartEvery(int ms) {
+  TimerNotify.setInterval(ms);
+  TimerNotify.start();
+}
+
 void NoticeTimer::EnableTimerNotify() {
   // Enabling a running timer leaves its count as it is.
   if (!TimerNotify.isActive()) TimerNotify.start();

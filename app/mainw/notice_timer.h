@@ -15,7 +15,10 @@ class NoticeTimer {
   // The timer at its interval, connected to its handler.
   void Create();
   void ShowNotification(const QString& text);
+  // Shown for one full period, however long the one before had left.
+  void ShowNotificationFullPeriod(const QString& text);
   void EnableTimerNotify();
+  void StartEvery(int ms);
   void TimerNotify_Timer();
   // A one-shot delay: whatever shows something transient enables it, each tick disables it.
   QTimer TimerNotify;

@@ -87,6 +87,11 @@ void PerformanceViewPanel::cmdFont2_Click() {
   focusKeys_();
 }
 
+void PerformanceViewPanel::HideSongPictures() {
+  ImageCDG->hide();
+  Imagezoom->hide();
+}
+
 void PerformanceViewPanel::ImageCDG_Click() { ToggleMainBars(); }
 
 void PerformanceViewPanel::ImageCDG_MouseDown(int Button, bool ctrlHeld, const QPoint& screenAt) {

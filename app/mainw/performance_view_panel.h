@@ -40,6 +40,8 @@ class PerformanceViewPanel : public QObject {
   void HideCdgPicture();
   void ClearCdgPicture();
   void ShowZoomSwitch(bool shown);
+  // The CD+G picture and the half-page switch hidden, as a song stops.
+  void HideSongPictures();
   QLabel* ImageCDG = nullptr;
   QLabel* Imagezoom = nullptr;
   QLabel* ImageIndicator = nullptr;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QUrl>
 #include <QTableView>
 
@@ -65,6 +66,16 @@ void SongListPanel::ConnectSongGrid() {
     SongLists().CurrentSlot = 0;
     OpenSongList(10);
   });
+  // A long database fill shows its first screenful at once; the grid's redrawing is as it was after.
+  connect(&songs::Events(), &songs::SongsEvents::GridFirstPageFilled, this, [this] {
+    if (!window_->isVisible()) return;
+    SongGridModel& grid = FilesGrid();
+    const bool redraw = grid.Redraw();
+    SetListFrameVisible(true);
+    grid.SetRedraw(true);
+    MSfilesgrid->repaint();
+    grid.SetRedraw(redraw);
+  });
   connect(MSfilesgrid, &QAbstractItemView::doubleClicked, this, [this] { MSfilesgrid_DblClick(); });
   connect(&FilesGrid(), &SongGridModel::CurrentCellChanged, this, [this] {
     MSfilesgrid_LeaveCell();
@@ -107,6 +118,15 @@ bool SongListPanel::GridEvent(QObject* watched, QEvent* e) {
     return true;
   }
   if (watched == MSfilesgrid->viewport()) {
+    // A right click, or any click with Ctrl held: the grid's menu for the cell.
+    if (type == QEvent::MouseButtonPress) {
+      const auto* mouse = static_cast<QMouseEvent*>(e);
+      if (mouse->button() != Qt::RightButton && !(mouse->modifiers() & Qt::ControlModifier)) return false;
+      const QModelIndex at = MSfilesgrid->indexAt(mouse->position().toPoint());
+      if (at.isValid()) FilesGrid().SetCurrentCell(at.row(), at.column());
+      emit CellMenuRequested();
+      return true;
+    }
     if (type == QEvent::DragEnter || type == QEvent::DragMove) {
       auto* d = static_cast<QDropEvent*>(e);
       if (d->mimeData()->hasUrls()) d->acceptProposedAction();

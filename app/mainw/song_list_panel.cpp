@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTableView>
@@ -20,6 +21,7 @@
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
 #include "karaoke/view/karaoke_monitor.h"
+#include "midi/midi_events.h"
 #include "platform/forms/forms.h"
 #include "platform/os/special_folders.h"
 #include "settings/options_file.h"
@@ -87,6 +89,30 @@ void SongListPanel::HideExplorer() {
 }
 
 tb::CtrCatalogue& SongListPanel::Catalogue() { return MadeAtFirstNeed(ctrCatalogue, PictureMediaScroll, makeCatalogue_); }
+
+bool SongListPanel::TakeRequestedFocus(midi::FocusTarget target) {
+  QWidget* sink = nullptr;
+  if (target == midi::FocusTarget::MSfilesgrid) sink = MSfilesgrid;
+  else if (target == midi::FocusTarget::MediaExplorer) sink = MediaExplorer;
+  if (sink) sink->setFocus();
+  return sink != nullptr;
+}
+
+void SongListPanel::HideList() { FrameList->hide(); }
+
+bool SongListPanel::GridShown() const { return MSfilesgrid->isVisible(); }
+
+bool SongListPanel::SearchShown() const { return SearchCtl && SearchCtl->isVisible(); }
+
+void SongListPanel::SaveExplorerIndex() {
+  if (MediaExplorer) MediaExplorer->IndicizzaSuFile();
+}
+
+void SongListPanel::CreateTypeAheadBox(QWidget* bottom) {
+  TextRS = new QLineEdit(bottom);
+  TextRS->setGeometry(8, 48, 160, 22);
+  TextRS->hide();
+}
 
 void SongListPanel::CreateListControls(QWidget* bottom) {
   AttachSongGrid(MSfilesgrid);

@@ -25,6 +25,9 @@ class SearchCtl;
 class ctrSlistNum;
 struct CatalogueHooks;
 struct MediaExplorerHooks;
+namespace midi {
+enum class FocusTarget;
+}
 
 // What the song list needs of the window around it.
 struct SongListHooks {
@@ -44,8 +47,19 @@ class SongListPanel : public QObject {
   void Create(QWidget* window, SongListHooks hooks, MediaExplorerHooks explorer, CatalogueHooks catalogue);
   // The list's name and number entry on the bottom panel, and the grid given its model.
   void CreateListControls(QWidget* bottom);
+  bool ListShown() const;  // FrameList
+  void HideList();
+  bool GridShown() const;
+  bool SearchShown() const;  // false before the search panel is made
+  // The explorer's index written to its file, when the explorer is made.
+  void SaveExplorerIndex();
+  // The type-ahead box on the bottom panel, hidden until a letter is typed on the grid.
+  void CreateTypeAheadBox(QWidget* bottom);
   void ConnectSongGrid();
   void SetListFrameVisible(bool visible);
+  // The keyboard to the grid or the explorer when the engine asks for one of them; false
+  // when it asks for neither, or for the explorer before it is made.
+  bool TakeRequestedFocus(midi::FocusTarget target);
   // The list dispatcher: the grid shows list slot Slist (0 to 45; any other number is
   // refused) with the cell last selected in it.
   void OpenSongList(uint8_t Slist);
@@ -98,7 +112,6 @@ class SongListPanel : public QObject {
   // grid's colours.
   void ShapeGrid(int statusHeight, int bottomHeight);
   void ColourGrid();
-  bool ListShown() const;
   // Hidden under a view along the bottom, or as an engine asks, the pad window left where it
   // is.
   void HideListFrame();
@@ -130,7 +143,7 @@ class SongListPanel : public QObject {
   tb::CtrCatalogue* ctrCatalogue = nullptr;  // none before that
   QLabel* LabelSongListName = nullptr;
   ctrSlistNum* ctrSlistnum1 = nullptr;  // the song-list number entry on the bottom panel
-  QLineEdit* TextRS = nullptr;          // the typed text, made by the window on its bottom panel
+  QLineEdit* TextRS = nullptr;          // the typed text, on the bottom panel
   std::array<int32_t, 46> SavedListRow{};
   std::array<int32_t, 46> SavedListCol{};
   bool ListOpening = false;   // an opening runs
@@ -148,6 +161,8 @@ class SongListPanel : public QObject {
   void ListNameClicked();
   // The splitter let go with room below it: the explorer is opened there.
   void ExplorerPlaced();
+  // The grid's menu for its current cell, which a right or Ctrl click chose.
+  void CellMenuRequested();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;

@@ -5,10 +5,12 @@
 #include <QMouseEvent>
 
 #include "app/mainw/song_title_panel.h"
+#include "app/mainw/caption_labels.h"
 #include "app/mainw/window_look.h"
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
 #include "core/numbered_kinds.h"
+#include "core/ui_state.h"
 #include "platform/forms/forms.h"
 #include "songdb/booked_song.h"
 #include "songdb/song_state.h"
@@ -50,6 +52,25 @@ void SongTitlePanel::Create(QWidget* bottom, ChoiceHook popUpChoice) {
   for (QLabel* l : {LabelTitle, labelTitleNext, LabelInterpreter, LabelAuthor, LabelInterpreter2, LabelAuthor2, LabelEvents}) {
     l->installEventFilter(this);
   }
+  ShowCaptionsOn(this, {{midi::Caption::LabelTitle, LabelTitle},
+                        {midi::Caption::LabelAuthor, LabelAuthor},
+                        {midi::Caption::LabelInterpreter, LabelInterpreter},
+                        {midi::Caption::TitleNext, labelTitleNext},
+                        {midi::Caption::Author2, LabelAuthor2},
+                        {midi::Caption::Interpreter2, LabelInterpreter2}});
+  connect(&midi::Events(), &midi::MidiEvents::CaptionChanged, this, [](midi::Caption caption, const std::string& text) {
+    if (caption == midi::Caption::LabelTitle) Ui().LabelTitleCaption = text;
+  });
+}
+
+QString SongTitlePanel::Title() const { return LabelTitle->text(); }
+
+QString SongTitlePanel::NextTitle() const { return labelTitleNext->text(); }
+
+void SongTitlePanel::ShowNoSong() {
+  LabelTitle->setText(QStringLiteral("No song Loaded"));
+  labelTitleNext->setText(QStringLiteral("STOP"));
+  for (QLabel* l : {LabelInterpreter, LabelAuthor, LabelInterpreter2, LabelAuthor2}) l->clear();
 }
 
 void SongTitlePanel::OpenQuickEditOn(int32_t songId) {
@@ -133,11 +154,7 @@ void SongTitlePanel::ShowLarge() {
   for (QLabel* l : {labelTitleNext, LabelInterpreter2, LabelAuthor2}) SetColour(l, QPalette::WindowText, 0xFFFFFF);
 }
 
-QString SongTitlePanel::TitleText() const { return LabelTitle->text(); }
-
 QColor SongTitlePanel::TitleColour() const { return LabelTitle->palette().color(QPalette::WindowText); }
-
-QString SongTitlePanel::NextTitleText() const { return labelTitleNext->text(); }
 
 QColor SongTitlePanel::NextTitleColour() const { return labelTitleNext->palette().color(QPalette::WindowText); }
 

@@ -39,11 +39,14 @@ class SongTitlePanel : public QObject {
   // The titles on the song list's ground, the playing one in the list's colour of orphan
   // entries.
   void ColourForList(int32_t ground, int32_t fore);
-  // The titles and their colours, as the DJ panel shows them.
-  QString TitleText() const;
+  // The titles' colours, as the DJ panel shows them.
   QColor TitleColour() const;
-  QString NextTitleText() const;
   QColor NextTitleColour() const;
+  // The loaded and the booked song's titles as shown; both lines emptied, with no song loaded
+  // and STOP next.
+  QString Title() const;
+  QString NextTitle() const;
+  void ShowNoSong();
   QLabel* LabelTitle = nullptr;
   QLabel* LabelInterpreter = nullptr;
   QLabel* LabelAuthor = nullptr;

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/mainw/status_bar_panel.h"
+#include "app/mainw/caption_labels.h"
 #include "app/mainw/window_look.h"
 #include "controls/form_line.h"
 #include "platform/forms/forms.h"
@@ -46,6 +47,16 @@ void StatusBarPanel::Create(QWidget* window) {
   LabelClose = MakeLabel(FrameStatus, QStringLiteral("x"), {996, 21, 14, 20}, kLabelText, 12, true);
   for (QLabel* l : {Labelminimize, LabelClose}) l->setAlignment(Qt::AlignCenter);
   for (QLabel* l : {Labelminimize, LabelClose}) l->installEventFilter(this);
+  ShowCaptionsOn(this, {{midi::Caption::LabelCurrent, LabelCurrent}});
+}
+
+void StatusBarPanel::ShowListEntry(const QString& text) { LbList->setText(text); }
+
+void StatusBarPanel::ShowListEntryLine(bool shown) { LbList->setVisible(shown); }
+
+void StatusBarPanel::EnableSizeSwitch() {
+  LabelMaximize->setEnabled(true);
+  LabelMaximize->installEventFilter(this);
 }
 
 void StatusBarPanel::PlaceSongLabels(int menuBarRight, int32_t outerTwips) {
@@ -67,6 +78,7 @@ bool StatusBarPanel::eventFilter(QObject* watched, QEvent* e) {
   }
   if (watched == Labelminimize) emit MinimizeClicked();
   else if (watched == LabelClose) emit CloseClicked();
+  else if (watched == LabelMaximize) emit SizeSwitchClicked();
   else return QObject::eventFilter(watched, e);
   return true;
 }

@@ -5,6 +5,7 @@
 
 class QFrame;
 class QImage;
+class QString;
 class QLabel;
 class QTime;
 class QWidget;
@@ -25,6 +26,11 @@ class StatusBarPanel : public QObject {
   void PlaceSongLabels(int menuBarRight, int32_t outerTwips);
   // The window's row just under the bar, where a panel opens clear of the menus.
   int RowBelow() const;
+  // The size switch answers clicks once the window-size commands stand behind it.
+  void EnableSizeSwitch();
+  // The list's selected song over the current song, shown while the grid has the keyboard.
+  void ShowListEntry(const QString& text);
+  void ShowListEntryLine(bool shown);
 
   // Its place as the window lays it out: across the window's width, its line to the outer
   // width, the title bar's buttons kept their distance from the window's right edge; slid
@@ -59,6 +65,7 @@ class StatusBarPanel : public QObject {
  signals:
   void MinimizeClicked();
   void CloseClicked();
+  void SizeSwitchClicked();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;

@@ -1,26 +1,32 @@
 // The tablet panel's opener.
 #include "app/mainw/tablet_opener.h"
 
-#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
 #include "app/mainw/mainw.h"
 #include "app/mainw/window_look.h"
+#include "karaoke/karaoke_events.h"
 #include "settings/program_settings.h"
 
 namespace tb {
 
+void TabletOpener::Create() {
+  ImageTablet = look::MakeImage(&main_, {992, 100, 32, 32});
+  ImageTablet->installEventFilter(&main_);
+  CommandTablet = new QPushButton(&main_);
+  CommandTablet->setGeometry(992, 132, 32, 24);
+  CommandTablet->hide();
+  QObject::connect(CommandTablet, &QPushButton::clicked, &main_, [this] { CommandTablet_Click(); });
+  QObject::connect(&karaoke::Events(), &karaoke::KaraokeEvents::ShowTabletButtonRequested, CommandTablet, &QWidget::show);
+}
+
 void TabletOpener::CommandTablet_Click() {
   main_.Pad.LoadPadWindow();
-  TabletPanel& tablet = main_.Tablet;
-  tablet.FrameTablet->show();
-  tablet.FrameTablet->raise();
-  tablet.Tslist_SetColor();
-  tablet.Tslist_SetNames();
+  main_.Tablet.Open();
   // The notice timer's tick hides the panel again.
   if (Settings().hideT) main_.Notify.EnableTimerNotify();
-  if (main_.SongList.FrameList->isVisible()) main_.Layout.Move_barraAccordi();
+  if (main_.SongList.ListShown()) main_.Layout.Move_barraAccordi();
 }
 
 void TabletOpener::PlaceAtSide(int32_t mode, int width) {

@@ -14,6 +14,8 @@ class Mainw;
 class TabletOpener {
  public:
   explicit TabletOpener(Mainw& main) : main_(main) {}
+  // The picture and the hidden button, in front of the panels made before them.
+  void Create();
   void CommandTablet_Click();
   // At the right (mode 0) or the left of a window this wide, hidden in mode 2; the button
   // shown or hidden as the song asks.

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/mainw/tablet_panel.h"
+#include "app/mainw/window_look.h"
 #include "controls/kaw_button.h"
 #include "core/commands.h"
 #include "core/ui_state.h"
@@ -49,6 +50,20 @@ constexpr TabletTable kStrip = {{
 
 }  // namespace
 
+void TabletPanel::CreateFrame(QWidget* window) {
+  FrameTablet = look::MakeFrame(window, {104, 53, 920, 105}, look::kFrameBack);
+  FrameTablet->hide();
+}
+
+void TabletPanel::Open() {
+  FrameTablet->show();
+  FrameTablet->raise();
+  Tslist_SetColor();
+  Tslist_SetNames();
+}
+
+void TabletPanel::Hide() { FrameTablet->hide(); }
+
 void TabletPanel::Create(QWidget* songList) {
   songList_ = songList;
   const auto make = [this](const QString& caption) {
@@ -78,7 +93,7 @@ void TabletPanel::Create(QWidget* songList) {
     });
   }
   connect(closeTbl, &KawButton::Click, this, [this] {
-    FrameTablet->hide();
+    Hide();
     emit Closed();
   });
   LayoutTabletPanel(false);
@@ -169,7 +184,5 @@ void TabletPanel::PlaceAtSide(int32_t mode, int width) {
   if (mode == 0) FrameTablet->move(width - FrameTablet->width(), FrameTablet->y());
   if (mode == 1) FrameTablet->move(0, FrameTablet->y());
 }
-
-void TabletPanel::Hide() { FrameTablet->hide(); }
 
 }  // namespace tb

@@ -17,9 +17,13 @@ class KawButton;
 class TabletPanel : public QObject {
   Q_OBJECT
  public:
-  // The buttons in FrameTablet, which the window makes in its look; songList: the list frame,
-  // whose showing changes what the command buttons do.
+  // FrameTablet, hidden, at its place in the window's stacking; the buttons in it come with
+  // Create. songList: the list frame, whose showing changes what the command buttons do.
+  void CreateFrame(QWidget* window);
   void Create(QWidget* songList);
+  // The panel shown in front with the current list names and colours, or hidden.
+  void Open();
+  void Hide();
   // A compact block of three rows (a narrow upright window) or a strip of two.
   void LayoutTabletPanel(bool compact);
   void TSlist_MouseDown(int16_t Index);
@@ -30,7 +34,6 @@ class TabletPanel : public QObject {
   // the right (mode 0) or the left (mode 1) of a window this wide.
   void SetPortrait(bool portrait);
   void PlaceAtSide(int32_t mode, int width);
-  void Hide();
   QFrame* FrameTablet = nullptr;
   std::array<KawButton*, 9> TButton{};
   std::array<KawButton*, 10> TSlist{};

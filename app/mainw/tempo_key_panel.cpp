@@ -10,6 +10,7 @@
 #include "controls/kaw_button.h"
 #include "app/mainw/mixer_controls.h"
 #include "app/mainw/tempo_key_panel.h"
+#include "app/mainw/caption_labels.h"
 #include "audio/audio_song_state.h"
 #include "audio/player_levels.h"
 #include "audio/dj/dj_effects.h"
@@ -96,24 +97,15 @@ void TempoKeyPanel::Create(QWidget* bottom, QWidget* mixer, QWidget* window, con
   connect(MasterToneP, &KawButton::Click, this, &TempoKeyPanel::MasterToneP_Click);
   connect(MasterToneExit, &KawButton::Click, this, &TempoKeyPanel::MasterToneExit_Click);
 
-  // The captions the loaders and the booking set on these labels.
-  connect(&midi::Events(), &midi::MidiEvents::CaptionChanged, this,
-          [this](midi::Caption caption, const std::string& text) {
-            QLabel* label = nullptr;
-            switch (caption) {
-              case midi::Caption::Tonalita: label = labelTonalita; break;
-              case midi::Caption::LbLtempo2: label = LbLtempo2; break;
-              case midi::Caption::Tonalita2: label = Labeltonalita2; break;
-              case midi::Caption::Key2: label = LabelKey2; break;
-              case midi::Caption::LblTempo_2: label = LblTempo_2; break;
-              case midi::Caption::LblTempo2_2:
-                label = LblTempo2_2;
-                Ui().LblTempo2_2Caption = text;
-                break;
-              default: break;
-            }
-            if (label) label->setText(QString::fromStdString(text));
-          });
+  ShowCaptionsOn(this, {{midi::Caption::Tonalita, labelTonalita},
+                        {midi::Caption::LbLtempo2, LbLtempo2},
+                        {midi::Caption::Tonalita2, Labeltonalita2},
+                        {midi::Caption::Key2, LabelKey2},
+                        {midi::Caption::LblTempo_2, LblTempo_2},
+                        {midi::Caption::LblTempo2_2, LblTempo2_2}});
+  connect(&midi::Events(), &midi::MidiEvents::CaptionChanged, this, [](midi::Caption caption, const std::string& text) {
+    if (caption == midi::Caption::LblTempo2_2) Ui().LblTempo2_2Caption = text;
+  });
 }
 
 void TempoKeyPanel::TempoDown_Click() { StepTempo(-1); }

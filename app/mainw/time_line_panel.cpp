@@ -9,6 +9,7 @@
 
 #include "app/mainw/time_line_panel.h"
 #include "app/mainw/window_look.h"
+#include "app/mainw/caption_labels.h"
 #include "audio/audio_song_state.h"
 #include "controls/ex_progress_bar.h"
 #include "controls/progress_control.h"
@@ -110,6 +111,10 @@ void TimeLinePanel::Create(QWidget* bottom, QWidget* tablet, QWidget* mixer, QWi
   ProgressControl1 = LevelBar(mixer, {270, 8, 10, 120});
   ProgressControl2 = LevelBar(mixer, {284, 8, 10, 120});
   ProgressControl3 = LevelBar(secondTrack, {340, 8, 10, 100});
+  ShowCaptionsOn(this, {{midi::Caption::LblTempo, LblTempo},
+                        {midi::Caption::LabelTsig1, LabelTsig[1]},
+                        {midi::Caption::LabelCurrentMidiPos, LabelCurrentMidiPos},
+                        {midi::Caption::LabelSignature, LabelSignature}});
 }
 
 QString TimeLinePanel::ClockText(int64_t seconds) {
@@ -121,7 +126,7 @@ QString TimeLinePanel::ClockText(int64_t seconds) {
 void TimeLinePanel::SliderTime_Scroll(int16_t) { SLIDERTIME_INSCROLL = true; }
 
 void TimeLinePanel::SliderTime_DblClick() {
-  emit JumpRequested();
+  emit JumpRequested(SliderTime->Pos());
   SLIDERTIME_INSCROLL = false;
   emit DragEnded();
 }
@@ -139,10 +144,10 @@ void TimeLinePanel::SliderTime_Click() {
 void TimeLinePanel::TimerGestures_Timer() {
   if (!SLIDERTIME_INSCROLL || QGuiApplication::mouseButtons() != Qt::NoButton) return;
   // An audio song jumps only after the slider's own click: a drag let go elsewhere stays put.
-  if (Song().SongKind != kAudioSong) emit JumpRequested();
+  if (Song().SongKind != kAudioSong) emit JumpRequested(SliderTime->Pos());
   else if (AudioSeekPending) {
     AudioSeekPending = false;
-    emit JumpRequested();
+    emit JumpRequested(SliderTime->Pos());
   }
   // The focus leaving the slider ends the drag; a hidden window keeps its focus, so the drag
   // ends here as well: one release makes one jump.
@@ -204,6 +209,14 @@ void TimeLinePanel::ShowSingStartBar(int units) {
   bar->show();
   bar->raise();
   bar->AutoClear(run);
+}
+
+void TimeLinePanel::CreateCountDownBars(QWidget* window) {
+  for (ExProgressBar** bar : {&ExProgressBar1, &ExProgressBar2}) {
+    *bar = new ExProgressBar(window);
+    (*bar)->setGeometry(312, 390, 400, 14);
+    (*bar)->hide();
+  }
 }
 
 void TimeLinePanel::ColourCountdownBars() {

@@ -67,7 +67,9 @@ class TimeLinePanel : public QObject {
   ProgressControl* ProgressControl1 = nullptr;
   ProgressControl* ProgressControl2 = nullptr;
   ProgressControl* ProgressControl3 = nullptr;
-  // The two count-down bars before singing; "altkbr" chooses the one that runs.
+  // The two count-down bars before singing; "altkbr" chooses the one that runs. They stand in
+  // front of the window's panels, so the window has them made once those are.
+  void CreateCountDownBars(QWidget* window);
   ExProgressBar* ExProgressBar1 = nullptr;
   ExProgressBar* ExProgressBar2 = nullptr;
   QTimer TimerGestures;
@@ -81,7 +83,7 @@ class TimeLinePanel : public QObject {
 
  signals:
   // The song to the slider's position.
-  void JumpRequested();
+  void JumpRequested(int32_t position);
   // The drag is over: the keyboard goes back to the window.
   void DragEnded();
 

@@ -56,6 +56,8 @@ browser::WebPage* WebVideoPanel::WebPage() {
   return webPage_;
 }
 
+bool WebVideoPanel::Shown() const { return FrameYoutube->isVisible(); }
+
 void WebVideoPanel::Navigate(const std::string& url) {
   if (browser::WebPage* page = WebPage()) {
     page->Navigate(url);

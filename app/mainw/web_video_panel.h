@@ -40,6 +40,7 @@ class WebVideoPanel : public QObject, public video::WebVideoHost {
   void PlaceAcross(int left, int width);
   // The web page as tall as the frame again, its border outside.
   void FitBrowserHeight();
+  bool Shown() const;  // while the web-video mode lasts
   QFrame* FrameYoutube = nullptr;
   QWidget* WebBrowser1 = nullptr;
   QPushButton* CmdImport = nullptr;

@@ -29,6 +29,7 @@ class WindowInput {
   // delta, 120 a notch.
   void MouseWheel(int32_t MouseKeys, int32_t Rotation, int32_t Xpos, int32_t Ypos);
   // The wheel is hooked to this window while the grid has the keyboard.
+  void FollowGridFocus(bool focused);
   bool WheelHookedHere = false;
 
  private:

@@ -163,7 +163,7 @@ bool WindowLayout::ArrangeLowerPanels(const LowerPanelPlacement& p) {
   main_.WebVideo.PlaceAcross(p.webLeft, p.webWidth);
   if (p.lockUpdates) main_.setUpdatesEnabled(true);
   // The keys come back to the window after the area moved.
-  main_.LyricArea.FocusSink();
+  main_.LyricArea.FocusSinkIfShown();
   return true;
 }
 
