@@ -38,28 +38,13 @@ using L = midi::Caption;
 std::atomic<int64_t> gNow{1'000'000};
 int64_t FakeNow() { return gNow.load(); }
 
-// The song's stored start locator, as the test sets it.
-class LocatedSong : public FakeCurrentSong {
- public:
-  int StartLocator() override { return startLocator; }
-  int startLocator = 0;
-};
-
-class AudioSongRoadTest : public SongLoadTest {
+class AudioSongRoadTest : public AudioSongTest {
  protected:
   void SetUp() override {
-    SongLoadTest::SetUp();
-    registrations.Add(CurrentSongParamsSlot, &song);
-    registrations.Add(AudioPlayerSideSlot, &side);
-    registrations.Add(SongLoadMutesSlot, &mutes);
+    AudioSongTest::SetUp();
     SetTickCountSource(FakeNow);
-    SetTransportWaitForTests([](int32_t) {});
-    Settings().Autostart = 0;
-    Settings().DelayMS = 0;
     Settings().cpuarch = 1;
-    Settings().Wasapi = false;
     midi::MidiEvents& ev = midi::Events();
-    QObject::connect(&ev, &midi::MidiEvents::StopAudioPlayersRequested, &context, &StopAudioSongPlayers);
     QObject::connect(&ev, &midi::MidiEvents::WaitTextShown, &context,
                      [this](const std::string& text, bool) { waitTexts.push_back(text); });
     QObject::connect(&ev, &midi::MidiEvents::WaitTextHidden, &context, [this](bool) { ++waitHides; });
@@ -67,10 +52,8 @@ class AudioSongRoadTest : public SongLoadTest {
     QObject::connect(&ev, &midi::MidiEvents::StopDisplayTimerRequested, &context, [this] { ++timerStops; });
   }
   void TearDown() override {
-    StopSong();
-    SetTransportWaitForTests(nullptr);
+    AudioSongTest::TearDown();
     SetTickCountSource(nullptr);
-    SongLoadTest::TearDown();
   }
   std::string Tone(const std::string& name, double seconds = 3.0) {
     EXPECT_TRUE(audioctl::testing::WriteMp3Tone(dir.Path(name), 440, seconds));
@@ -83,14 +66,9 @@ class AudioSongRoadTest : public SongLoadTest {
   int16_t Main() const { return AudioState().CurrentMainPlayer; }
   bool Playing(int16_t p) { return control.Status(p) == audioctl::kPlaying; }
 
-  LocatedSong song;
-  AudioEngineSide side;
-  MidiEngineMutes mutes;
-  QObject context;
   std::vector<std::string> waitTexts;
   int waitHides = 0;
   int timerStarts = 0, timerStops = 0;
-  tb::testing::Registrations registrations;
 };
 
 // The song loads stopped on the other song player with its labels; the start waits its

@@ -18,36 +18,13 @@
 namespace tb::testing {
 namespace {
 
-class SongPlayerTest : public SongLoadTest {
+class SongPlayerTest : public AudioSongTest {
  protected:
-  void SetUp() override {
-    SongLoadTest::SetUp();
-    registrations.Add(CurrentSongParamsSlot, &song);
-    registrations.Add(AudioPlayerSideSlot, &side);
-    registrations.Add(SongLoadMutesSlot, &mutes);
-    SetTransportWaitForTests([](int32_t) {});
-    Settings().Autostart = 0;
-    Settings().DelayMS = 0;
-    Settings().Wasapi = false;
-    // The window's part of a stop.
-    QObject::connect(&midi::Events(), &midi::MidiEvents::StopAudioPlayersRequested, &context, &StopAudioSongPlayers);
-  }
-  void TearDown() override {
-    StopSong();
-    SetTransportWaitForTests(nullptr);
-    SongLoadTest::TearDown();
-  }
   static void SetKind(SongKind kind) {
     std::lock_guard lock(EngineMutex());
     Song().SongKind = kind;
   }
   static PlayerState State() { return CurrentPlayer()->State(); }
-
-  FakeCurrentSong song;
-  AudioEngineSide side;
-  MidiEngineMutes mutes;
-  QObject context;
-  tb::testing::Registrations registrations;
 };
 
 TEST_F(SongPlayerTest, EachKindThatPlaysHasAPlayerOfItsOwn) {

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_engine_side.h"
 #include "audio/audio_song_state.h"
+#include "audio/audio_transport.h"
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
 #include "core/named_paths.h"
@@ -24,12 +26,15 @@
 #include "platform/audioctl/audio_control.h"
 #include "settings/picture_helpers.h"
 #include "songdb/booked_song.h"
+#include "songdb/song_load_services.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
+#include "songs/audio_song_play.h"
 #include "songs/document_state.h"
 #include "songs/pdf_test_support.h"
 #include "songs/played_songs_history.h"
 #include "songs/songs_events.h"
+#include "testing/registrations.h"
 #include "testing/temp_folder.h"
 
 namespace tb::testing {
@@ -134,6 +139,41 @@ class SongLoadTest : public MidiEngineTest {
   RecordingDialogs dialogs;
   PlayerFakes fakes;
   SongDisplayListener window;
+};
+
+// The song's stored start locator, as the test sets it.
+class LocatedSong : public FakeCurrentSong {
+ public:
+  int StartLocator() override { return startLocator; }
+  int startLocator = 0;
+};
+
+// An audio song's tests: the engines' side of the audio players registered, no count-in and
+// no wait, and a stop that stops the players as the window would.
+class AudioSongTest : public SongLoadTest {
+ protected:
+  void SetUp() override {
+    SongLoadTest::SetUp();
+    registrations.Add(CurrentSongParamsSlot, &song);
+    registrations.Add(AudioPlayerSideSlot, &side);
+    registrations.Add(SongLoadMutesSlot, &mutes);
+    SetTransportWaitForTests([](int32_t) {});
+    Settings().Autostart = 0;
+    Settings().DelayMS = 0;
+    Settings().Wasapi = false;
+    QObject::connect(&midi::Events(), &midi::MidiEvents::StopAudioPlayersRequested, &context, &StopAudioSongPlayers);
+  }
+  void TearDown() override {
+    StopSong();
+    SetTransportWaitForTests(nullptr);
+    SongLoadTest::TearDown();
+  }
+
+  LocatedSong song;
+  AudioEngineSide side;
+  MidiEngineMutes mutes;
+  QObject context;
+  tb::testing::Registrations registrations;
 };
 
 }  // namespace tb::testing

@@ -15,16 +15,24 @@
 namespace tb::audio {
 namespace {
 
+// A stream with a tone for its source, on a server of the test's own.
+class PulseOutputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string why = server.Start();
+    if (server.CouldNotStart()) GTEST_SKIP() << why;
+    ASSERT_EQ(why, "");
+    stream.AddSource(&tone);
+  }
+
+  testing::PrivatePulseServer server;
+  testing::ToneSource tone{1000, 0.5f};
+  AudioStream stream;
+};
+
 // The stream plays on a server of the test's own for as long as the server serves; when the
 // server goes, the stream says so once and the null clock keeps the sources running.
-TEST(PulseOutputTest, PlaysUntilTheServerGoesThenTheNullClockGoesOn) {
-  testing::PrivatePulseServer server;
-  const std::string why = server.Start();
-  if (server.CouldNotStart()) GTEST_SKIP() << why;
-  ASSERT_EQ(why, "");
-  AudioStream stream;
-  testing::ToneSource tone(1000, 0.5f);
-  stream.AddSource(&tone);
+TEST_F(PulseOutputTest, PlaysUntilTheServerGoesThenTheNullClockGoesOn) {
   std::atomic<int> losses{0};
   stream.SetDeviceLostHandler([&](const std::string&) { ++losses; });
   const int latency = kEngineRate / 50;
@@ -47,14 +55,7 @@ TEST(PulseOutputTest, PlaysUntilTheServerGoesThenTheNullClockGoesOn) {
 // The latency is the server's for the block written last, timed as it is written: a block is
 // heard that long after its render, so readings at any moment between blocks agree, where the
 // server's queue read at those moments swings by the blocks it asks for at once.
-TEST(PulseOutputTest, TheLatencyIsTheBlockWrittenLastsAtAnyMoment) {
-  testing::PrivatePulseServer server;
-  const std::string why = server.Start();
-  if (server.CouldNotStart()) GTEST_SKIP() << why;
-  ASSERT_EQ(why, "");
-  AudioStream stream;
-  testing::ToneSource tone(1000, 0.5f);
-  stream.AddSource(&tone);
+TEST_F(PulseOutputTest, TheLatencyIsTheBlockWrittenLastsAtAnyMoment) {
   const int asked = kEngineRate / 5;  // 200 ms, in blocks of 50
   ASSERT_TRUE(stream.OpenDevice(OutputKind::PulseAudio, 0, asked)) << stream.LastError();
   ASSERT_TRUE(tb::testing::WaitUntil([&] { return tone.Frames() > uint64_t(asked) * 4; }));
@@ -75,7 +76,7 @@ TEST(PulseOutputTest, TheLatencyIsTheBlockWrittenLastsAtAnyMoment) {
 }
 
 // Without a server the open fails, says why, and the null clock runs in its place.
-TEST(PulseOutputTest, NoServerIsAnErrorAndTheNullClockRuns) {
+TEST(PulseOutputWithoutAServer, OpeningIsAnErrorAndTheNullClockRuns) {
   testing::ServerProcess nowhere;
   nowhere.SetEnv("PULSE_SERVER", "unix:" + (nowhere.Dir() / "none").string());
   AudioStream stream;
