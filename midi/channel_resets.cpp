@@ -32,6 +32,7 @@ void AllSoundOff() {
 }
 
 void ChannelSoundOff(uint8_t channel) {
+  std::lock_guard lock(EngineMutex());
   if (channel < 1 || channel > 16) return;
   SendMidiShort(Cc(channel), 120, 0, false);
 }
@@ -45,6 +46,7 @@ void PanicAllChannels() {
 }
 
 void NotesOffChannel(uint8_t channel) {
+  std::lock_guard lock(EngineMutex());
   if (channel < 1 || channel > 16) return;
   ChannelTables& t = Channels();
   for (int note = 0; note < 128; ++note) {

@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/numbered_kinds.h"
+
+namespace tb {
+
+// What the windows read of the song, its lyrics and chords, and ask of them. The clock thread steps the song under
+// EngineMutex(): each routine here takes it itself for its own short pass, so a window never
+// holds it and never sees a value torn by a tick.
+
+// The song at one moment, copied in one pass.
+struct SongSnapshot {
+  SongKind kind = kNoSong;
+  double position = 0;
+  int32_t playIndex = 0;
+  double playIndexTime = 0;  // the time of the event at playIndex
+  double lastEventTime = 0;  // the time of the last event in the table
+  int32_t eventCount = 0;
+  int32_t bar = 0, beat = 0;
+  int numerator = 4, denominator = 4;
+  int32_t ppqn = 480;
+  double bpm = 120;
+  double tempoRatio = 1.0;
+  double quarter = 0;  // the current tempo entry's quarter note, in song time
+  int32_t transpose = 0;
+  uint8_t masterVolume = 100;
+  bool metronomeOn = false;
+  bool msTimeBase = false;
+  bool multiTrackFile = false;
+  double msPerTick = 0;  // at the song's average tempo
+  double initialMsPerTick = 0;  // the file's first tempo
+  double firstBpm = 0;  // the tempo map's first entry
+  uint8_t queuedLocator = 0;  // a locator jump waiting for its bar; 0 for none
+  bool linkedMidi = false;  // the song's texts come with a MIDI file of their own
+  std::string keyText;  // the key the song's texts name
+};
+SongSnapshot ReadSongSnapshot();
+SongKind PlayingSongKind();
+
+// Master volume of the MIDI song, clamped to 0..100.
+void SetMasterMidiVolume(int level);
+// The file's own tempo again; returns the song's tempo.
+double ResetSongTempo();
+// Every note released and the file's own key again.
+void ResetSongKey();
+// A song about to load: stopped, its own tempo, every drum part on.
+void ResetSongForLoad();
+// The clamped peak level since the last call, which starts the fall from there.
+int32_t TakePeakLevel(int32_t cap);
+void SetVisualMetronomeOn(bool on);
+// What a collection appended to the song just loaded: dropped, or made part of the song.
+void DropAppendedEvents();
+void KeepAppendedEvents();
+// True once for each beat the visual metronome has not shown yet.
+bool TakeBeatMark(int beat);
+
+// The lyrics' and chords' facts at one moment.
+struct LyricFacts {
+  bool controllerSync = false;  // the song carries its own timing marks
+  bool syllablesTimed = false;
+  bool hasChords = false;
+  int32_t syllableCount = 0;
+  int32_t currentLine = 0, audioCurrentLine = 0;
+};
+LyricFacts ReadLyricFacts();
+void SetControllerSync(bool on);
+// Every screen slot of the lyrics is drawn again.
+void RedrawLyricSlots();
+
+}  // namespace tb
