@@ -24,6 +24,7 @@ void Pause(int ms) {
 }  // namespace
 
 void AllSoundOff() {
+  std::lock_guard lock(EngineMutex());
   const bool styleRuns = StylePlayerRunning();
   for (int ch = 1; ch <= 16; ++ch) {
     if (ch == 10 && styleRuns) continue;

@@ -77,12 +77,10 @@ void ResetSongForLoad() {
   Channels().DrumPartSwitch.fill(1);
 }
 
-int32_t TakePeakLevel(int32_t cap) {
-  std::lock_guard lock(EngineMutex());
-  SongModel& m = Song();
-  const int32_t level = std::min<int32_t>(m.PeakLevel, cap);
-  m.PeakLevel = static_cast<uint8_t>(level);
-  return level;
+uint8_t MidiPeakLevel() { return Song().PeakLevel; }
+
+void LowerMidiPeakLevel(uint8_t peak, int32_t level) {
+  Song().PeakLevel.compare_exchange_strong(peak, static_cast<uint8_t>(level));
 }
 
 void SetVisualMetronomeOn(bool on) {

@@ -47,8 +47,10 @@ double ResetSongTempo();
 void ResetSongKey();
 // A song about to load: stopped, its own tempo, every drum part on.
 void ResetSongForLoad();
-// The clamped peak level since the last call, which starts the fall from there.
-int32_t TakePeakLevel(int32_t cap);
+// The MIDI level the sequencer raises and the display lowers: it falls from peak (as read)
+// to level, unless the sequencer set a new one since (an atomic: no lock).
+uint8_t MidiPeakLevel();
+void LowerMidiPeakLevel(uint8_t peak, int32_t level);
 void SetVisualMetronomeOn(bool on);
 // What a collection appended to the song just loaded: dropped, or made part of the song.
 void DropAppendedEvents();

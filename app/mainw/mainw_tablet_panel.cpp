@@ -9,6 +9,7 @@
 #include "core/numbered_kinds.h"
 #include "midi/play_stop.h"
 #include "midi/playback_clock.h"
+#include "midi/song_commands.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
 #include "songs/music_stand.h"
@@ -18,10 +19,7 @@
 namespace tb {
 namespace {
 
-SongKind PlayingKind() {
-  std::lock_guard lock(EngineMutex());
-  return Song().SongKind;
-}
+SongKind PlayingKind() { return PlayingSongKind(); }
 
 }  // namespace
 

@@ -27,6 +27,7 @@
 #include "midi/player_interfaces.h"
 #include "midi/output_router.h"
 #include "midi/play_stop.h"
+#include "midi/song_commands.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include "settings/companion_files.h"
@@ -46,32 +47,6 @@ constexpr int kTickCounterWrap = 99999;
 // Ticks without a key before the automatic keyboard lock engages.
 constexpr int32_t kIdleTicksBeforeLock = 50;
 constexpr int32_t kMidiLevelCap = 127;
-
-// What the MIDI step shows, read in one go under the engine lock so that no value is torn
-// between the sequencer's thread and this one.
-struct MidiSnapshot {
-  double position = 0;
-  int32_t playIndex = 0;
-  double lastEventTime = 0;
-  int32_t bar = 0, beat = 0;
-  int numerator = 4, denominator = 4;
-  double tempo = 120;
-};
-
-MidiSnapshot ReadMidiSnapshot() {
-  std::lock_guard lock(EngineMutex());
-  const SongModel& m = Song();
-  MidiSnapshot s;
-  s.position = m.SongPosition;
-  s.playIndex = m.PlayIndex;
-  s.lastEventTime = m.SongEventList[EventCountInSlots()].EventTime;
-  s.bar = m.BarCount;
-  s.beat = m.BeatInBar;
-  s.numerator = m.BeatsPerBar;
-  s.denominator = m.BeatDenominator;
-  s.tempo = m.SongBpm;
-  return s;
-}
 
 QString BarBeat(int32_t bar, int32_t beat) { return QString::number(bar) + QStringLiteral(" : ") + QString::number(beat); }
 
@@ -125,13 +100,13 @@ void RefreshTick::TimerLed_Timer() {
 
 bool RefreshTick::MidiTickStep() {
   TimeLinePanel& timeLine = main_.TimeLine;
-  const MidiSnapshot s = ReadMidiSnapshot();
+  const SongSnapshot s = ReadSongSnapshot();
   const double msPerTick = LoadState().MsPerTickAverageTempo;
   timeLine.labelTime->setText(TimeLinePanel::ClockText(static_cast<int64_t>(std::nearbyint(s.position / 1000 * msPerTick))));
   timeLine.LabelTsig[1]->setText(BarBeat(s.bar, s.beat));
   timeLine.LabelCurrentMidiPos->setText(timeLine.LabelTsig[1]->text());
   timeLine.LabelSignature->setText(timeLine.LabelTsig[0]->text());
-  timeLine.LblTempo->setText(QString::number(static_cast<int64_t>(s.tempo)));
+  timeLine.LblTempo->setText(QString::number(static_cast<int64_t>(s.bpm)));
   timeLine.LabelCountDown->setText(timeLine.RemainingTimeText(AudioPosition, TimerLed.interval()));
   const bool hasLocators = CurrentSongParamsSlot.Get().HasLocators();
   if (hasLocators) ApplyLocatorMedia(1);
@@ -148,14 +123,13 @@ bool RefreshTick::MidiTickStep() {
   }
   timeLine.LabelTsig[0]->setText(QString::number(s.numerator) + QStringLiteral(" / ") + QString::number(s.denominator));
 
-  // The MIDI level is the sequencer's: it falls here under the engine lock, between two of
-  // the sequencer's passes, so no new level is lost.
+  // The MIDI level is the sequencer's: it falls here only if the sequencer set no new one
+  // meanwhile, so no new level is lost.
   if (main_.FrameMixer->isVisible() && !Settings().novu) {
-    std::lock_guard lock(EngineMutex());
-    SongModel& m = Song();
-    int32_t level = std::min<int32_t>(m.PeakLevel, kMidiLevelCap);
-    timeLine.ShowLevel(timeLine.ProgressControl2, level, m.MasterMidiVolume / 127.0);
-    m.PeakLevel = static_cast<uint8_t>(level);
+    const uint8_t peak = MidiPeakLevel();
+    int32_t level = std::min<int32_t>(peak, kMidiLevelCap);
+    timeLine.ShowLevel(timeLine.ProgressControl2, level, s.masterVolume / 127.0);
+    LowerMidiPeakLevel(peak, level);
   }
   main_.Mixer.RemixLightStep();
   return true;
@@ -171,18 +145,14 @@ bool RefreshTick::AudioTickStep() {
   const bool hasLocators = CurrentSongParamsSlot.Get().HasLocators();
   if (hasLocators) ApplyLocatorMedia(2);
   if (!Ui().CrossfadeRunning && hasLocators) {
-    bool jumped = false;
-    {
-      std::lock_guard lock(EngineMutex());
-      jumped = TrackCurrentLocator(2);
-    }
+    const bool jumped = TrackCurrentLocator(2);
     // The next tick shows the new place.
     if (jumped) return false;
   }
   if (!Ui().CrossfadeRunning) main_.Mixing.CheckAutoMix();
   {
-    std::lock_guard lock(EngineMutex());
-    timeLine.LabelTsig[1]->setText(BarBeat(Song().BarCount, Song().BeatInBar));
+    const SongSnapshot s = ReadSongSnapshot();
+    timeLine.LabelTsig[1]->setText(BarBeat(s.bar, s.beat));
   }
   if (!timeLine.SLIDERTIME_INSCROLL) timeLine.SetTimeSlider(static_cast<int16_t>(ctl.PositionPercent(player)));
 
@@ -203,8 +173,8 @@ bool RefreshTick::VideoTickStep() {
   timeLine.labelTime->setText(TimeLinePanel::ClockText(position / 1000));
   timeLine.LabelCountDown->setText(timeLine.RemainingTimeText(AudioPosition, TimerLed.interval()));
   {
-    std::lock_guard lock(EngineMutex());
-    timeLine.LabelTsig[1]->setText(BarBeat(Song().BarCount, Song().BeatInBar));
+    const SongSnapshot s = ReadSongSnapshot();
+    timeLine.LabelTsig[1]->setText(BarBeat(s.bar, s.beat));
   }
   if (!timeLine.SLIDERTIME_INSCROLL) timeLine.SetTimeSlider(static_cast<int16_t>(ctl.PositionPercent(player)));
   PassEndLocator(position);

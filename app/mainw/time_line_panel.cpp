@@ -14,6 +14,7 @@
 #include "core/ui_state.h"
 #include "karaoke/karaoke_services.h"
 #include "karaoke/monitor_drawing.h"
+#include "midi/song_commands.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include "platform/forms/forms.h"
@@ -165,11 +166,8 @@ void TimeLinePanel::ShowLevel(ProgressControl* bar, int32_t& level, double scale
 QString TimeLinePanel::RemainingTimeText(int32_t audioPositionMs, int tickMs) {
   switch (Song().SongKind) {
     case kMidiSong: {
-      std::lock_guard lock(EngineMutex());
-      const SongModel& m = Song();
-      const double last = m.SongEventList[EventCountInSlots()].EventTime;
-      RemainingMs = static_cast<int32_t>((m.SongPosition - last) * LoadState().MsPerTickAverageTempo /
-                                         PlayedSpeed(m.TempoRatio));
+      const SongSnapshot s = ReadSongSnapshot();
+      RemainingMs = static_cast<int32_t>((s.position - s.lastEventTime) * s.msPerTick / PlayedSpeed(s.tempoRatio));
       break;
     }
     case kAudioSong:

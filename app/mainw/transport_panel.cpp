@@ -20,6 +20,7 @@
 #include "midi/player_interfaces.h"
 #include "midi/playback_clock.h"
 #include "midi/seek_chase.h"
+#include "midi/song_commands.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
@@ -44,30 +45,26 @@ constexpr int kButtonWidth = 36;
 constexpr int kButtonHeight = 20;
 constexpr int kButtonGap = 2;
 
-int CurrentKind() {
-  std::lock_guard lock(EngineMutex());
-  return Song().SongKind;
-}
+int CurrentKind() { return PlayingSongKind(); }
 
 bool ExclusiveOutput() { return Settings().AsioDriver || Settings().Wasapi; }
 
 // The song's position in whole milliseconds, for a linked video kept in step.
 int32_t MidiPositionMs() {
-  std::lock_guard lock(EngineMutex());
-  return static_cast<int32_t>(std::lround(Song().SongPosition * LoadState().MsPerTickAverageTempo));
+  const SongSnapshot s = ReadSongSnapshot();
+  return static_cast<int32_t>(std::lround(s.position * s.msPerTick));
 }
 
 // Four quarter notes in the song's time unit: ticks, or milliseconds at the current tempo.
-double FourQuarters(const SongModel& m) {
-  const double quarter = m.msTimeBase ? 60000.0 / (m.SongBpm > 0 ? m.SongBpm : 120) : m.Ppqn;
+double FourQuarters(const SongSnapshot& s) {
+  const double quarter = s.msTimeBase ? 60000.0 / (s.bpm > 0 ? s.bpm : 120) : s.ppqn;
   return 4 * quarter;
 }
 
 // The MIDI song's position four quarters on (forward) or back.
 int32_t WindTarget(bool forward) {
-  std::lock_guard lock(EngineMutex());
-  const SongModel& m = Song();
-  return static_cast<int32_t>(std::nearbyint(m.SongPosition + (forward ? 1 : -1) * FourQuarters(m)));
+  const SongSnapshot s = ReadSongSnapshot();
+  return static_cast<int32_t>(std::nearbyint(s.position + (forward ? 1 : -1) * FourQuarters(s)));
 }
 
 // A button that works is out of reach until its handler returns.
@@ -216,7 +213,6 @@ void TransportPanel::pause_resume() {
         if (side.SecondTrackOn()) ctl.Pause(kSecondTrackPlayer);
         StopPlaybackTimer();
         t.Paused = true;
-        std::lock_guard lock(EngineMutex());
         AllNotesOff();
       } else {
         if (SongFacts().LinkedVideo() && Settings().hvidsync) emit midi::Events().VideoSeekRequested(MidiPositionMs());
@@ -244,7 +240,6 @@ void TransportPanel::pause_resume() {
         if (side.SecondTrackOn()) ctl.Pause(kSecondTrackPlayer);
         if (AudioState().LinkedMidi) {
           StopPlaybackTimer();
-          std::lock_guard lock(EngineMutex());
           AllNotesOff();
         }
         for (int track = 1; side.MultitrackMode() && track < side.MultitrackTrackCount(); ++track) {

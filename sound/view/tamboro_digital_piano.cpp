@@ -241,7 +241,6 @@ void TamboroDigitalPiano::ChVol_MouseUp(int part, int button) {
 
 void TamboroDigitalPiano::DPTranspose_MouseUp(int part, int button) {
   DPTranspose[part]->setText(QString::number(Step(DPTranspose[part]->text().toInt(), button, -36, 36, 0)));
-  std::lock_guard lock(EngineMutex());
   ChannelSoundOff(PartChannel(part));
 }
 
@@ -256,10 +255,7 @@ void TamboroDigitalPiano::DPDetune_MouseUp(int part, int button) {
 }
 
 void TamboroDigitalPiano::CheckMute_Press(int part) {
-  {
-    std::lock_guard lock(EngineMutex());
-    ChannelSoundOff(PartChannel(part));
-  }
+  ChannelSoundOff(PartChannel(part));
   Focus();
 }
 
