@@ -60,7 +60,7 @@ ChannelSnapshot FallChannelLevel(int channel, bool playing) {
   return Copy(c);
 }
 
-bool ToggleChannelMute(int channel) {
+bool FlipChannelMute(int channel) {
   if (!Valid(channel)) return false;
   std::lock_guard lock(EngineMutex());
   const bool muted = !Entry(channel).ChannelMute;

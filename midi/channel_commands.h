@@ -28,8 +28,8 @@ ChannelSnapshot TakeChannelLed(int channel);
 // The level shown on a strip: it falls by 10 a call; a held note keeps it at 20 while the song plays.
 ChannelSnapshot FallChannelLevel(int channel, bool playing);
 
-// A muted channel's notes stop. Toggle returns the new state.
-bool ToggleChannelMute(int channel);
+// A muted channel's notes stop. Flip returns the new state.
+bool FlipChannelMute(int channel);
 void SetChannelMute(int channel, bool muted);
 // Every channel muted but solo, whose notes stop; then every note off.
 void SoloChannel(int solo);

@@ -23,6 +23,7 @@
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
 #include "midi/play_stop.h"
+#include "midi/song_commands.h"
 #include "midi/song_model.h"
 #include "platform/audioctl/audio_control.h"
 #include "settings/program_settings.h"
@@ -57,9 +58,9 @@ std::string InSungCase(const std::string& text) {
 }
 
 // Milliseconds of one event time of the loaded MIDI song.
-double MsPerEventTime(const SongModel& song) {
-  if (song.msTimeBase || song.InitialMsPerTick <= 0) return 1.0;
-  return song.InitialMsPerTick;
+double MsPerEventTime(const SongSnapshot& song) {
+  if (song.msTimeBase || song.initialMsPerTick <= 0) return 1.0;
+  return song.initialMsPerTick;
 }
 
 std::string SongTypeText() {
@@ -72,13 +73,9 @@ std::string SongTypeText() {
 }
 
 double SongLengthMs() {
-  std::lock_guard lock(EngineMutex());
-  const SongModel& song = Song();
-  switch (song.SongKind) {
-    case kMidiSong: {
-      const int32_t last = std::clamp(song.EventCount, 0, kEventSlots - 1);
-      return std::nearbyint(song.SongEventList[size_t(last)].EventTime * MsPerEventTime(song));
-    }
+  const SongSnapshot song = ReadSongSnapshot();
+  switch (song.kind) {
+    case kMidiSong: return std::nearbyint(song.lastEventTime * MsPerEventTime(song));
     case kAudioSong:
     case kVideoSong: return AudioState().PlayLengthMs;
     default: return 0;
@@ -272,21 +269,14 @@ remote::WebMonitorContext MainwRemote::CurrentSong() {
 
 bool MainwRemote::SyncPosition(int32_t& data, double& ratio, bool& playing) {
   playing = !TransportFlags().Paused && !TransportFlags().Stopped;
-  SongKind kind;
-  double tempoRatio;
-  {
-    std::lock_guard lock(EngineMutex());
-    SongModel& song = Song();
-    kind = song.SongKind;
-    if (song.SongBpm == 0) song.SongBpm = 1;
-    if (song.TempoRatio == 0) song.TempoRatio = 1;
-    tempoRatio = song.TempoRatio;
-    if (kind == kMidiSong) {
-      const int32_t at = std::clamp(song.PlayIndex, 0, kEventSlots - 1);
-      data = static_cast<int32_t>(std::nearbyint(MsPerEventTime(song) * song.SongEventList[size_t(at)].EventTime));
-      ratio = song.TempoBpm[0] / song.SongBpm * tempoRatio;
-      return true;
-    }
+  const SongSnapshot song = ReadSongSnapshot();
+  const SongKind kind = song.kind;
+  // A song without a tempo or a ratio yet counts as 1.
+  const double tempoRatio = song.tempoRatio == 0 ? 1 : song.tempoRatio;
+  if (kind == kMidiSong) {
+    data = static_cast<int32_t>(std::nearbyint(MsPerEventTime(song) * song.playIndexTime));
+    ratio = song.firstBpm / (song.bpm == 0 ? 1 : song.bpm) * tempoRatio;
+    return true;
   }
   if (kind == kDocumentSong || kind == kWebVideoSong) return false;
   data = kind == kVideoSong ? video::VideoState().VideoSoundPositionMs
@@ -319,27 +309,18 @@ remote::SongAnnouncement MainwRemote::AnnouncedSong(int kind) {
   song.songKind = Song().SongKind;
   song.context = CurrentSong();
   if (song.cdgLoaded || (song.songKind != kMidiSong && song.songKind != kAudioSong)) return song;
-  bool ownMarks, midi;
-  {
-    std::lock_guard lock(EngineMutex());
-    midi = song.songKind == kMidiSong;
-    ownMarks = midi && Lyrics().ControllerSync;
-    if (kind == 0) Song().AppendedEventCount = 0;
-  }
+  const bool midi = song.songKind == kMidiSong;
+  const bool ownMarks = midi && ReadLyricFacts().controllerSync;
+  if (kind == 0) DropAppendedEvents();
   // A song that plays already keeps its lyric events as they are.
   if (kind < 0 && ownMarks) {
     song.context.song.lyrics = {{0, " - - - - -\r\n"}, {0, "! Please load song again to start"}};
     return song;
   }
   const long n = std::atol(GetSongLyricsText(true, true, true).c_str());
-  double factor = 1;
-  {
-    std::lock_guard lock(EngineMutex());
-    SongModel& model = Song();
-    // What the collection appended to a song just loaded becomes part of it.
-    if (kind == 0) model.EventCount += model.AppendedEventCount;
-    if (midi) factor = MsPerEventTime(model);
-  }
+  // What the collection appended to a song just loaded becomes part of it.
+  if (kind == 0) KeepAppendedEvents();
+  const double factor = midi ? MsPerEventTime(ReadSongSnapshot()) : 1;
   const SyncEditListModel& list = SyncEditList();
   for (long i = 0; i < n && i < kSyncEditSlots; ++i) {
     song.context.song.lyrics.emplace_back(list.Times[size_t(i)] * factor, list.Texts[size_t(i)]);
