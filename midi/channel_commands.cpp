@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "midi/channel_mixing.h"
 #include "midi/channel_resets.h"
 #include "midi/note_release.h"
 
@@ -123,10 +124,11 @@ void SetVelocityScales(double scale) {
   for (int ch = 1; ch <= 16; ++ch) Entry(ch).VelocityScale = scale;
 }
 
-void SetChannelVolumePercent(int channel, uint8_t percent) {
-  if (!Valid(channel)) return;
+int SetChannelVolumePercent(int channel, uint8_t percent) {
+  if (!Valid(channel)) return 0;
   std::lock_guard lock(EngineMutex());
   Entry(channel).ChannelVolumePercent = percent;
+  return ChannelVolumeValue(channel, 1.0);
 }
 
 void SetChannelFineTuning(int channel, int32_t tuning) {

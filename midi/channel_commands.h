@@ -41,7 +41,8 @@ bool ToggleNoTranspose(int channel);
 void LockChannelProgram(int channel);
 void SetDrumPart(int part, uint8_t on);
 void SetVelocityScales(double scale);
-void SetChannelVolumePercent(int channel, uint8_t percent);
+// Returns the volume controller value the channel now sends.
+int SetChannelVolumePercent(int channel, uint8_t percent);
 void SetChannelFineTuning(int channel, int32_t tuning);
 // Changes one byte of the channel's state by change(old) and returns the new value.
 uint8_t ChangeChannelByte(int channel, uint8_t ChannelEntry::*field, const std::function<uint8_t(uint8_t)>& change);

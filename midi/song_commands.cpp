@@ -130,4 +130,50 @@ void RedrawLyricSlots() {
   Lyrics().SlotRedraw.fill(true);
 }
 
+namespace {
+
+// The caller holds the lock.
+std::vector<TimedEntry> TimedIn(const std::vector<std::string>& texts, const std::vector<int32_t>& times, int32_t first,
+                               int32_t last, int32_t offset, const std::function<bool(int32_t)>& inWindow) {
+  std::vector<TimedEntry> out;
+  for (int32_t i = first; i <= last && size_t(i) < texts.size() && size_t(i) < times.size(); ++i) {
+    const int32_t t = times[size_t(i)] - offset;
+    if (inWindow(t)) out.push_back({i, t, texts[size_t(i)]});
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<TimedEntry> ChordsIn(const std::function<bool(int32_t)>& inWindow) {
+  std::lock_guard lock(EngineMutex());
+  const ChordList& c = Chords();
+  return TimedIn(c.ChordName, c.ChordTime, 1, std::min(c.ChordCount, kMaxChords), 0, inWindow);
+}
+
+std::vector<TimedEntry> SyllablesIn(int32_t offset, const std::function<bool(int32_t)>& inWindow) {
+  std::lock_guard lock(EngineMutex());
+  const KaraokeLyrics& l = Lyrics();
+  return TimedIn(l.Syllable, l.SyllableMs, 0, std::min(l.SyllableCount, kMaxSyllables), offset, inWindow);
+}
+
+int32_t FirstBeatFrom(double position) {
+  std::lock_guard lock(EngineMutex());
+  const std::vector<int32_t>& table = Song().BeatTable;
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (table[i] >= position) return int32_t(i);
+  }
+  return int32_t(table.size());
+}
+
+std::vector<int32_t> BeatTimes(int64_t first, int64_t count) {
+  std::lock_guard lock(EngineMutex());
+  const std::vector<int32_t>& table = Song().BeatTable;
+  std::vector<int32_t> out;
+  for (int64_t i = std::max<int64_t>(first, 0); i < first + count && i < int64_t(table.size()); ++i) {
+    out.push_back(table[size_t(i)]);
+  }
+  return out;
+}
+
 }  // namespace tb

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/numbered_kinds.h"
 
@@ -70,5 +72,20 @@ LyricFacts ReadLyricFacts();
 void SetControllerSync(bool on);
 // Every screen slot of the lyrics is drawn again.
 void RedrawLyricSlots();
+
+// A chord or syllable with its index and time, copied for drawing.
+struct TimedEntry {
+  int32_t index = 0, time = 0;
+  std::string text;
+};
+// The chords (1 to ChordCount) and the syllables (0 to SyllableCount, their times less offset)
+// whose time inWindow accepts.
+std::vector<TimedEntry> ChordsIn(const std::function<bool(int32_t)>& inWindow);
+std::vector<TimedEntry> SyllablesIn(int32_t offset, const std::function<bool(int32_t)>& inWindow);
+
+// The beat table: the index of the first beat at or after position (the table's size when
+// none), and up to count beat times from first on.
+int32_t FirstBeatFrom(double position);
+std::vector<int32_t> BeatTimes(int64_t first, int64_t count);
 
 }  // namespace tb

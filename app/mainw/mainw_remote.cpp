@@ -209,34 +209,18 @@ void MainwRemote::PrepareRemoteValues(remote::RemoteValues& v) {
   v.logoShown = main_.LyricArea.ImageLogo->isVisible();
   v.songListVisible = main_.SongList.FrameList->isVisible();
   v.songListNumber = SongLists().CurrentSlot;
-  std::lock_guard lock(EngineMutex());
-  const SongKind kind = Song().SongKind;
-  v.volume = std::to_string(kind == kMidiSong ? int(Song().MasterMidiVolume) : int(Settings().AudioVol));
-  const KaraokeLyrics& k = Lyrics();
-  long b = 0;
-  if (kind == kMidiSong || kind == kAudioSong) {
-    b = kind == kMidiSong ? k.CurrentLine : k.AudioCurrentLine;
-    line_ = k.Line(int32_t(b));
-    nextLine_ = k.Line(int32_t(b + 1));
-    sung_ = InSungCase(kind == kMidiSong ? k.SungText : k.AudioSungText);
+  const remote::RemoteLyricsNow now = remote::ReadRemoteLyrics(Settings().AudioVol);
+  v.volume = std::to_string(now.volume);
+  if (now.lyricSong) {
+    line_ = now.line;
+    nextLine_ = now.nextLine;
+    sung_ = InSungCase(now.sung);
   }
   v.line = line_;
   v.nextLine = nextLine_;
   v.sung = sung_;
-  // The chord line over each of the four screen slots, as the group places its lines.
-  const ChordList& c = Chords();
-  const long q = b / 4, r = b % 4;
-  std::array<std::string, 4> slotChords;
-  for (long j = 0; j < 4; ++j) {
-    const long shown = r == 3 && j < 2 ? 4 * q + 4 + j : 4 * q + j;
-    if (shown < static_cast<long>(c.ChordLineText.size())) slotChords[size_t(j)] = c.ChordLineText[size_t(shown)];
-  }
-  v.group = remote::PrepareRemoteLyricLines(b, k.LyricLine, slotChords);
-  for (int i = 0; i < 3; ++i) {
-    const int32_t p = c.CurrentChord + 1 + i;
-    const std::string name = p >= 0 && p < static_cast<int32_t>(c.ChordName.size()) ? c.ChordName[size_t(p)] : "";
-    v.chords[size_t(i)] = remote::BarsToBlanks(name);
-  }
+  v.group = now.group;
+  v.chords = now.chords;
 }
 
 QImage MainwRemote::CdgPicture() {
