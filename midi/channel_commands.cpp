@@ -137,12 +137,23 @@ void SetChannelFineTuning(int channel, int32_t tuning) {
   Entry(channel).FineTuning = tuning;
 }
 
+uint8_t ReadChannelByte(int channel, uint8_t ChannelEntry::*field) {
+  if (!Valid(channel)) return 0;
+  std::lock_guard lock(EngineMutex());
+  return Entry(channel).*field;
+}
+
 uint8_t ChangeChannelByte(int channel, uint8_t ChannelEntry::*field, const std::function<uint8_t(uint8_t)>& change) {
   if (!Valid(channel)) return 0;
   std::lock_guard lock(EngineMutex());
   uint8_t& v = Entry(channel).*field;
   v = change(v);
   return v;
+}
+
+std::array<std::array<bool, kNoteSlots>, 17> SoundingNotes() {
+  std::lock_guard lock(EngineMutex());
+  return Channels().SoundingNotes;
 }
 
 void ResetChannelDisplays() {

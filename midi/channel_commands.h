@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -44,8 +45,11 @@ void SetVelocityScales(double scale);
 // Returns the volume controller value the channel now sends.
 int SetChannelVolumePercent(int channel, uint8_t percent);
 void SetChannelFineTuning(int channel, int32_t tuning);
-// Changes one byte of the channel's state by change(old) and returns the new value.
+// One byte of the channel's state; changed by change(old), which returns the new value.
+uint8_t ReadChannelByte(int channel, uint8_t ChannelEntry::*field);
 uint8_t ChangeChannelByte(int channel, uint8_t ChannelEntry::*field, const std::function<uint8_t(uint8_t)>& change);
+// Which notes sound on each channel, SoundingNotes[channel][note + kNoteSlotOffset].
+std::array<std::array<bool, kNoteSlots>, 17> SoundingNotes();
 // Every channel quiet, without a velocity, with no program received yet.
 void ResetChannelDisplays();
 

@@ -37,11 +37,13 @@ SongSnapshot ReadSongSnapshot() {
   s.msTimeBase = m.msTimeBase;
   s.multiTrackFile = m.MultiTrackFile;
   s.msPerTick = LoadState().MsPerTickAverageTempo;
+  s.unitsPerMs = m.UnitsPerMs;
   s.initialMsPerTick = m.InitialMsPerTick;
   s.firstBpm = m.TempoBpm[0];
   s.queuedLocator = m.LocatorJumpPending ? m.LocatorJumpTarget : 0;
   s.linkedMidi = SongTextData().Params.LinkedMidiFlag;
   s.keyText = SongTextData().Params.SongKeyText;
+  s.ownSyncLyrics = SongTextData().OwnSyncLyrics;
   return s;
 }
 
@@ -164,6 +166,20 @@ int32_t FirstBeatFrom(double position) {
     if (table[i] >= position) return int32_t(i);
   }
   return int32_t(table.size());
+}
+
+BeatReached LastBeatUpTo(double position) {
+  std::lock_guard lock(EngineMutex());
+  const std::vector<int32_t>& table = Song().BeatTable;
+  BeatReached r;
+  for (size_t i = 0; i < table.size() && table[i] <= position; ++i) {
+    if (i > 0 && table[i] == 0) {
+      r.past = true;
+      break;
+    }
+    r.last = int32_t(i);
+  }
+  return r;
 }
 
 std::vector<int32_t> BeatTimes(int64_t first, int64_t count) {

@@ -32,11 +32,13 @@ struct SongSnapshot {
   bool msTimeBase = false;
   bool multiTrackFile = false;
   double msPerTick = 0;  // at the song's average tempo
+  double unitsPerMs = 1.0;
   double initialMsPerTick = 0;  // the file's first tempo
   double firstBpm = 0;  // the tempo map's first entry
   uint8_t queuedLocator = 0;  // a locator jump waiting for its bar; 0 for none
   bool linkedMidi = false;  // the song's texts come with a MIDI file of their own
   std::string keyText;  // the key the song's texts name
+  bool ownSyncLyrics = false;  // its lyrics come timed in its own SysEx messages
 };
 SongSnapshot ReadSongSnapshot();
 SongKind PlayingSongKind();
@@ -86,6 +88,13 @@ std::vector<TimedEntry> SyllablesIn(int32_t offset, const std::function<bool(int
 // The beat table: the index of the first beat at or after position (the table's size when
 // none), and up to count beat times from first on.
 int32_t FirstBeatFrom(double position);
+// The last beat at or before position (-1 when none), the scan stopping at an unfilled
+// entry: then past is true, the position lying beyond the song's last beat.
+struct BeatReached {
+  int32_t last = -1;
+  bool past = false;
+};
+BeatReached LastBeatUpTo(double position);
 std::vector<int32_t> BeatTimes(int64_t first, int64_t count);
 
 }  // namespace tb
