@@ -13,6 +13,10 @@ bool ReloadOptionsUntold() {
   return LoadOptionsUntold(9999, false);
 }
 
+void ReloadOptionsUnderLock() {
+  if (ReloadOptionsUntold()) TellOptionsDefaultsUsed();
+}
+
 void ReplaceSettings(const ProgramSettings& edited) {
   std::lock_guard lock(EngineMutex());
   Settings() = edited;

@@ -9,6 +9,8 @@ namespace tb {
 
 // LoadOptionsUntold under the lock: true when the user is to be told that defaults were written.
 bool ReloadOptionsUntold();
+// ReloadOptionsUntold, then the user told when defaults were written.
+void ReloadOptionsUnderLock();
 // The edited copy takes the place of the options, with the values derived from them.
 void ReplaceSettings(const ProgramSettings& edited);
 

@@ -237,7 +237,7 @@ void OpzioniW::Load() {
   READ_MIDI_DEVICE_INFO();
 
   if (o.SettingsChanged) SaveOptions();
-  LoadOptions(9999, false);
+  ReloadOptionsUnderLock();
   optionsFileExtension_ = "1601";
   ShowKaraokeFontPreview();
   CheckDevices();
@@ -465,7 +465,7 @@ void OpzioniW::RestoreImportedFile() {
     os::WriteFileAtomic(path, std::string_view(*importBackup_));
   }
   importBackup_.reset();
-  LoadOptions(9999, false);
+  ReloadOptionsUnderLock();
 }
 
 void OpzioniW::ReadOptionsFromDialog() {
