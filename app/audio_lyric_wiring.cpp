@@ -2,8 +2,6 @@
 
 #include <QObject>
 
-#include <mutex>
-
 #include "audio/audio_song_state.h"
 #include "karaoke/audio_lyric_playback.h"
 #include "karaoke/audio_lyrics_chords.h"

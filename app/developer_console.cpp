@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
-#include <mutex>
 #include <optional>
 
 #include "controls/kaw_button.h"

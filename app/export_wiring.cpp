@@ -1,7 +1,5 @@
 #include "app/export_wiring.h"
 
-#include <mutex>
-
 #include <QObject>
 
 #include "editor/locator_store.h"

@@ -9,7 +9,6 @@
 #include <QTimer>
 
 #include <cmath>
-#include <mutex>
 
 #include "controls/kaw_button.h"
 #include "controls/u_combo_box.h"

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "app/mainw/crossfade_panel.h"
 #include "app/mainw/time_line_panel.h"

@@ -6,8 +6,6 @@
 #include <QLineEdit>
 #include <QPainter>
 
-#include <mutex>
-
 #include "app/mainw/lyric_area_panel.h"
 #include "app/mainw/window_look.h"
 #include "core/ui_state.h"

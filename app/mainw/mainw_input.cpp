@@ -9,7 +9,6 @@
 #include <QTableView>
 
 #include <algorithm>
-#include <mutex>
 
 #include "app/key_table.h"
 #include "app/mainw/mainw.h"

@@ -3,8 +3,6 @@
 #include <QLabel>
 #include <QTextEdit>
 
-#include <mutex>
-
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
 #include "audio/sampler/pad_playback.h"

@@ -5,7 +5,6 @@
 #include <QTextEdit>
 
 #include <algorithm>
-#include <mutex>
 
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"

@@ -8,7 +8,6 @@
 #include <malloc.h>
 
 #include <exception>
-#include <mutex>
 
 #include "app/apply_options.h"
 #include "controls/ex_progress_bar.h"

@@ -3,8 +3,6 @@
 #include <QLabel>
 #include <QTableView>
 
-#include <mutex>
-
 #include "app/mainw/mainw.h"
 #include "core/numbered_kinds.h"
 #include "midi/play_stop.h"

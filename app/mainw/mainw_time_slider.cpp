@@ -1,6 +1,5 @@
 // The jumps the time slider asks for, by the song's kind.
 #include <cmath>
-#include <mutex>
 
 #include "app/mainw/mainw.h"
 #include "audio/audio_song_state.h"

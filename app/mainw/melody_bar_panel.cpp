@@ -3,8 +3,6 @@
 // music sheet and the bar.
 #include <QWidget>
 
-#include <mutex>
-
 #include "karaoke/view/karaoke_monitor.h"
 #include "karaoke/view/melody_bar.h"
 #include "app/mainw/melody_bar_panel.h"

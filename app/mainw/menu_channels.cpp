@@ -5,8 +5,6 @@
 // come with their panels.
 #include <QAction>
 
-#include <mutex>
-
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
 #include "app/mainw/menu_menu_w.h"

@@ -5,7 +5,6 @@
 #include <QLabel>
 
 #include <algorithm>
-#include <mutex>
 #include <utility>
 
 #include "controls/ex_progress_bar.h"

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <mutex>
 #include <system_error>
 
 #include "controls/kaw_button.h"

@@ -4,7 +4,6 @@
 #include <QLabel>
 
 #include <cmath>
-#include <mutex>
 
 #include "app/mainw/mixer_panel.h"
 #include "app/mainw/mixer_controls.h"

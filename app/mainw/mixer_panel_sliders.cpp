@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "controls/kaw_button.h"
 #include "app/mainw/mixer_panel.h"

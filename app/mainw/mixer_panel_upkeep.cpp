@@ -3,8 +3,6 @@
 #include <QFrame>
 #include <QLabel>
 
-#include <mutex>
-
 #include "controls/kaw_button.h"
 #include "app/mainw/mixer_panel.h"
 #include "midi/song_commands.h"

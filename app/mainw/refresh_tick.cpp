@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "app/audio_lyric_wiring.h"
 #include "app/mainw/mainw.h"

@@ -2,8 +2,6 @@
 #include <QLabel>
 #include <QWidget>
 
-#include <mutex>
-
 #include "app/mainw/talk_over_key.h"
 #include "core/ui_state.h"
 #include "midi/song_commands.h"

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "app/mainw/time_line_panel.h"
 #include "audio/audio_song_state.h"

@@ -3,7 +3,6 @@
 #include <QLabel>
 
 #include <cmath>
-#include <mutex>
 
 #include "app/mainw/transport_panel.h"
 #include "audio/audio_song_state.h"

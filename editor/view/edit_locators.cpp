@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 
 #include <cmath>
-#include <mutex>
 
 #include "controls/popup_menu.h"
 #include "core/dialog_box.h"

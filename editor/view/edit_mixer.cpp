@@ -2,7 +2,6 @@
 // quick channel modes.
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "audio/audio_song_state.h"
 #include "core/interface_texts.h"

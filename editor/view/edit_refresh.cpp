@@ -1,6 +1,5 @@
 // The song editor's refresh timer: ten ticks a second while the panel is shown, each writing
 // only what differs from what the song shows now.
-#include <mutex>
 
 #include "audio/audio_song_state.h"
 #include "core/ui_state.h"

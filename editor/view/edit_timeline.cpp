@@ -1,6 +1,5 @@
 // The song editor's lyric and chord time line: opening it with its checks, zoom, the
 // display mode and the pages or the scrolling that the refresh timer lays out.
-#include <mutex>
 
 #include "audio/audio_song_state.h"
 #include "audio/audio_transport.h"

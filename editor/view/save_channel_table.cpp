@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <optional>
-#include <mutex>
 
 #include "midi/channel_commands.h"
 #include "midi/song_model.h"

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <mutex>
 
 #include "controls/u_combo_box.h"
 #include "controls/window_helpers.h"

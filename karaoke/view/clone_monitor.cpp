@@ -4,8 +4,6 @@
 #include <QMenuBar>
 #include <QPainter>
 
-#include <mutex>
-
 #include "core/numbered_kinds.h"
 #include "midi/song_commands.h"
 #include "midi/song_model.h"

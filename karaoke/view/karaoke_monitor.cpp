@@ -11,8 +11,6 @@
 #include <QTableWidget>
 #include <QTime>
 
-#include <mutex>
-
 #include "karaoke/view/chord_bar.h"
 #include "controls/ex_progress_bar.h"
 #include "controls/midi_sheet_ctl.h"

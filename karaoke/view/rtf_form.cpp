@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <mutex>
 
 #include "controls/kaw_button.h"
 #include "controls/rtf_writer.h"

@@ -13,7 +13,6 @@
 #include <QTimer>
 
 #include <cmath>
-#include <mutex>
 
 #include "audio/audio_transport.h"
 #include "controls/kaw_button.h"

@@ -5,7 +5,6 @@
 #include <QPixmap>
 
 #include <algorithm>
-#include <mutex>
 
 #include "midi/song_model.h"
 #include "midi/view/channel_detail_interface.h"

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <mutex>
-
 #include "audio/audio_output_names.h"
 #include "audio/audio_song_state.h"
 #include "audio/synth_engine.h"

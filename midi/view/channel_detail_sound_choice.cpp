@@ -4,7 +4,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <mutex>
 
 #include "audio/synth_engine.h"
 #include "midi/channel_commands.h"

@@ -5,8 +5,6 @@
 #include <QPainter>
 #include <QTimer>
 
-#include <mutex>
-
 #include "controls/kaw_button.h"
 #include "midi/channel_commands.h"
 #include "midi/midi_events.h"

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <mutex>
 
 #include "audio/audio_transport.h"
 #include "controls/kaw_button.h"

@@ -1,7 +1,5 @@
 #include "sound/view/easy_instrument.h"
 
-#include <mutex>
-
 #include "midi/channel_commands.h"
 #include "midi/song_model.h"
 #include "platform/forms/forms.h"

@@ -3,8 +3,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <mutex>
-
 #include "core/interface_texts.h"
 #include "midi/midi_events.h"
 #include "midi/song_commands.h"

@@ -3,7 +3,6 @@
 #include <QMouseEvent>
 
 #include <algorithm>
-#include <mutex>
 
 #include "core/ui_state.h"
 #include "midi/channel_commands.h"

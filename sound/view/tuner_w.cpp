@@ -6,7 +6,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <mutex>
 
 #include "midi/channel_resets.h"
 #include "midi/engine_settings.h"
