@@ -3,9 +3,6 @@
 #include <QFontInfo>
 #include <QMetaType>
 
-#include <mutex>
-
-#include "app/engine_start_state.h"
 #include "audio/audio_engine_setup.h"
 #include "audio/audio_output_names.h"
 #include "audio/synth_engine.h"
@@ -14,12 +11,16 @@
 #include "core/waiting_view.h"
 #include "karaoke/area_layout.h"
 #include "karaoke/display_frame.h"
+#include "karaoke/engine_start_state.h"
 #include "karaoke/font_families.h"
 #include "karaoke/lyric_model.h"
+#include "midi/channel_commands.h"
 #include "midi/channel_mixing.h"
+#include "midi/engine_settings.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/output_router.h"
 #include "midi/playback_clock.h"
+#include "midi/song_commands.h"
 #include "midi/song_model.h"
 #include "platform/dao/database.h"
 #include "settings/companion_files.h"
@@ -35,14 +36,9 @@
 namespace tb {
 namespace {
 
-// The engine values below are read on the clock thread too: they change under the mutex.
-
 void ResetTempoAndMelodyData() {
-  std::lock_guard lock(EngineMutex());
-  Lyrics().ControllerSync = true;
-  SongModel& m = Song();
-  m.TempoRatio = 1.0;
-  m.StepMs = ClockPeriodMs();
+  SetControllerSync(true);
+  ResetSongTempo();
 }
 
 void StartSynthWithWaitingWindow() {
@@ -61,11 +57,7 @@ OptionsEvents& OptionEvents() {
 }
 
 void ReloadOptions() {
-  bool tell = false;
-  {
-    std::lock_guard lock(EngineMutex());
-    tell = LoadOptionsUntold(9999, false);
-  }
+  const bool tell = ReloadOptionsUntold();
   KeyCommands().SongSettingsSaving = true;
   if (tell) TellOptionsDefaultsUsed();
 }

@@ -2,13 +2,12 @@
 
 #include <QObject>
 
-#include <mutex>
-
 #include "audio/audio_song_state.h"
 #include "karaoke/audio_lyric_playback.h"
 #include "karaoke/audio_lyrics_chords.h"
 #include "karaoke/classic_renderer.h"
 #include "karaoke/display_frame.h"
+#include "karaoke/engine_start_state.h"
 #include "midi/midi_events.h"
 #include "midi/song_model.h"
 #include "songs/audio_song_play.h"
@@ -25,18 +24,11 @@ void WireAudioLyricRequests() {
   QObject::connect(&m, &midi::MidiEvents::AudioLyricsSeekRequested, &context, &SeekAudioLyrics);
   QObject::connect(&m, &midi::MidiEvents::ShowSongTextFileRequested, &context, &ShowSongTextFile);
   // A MIDI song's play start and its seeks take the count-downs back to its first sing start.
-  const auto resetCountdowns = [] {
-    std::lock_guard lock(EngineMutex());
-    ResetSingStartCountdowns();
-  };
-  QObject::connect(&m, &midi::MidiEvents::ResetSongDisplayCountersRequested, &context, resetCountdowns);
-  QObject::connect(&m, &midi::MidiEvents::MelodyNoteCounterClearRequested, &context, resetCountdowns);
+  QObject::connect(&m, &midi::MidiEvents::ResetSongDisplayCountersRequested, &context, ResetSingStartCountdowns);
+  QObject::connect(&m, &midi::MidiEvents::MelodyNoteCounterClearRequested, &context, ResetSingStartCountdowns);
   // The display tick steps a started or moved song from its first event: the song before
   // may have been stepped far beyond it, and the first line break would be lost.
-  QObject::connect(&m, &midi::MidiEvents::DisplayTimerIndexClearRequested, &context, [] {
-    std::lock_guard lock(EngineMutex());
-    KarFrame().LastSteppedEvent = 0;
-  });
+  QObject::connect(&m, &midi::MidiEvents::DisplayTimerIndexClearRequested, &context, RestartDisplaySteps);
 }
 
 void FollowAudioSongLyrics(int32_t positionMs) {

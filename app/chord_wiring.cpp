@@ -2,7 +2,6 @@
 
 #include <QObject>
 
-#include <mutex>
 
 #include "karaoke/chord_lines.h"
 #include "karaoke/chord_notation.h"
@@ -14,14 +13,6 @@
 #include "midi/song_model.h"
 
 namespace tb {
-namespace {
-
-void DetectFileNotation() {
-  std::lock_guard lock(EngineMutex());
-  SetFileChordNotation(DetectItalianChordNotation(Chords().ChordName));
-}
-
-}  // namespace
 
 void WireChordRequests() {
   static QObject context;
@@ -29,7 +20,7 @@ void WireChordRequests() {
   if (wired) return;
   wired = true;
   midi::MidiEvents& m = midi::Events();
-  QObject::connect(&m, &midi::MidiEvents::DetectItalianChordNotationRequested, &context, &DetectFileNotation);
+  QObject::connect(&m, &midi::MidiEvents::DetectItalianChordNotationRequested, &context, &DetectFileChordNotation);
   QObject::connect(&m, &midi::MidiEvents::NormalizeChordNotationRequested, &context,
                    [](bool) { NormalizeChordNotation(); });
   QObject::connect(&m, &midi::MidiEvents::ChordListTransposeRequested, &context,

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
-#include <mutex>
 #include <optional>
 
 #include "controls/kaw_button.h"
@@ -31,6 +30,7 @@
 #include "karaoke/video_control.h"
 #include "midi/engine_interfaces.h"
 #include "midi/output_router.h"
+#include "midi/song_commands.h"
 #include "midi/song_model.h"
 #include "platform/os/input_file.h"
 #include "platform/os/machine.h"
@@ -237,15 +237,9 @@ void DeveloperConsole::RSTimer1_Timer() {
   }
   const QString log = QString::fromStdString(st.ErrorLog + "\r\n" + st.MessageLog);
   if (TextMidiExcept->toPlainText() != QString(log).replace("\r\n", "\n")) TextMidiExcept->setPlainText(log);
-  int32_t events = 0, ppqn = 0;
-  bool multi = false;
-  {
-    std::lock_guard lock(EngineMutex());
-    events = Song().EventCount;
-    ppqn = Song().Ppqn;
-    multi = Song().MultiTrackFile;
-  }
-  TextMidiInfo->setText(QString("Msg:%1  TPQN:%2  MIDIFORMAT:%3  ").arg(events).arg(ppqn).arg(multi ? 1 : 0));
+  const SongSnapshot song = ReadSongSnapshot();
+  TextMidiInfo->setText(
+      QString("Msg:%1  TPQN:%2  MIDIFORMAT:%3  ").arg(song.eventCount).arg(song.ppqn).arg(song.multiTrackFile ? 1 : 0));
 }
 
 void DeveloperConsole::Command17_Click() {

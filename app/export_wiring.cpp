@@ -1,7 +1,5 @@
 #include "app/export_wiring.h"
 
-#include <mutex>
-
 #include <QObject>
 
 #include "editor/locator_store.h"
@@ -10,6 +8,7 @@
 #include "midi/booked_song_analysis.h"
 #include "midi/engine_interfaces.h"
 #include "midi/midi_events.h"
+#include "midi/song_commands.h"
 #include "midi/song_model.h"
 #include "settings/display_tables.h"
 #include "songdb/booked_song.h"
@@ -61,12 +60,7 @@ void WireExportServices() {
   static const bool connected = QObject::connect(
       &songdb::Events(), &songdb::SongDbEvents::MidiFileAnalysisRequested, &context,
       [](const std::string& path, bool takeMarkers) {
-        bool linked = false;
-        {
-          std::lock_guard lock(EngineMutex());
-          linked = SongTextData().Params.LinkedMidiFlag;
-        }
-        analyser.AnalyseMidiFile(path, takeMarkers && !linked);
+        analyser.AnalyseMidiFile(path, takeMarkers && !ReadSongSnapshot().linkedMidi);
       });
   static const bool locatorsConnected = QObject::connect(
       &songdb::Events(), &songdb::SongDbEvents::LocatorsSaveRequested, &context, [] { SaveLocatorsToDatabase(); });

@@ -9,14 +9,15 @@
 #include <QTimer>
 
 #include <cmath>
-#include <mutex>
 
 #include "controls/kaw_button.h"
 #include "controls/u_combo_box.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
+#include "midi/channel_commands.h"
 #include "midi/midi_events.h"
 #include "midi/sheet_quantiser.h"
+#include "midi/song_commands.h"
 #include "midi/song_model.h"
 #include "midi/song_texts.h"
 #include "settings/program_settings.h"
@@ -167,10 +168,7 @@ void MidiSheetCtl::Init_sheet(int slot) {
 }
 
 void MidiSheetCtl::BuildNoteTables() {
-  {
-    std::lock_guard lock(EngineMutex());
-    s_.keyText = SongTextData().Params.SongKeyText;
-  }
+  s_.keyText = ReadSongSnapshot().keyText;
   tb::BuildNoteTables(s_.keySignature, s_.keyText, s_.spelling, s_.tab);
 }
 
@@ -178,13 +176,9 @@ void MidiSheetCtl::BuildScore() {
   const int index = ComboTrack->ListIndex();
   if (index >= 0 && index < 16) s_.channel = uint8_t(index + 1);
   Settings().SheetTracks[std::min<size_t>(s_.hostSlot, 2)] = s_.channel;
-  int32_t ppqn = 480, beats = 4, n = 0;
-  {
-    std::lock_guard lock(EngineMutex());
-    n = BuildSheetNoteList(Song(), s_.channel, s_.notes);
-    ppqn = Song().Ppqn;
-    beats = Song().BeatsPerBar;
-  }
+  const int32_t n = BuildPlayingSheetNoteList(s_.channel, s_.notes);
+  const SongSnapshot song = ReadSongSnapshot();
+  const int32_t ppqn = song.ppqn, beats = song.numerator;
   if (!s_.simpleSheet) {
     const SheetRhythm r = QuantizeSheetNotes(s_.notes, n, ppqn, beats, s_.tripletsOption);
     s_.tripletsFound = r.tripletsFound;
@@ -195,11 +189,7 @@ void MidiSheetCtl::BuildScore() {
 }
 
 void MidiSheetCtl::REFRESH_SCORE() {
-  int32_t base = 0;
-  {
-    std::lock_guard lock(EngineMutex());
-    base = Channels().ChannelState[s_.channel].KeyShift + Song().Transpose;
-  }
+  const int32_t base = ReadChannel(s_.channel).keyShift + ReadSongSnapshot().transpose;
   s_.pitchOffset = ComputePitchOffset(s_.notes, base);
 }
 
@@ -272,11 +262,7 @@ void MidiSheetCtl::resizeEvent(QResizeEvent* e) {
   surface_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   surface_.fill(Qt::white);
   s_.widthUnit = float(width()) / 10000.0f;
-  SongKind kind;
-  {
-    std::lock_guard lock(EngineMutex());
-    kind = Song().SongKind;
-  }
+  const SongKind kind = PlayingSongKind();
   if (kind == kNoSong || kind == kMidiSong) {
     QPainter p(&surface_);
     DrawStaff(p, s_.staffTop);
@@ -301,12 +287,7 @@ void MidiSheetCtl::mousePressEvent(QMouseEvent* e) {
     PopMenu->popup(e->globalPosition().toPoint());
     return;
   }
-  SongKind kind;
-  {
-    std::lock_guard lock(EngineMutex());
-    kind = Song().SongKind;
-  }
-  if (e->button() == Qt::LeftButton && kind == kMidiSong) {
+  if (e->button() == Qt::LeftButton && PlayingSongKind() == kMidiSong) {
     const double x = e->position().x();
     emit SeekClicked(int32_t(std::nearbyint(double(s_.ticksPerPixel) * s_.pageStartX +
                                             double(s_.ticksPerPixel) * (x - 64))));

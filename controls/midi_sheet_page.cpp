@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "audio/audio_song_state.h"
 #include "karaoke/guitar_chord_diagram.h"
 #include "karaoke/piano_chord_diagram.h"
+#include "midi/channel_commands.h"
 #include "midi/lyric_chord_state.h"
+#include "midi/song_commands.h"
 #include "midi/song_model.h"
 #include "midi/song_texts.h"
 #include "controls/midi_sheet_ctl.h"
@@ -54,11 +55,7 @@ struct MidiSheetCtl::PageInput {
   bool redraw = false;
   int32_t firstBeat = 0;          // the BeatTable index of beats[0]
   std::vector<int32_t> beats;     // the page's part of the BeatTable
-  struct Timed {
-    int32_t index, time;
-    std::string text;
-  };
-  std::vector<Timed> chords, syllables;
+  std::vector<TimedEntry> chords, syllables;
   int32_t audioMs = 0;
 
   // BeatTable entry i, 0 outside the part copied (an unfilled entry).
@@ -74,19 +71,11 @@ void MidiSheetCtl::Picture(QPainter& p, const QImage& picture, double x, double 
   if (h > 0) p.drawImage(QRect(R(x), R(y), picture.width(), h), picture);
 }
 
-// Takes what the page needs of the engine under its mutex, as a copy the drawing reads alone.
+// Takes what the page needs of the engine, as a copy the drawing reads alone.
 bool MidiSheetCtl::ReadPage(PageInput& in) {
-  std::lock_guard lock(EngineMutex());
-  const SongModel& song = Song();
-  in.kind = song.SongKind;
+  const SongSnapshot song = ReadSongSnapshot();
+  in.kind = song.kind;
   const int32_t m = s_.measuresPerRow;
-  const auto copyTimed = [](auto inWindow, const std::vector<std::string>& texts, const std::vector<int32_t>& times,
-                            int32_t first, int32_t last, int32_t offset, std::vector<PageInput::Timed>& out) {
-    for (int32_t i = first; i <= last && size_t(i) < texts.size() && size_t(i) < times.size(); ++i) {
-      const int32_t t = times[size_t(i)] - offset;
-      if (inWindow(t)) out.push_back({i, t, texts[size_t(i)]});
-    }
-  };
   if (in.kind == kAudioSong) {
     in.audioMs = std::max(0, AudioState().SongPositionMs);
     s_.currentPage = in.audioMs / kAudioPageMs;
@@ -94,44 +83,37 @@ bool MidiSheetCtl::ReadPage(PageInput& in) {
     if (!in.redraw) return true;
     const int32_t p0 = s_.currentPage * kAudioPageMs;
     const auto inWindow = [p0](int32_t t) { return t >= p0 && t < p0 + kAudioPageMs + kLookAhead; };
-    const ChordList& c = Chords();
-    copyTimed(inWindow, c.ChordName, c.ChordTime, 1, std::min(c.ChordCount, kMaxChords), 0, in.chords);
-    const KaraokeLyrics& l = Lyrics();
-    copyTimed(inWindow, l.Syllable, l.SyllableMs, 0, std::min(l.SyllableCount, kMaxSyllables), Settings().OFFSETKAR,
-              in.syllables);
+    in.chords = ChordsIn(inWindow);
+    in.syllables = SyllablesIn(Settings().OFFSETKAR, inWindow);
     return true;
   }
   if (in.kind != kMidiSong || m < 1 || m > 6) return false;
-  if (s_.pageBeatsPerBar == 0) s_.pageBeatsPerBar = song.BeatsPerBar;
+  if (s_.pageBeatsPerBar == 0) s_.pageBeatsPerBar = uint8_t(song.numerator);
   const int32_t beatsPerPage = s_.pageBeatsPerBar * m;
   if (beatsPerPage <= 0) return false;
-  in.position = song.SongPosition;
-  const std::vector<int32_t>& table = song.BeatTable;
-  for (size_t i = 0; i < table.size() && table[i] <= in.position; ++i) {
-    if (i > 0 && table[i] == 0) return false;  // the position lies past the last beat
-    s_.currentPage = int32_t(i) / beatsPerPage;
-  }
-  in.beatsPerBar = song.BeatsPerBar;
-  in.denominator = song.BeatDenominator;
-  in.ppqn = song.Ppqn;
-  in.fileTempo = song.SongBpm;
-  in.unitsPerMs = song.UnitsPerMs;
+  in.position = song.position;
+  const BeatReached reached = LastBeatUpTo(in.position);
+  if (reached.last >= 0) s_.currentPage = reached.last / beatsPerPage;
+  if (reached.past) return false;
+  in.beatsPerBar = uint8_t(song.numerator);
+  in.denominator = uint8_t(song.denominator);
+  in.ppqn = song.ppqn;
+  in.fileTempo = song.bpm;
+  in.unitsPerMs = song.unitsPerMs;
   in.mticks = !song.msTimeBase;
-  in.keyShift = Channels().ChannelState[s_.channel].KeyShift;
+  in.keyShift = ReadChannel(s_.channel).keyShift;
   in.redraw = s_.currentPage != s_.lastDrawnPage;
   if (!in.redraw) return true;
-  s_.keyText = SongTextData().Params.SongKeyText;
+  s_.keyText = song.keyText;
   // The page's bars and the eight bar starts from its first beat, at the new beats per bar.
   const int64_t b = std::max<int32_t>(in.beatsPerBar, 1);
   const int64_t first = int64_t(s_.currentPage) * m * b;
   const int64_t last = std::max(first + 8 * b, int64_t(s_.currentPage + 1) * m * b);
-  in.firstBeat = int32_t(std::min<int64_t>(first, int64_t(table.size())));
-  for (int64_t i = first; i <= last && i < int64_t(table.size()); ++i) in.beats.push_back(table[size_t(i)]);
+  in.firstBeat = int32_t(std::min<int64_t>(first, kBeatTableSize));
+  in.beats = BeatTimes(first, last - first + 1);
   // The first page begins at the song's start, so that what stands at tick 0 shows.
   const int32_t from = first == 0 ? 0 : in.Beat(first), to = in.Beat((s_.currentPage + 1) * m * b - 1) + kLookAhead;
-  const ChordList& c = Chords();
-  copyTimed([from, to](int32_t t) { return t >= from && t < to; }, c.ChordName, c.ChordTime, 1,
-            std::min(c.ChordCount, kMaxChords), 0, in.chords);
+  in.chords = ChordsIn([from, to](int32_t t) { return t >= from && t < to; });
   return true;
 }
 
@@ -413,7 +395,7 @@ void MidiSheetCtl::DrawChord(QPainter& p, int32_t x0, int32_t xName, int32_t xGr
 
 void MidiSheetCtl::DrawChordLayer(QPainter& p, const PageInput& in) {
   const double tpp = s_.ticksPerPixel;
-  for (const PageInput::Timed& chord : in.chords) {
+  for (const TimedEntry& chord : in.chords) {
     const double X = chord.time / tpp + 64 - s_.pageStartX;
     const int32_t whole = int32_t(std::floor(chord.time / tpp));
     DrawChord(p, R(X), R(X - 6), whole + 49 - s_.pageStartX, whole + 46 - s_.pageStartX, chord.text, false);

@@ -126,6 +126,7 @@ std::string CheckCellEntry(const CellEntryRules& rules, std::string text) {
 }
 
 std::optional<int32_t> BarBeatPosition(const std::string& text, int beatsPerBar) {
+  std::lock_guard lock(EngineMutex());
   const size_t colon = text.find(':');
   const double bar = LeadingNumber(text.substr(0, colon));
   const double beat = colon == std::string::npos ? 1 : LeadingNumber(text.substr(colon + 1));

@@ -34,7 +34,7 @@ void SetLocatorJump(LocatorState& s, int n, int choice);
 void SetLocatorLoop(LocatorState& s, int n, int choice, int countChoice);
 
 // The position text of the grid: bar:beat for a MIDI song unless raw, else the number;
-// empty for an unset locator. The caller holds EngineMutex() for a MIDI song.
+// empty for an unset locator. Takes EngineMutex() itself for a MIDI song.
 std::string LocatorPositionText(SongKind kind, int32_t position, bool raw);
 
 // The rules of the grid's cell editor for one entry.
@@ -51,7 +51,7 @@ std::string CheckCellEntry(const CellEntryRules& rules, std::string text);
 // The leading decimal number of a text, 0 without one.
 double LeadingNumber(const std::string& text);
 // A "bar:beat" entry as a MIDI position ("3" is bar 3, beat 1); nothing when it lies before
-// the song or past its last beat. The caller holds EngineMutex().
+// the song or past its last beat. Takes EngineMutex() itself.
 std::optional<int32_t> BarBeatPosition(const std::string& text, int beatsPerBar);
 
 }  // namespace tb

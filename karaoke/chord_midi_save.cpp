@@ -1,7 +1,10 @@
 #include "karaoke/chord_midi_save.h"
 
 #include <algorithm>
+#include <mutex>
 
+#include "midi/lyric_chord_state.h"
+#include "midi/song_model.h"
 #include "platform/midifile/midi_file.h"
 
 namespace tb {
@@ -90,6 +93,21 @@ bool SaveChordsIntoMidiFile(const std::string& path, const std::vector<TimedChor
   std::vector<TimedMetaEvent> events;
   for (const TimedChordName& c : chords) events.push_back({c.Position, kLyric, ChordText(c.Name)});
   return SaveMetaEventsIntoMidiFile(path, path, IsChordEvent, std::move(events));
+}
+
+void SetLoadedSongChords(const std::vector<TimedChordName>& chords) {
+  std::lock_guard lock(EngineMutex());
+  ChordList& c = Chords();
+  const int32_t n = std::min<int32_t>(int32_t(chords.size()), kMaxChords);
+  for (std::string& name : c.ChordName) name.clear();
+  for (int32_t k = 1; k <= n; ++k) {
+    c.ChordName[size_t(k)] = chords[size_t(k - 1)].Name;
+    c.ChordTime[size_t(k)] = chords[size_t(k - 1)].Position;
+  }
+  c.ChordTime[size_t(n) + 1] = kChordEndTime;
+  c.ChordCount = n;
+  c.HasChords = n > 0;
+  c.ChordsFromExtractor = false;
 }
 
 }  // namespace tb

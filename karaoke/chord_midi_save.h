@@ -32,5 +32,8 @@ bool SaveMetaEventsIntoMidiFile(const std::string& source, const std::string& ta
 // The MIDI file at path with its chord events (lyric events that begin with "%") replaced by
 // chords, each a lyric event "%" and its name (any "%" in the name left out).
 bool SaveChordsIntoMidiFile(const std::string& path, const std::vector<TimedChordName>& chords);
+// The loaded song's chord list becomes chords, as its file now has them. Takes the engine
+// mutex itself.
+void SetLoadedSongChords(const std::vector<TimedChordName>& chords);
 
 }  // namespace tb

@@ -55,6 +55,11 @@ int32_t DetectItalianChordNotation(std::vector<std::string>& names) {
   return italian > 3 ? kItalianChords : kEnglishChords;
 }
 
+void DetectFileChordNotation() {
+  std::lock_guard lock(EngineMutex());
+  SetFileChordNotation(DetectItalianChordNotation(Chords().ChordName));
+}
+
 void NormalizeChordNotation() {
   const ProgramSettings& o = Settings();
   int32_t notation;

@@ -22,6 +22,8 @@ int32_t NotationInForce(int32_t notation);
 // back without their spaces: Italian when more than three of them begin with an Italian
 // root. An empty list is English.
 int32_t DetectItalianChordNotation(std::vector<std::string>& names);
+// The loaded song's notation from its own chord names, under the engine mutex.
+void DetectFileChordNotation();
 
 // The loaded song's chord list in the notation the user chose ("ChrdNotate"), without its
 // basses when "ChrdNoBss" is on; sets ChordListNotation and clears the played chord length.

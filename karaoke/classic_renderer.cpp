@@ -165,6 +165,7 @@ std::optional<int32_t> StepSingStartCountdown(int32_t& index, bool& shown, int32
 }
 
 void ResetSingStartCountdowns() {
+  std::lock_guard lock(EngineMutex());
   KaraokeLyrics& k = Lyrics();
   k.SingStartIndex = 0;
   k.MonitorSingStartIndex = 0;

@@ -66,7 +66,7 @@ void UpdateSingStartBar(int32_t now, int32_t oneSecond, float speed);
 std::optional<int32_t> StepSingStartCountdown(int32_t& index, bool& shown, int32_t now, int32_t oneSecond,
                                               float speed);
 // Both displays' count-downs back to the song's first sing start, their bars not running: a
-// play start and every seek. The caller holds the engine mutex.
+// play start and every seek. Takes the engine mutex itself.
 void ResetSingStartCountdowns();
 
 }  // namespace tb

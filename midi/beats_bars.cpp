@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "core/numbered_kinds.h"
 #include "core/ui_state.h"
@@ -126,6 +127,7 @@ int32_t BuildBeatTable(int32_t n) {
 }
 
 std::string FormatSongPosition(int32_t position, bool barBeatOnly) {
+  std::lock_guard lock(EngineMutex());
   const SongModel& m = Song();
   if (m.SongKind != kMidiSong) return std::to_string(position) + " ms";
   double q = m.TempoQuarter[0];

@@ -20,7 +20,7 @@ void AdvanceBeat(int32_t& nextBeatTime, double& beatFraction, double unit);
 
 // A song position as "bar:beat", with " +<n>ms" (the milliseconds past the beat's start)
 // unless barBeatOnly or the position is on the beat; a song that is not MIDI gives the
-// position and " ms". The caller holds EngineMutex().
+// position and " ms". Takes EngineMutex() itself.
 std::string FormatSongPosition(int32_t position, bool barBeatOnly);
 
 // Bars of metronome clicks before a song starts, one beat at a time from a timer of the UI

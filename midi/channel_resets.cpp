@@ -24,6 +24,7 @@ void Pause(int ms) {
 }  // namespace
 
 void AllSoundOff() {
+  std::lock_guard lock(EngineMutex());
   const bool styleRuns = StylePlayerRunning();
   for (int ch = 1; ch <= 16; ++ch) {
     if (ch == 10 && styleRuns) continue;
@@ -32,6 +33,7 @@ void AllSoundOff() {
 }
 
 void ChannelSoundOff(uint8_t channel) {
+  std::lock_guard lock(EngineMutex());
   if (channel < 1 || channel > 16) return;
   SendMidiShort(Cc(channel), 120, 0, false);
 }
@@ -45,6 +47,7 @@ void PanicAllChannels() {
 }
 
 void NotesOffChannel(uint8_t channel) {
+  std::lock_guard lock(EngineMutex());
   if (channel < 1 || channel > 16) return;
   ChannelTables& t = Channels();
   for (int note = 0; note < 128; ++note) {

@@ -3,7 +3,8 @@
 
 namespace tb {
 
-// Silencing and resetting the 16 channels. The caller holds EngineMutex().
+// Silencing and resetting the 16 channels. The caller holds EngineMutex(), but for
+// AllSoundOff, ChannelSoundOff and NotesOffChannel, which take it themselves.
 
 // All Sound Off on every channel, channel 10 left to a running style player.
 void AllSoundOff();

@@ -1,5 +1,7 @@
 #include "midi/note_release.h"
 
+#include <mutex>
+
 #include "midi/channel_resets.h"
 #include "midi/output_router.h"
 #include "midi/song_model.h"
@@ -19,6 +21,7 @@ void ForgetKey(int channel, int key) {
 
 void ReleaseChannelNotes(uint8_t channel) {
   if (channel < 1 || channel > 16) return;
+  std::lock_guard lock(EngineMutex());
   const uint8_t mode = Settings().ModalitaNoteOff;
   ChannelTables& t = Channels();
   for (int note = 0; note < 128; ++note) {
@@ -31,6 +34,7 @@ void ReleaseChannelNotes(uint8_t channel) {
 }
 
 void ReleaseAllNotes() {
+  std::lock_guard lock(EngineMutex());
   ChannelTables& t = Channels();
   for (int note = 0; note < 128; ++note) {
     for (int ch = 1; ch <= 16; ++ch) {
@@ -43,6 +47,7 @@ void ReleaseAllNotes() {
 }
 
 void AllNotesOff() {
+  std::lock_guard lock(EngineMutex());
   ReleaseAllNotes();
   if (Settings().ModalitaNoteOff == 1) AllSoundOff();
 }

@@ -5,7 +5,8 @@
 namespace tb {
 
 // Silencing what sounds without leaving a note hanging, and small channel utilities.
-// The caller holds EngineMutex(). Releases are note-ons with velocity 0 through the router.
+// The caller holds EngineMutex(), but for the three releases below, which take it themselves.
+// Releases are note-ons with velocity 0 through the router.
 
 // Releases the channel's sounding notes: one by one ("Modalita noteOff" 0) or with
 // All Sound Off on the channel (1).

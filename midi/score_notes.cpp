@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "midi/song_model.h"
 
@@ -82,6 +83,11 @@ int32_t ComputePitchOffset(const SheetNoteList& list, int32_t base) {
   if (high > low) return base - 12;
   if (low > high) return base + 12;
   return base;
+}
+
+int32_t BuildPlayingSheetNoteList(int channel, SheetNoteList& list) {
+  std::lock_guard lock(EngineMutex());
+  return BuildSheetNoteList(Song(), channel, list);
 }
 
 }  // namespace tb

@@ -29,6 +29,8 @@ using DurationTable = std::array<int32_t, 16>;
 // in the order they began and each is measured once; a note never closed keeps length 0.
 // The caller holds EngineMutex(); the list is a copy that drawing reads without it.
 int32_t BuildSheetNoteList(const SongModel& song, int channel, SheetNoteList& list);
+// The same of the loaded song, taking the engine mutex itself.
+int32_t BuildPlayingSheetNoteList(int channel, SheetNoteList& list);
 
 // The plain note values of a PPQN, or with triplets slots 0 to 8 in their triplet values.
 DurationTable MakeDurationTable(int32_t ppqn, bool triplets);

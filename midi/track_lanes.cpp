@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "midi/score_notes.h"
+#include "midi/song_loading.h"
 #include "midi/song_model.h"
 
 namespace tb {
@@ -115,5 +117,20 @@ TrackLanes BuildTrackLanes(const SongModel& song, LanePrograms programs, const T
 }
 
 int32_t LaneX(double t, double msPerUnit) { return int32_t(std::floor(t * msPerUnit / kLaneMsPerPixel)); }
+
+TrackLanes BuildPlayingTrackLanes(TrackLaneInput& in) {
+  std::lock_guard lock(EngineMutex());
+  const SongModel& song = Song();
+  // The lanes take a program of their own for a channel without one: ChannelState stays.
+  LanePrograms programs;
+  for (int c = 1; c <= 16; ++c) {
+    programs.program[size_t(c)] = Channels().ChannelState[size_t(c)].ChannelProgram;
+    programs.bankMsb[size_t(c)] = Channels().ChannelState[size_t(c)].BankMsb;
+  }
+  in.kind = song.SongKind;
+  in.mticks = !song.msTimeBase;
+  in.averageMsPerTick = LoadState().MsPerTickAverageTempo;
+  return BuildTrackLanes(song, programs, in);
+}
 
 }  // namespace tb

@@ -67,6 +67,9 @@ struct TrackLanes {
 // Builds every lane of the song; song is read for MIDI songs only (the caller holds
 // EngineMutex() for that read).
 TrackLanes BuildTrackLanes(const SongModel& song, LanePrograms programs, const TrackLaneInput& in);
+// The same of the loaded song under the engine mutex, which it takes itself: in's kind,
+// tick count and average tempo are the song's, the programs its channels'.
+TrackLanes BuildPlayingTrackLanes(TrackLaneInput& in);
 
 // x of song time t on the timeline.
 int32_t LaneX(double t, double msPerUnit);

@@ -22,6 +22,7 @@
 #include "core/waiting_view.h"
 #include "karaoke/display_frame.h"
 #include "karaoke/lyric_model.h"
+#include "midi/engine_settings.h"
 #include "midi/midi_input.h"
 #include "midi/output_router.h"
 #include "midi/song_scan.h"
@@ -236,7 +237,7 @@ void OpzioniW::Load() {
   READ_MIDI_DEVICE_INFO();
 
   if (o.SettingsChanged) SaveOptions();
-  LoadOptions(9999, false);
+  ReloadOptionsUnderLock();
   optionsFileExtension_ = "1601";
   ShowKaraokeFontPreview();
   CheckDevices();
@@ -363,7 +364,7 @@ void OpzioniW::cmdAuto_Click() {
            Tx(" Use this setting on slow PCs or if you have serious problems ") + "\r\n" + Tx(" Continue?"))) {
     return;
   }
-  ProgramSettings& o = Settings();
+  ProgramSettings o = Settings();
   o.RisTimer = 10;
   o.UsaSfondo = false;
   o.LightEvent = 0;
@@ -388,6 +389,7 @@ void OpzioniW::cmdAuto_Click() {
   o.mfxDelay = false;
   o.mfxExtra = false;
   o.TSEeqon = false;
+  ReplaceSettings(o);
   MarkAudioChange();
   SaveOptions();
   host_.ApplyOptions();
@@ -463,11 +465,12 @@ void OpzioniW::RestoreImportedFile() {
     os::WriteFileAtomic(path, std::string_view(*importBackup_));
   }
   importBackup_.reset();
-  LoadOptions(9999, false);
+  ReloadOptionsUnderLock();
 }
 
 void OpzioniW::ReadOptionsFromDialog() {
   for (uint8_t p = 0; p < kPages; ++p) FillOptionsPage(p);
+  edited_ = Settings();
   StoreGeneral();
   StoreMidi();
   StoreAudio();
@@ -477,7 +480,8 @@ void OpzioniW::ReadOptionsFromDialog() {
   StoreSongList();
   StoreMidiAdvanced();
   StoreRoutingAndChannels();
-  Settings().karAntls = true;
+  edited_.karAntls = true;
+  ReplaceSettings(edited_);
   SaveOptions();
   // What was imported is now applied: Cancel has nothing to put back.
   importBackup_.reset();

@@ -13,6 +13,7 @@
 
 #include "controls/font_dialog.h"
 #include "controls/options_dialogs.h"
+#include "settings/program_settings.h"
 
 class QCheckBox;
 class QComboBox;
@@ -161,6 +162,8 @@ class OpzioniW : public QWidget {
   bool fontListLoaded_ = false;
   bool metronomeListFilling_ = false;
   bool driverFallback_ = false;  // the stored driver was not there: Apply re-initialises
+  // The options as the pages store them; the clock thread reads the live set, so it is swapped in whole.
+  ProgramSettings edited_;
   std::string optionsFileExtension_;
   std::string lastImport_;
   // A device stored but not found at opening: the position of the placeholder its list

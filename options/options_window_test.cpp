@@ -715,15 +715,17 @@ TEST_F(OptionsWindow, MidiPageListsAndTheSoundBank) {
 }
 
 
-// The clock thread reads the dynamics limits and the synth's switch at every note, under the
-// engine mutex: the page changes them under it too (ThreadSanitizer watches this test).
+// The clock thread reads the dynamics limits, the synth's switch and the metronome at every
+// note, under the engine mutex: the pages store a copy that is swapped in under it whole
+// (ThreadSanitizer watches this test).
 TEST_F(OptionsWindow, TheMidiPageChangesWhatTheClockThreadReadsUnderTheEngineMutex) {
   OpzioniW& w = Open();
   w.Option1Press(1);
   {
     tb::testing::LockedReader clock(EngineMutex(), [] {
       const ProgramSettings& s = Settings();
-      return long(s.midiCompm + s.midiCompM + int(s.SoundFonts) + int(s.midiComp) + int(s.midiTse));
+      return long(s.midiCompm + s.midiCompM + int(s.SoundFonts) + int(s.midiComp) + int(s.midiTse) + s.BaseMidiVol +
+                  s.MetrShift + s.Metron1 + s.MetronV1 + int(s.LOCmode));
     });
     for (int i = 0; i < 5; ++i) {
       w.LabelMaxDyn->setText(QString::number(100 + i));

@@ -169,7 +169,7 @@ void OpzioniW::OpenAudio() {
 }
 
 void OpzioniW::StoreAudio() {
-  ProgramSettings& o = Settings();
+  ProgramSettings& o = edited_;
   o.FFAudioMs = SliderFW->Pos() * 1000;
   o.AudioSil = Checked(CheckAudioSilence);
   o.AudioFastLoad = Checked(CheckFastLoad);
@@ -208,7 +208,7 @@ void OpzioniW::StoreAudio() {
 }
 
 void OpzioniW::StoreRoutingAndChannels() {
-  ProgramSettings& o = Settings();
+  ProgramSettings& o = edited_;
   for (int k = 0; k < 5; ++k) StorePosition(ComboOutRouting[k], o.Rout[k]);
   if (!o.AsioDriver) return;
   // A pair list never filled (the driver was ticked in this opening) keeps the stored pair.

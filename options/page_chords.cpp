@@ -126,7 +126,7 @@ void OpzioniW::FillChords() {
 }
 
 void OpzioniW::StoreChords() {
-  ProgramSettings& o = Settings();
+  ProgramSettings& o = edited_;
   if (ComboNotation->currentIndex() >= 0) o.ChrdNotate = ComboNotation->currentIndex() - 1;
   o.ChrdNoBss = Checked(CheckNoBass);
   o.ChrdTransposition = Checked(CheckChoTrans);

@@ -137,7 +137,7 @@ void OpzioniW::FillGeneral() {
 }
 
 void OpzioniW::StoreGeneral() {
-  ProgramSettings& o = Settings();
+  ProgramSettings& o = edited_;
   o.AutoNext = !Checked(CheckStop[0]);
   o.StopAllaFine = Checked(CheckStop[1]);
   o.NextRNDM = Checked(CheckRand);

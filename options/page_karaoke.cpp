@@ -230,7 +230,7 @@ void OpzioniW::FillKaraoke() {
 }
 
 void OpzioniW::StoreKaraoke() {
-  ProgramSettings& o = Settings();
+  ProgramSettings& o = edited_;
   LabelFont->setText(QString::fromStdString(o.KaraokeFont));
   StorePosition(ComboKar[0], o.ModalitaKaraoke);
   StorePosition(ComboKar[2], o.kStyle);

@@ -4,12 +4,10 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <mutex>
 
 #include "core/dialog_box.h"
 #include "core/file_dialogs.h"
 #include "core/file_helpers.h"
-#include "midi/song_model.h"
 #include "options/options_window_parts.h"
 #include "settings/program_settings.h"
 #include "songdb/drum_note_map.h"
@@ -130,20 +128,16 @@ uint8_t ByteOf(NumberBox* box) {
 }  // namespace
 
 void OpzioniW::StoreMidi() {
-  ProgramSettings& o = Settings();
+  ProgramSettings& o = edited_;
   o.StartPrimaNota = Primanota->isChecked() ? 1 : 0;
   o.LastNote = Checked(UltimaNota);
   const bool compress = Checked(CheckMidiComp), synth = Checked(SynthEngine), synthAndPorts = Checked(MidiAndSynth);
   const uint8_t most = ByteOf(LabelMaxDyn), least = ByteOf(LabelMinDyn);
-  {
-    // The clock thread reads these at every note it sends.
-    std::lock_guard lock(EngineMutex());
-    o.midiComp = compress;
-    o.midiCompm = most;
-    o.midiCompM = least;
-    o.SoundFonts = synth;
-    o.midiTse = synthAndPorts;
-  }
+  o.midiComp = compress;
+  o.midiCompm = most;
+  o.midiCompM = least;
+  o.SoundFonts = synth;
+  o.midiTse = synthAndPorts;
   o.BaseMidiVol = ByteOf(labelbaseVol[0]);
   o.LOCmode = Checked(CheckLocMode);
   MeShT->Validate();

@@ -128,7 +128,7 @@ void OpzioniW::FillMidiAdvanced() {
 }
 
 void OpzioniW::StoreMidiAdvanced() {
-  ProgramSettings& o = Settings();
+  ProgramSettings& o = edited_;
   o.RisTimer = SliderRis->Pos();
   o.SendSYSEX = Checked(CheckSysex);
   o.resetGSPrimaDellaSong = Checked(MidiReset);

@@ -208,7 +208,7 @@ void OpzioniW::FillSongList() {
 }
 
 void OpzioniW::StoreSongList() {
-  ProgramSettings& o = Settings();
+  ProgramSettings& o = edited_;
   if (ComboListOrder->currentIndex() >= 0) o.ListOrder = ComboListOrder->currentText().toStdString();
   o.SLISTFONT = ComboFonts->currentIndex() >= 0 ? ComboFonts->currentText().toStdString() : std::string();
   if (ComboRowList->currentIndex() >= 0) o.RowsSlist = ComboRowList->currentIndex() + 2;

@@ -140,7 +140,7 @@ void OpzioniW::FillVideo() {
 }
 
 void OpzioniW::StoreVideo() {
-  ProgramSettings& o = Settings();
+  ProgramSettings& o = edited_;
   o.CDGcustBK = Checked(CheckCDG[0]);
   o.CDGBorder = Checked(CheckCDG[1]);
   o.Cdgscnline = Checked(CheckCDG[2]);

@@ -1,9 +1,12 @@
 #include "remote/remote_lines.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "core/cp1252.h"
 #include "core/text_conversions.h"
+#include "midi/lyric_chord_state.h"
+#include "midi/song_model.h"
 
 namespace tb::remote {
 namespace {
@@ -87,6 +90,37 @@ RemoteLyricGroup PrepareRemoteLyricLines(long b, const std::vector<std::string>&
     group.chords = {"", "", slotChords[2], slotChords[3]};
   }
   return group;
+}
+
+RemoteLyricsNow ReadRemoteLyrics(int audioVolume) {
+  std::lock_guard lock(EngineMutex());
+  RemoteLyricsNow now;
+  const SongKind kind = Song().SongKind;
+  now.volume = kind == kMidiSong ? int(Song().MasterMidiVolume) : audioVolume;
+  const KaraokeLyrics& k = Lyrics();
+  long b = 0;
+  now.lyricSong = kind == kMidiSong || kind == kAudioSong;
+  if (now.lyricSong) {
+    b = kind == kMidiSong ? k.CurrentLine : k.AudioCurrentLine;
+    now.line = k.Line(int32_t(b));
+    now.nextLine = k.Line(int32_t(b + 1));
+    now.sung = kind == kMidiSong ? k.SungText : k.AudioSungText;
+  }
+  // The chord line over each of the four screen slots, as the group places its lines.
+  const ChordList& c = Chords();
+  const long q = b / 4, r = b % 4;
+  std::array<std::string, 4> slotChords;
+  for (long j = 0; j < 4; ++j) {
+    const long shown = r == 3 && j < 2 ? 4 * q + 4 + j : 4 * q + j;
+    if (shown < static_cast<long>(c.ChordLineText.size())) slotChords[size_t(j)] = c.ChordLineText[size_t(shown)];
+  }
+  now.group = PrepareRemoteLyricLines(b, k.LyricLine, slotChords);
+  for (int i = 0; i < 3; ++i) {
+    const int32_t p = c.CurrentChord + 1 + i;
+    const std::string name = p >= 0 && p < static_cast<int32_t>(c.ChordName.size()) ? c.ChordName[size_t(p)] : "";
+    now.chords[size_t(i)] = BarsToBlanks(name);
+  }
+  return now;
 }
 
 }  // namespace tb::remote

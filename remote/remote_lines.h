@@ -39,4 +39,15 @@ struct RemoteLyricGroup {
 RemoteLyricGroup PrepareRemoteLyricLines(long b, const std::vector<std::string>& lines,
                                          const std::array<std::string, 4>& slotChords);
 
+// What the phone shows of the song's lyrics and chords now, read in one pass under the
+// engine mutex (the clock thread steps them).
+struct RemoteLyricsNow {
+  int volume = 0;  // the MIDI song's master volume, else audioVolume
+  bool lyricSong = false;  // a MIDI or audio song: the lines below are its own
+  std::string line, nextLine, sung;
+  RemoteLyricGroup group;
+  std::array<std::string, 3> chords;  // the next three chord names, bars as blanks
+};
+RemoteLyricsNow ReadRemoteLyrics(int audioVolume);
+
 }  // namespace tb::remote

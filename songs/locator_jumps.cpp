@@ -118,6 +118,7 @@ void GotoLocator(int& locator, bool keepButtons) {
 }
 
 bool TrackCurrentLocator(int kind) {
+  std::lock_guard lock(EngineMutex());
   LocatorState& s = Locators();
   const int previous = s.ActionPassed;
   int current = previous;

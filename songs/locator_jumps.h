@@ -13,6 +13,8 @@ namespace tb {
 void GotoLocator(int& locator, bool keepButtons);
 // A MIDI song jumps on the first tick of the next bar, any other song at once.
 void RequestLocator(int locator);
+// The locator the song has passed becomes the current one; true when that jumped. Takes the
+// engine mutex itself.
 bool TrackCurrentLocator(int kind);
 // The picture or text and the key change of the locator playback passed last.
 void ApplyLocatorMedia(int kind);

@@ -47,6 +47,11 @@ void ResetDrumRows(const std::array<bool, 128>& used) {
   for (; row <= kDrumEditRows; ++row) Row(row) = {1, 1, 100};
 }
 
+DrumEditRow DrumEditRowAt(int row) {
+  std::lock_guard lock(EngineMutex());
+  return Drums().EditRows[size_t(row)];
+}
+
 std::array<bool, 128> CollectSongDrumNotes() {
   std::array<bool, 128> used{};
   std::lock_guard lock(EngineMutex());

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "songdb/drum_note_map.h"
+
 namespace tb {
 
 // The channel editor's drum editing: rows 1..8 of the song's drum edit table (from note, to
@@ -20,6 +22,9 @@ void SetDrumPercent(int row, int percent);
 // The rows from the first eight notes (1..127) that the song uses, each to itself at 100 %;
 // rows left over become (1, 1, 100).
 void ResetDrumRows(const std::array<bool, 128>& used);
+
+// Row 1..8 as it stands (from note, to note, percentage).
+DrumEditRow DrumEditRowAt(int row);
 
 // The notes of the loaded song's channel-10 note-ons.
 std::array<bool, 128> CollectSongDrumNotes();

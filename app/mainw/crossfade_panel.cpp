@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "app/mainw/crossfade_panel.h"
 #include "app/mainw/time_line_panel.h"
@@ -20,6 +19,7 @@
 #include "audio/player_levels.h"
 #include "core/remote_display_flags.h"
 #include "core/ui_state.h"
+#include "midi/channel_commands.h"
 #include "midi/channel_mixing.h"
 #include "midi/midi_events.h"
 #include "midi/note_release.h"
@@ -55,10 +55,7 @@ bool IncomingAudio(uint8_t kind) { return kind == 2 || kind == 3 || kind == 6; }
 void SetMidiLevel(double level) {
   const ProgramSettings& o = Settings();
   const bool byVelocity = !o.SoundFonts || o.midiTse;
-  {
-    std::lock_guard lock(EngineMutex());
-    for (int ch = 1; ch <= 16; ++ch) Channels().ChannelState[ch].VelocityScale = byVelocity ? level / 100 : 1.0;
-  }
+  SetVelocityScales(byVelocity ? level / 100 : 1.0);
   if (!byVelocity) ApplyVolumeFade(static_cast<int32_t>(std::nearbyint(level)));
 }
 
@@ -170,7 +167,6 @@ void CrossfadePanel::Mix_now(bool& manual) {
   if (side.SecondTrackOn()) ctl.Stop(kSecondTrackPlayer);
   if (AudioState().LinkedMidi) {
     StopPlaybackTimer();
-    std::lock_guard lock(EngineMutex());
     AllNotesOff();
   }
   // The cue player stops and the pre-listen panel closes.

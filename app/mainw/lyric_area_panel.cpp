@@ -7,8 +7,6 @@
 #include <QLineEdit>
 #include <QPainter>
 
-#include <mutex>
-
 #include "app/mainw/lyric_area_panel.h"
 #include "app/mainw/window_look.h"
 #include "core/shell_state.h"
@@ -19,6 +17,7 @@
 #include "karaoke/scrolling_karaoke.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
+#include "midi/song_commands.h"
 #include "midi/song_model.h"
 #include "platform/forms/forms.h"
 #include "settings/interface_pictures.h"
@@ -135,10 +134,7 @@ void LyricAreaPanel::SetSurfaceBackground() {
 }
 
 void LyricAreaPanel::RedrawLyrics() {
-  {
-    std::lock_guard lock(EngineMutex());
-    Lyrics().SlotRedraw.fill(true);
-  }
+  RedrawLyricSlots();
   window_->update();
 }
 

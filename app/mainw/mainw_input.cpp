@@ -9,7 +9,6 @@
 #include <QTableView>
 
 #include <algorithm>
-#include <mutex>
 
 #include "app/key_table.h"
 #include "app/mainw/mainw.h"
@@ -19,6 +18,7 @@
 #include "controls/window_helpers.h"
 #include "core/ui_state.h"
 #include "karaoke/display_frame.h"
+#include "midi/song_commands.h"
 #include "songdb/view/ctr_catalogue.h"
 #include "songs/view/media_explorer_ctl.h"
 #include "midi/midi_events.h"
@@ -115,11 +115,7 @@ void WindowInput::LeggioRTF_MouseDown(int Button, bool ctrlHeld, const QPoint& s
   if (Button != kRightButton && !ctrlHeld) return;
   MenuW& menus = main_.Menus();
   for (int i = 0; i < kAutoScrollSpeeds; ++i) MenuHolder::Check(menus.Item("popAutoScrollSpeed", i), i == Settings().scrllTxt);
-  SongKind kind;
-  {
-    std::lock_guard lock(EngineMutex());
-    kind = Song().SongKind;
-  }
+  const SongKind kind = PlayingSongKind();
   // In songbook mode a MIDI or audio song opens no menu here.
   if (Ui().SongbookMode && (kind == kMidiSong || kind == kAudioSong)) return;
   const QPoint at = main_.mapFromGlobal(screenAt);

@@ -3,8 +3,6 @@
 #include <QLabel>
 #include <QTextEdit>
 
-#include <mutex>
-
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
 #include "sampler/pad_playback.h"
@@ -20,6 +18,7 @@
 #include "midi/channel_mixing.h"
 #include "midi/player_interfaces.h"
 #include "midi/sequencer_tick.h"
+#include "midi/song_commands.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
 #include "sound/styles/style_commands.h"
@@ -145,11 +144,7 @@ bool KeyMapRows::PanelKeyRow(int key, int shift) {
       if (shift == kShift) {
         ToggleSecondTrackMute();
       } else if (shift == (kShift | kCtrl)) {
-        bool on = false;
-        {
-          std::lock_guard lock(EngineMutex());
-          on = !Song().MetronomeOn;
-        }
+        const bool on = !ReadSongSnapshot().metronomeOn;
         SetMetronomeOn(on);
         main_.Notify.ShowNotification(on ? QStringLiteral("Metronome ON") : QStringLiteral("Metronome OFF"));
       } else if (shift != kCtrl) {

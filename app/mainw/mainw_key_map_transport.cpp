@@ -5,7 +5,6 @@
 #include <QTextEdit>
 
 #include <algorithm>
-#include <mutex>
 
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
@@ -20,6 +19,7 @@
 #include "midi/midi_events.h"
 #include "midi/play_stop.h"
 #include "midi/player_interfaces.h"
+#include "midi/song_commands.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
 #include "sound/piano/combi_apply.h"
@@ -271,11 +271,7 @@ void KeyMapRows::PageKeyRow(int key, int shift) {
     return;
   }
   if (shift == kAlt) {
-    SongKind kind;
-    {
-      std::lock_guard lock(EngineMutex());
-      kind = Song().SongKind;
-    }
+    const SongKind kind = PlayingSongKind();
     if ((kind != kAudioSong && kind != kVideoSong) || !Settings().canGain) return;
     int32_t& gain = CurrentSongSettings().Gain;
     gain = up ? std::min(gain + 2, 200) : std::max(gain - 2, 2);

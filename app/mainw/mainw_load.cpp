@@ -8,11 +8,9 @@
 #include <malloc.h>
 
 #include <exception>
-#include <mutex>
 
 #include "app/apply_options.h"
 #include "controls/ex_progress_bar.h"
-#include "app/engine_start_state.h"
 #include "app/form_loading.h"
 #include "app/key_table.h"
 #include "app/mainw/mainw.h"
@@ -33,15 +31,18 @@
 #include "core/numbered_kinds.h"
 #include "core/ui_state.h"
 #include "karaoke/display_frame.h"
+#include "karaoke/engine_start_state.h"
 #include "karaoke/font_families.h"
 #include "karaoke/karaoke_surface.h"
 #include "karaoke/lyric_model.h"
+#include "midi/channel_commands.h"
 #include "midi/channel_mixing.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_input.h"
 #include "midi/output_router.h"
 #include "midi/play_stop.h"
 #include "midi/playback_clock.h"
+#include "midi/song_commands.h"
 #include "midi/song_model.h"
 #include "platform/dao/database.h"
 #include "platform/forms/forms.h"
@@ -98,13 +99,7 @@ void PassOverFailure(Step&& step) {
 // thread.
 void ResetKaraokeAndSequencer() {
   ClearScreenLines();
-  {
-    std::lock_guard lock(EngineMutex());
-    Lyrics().ControllerSync = true;
-    Song().TempoRatio = 1.0;
-    TransportFlags().Stopped = true;
-    Channels().DrumPartSwitch.fill(1);
-  }
+  ResetSongForLoad();
   ResetChannelDisplays();
 }
 

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "app/mainw/mainw.h"
 #include "audio/audio_song_state.h"
@@ -22,6 +21,7 @@
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
 #include "midi/play_stop.h"
+#include "midi/song_commands.h"
 #include "midi/song_model.h"
 #include "platform/audioctl/audio_control.h"
 #include "settings/program_settings.h"
@@ -55,9 +55,9 @@ std::string InSungCase(const std::string& text) {
 }
 
 // Milliseconds of one event time of the loaded MIDI song.
-double MsPerEventTime(const SongModel& song) {
-  if (song.msTimeBase || song.InitialMsPerTick <= 0) return 1.0;
-  return song.InitialMsPerTick;
+double MsPerEventTime(const SongSnapshot& song) {
+  if (song.msTimeBase || song.initialMsPerTick <= 0) return 1.0;
+  return song.initialMsPerTick;
 }
 
 std::string SongTypeText() {
@@ -70,13 +70,9 @@ std::string SongTypeText() {
 }
 
 double SongLengthMs() {
-  std::lock_guard lock(EngineMutex());
-  const SongModel& song = Song();
-  switch (song.SongKind) {
-    case kMidiSong: {
-      const int32_t last = std::clamp(song.EventCount, 0, kEventSlots - 1);
-      return std::nearbyint(song.SongEventList[size_t(last)].EventTime * MsPerEventTime(song));
-    }
+  const SongSnapshot song = ReadSongSnapshot();
+  switch (song.kind) {
+    case kMidiSong: return std::nearbyint(song.lastEventTime * MsPerEventTime(song));
     case kAudioSong:
     case kVideoSong: return AudioState().PlayLengthMs;
     default: return 0;
@@ -169,34 +165,18 @@ void MainwRemote::PrepareRemoteValues(remote::RemoteValues& v) {
   v.logoShown = main_.LyricArea.ImageLogo->isVisible();
   v.songListVisible = main_.SongList.FrameList->isVisible();
   v.songListNumber = SongLists().CurrentSlot;
-  std::lock_guard lock(EngineMutex());
-  const SongKind kind = Song().SongKind;
-  v.volume = std::to_string(kind == kMidiSong ? int(Song().MasterMidiVolume) : int(Settings().AudioVol));
-  const KaraokeLyrics& k = Lyrics();
-  long b = 0;
-  if (kind == kMidiSong || kind == kAudioSong) {
-    b = kind == kMidiSong ? k.CurrentLine : k.AudioCurrentLine;
-    line_ = k.Line(int32_t(b));
-    nextLine_ = k.Line(int32_t(b + 1));
-    sung_ = InSungCase(kind == kMidiSong ? k.SungText : k.AudioSungText);
+  const remote::RemoteLyricsNow now = remote::ReadRemoteLyrics(Settings().AudioVol);
+  v.volume = std::to_string(now.volume);
+  if (now.lyricSong) {
+    line_ = now.line;
+    nextLine_ = now.nextLine;
+    sung_ = InSungCase(now.sung);
   }
   v.line = line_;
   v.nextLine = nextLine_;
   v.sung = sung_;
-  // The chord line over each of the four screen slots, as the group places its lines.
-  const ChordList& c = Chords();
-  const long q = b / 4, r = b % 4;
-  std::array<std::string, 4> slotChords;
-  for (long j = 0; j < 4; ++j) {
-    const long shown = r == 3 && j < 2 ? 4 * q + 4 + j : 4 * q + j;
-    if (shown < static_cast<long>(c.ChordLineText.size())) slotChords[size_t(j)] = c.ChordLineText[size_t(shown)];
-  }
-  v.group = remote::PrepareRemoteLyricLines(b, k.LyricLine, slotChords);
-  for (int i = 0; i < 3; ++i) {
-    const int32_t p = c.CurrentChord + 1 + i;
-    const std::string name = p >= 0 && p < static_cast<int32_t>(c.ChordName.size()) ? c.ChordName[size_t(p)] : "";
-    v.chords[size_t(i)] = remote::BarsToBlanks(name);
-  }
+  v.group = now.group;
+  v.chords = now.chords;
 }
 
 QImage MainwRemote::CdgPicture() {
@@ -229,21 +209,14 @@ remote::WebMonitorContext MainwRemote::CurrentSong() {
 
 bool MainwRemote::SyncPosition(int32_t& data, double& ratio, bool& playing) {
   playing = !TransportFlags().Paused && !TransportFlags().Stopped;
-  SongKind kind;
-  double tempoRatio;
-  {
-    std::lock_guard lock(EngineMutex());
-    SongModel& song = Song();
-    kind = song.SongKind;
-    if (song.SongBpm == 0) song.SongBpm = 1;
-    if (song.TempoRatio == 0) song.TempoRatio = 1;
-    tempoRatio = song.TempoRatio;
-    if (kind == kMidiSong) {
-      const int32_t at = std::clamp(song.PlayIndex, 0, kEventSlots - 1);
-      data = static_cast<int32_t>(std::nearbyint(MsPerEventTime(song) * song.SongEventList[size_t(at)].EventTime));
-      ratio = song.TempoBpm[0] / song.SongBpm * tempoRatio;
-      return true;
-    }
+  const SongSnapshot song = ReadSongSnapshot();
+  const SongKind kind = song.kind;
+  // A song without a tempo or a ratio yet counts as 1.
+  const double tempoRatio = song.tempoRatio == 0 ? 1 : song.tempoRatio;
+  if (kind == kMidiSong) {
+    data = static_cast<int32_t>(std::nearbyint(MsPerEventTime(song) * song.playIndexTime));
+    ratio = song.firstBpm / (song.bpm == 0 ? 1 : song.bpm) * tempoRatio;
+    return true;
   }
   if (kind == kDocumentSong || kind == kWebVideoSong) return false;
   data = kind == kVideoSong ? video::VideoState().VideoSoundPositionMs
@@ -276,27 +249,18 @@ remote::SongAnnouncement MainwRemote::AnnouncedSong(int kind) {
   song.songKind = Song().SongKind;
   song.context = CurrentSong();
   if (song.cdgLoaded || (song.songKind != kMidiSong && song.songKind != kAudioSong)) return song;
-  bool ownMarks, midi;
-  {
-    std::lock_guard lock(EngineMutex());
-    midi = song.songKind == kMidiSong;
-    ownMarks = midi && Lyrics().ControllerSync;
-    if (kind == 0) Song().AppendedEventCount = 0;
-  }
+  const bool midi = song.songKind == kMidiSong;
+  const bool ownMarks = midi && ReadLyricFacts().controllerSync;
+  if (kind == 0) DropAppendedEvents();
   // A song that plays already keeps its lyric events as they are.
   if (kind < 0 && ownMarks) {
     song.context.song.lyrics = {{0, " - - - - -\r\n"}, {0, "! Please load song again to start"}};
     return song;
   }
   const long n = std::atol(GetSongLyricsText(true, true, true).c_str());
-  double factor = 1;
-  {
-    std::lock_guard lock(EngineMutex());
-    SongModel& model = Song();
-    // What the collection appended to a song just loaded becomes part of it.
-    if (kind == 0) model.EventCount += model.AppendedEventCount;
-    if (midi) factor = MsPerEventTime(model);
-  }
+  // What the collection appended to a song just loaded becomes part of it.
+  if (kind == 0) KeepAppendedEvents();
+  const double factor = midi ? MsPerEventTime(ReadSongSnapshot()) : 1;
   const SyncEditListModel& list = SyncEditList();
   for (long i = 0; i < n && i < kSyncEditSlots; ++i) {
     song.context.song.lyrics.emplace_back(list.Times[size_t(i)] * factor, list.Texts[size_t(i)]);

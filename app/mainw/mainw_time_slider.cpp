@@ -1,11 +1,11 @@
 // The jumps the time slider asks for, by the song's kind.
 #include <cmath>
-#include <mutex>
 
 #include "app/mainw/mainw.h"
 #include "audio/audio_song_state.h"
 #include "audio/audio_transport.h"
 #include "midi/seek_chase.h"
+#include "midi/song_commands.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include "slider/custom_slider.h"
@@ -23,14 +23,9 @@ void WindowWiring::JumpToSliderPosition(int32_t pos) {
   if (main_.LyricArea.LogoShown()) return;
   int32_t target = 0;
   {
-    std::lock_guard lock(EngineMutex());
-    const SongModel& m = Song();
-    switch (m.SongKind) {
-      case kMidiSong: {
-        const double last = m.SongEventList[EventCountInSlots()].EventTime;
-        target = static_cast<int32_t>(std::floor(pos / 100.0 * last));
-        break;
-      }
+    const SongSnapshot s = ReadSongSnapshot();
+    switch (s.kind) {
+      case kMidiSong: target = static_cast<int32_t>(std::floor(pos / 100.0 * s.lastEventTime)); break;
       case kAudioSong:
       case kVideoSong: target = static_cast<int32_t>(std::floor(pos / 100.0 * AudioState().SongLengthMs)); break;
       default: return;

@@ -3,8 +3,6 @@
 // music sheet and the bar.
 #include <QWidget>
 
-#include <mutex>
-
 #include "karaoke/view/karaoke_monitor.h"
 #include "karaoke/view/melody_bar.h"
 #include "app/mainw/melody_bar_panel.h"
@@ -17,6 +15,7 @@
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
 #include "midi/player_interfaces.h"
+#include "midi/song_commands.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include "platform/audioctl/audio_control.h"
@@ -132,11 +131,12 @@ void MelodyBarPanel::ScrollMelodyBar() {
   const int panel = o.PosSlist == 0 && listFrame_->isVisible() ? listFrame_->width() : 0;
   MelodyBarClock clock;
   {
-    std::lock_guard lock(EngineMutex());
-    clock.Kind = Song().SongKind;
-    clock.SongPosition = Song().SongPosition;
-    clock.Synced = Lyrics().SyllablesTimed;
-    clock.ChordsPresent = Chords().HasChords;
+    const SongSnapshot song = ReadSongSnapshot();
+    const LyricFacts lyrics = ReadLyricFacts();
+    clock.Kind = song.kind;
+    clock.SongPosition = song.position;
+    clock.Synced = lyrics.syllablesTimed;
+    clock.ChordsPresent = lyrics.hasChords;
   }
   clock.MsPerTick = LoadState().MsPerTickAverageTempo;
   clock.AudioMs = *audioPositionMs_;

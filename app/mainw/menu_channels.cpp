@@ -5,8 +5,6 @@
 // come with their panels.
 #include <QAction>
 
-#include <mutex>
-
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
 #include "app/mainw/menu_menu_w.h"
@@ -17,6 +15,7 @@
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
+#include "midi/channel_commands.h"
 #include "midi/channel_mixing.h"
 #include "midi/channel_resets.h"
 #include "midi/view/channel_detail_interface.h"
@@ -55,8 +54,7 @@ void MenuW::popChOut_Click(int Index) {
     if (Index >= 1 && Index <= 16) main_.Mixer.SelectedChannel = uint8_t(Index);
     return;
   }
-  std::lock_guard lock(EngineMutex());
-  Channels().ChannelState[ch].OutputChannel = uint8_t(Index == 0 ? ch : Index);
+  SetChannelOutput(ch, uint8_t(Index == 0 ? ch : Index));
 }
 
 void MenuW::popNotTranspose_Click() {
@@ -68,10 +66,7 @@ void MenuW::popNotTranspose_Click() {
     ApplyAudioTranspose();
     return;
   }
-  std::lock_guard lock(EngineMutex());
-  ChannelEntry& c = Channels().ChannelState[ch];
-  c.NoTranspose = !c.NoTranspose;
-  ReleaseChannelNotes(ch);
+  ToggleNoTranspose(ch);
 }
 
 void MenuW::PopMultiTrackOut_Click() {
@@ -123,12 +118,7 @@ void MenuW::BindChannelCommands() {
 
 void BrowseW::DeviceNo_Click(int Index) {
   const uint8_t ch = main_.Mixer.SelectedChannel;
-  {
-    std::lock_guard lock(EngineMutex());
-    ReleaseChannelNotes(ch);
-    Channels().ChannelState[ch].OutputPort =
-        uint8_t(Index == 0 ? Settings().MidiDevice0ForFirstDefaultWindow : Index - 1);
-  }
+  SetChannelPort(ch, uint8_t(Index == 0 ? Settings().MidiDevice0ForFirstDefaultWindow : Index - 1));
   RefreshDeviceOutLabels();
 }
 

@@ -5,7 +5,6 @@
 #include <QLabel>
 
 #include <algorithm>
-#include <mutex>
 #include <utility>
 
 #include "controls/ex_progress_bar.h"
@@ -20,6 +19,7 @@
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
 #include "karaoke/area_layout.h"
+#include "midi/channel_commands.h"
 #include "midi/channel_mixing.h"
 #include "midi/channel_resets.h"
 #include "midi/midi_events.h"
@@ -147,14 +147,7 @@ void MixerPanel::ChVol_Click(int16_t Index) {
 void MixerPanel::PCNG_Click(int16_t Index) {
   if (Index < 1 || Index > 16) return;
   if (!ChannelDetailShown()) {
-    bool muted = false;
-    {
-      std::lock_guard lock(EngineMutex());
-      ChannelEntry& c = Channels().ChannelState[size_t(Index)];
-      muted = !c.ChannelMute;
-      c.ChannelMute = muted;
-      if (muted) NotesOffChannel(uint8_t(Index));
-    }
+    const bool muted = FlipChannelMute(Index);
     ShowChannelMute(Index, muted);
   }
   SelectedChannel = uint8_t(Index);
@@ -192,10 +185,7 @@ void MixerPanel::ChOut_MouseDown(int16_t Index) {
   const int choice = popUpChoice_(items, std::vector<bool>(size_t(items.size()), true));
   if (choice < 1 || choice > 17) return;
   const uint8_t out = choice == 1 ? uint8_t(Index) : uint8_t(choice - 1);
-  {
-    std::lock_guard lock(EngineMutex());
-    Channels().ChannelState[size_t(Index)].OutputChannel = out;
-  }
+  SetChannelOutput(Index, out);
   ChOut[Index]->setText(QString::number(out));
 }
 
@@ -288,15 +278,7 @@ void SoloTrackVolumes(uint8_t solo) {
 void MixerPanel::SoloChannel() {
   const uint8_t solo = SelectedChannel;
   if (AudioState().MultitrackLoaded) SoloTrackVolumes(solo);
-  {
-    std::lock_guard lock(EngineMutex());
-    for (uint8_t ch = 1; ch <= 16; ++ch) {
-      ChannelEntry& c = Channels().ChannelState[ch];
-      if (ch == solo) NotesOffChannel(ch);
-      c.ChannelMute = ch != solo;
-    }
-    AllNotesOff();
-  }
+  tb::SoloChannel(solo);
   ShowAllChannelMutes();
 }
 
@@ -358,12 +340,7 @@ void MixerPanel::Connect() {
   connect(&songdb::Events(), &songdb::SongDbEvents::MelodyButtonSet, this, [this](int v) { vbkMic->setValue(v); });
   connect(&songdb::Events(), &songdb::SongDbEvents::MelodyChannelMuteSet, this, [this](int channel, bool muted) {
     if (channel < 1 || channel > 16) return;
-    {
-      std::lock_guard lock(EngineMutex());
-      ChannelEntry& c = Channels().ChannelState[size_t(channel)];
-      c.ChannelMute = muted;
-      if (muted) NotesOffChannel(uint8_t(channel));
-    }
+    SetChannelMute(channel, muted);
     ShowChannelMute(channel, muted);
     vbkMic->setValue(muted ? 1 : 0);
   });

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <mutex>
 #include <system_error>
 
 #include "controls/kaw_button.h"
@@ -20,12 +19,14 @@
 #include "core/numbered_kinds.h"
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
+#include "midi/channel_commands.h"
 #include "midi/engine_interfaces.h"
 #include "midi/note_release.h"
 #include "midi/playback_clock.h"
 #include "midi/player_interfaces.h"
 #include "midi/midi_events.h"
 #include "midi/sequencer_tick.h"
+#include "midi/song_commands.h"
 #include "midi/song_model.h"
 #include "midi/song_scan.h"
 #include "platform/audioctl/audio_control.h"
@@ -53,11 +54,11 @@ constexpr size_t kShownPathChars = 32;
 
 // The channels' ports or output channels into the store the companion files write.
 void CopyChannelRouting() {
-  std::lock_guard lock(EngineMutex());
   CompanionSettings& c = Companion();
   for (int i = 1; i <= 16; ++i) {
-    c.OutputPort[size_t(i)] = Channels().ChannelState[size_t(i)].OutputPort;
-    c.OutputChannel[size_t(i)] = Channels().ChannelState[size_t(i)].OutputChannel;
+    const ChannelSnapshot s = ReadChannel(i);
+    c.OutputPort[size_t(i)] = s.port;
+    c.OutputChannel[size_t(i)] = s.output;
   }
 }
 
@@ -173,10 +174,7 @@ void MixerPanel::CheckLock_Click(int16_t which) {
 
 void MixerPanel::CheckDrum_Click(int16_t Index) {
   if (Index < 0 || Index > 7) return;
-  {
-    std::lock_guard lock(EngineMutex());
-    Channels().DrumPartSwitch[size_t(Index)] = uint8_t(1 - CheckDrum[size_t(Index)]->Value());
-  }
+  SetDrumPart(Index, uint8_t(1 - CheckDrum[size_t(Index)]->Value()));
   emit KeyboardBack();
 }
 
@@ -208,10 +206,7 @@ void MixerPanel::ButtonSecondTrack_Click() {
 void MixerPanel::CmdClose_Click() { secondTrack_->hide(); }
 
 void MixerPanel::ButtonRemixStyle_Click() {
-  {
-    std::lock_guard lock(EngineMutex());
-    if (Song().SongKind != kMidiSong) return;
-  }
+  if (PlayingSongKind() != kMidiSong) return;
   if (StyleSelector1->isVisible()) {
     StyleSelector1->hide();
     return;
@@ -247,7 +242,6 @@ void MixerPanel::CmdDelete2ndTr_Click() {
   if (audioTrack) Viz3od().ClosePlayer(kSecondTrackPlayer);
   if (midiTrack) {
     StopPlaybackTimer();
-    std::lock_guard lock(EngineMutex());
     AllNotesOff();
   }
   song.ClearSecondTrack();

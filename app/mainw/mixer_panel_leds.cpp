@@ -4,15 +4,16 @@
 #include <QLabel>
 
 #include <cmath>
-#include <mutex>
 
 #include "app/mainw/mixer_panel.h"
 #include "app/mainw/mixer_controls.h"
 #include "app/mainw/mixer_label.h"
 #include "audio/audio_song_state.h"
 #include "core/ui_state.h"
+#include "midi/channel_commands.h"
 #include "midi/midi_input.h"
 #include "midi/player_interfaces.h"
+#include "midi/song_commands.h"
 #include "midi/song_model.h"
 #include "platform/forms/forms.h"
 #include "settings/program_settings.h"
@@ -45,11 +46,6 @@ void SetNumber(QLabel* l, int value) {
   if (!ok || shown != value) l->setText(QString::number(value));
 }
 
-struct StripValues {
-  bool active = false, muted = false;
-  uint8_t volume = 0, output = 0;
-};
-
 }  // namespace
 
 void MixerPanel::CreateActivityLamps() {
@@ -72,17 +68,7 @@ void MixerPanel::DRAW_MIDI_LED_INFO() {
   const ProgramSettings& o = Settings();
   const bool multitrack = AudioSide().MultitrackMode();
   for (int i = 1; i <= 16; ++i) {
-    StripValues v;
-    {
-      std::lock_guard lock(EngineMutex());
-      ChannelEntry& c = Channels().ChannelState[size_t(i)];
-      v.active = c.ChannelActivity;
-      v.muted = c.ChannelMute;
-      v.volume = c.ChannelVolume;
-      v.output = c.OutputChannel;
-      // The drum channel lights for one tick per note-on, even while the note is held.
-      if (i == 10) c.ChannelActivity = false;
-    }
+    const ChannelSnapshot v = TakeChannelLed(i);
     const uint32_t led = v.active && !o.noled ? kLedLit : kLedDark;
     if (LabelEtCh[i]->Back() != led) LabelEtCh[i]->setBack(led);
     if (multitrack) {
@@ -113,11 +99,7 @@ void MixerPanel::DRAW_MIDI_LED_INFO() {
   const bool loop = Locators().LoopActive;
   if (LabelExitLoop->isVisible() != loop) LabelExitLoop->setVisible(loop);
   if (o.noled) return;
-  uint8_t queued = 0;
-  {
-    std::lock_guard lock(EngineMutex());
-    if (Song().LocatorJumpPending) queued = Song().LocatorJumpTarget;
-  }
+  const uint8_t queued = ReadSongSnapshot().queuedLocator;
   if (queued >= 1) emit QueuedLocatorBlinks(queued);
   if (loop) {
     LabelExitLoop->setBack(ExitLoopBlinkPhase ? kExitLoopBlinkOn : kExitLoopBlinkOff);

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "controls/kaw_button.h"
 #include "app/mainw/mixer_panel.h"
@@ -22,6 +21,7 @@
 #include "midi/play_stop.h"
 #include "midi/player_interfaces.h"
 #include "midi/seek_chase.h"
+#include "midi/song_commands.h"
 #include "midi/song_model.h"
 #include "platform/audioctl/audio_control.h"
 #include "settings/program_settings.h"
@@ -37,10 +37,7 @@ constexpr int kSliderTop = 298;
 constexpr int kSliderHeight = 90;
 
 void SetMidiMaster(int level) {
-  {
-    std::lock_guard lock(EngineMutex());
-    Song().MasterMidiVolume = static_cast<uint8_t>(std::clamp(level, 0, 100));
-  }
+  SetMasterMidiVolume(level);
   Settings().MidiVol = level;
   Ui().SliderMidiVolPos = level;
   SendChannelVolumes();
@@ -158,13 +155,9 @@ void MixerPanel::Slider2ndOffset_DblClick() {
 }
 
 void MixerPanel::Slider2ndOffset_Click() {
-  SongKind kind = kNoSong;
-  int32_t position = 0;
-  {
-    std::lock_guard lock(EngineMutex());
-    kind = Song().SongKind;
-    position = static_cast<int32_t>(std::nearbyint(Song().SongPosition));
-  }
+  const SongSnapshot song = ReadSongSnapshot();
+  const SongKind kind = song.kind;
+  const auto position = static_cast<int32_t>(std::nearbyint(song.position));
   if (kind == kMidiSong) {
     emit PauseResumeRequested();
     // The seek takes the engine lock for its own work.

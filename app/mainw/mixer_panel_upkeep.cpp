@@ -3,10 +3,9 @@
 #include <QFrame>
 #include <QLabel>
 
-#include <mutex>
-
 #include "controls/kaw_button.h"
 #include "app/mainw/mixer_panel.h"
+#include "midi/song_commands.h"
 #include "midi/view/quick_volumes.h"
 #include "core/numbered_kinds.h"
 #include "midi/player_interfaces.h"
@@ -34,11 +33,7 @@ void MixerPanel::MixerUpkeepStep() {
                               ? QString::fromStdString(StyleTable()[group][slot].Name)
                               : QStringLiteral("Original style");
     if (ButtonRemixStyle->Caption() != style) ButtonRemixStyle->setCaption(style);
-    SongKind kind;
-    {
-      std::lock_guard lock(EngineMutex());
-      kind = Song().SongKind;
-    }
+    const SongKind kind = PlayingSongKind();
     const bool second = kind == kAudioSong && AudioSide().SecondTrackOn();
     if (FrameMixer2ndTrack->isVisible() != second) {
       FrameMixer2ndTrack->setVisible(second);

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "app/audio_lyric_wiring.h"
 #include "app/mainw/mainw.h"
@@ -25,6 +24,7 @@
 #include "midi/player_interfaces.h"
 #include "midi/output_router.h"
 #include "midi/play_stop.h"
+#include "midi/song_commands.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include "settings/companion_files.h"
@@ -44,32 +44,6 @@ constexpr int kTickCounterWrap = 99999;
 // Ticks without a key before the automatic keyboard lock engages.
 constexpr int32_t kIdleTicksBeforeLock = 50;
 constexpr int32_t kMidiLevelCap = 127;
-
-// What the MIDI step shows, read in one go under the engine lock so that no value is torn
-// between the sequencer's thread and this one.
-struct MidiSnapshot {
-  double position = 0;
-  int32_t playIndex = 0;
-  double lastEventTime = 0;
-  int32_t bar = 0, beat = 0;
-  int numerator = 4, denominator = 4;
-  double tempo = 120;
-};
-
-MidiSnapshot ReadMidiSnapshot() {
-  std::lock_guard lock(EngineMutex());
-  const SongModel& m = Song();
-  MidiSnapshot s;
-  s.position = m.SongPosition;
-  s.playIndex = m.PlayIndex;
-  s.lastEventTime = m.SongEventList[EventCountInSlots()].EventTime;
-  s.bar = m.BarCount;
-  s.beat = m.BeatInBar;
-  s.numerator = m.BeatsPerBar;
-  s.denominator = m.BeatDenominator;
-  s.tempo = m.SongBpm;
-  return s;
-}
 
 QString BarBeat(int32_t bar, int32_t beat) { return QString::number(bar) + QStringLiteral(" : ") + QString::number(beat); }
 
@@ -121,9 +95,9 @@ void RefreshTick::TimerLed_Timer() {
 
 bool RefreshTick::MidiTickStep() {
   TimeLinePanel& timeLine = main_.TimeLine;
-  const MidiSnapshot s = ReadMidiSnapshot();
+  const SongSnapshot s = ReadSongSnapshot();
   const double msPerTick = LoadState().MsPerTickAverageTempo;
-  timeLine.ShowMidiBeat(BarBeat(s.bar, s.beat), static_cast<int64_t>(s.tempo));
+  timeLine.ShowMidiBeat(BarBeat(s.bar, s.beat), static_cast<int64_t>(s.bpm));
   timeLine.ShowTimes(static_cast<int64_t>(std::nearbyint(s.position / 1000 * msPerTick)), AudioPosition, TimerLed.interval());
   const bool hasLocators = CurrentSongParamsSlot.Get().HasLocators();
   if (hasLocators) ApplyLocatorMedia(1);
@@ -138,14 +112,13 @@ bool RefreshTick::MidiTickStep() {
   if (s.lastEventTime > 0) timeLine.FollowPosition(static_cast<int32_t>(std::floor(s.position / s.lastEventTime * 100)));
   timeLine.ShowSignature(QString::number(s.numerator) + QStringLiteral(" / ") + QString::number(s.denominator));
 
-  // The MIDI level is the sequencer's: it falls here under the engine lock, between two of
-  // the sequencer's passes, so no new level is lost.
+  // The MIDI level is the sequencer's: it falls here only if the sequencer set no new one
+  // meanwhile, so no new level is lost.
   if (main_.FrameMixer->isVisible() && !Settings().novu) {
-    std::lock_guard lock(EngineMutex());
-    SongModel& m = Song();
-    int32_t level = std::min<int32_t>(m.PeakLevel, kMidiLevelCap);
-    timeLine.ShowMidiLevel(level, m.MasterMidiVolume / 127.0);
-    m.PeakLevel = static_cast<uint8_t>(level);
+    const uint8_t peak = MidiPeakLevel();
+    int32_t level = std::min<int32_t>(peak, kMidiLevelCap);
+    timeLine.ShowMidiLevel(level, s.masterVolume / 127.0);
+    LowerMidiPeakLevel(peak, level);
   }
   main_.Mixer.RemixLightStep();
   return true;
@@ -160,18 +133,14 @@ bool RefreshTick::AudioTickStep() {
   const bool hasLocators = CurrentSongParamsSlot.Get().HasLocators();
   if (hasLocators) ApplyLocatorMedia(2);
   if (!Ui().CrossfadeRunning && hasLocators) {
-    bool jumped = false;
-    {
-      std::lock_guard lock(EngineMutex());
-      jumped = TrackCurrentLocator(2);
-    }
+    const bool jumped = TrackCurrentLocator(2);
     // The next tick shows the new place.
     if (jumped) return false;
   }
   if (!Ui().CrossfadeRunning) main_.Mixing.CheckAutoMix();
   {
-    std::lock_guard lock(EngineMutex());
-    timeLine.ShowBarBeat(BarBeat(Song().BarCount, Song().BeatInBar));
+    const SongSnapshot s = ReadSongSnapshot();
+    timeLine.ShowBarBeat(BarBeat(s.bar, s.beat));
   }
   timeLine.FollowPosition(static_cast<int16_t>(ctl.PositionPercent(player)));
 
@@ -191,8 +160,8 @@ bool RefreshTick::VideoTickStep() {
   Ui().VideoPositionMs = position;
   timeLine.ShowTimes(position / 1000, AudioPosition, TimerLed.interval());
   {
-    std::lock_guard lock(EngineMutex());
-    timeLine.ShowBarBeat(BarBeat(Song().BarCount, Song().BeatInBar));
+    const SongSnapshot s = ReadSongSnapshot();
+    timeLine.ShowBarBeat(BarBeat(s.bar, s.beat));
   }
   timeLine.FollowPosition(static_cast<int16_t>(ctl.PositionPercent(player)));
   PassEndLocator(position);

@@ -2,10 +2,9 @@
 #include <QLabel>
 #include <QWidget>
 
-#include <mutex>
-
 #include "app/mainw/talk_over_key.h"
 #include "core/ui_state.h"
+#include "midi/song_commands.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
 #include "songs/key_level_commands.h"
@@ -26,8 +25,7 @@ void TalkOverKey::Picture1_TalkOver(bool keyDown) {
   // A held key repeats the press: the levels to come back to are those before the first.
   if (!TalkOverActive) {
     TalkOverAudioLevel = Settings().AudioVol;
-    std::lock_guard lock(EngineMutex());
-    TalkOverMidiLevel = Song().MasterMidiVolume;
+    TalkOverMidiLevel = ReadSongSnapshot().masterVolume;
   }
   TalkOverActive = true;
   SetTemporaryMasterVolumes(Settings().TkoVol, Settings().TkoVol);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "controls/kaw_button.h"
 #include "app/mainw/mixer_controls.h"
@@ -24,6 +23,7 @@
 #include "midi/midi_recorder.h"
 #include "midi/output_router.h"
 #include "midi/player_interfaces.h"
+#include "midi/song_commands.h"
 #include "midi/song_model.h"
 #include "controls/options_controls.h"
 #include "platform/audioctl/audio_control.h"
@@ -48,10 +48,7 @@ int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 QString PercentText(float ratio) { return QString::number(RoundHalfEven(double(ratio) * 100.0)) + QLatin1Char('%'); }
 
-SongKind CurrentKind() {
-  std::lock_guard lock(EngineMutex());
-  return Song().SongKind;
-}
+SongKind CurrentKind() { return PlayingSongKind(); }
 
 }  // namespace
 
@@ -115,11 +112,7 @@ void TempoKeyPanel::TempoUp_Click() { StepTempo(1); }
 void TempoKeyPanel::StepTempo(int step) {
   switch (CurrentKind()) {
     case kMidiSong: {
-      double ratio = 0;
-      {
-        std::lock_guard lock(EngineMutex());
-        ratio = Song().TempoRatio;
-      }
+      double ratio = ReadSongSnapshot().tempoRatio;
       if (step < 0 ? ratio > kMinRatio : ratio < kMaxMidiRatio) {
         ratio += 0.02 * step;
         ApplyMidiTempoRatio(ratio);
@@ -180,14 +173,7 @@ void TempoKeyPanel::TempoUp2_Click() {
 }
 
 void TempoKeyPanel::ResetTempo() {
-  double bpm = 0;
-  {
-    std::lock_guard lock(EngineMutex());
-    SongModel& m = Song();
-    m.TempoRatio = 1.0;
-    m.StepMs = ClockPeriodMs();
-    bpm = m.SongBpm;
-  }
+  const double bpm = ResetSongTempo();
   AudioState().TempoRatio = 1.0f;
   SetAudioTempo(1.0f);
   if (RunFlags().MidiRecordingOn) RecordTempo();
@@ -199,19 +185,11 @@ void TempoKeyPanel::ResetTone() {
   midi::MidiEvents& ev = midi::Events();
   switch (CurrentKind()) {
     case kMidiSong: {
-      int key = 0;
-      {
-        std::lock_guard lock(EngineMutex());
-        key = Song().Transpose;
-      }
+      const int key = ReadSongSnapshot().transpose;
       // Any key but the file's own goes back to it, the lowest one too.
       if (key == 0) return;
       Ui().SeekBusy = true;
-      {
-        std::lock_guard lock(EngineMutex());
-        ReleaseAllNotes();
-        Song().Transpose = 0;
-      }
+      ResetSongKey();
       emit ev.ChordListTransposeRequested(-key);
       labelTonalita->setText(QStringLiteral("0"));
       if (Ui().SongEditorOpen) emit ev.ScoreRefreshRequested();

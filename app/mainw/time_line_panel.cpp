@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "app/mainw/time_line_panel.h"
 #include "app/mainw/window_look.h"
@@ -16,6 +15,7 @@
 #include "core/ui_state.h"
 #include "karaoke/karaoke_services.h"
 #include "karaoke/monitor_drawing.h"
+#include "midi/song_commands.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include "platform/forms/forms.h"
@@ -171,11 +171,8 @@ void TimeLinePanel::ShowLevel(ProgressControl* bar, int32_t& level, double scale
 QString TimeLinePanel::RemainingTimeText(int32_t audioPositionMs, int tickMs) {
   switch (Song().SongKind) {
     case kMidiSong: {
-      std::lock_guard lock(EngineMutex());
-      const SongModel& m = Song();
-      const double last = m.SongEventList[EventCountInSlots()].EventTime;
-      RemainingMs = static_cast<int32_t>((m.SongPosition - last) * LoadState().MsPerTickAverageTempo /
-                                         PlayedSpeed(m.TempoRatio));
+      const SongSnapshot s = ReadSongSnapshot();
+      RemainingMs = static_cast<int32_t>((s.position - s.lastEventTime) * s.msPerTick / PlayedSpeed(s.tempoRatio));
       break;
     }
     case kAudioSong:

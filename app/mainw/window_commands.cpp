@@ -1,12 +1,11 @@
 #include "app/mainw/window_commands.h"
 
-#include <mutex>
-
 #include "app/mainw/mainw.h"
 #include "audio/audio_song_state.h"
 #include "background/backtrack_player.h"
 #include "midi/channel_mixing.h"
 #include "midi/play_stop.h"
+#include "midi/song_commands.h"
 #include "midi/song_model.h"
 #include "songdb/booked_song.h"
 #include "songs/key_level_commands.h"
@@ -17,8 +16,7 @@ namespace tb {
 
 bool WindowCommands::NoSongShown() const {
   if (!main_.LyricArea.LogoShown()) return false;
-  std::lock_guard lock(EngineMutex());
-  return Song().SongKind == kMidiSong;
+  return PlayingSongKind() == kMidiSong;
 }
 
 void WindowCommands::PauseResume() {
@@ -61,7 +59,7 @@ void WindowCommands::Run(const Command& command) {
     }
     case C::Fade: main_.Mixing.Fade_now(); break;
     case C::MicOrSecondTrack:
-      if (AudioState().SecondTrackLoaded && Song().SongKind != kMidiSong) ToggleSecondTrackMute();
+      if (AudioState().SecondTrackLoaded && PlayingSongKind() != kMidiSong) ToggleSecondTrackMute();
       else main_.Mixer.ToggleMelodyMute();
       break;
     case C::SoloDrums: SoloDrums(); break;

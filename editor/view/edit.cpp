@@ -7,13 +7,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "audio/audio_song_state.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
 #include "editor/song_editor_state.h"
+#include "midi/channel_commands.h"
 #include "midi/player_interfaces.h"
+#include "midi/song_commands.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include "controls/midi_sheet_ctl.h"
@@ -152,10 +153,7 @@ void Edit::BuildColumn() {
   connect(CmdMidiMixer, &KawButton::Click, this, &Edit::CmdMidiMixer_Click);
 }
 
-SongKind Edit::Kind() const {
-  std::lock_guard lock(EngineMutex());
-  return Song().SongKind;
-}
+SongKind Edit::Kind() const { return PlayingSongKind(); }
 
 void Edit::FocusMain() {
   if (hooks_.focusMainKeys) hooks_.focusMainKeys();
@@ -272,8 +270,7 @@ void Edit::SyncMixerVolumeSliders() {
       v = AudioSide().TrackVolume(i - 1);
       base = Settings().BaseMtkVol;
     } else {
-      std::lock_guard lock(EngineMutex());
-      v = Channels().ChannelState[size_t(i)].ChannelVolumePercent;
+      v = ReadChannel(i).volumePercent;
       base = Settings().BaseMidiVol;
     }
     // A base of 0 would divide by nothing: the strip keeps its position.
@@ -295,12 +292,10 @@ void Edit::InitEDIT() {
   const SongKind kind = Kind();
   const bool song = kind == kMidiSong || kind == kAudioSong || kind == kVideoSong;
   if (kind == kMidiSong) {
-    std::lock_guard lock(EngineMutex());
-    const SongModel& m = Song();
-    if (m.EventCount <= 199999) {
-      const int32_t last = m.SongEventList[size_t(std::clamp(m.EventCount, 0, kEventSlots - 1))].EventTime;
-      SongLengthMs = m.msTimeBase ? last
-                                  : static_cast<int32_t>(std::nearbyint(last * LoadState().MsPerTickAverageTempo));
+    const SongSnapshot m = ReadSongSnapshot();
+    if (m.eventCount <= 199999) {
+      const auto last = static_cast<int32_t>(m.lastEventTime);
+      SongLengthMs = m.msTimeBase ? last : static_cast<int32_t>(std::nearbyint(last * m.msPerTick));
     }
   } else if (song) {
     SongLengthMs = AudioState().SongLengthMs;

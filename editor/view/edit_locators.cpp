@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 
 #include <cmath>
-#include <mutex>
 
 #include "controls/popup_menu.h"
 #include "core/dialog_box.h"
@@ -21,6 +20,7 @@
 #include "midi/beats_bars.h"
 #include "midi/midi_events.h"
 #include "midi/play_stop.h"
+#include "midi/song_commands.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include "songdb/song_settings.h"
@@ -114,14 +114,11 @@ int Edit::GetIndiceLocatore() const { return Selected() - 1; }
 int32_t Edit::SongEnd() const { return LocatorSongEnd(Kind(), SongLengthMs); }
 
 double Edit::MarkFactor() const {
-  std::lock_guard lock(EngineMutex());
-  return Song().SongKind == kMidiSong && !Song().msTimeBase ? LoadState().MsPerTickAverageTempo : 1.0;
+  const SongSnapshot s = ReadSongSnapshot();
+  return s.kind == kMidiSong && !s.msTimeBase ? s.msPerTick : 1.0;
 }
 
-QString Edit::LongPosition(int32_t position) const {
-  std::lock_guard lock(EngineMutex());
-  return Q(FormatSongPosition(position, false));
-}
+QString Edit::LongPosition(int32_t position) const { return Q(FormatSongPosition(position, false)); }
 
 void Edit::RefreshLocatori(bool initial) {
   const SongKind kind = Kind();
@@ -129,11 +126,7 @@ void Edit::RefreshLocatori(bool initial) {
   bool any = false;
   for (int n = 1; n <= 10; ++n) {
     const SongLocator& l = s.Current[size_t(n)];
-    std::string text;
-    {
-      std::lock_guard lock(EngineMutex());
-      text = LocatorPositionText(kind, l.Position, ShowRawPositions);
-    }
+    const std::string text = LocatorPositionText(kind, l.Position, ShowRawPositions);
     FlexLocatori->item(0, n - 1)->setText(Q(text));
     FlexLocatori->item(1, n - 1)->setText(Q(l.Name));
     any = any || l.Position > 0;
@@ -228,11 +221,7 @@ void Edit::CloseCellEditor(bool check) {
 void Edit::StoreCellEntry() {
   std::string text = CheckCellEntry(cell_, TextFlex->text().toStdString());
   if (cellBarBeat_) {
-    std::optional<int32_t> p;
-    {
-      std::lock_guard lock(EngineMutex());
-      p = BarBeatPosition(text, std::max<int>(1, Song().BeatsPerBar));
-    }
+    const std::optional<int32_t> p = BarBeatPosition(text, std::max<int>(1, ReadSongSnapshot().numerator));
     if (!p) {
       TextFlex->hide();
       return;

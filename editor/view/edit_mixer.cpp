@@ -2,10 +2,10 @@
 // quick channel modes.
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "audio/audio_song_state.h"
 #include "core/interface_texts.h"
+#include "midi/channel_commands.h"
 #include "settings/derived_settings.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit.h"
@@ -89,12 +89,7 @@ void Edit::MidiTrackVol_Scroll(int i) {
     AudioSide().SetAudioPlayerVolume(AudioSide().MultitrackPlayer(i - 1), volume, -1);
     return;
   }
-  int level = 0;
-  {
-    std::lock_guard lock(EngineMutex());
-    Channels().ChannelState[size_t(i)].ChannelVolumePercent = static_cast<uint8_t>(v * Settings().BaseMidiVol / 100);
-    level = ChannelVolumeValue(i, 1.0);
-  }
+  const int level = SetChannelVolumePercent(i, static_cast<uint8_t>(v * Settings().BaseMidiVol / 100));
   SendMidiShort(static_cast<uint8_t>(0xB0 + i - 1), 7, static_cast<uint8_t>(level), false);
 }
 

@@ -1,14 +1,15 @@
 // The song editor's refresh timer: ten ticks a second while the panel is shown, each writing
 // only what differs from what the song shows now.
-#include <mutex>
 
 #include "audio/audio_song_state.h"
 #include "core/ui_state.h"
 #include "editor/save_dialog_state.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit.h"
+#include "midi/channel_commands.h"
 #include "midi/play_stop.h"
 #include "midi/player_interfaces.h"
+#include "midi/song_commands.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
@@ -29,16 +30,10 @@ void SetColour(QLabel* label, const QColor& colour) {
 void Edit::TimerNotify_Timer() {
   if (SaveDialog().SaveDialogOpen) return;
   if (!isVisible()) return;
-  SongKind kind = kNoSong;
-  double position = 0;
-  double factor = 1;
-  {
-    std::lock_guard lock(EngineMutex());
-    const SongModel& m = Song();
-    kind = m.SongKind;
-    position = m.SongEventList[size_t(std::clamp(m.PlayIndex, 0, kEventSlots - 1))].EventTime;
-    if (kind == kMidiSong && !m.msTimeBase) factor = LoadState().MsPerTickAverageTempo;
-  }
+  const SongSnapshot m = ReadSongSnapshot();
+  const SongKind kind = m.kind;
+  const double position = m.playIndexTime;
+  double factor = kind == kMidiSong && !m.msTimeBase ? m.msPerTick : 1;
   if (factor == 0) factor = 1;
   if (Label1->text() != HoverTimeText) Label1->setText(HoverTimeText);
 
@@ -71,21 +66,9 @@ void Edit::RefreshStrips() {
   const bool paused = TransportFlags().Paused;
   for (int i = 1; i <= 16; ++i) {
     const auto k = size_t(i);
-    bool active = false, muted = false;
-    int level = 0;
-    {
-      std::lock_guard lock(EngineMutex());
-      ChannelEntry& c = Channels().ChannelState[k];
-      active = c.ChannelActivity;
-      muted = c.ChannelMute;
-      level = c.LastVelocity;
-      if (!o.novu && !multitrack) {
-        // The level falls by 10 a tick; a held note keeps it at 20 while the song plays.
-        level = level > 10 ? level - 10 : 0;
-        if (active && level < 20 && !paused) level = 20;
-        c.LastVelocity = static_cast<uint8_t>(level);
-      }
-    }
+    const ChannelSnapshot c = !o.novu && !multitrack ? FallChannelLevel(i, !paused) : ReadChannel(i);
+    const bool active = c.active, muted = c.muted;
+    const int level = c.lastVelocity;
     if (!o.noled) SetColour(LabelEtCh[k], active ? QColor(192, 0, 0) : QColor(40, 53, 60));
     if (!o.novu && ProgressControlLev[k]->Position() != level) ProgressControlLev[k]->setPosition(uint8_t(level));
     RefreshStripSoundName(i);

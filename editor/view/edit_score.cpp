@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "audio/audio_song_state.h"
 #include "audio/audio_transport.h"
@@ -15,8 +14,10 @@
 #include "editor/view/edit.h"
 #include "controls/placed_controls.h"
 #include "karaoke/karaoke_services.h"
+#include "midi/channel_commands.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/seek_chase.h"
+#include "midi/song_commands.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include "controls/midi_sheet_ctl.h"
@@ -139,48 +140,46 @@ void Edit::RefreshRulerStrip() {
 }
 
 void Edit::RulerMidi(const QFont& font) {
-  std::lock_guard lock(EngineMutex());
-  const SongModel& m = Song();
+  const SongSnapshot m = ReadSongSnapshot();
   RulerBarsPerBlock = 4;
-  if (RulerBeatsPerBar == 0) RulerBeatsPerBar = m.BeatsPerBar;
+  if (RulerBeatsPerBar == 0) RulerBeatsPerBar = m.numerator;
   if (RulerBeatsPerBar == 0) return;
-  const double position = m.SongPosition;
+  const double position = m.position;
   const int32_t beats = RulerBeatsPerBar * RulerBarsPerBlock;
-  for (int32_t i = 0;; ++i) {
-    if (i >= kBeatTableSize) return;
-    if (m.BeatTable[size_t(i)] >= position) break;
-    RulerBlockNow = i / beats;
-  }
+  const int32_t reached = FirstBeatFrom(position);
+  if (reached >= kBeatTableSize) return;
+  if (reached > 0) RulerBlockNow = (reached - 1) / beats;
   if (RulerBlockNow != WaveBlockDrawn) {
-    RulerBeatsPerBar = m.BeatsPerBar;
-    RulerBeatUnit = m.BeatDenominator;
+    RulerBeatsPerBar = m.numerator;
+    RulerBeatUnit = m.denominator;
     const int w = PictureMetrica->width();
-    const double bpm = m.SongBpm, r = double(RulerBeatsPerBar) / std::max<uint8_t>(RulerBeatUnit, 1);
+    const double bpm = m.bpm, r = double(RulerBeatsPerBar) / std::max<uint8_t>(RulerBeatUnit, 1);
     if (bpm <= 0 || w <= 0 || RulerBeatsPerBar == 0) return;
-    const double ticksPerMs = LoadState().MsPerTickAverageTempo > 0 ? 1.0 / LoadState().MsPerTickAverageTempo : 1;
+    const double ticksPerMs = m.msPerTick > 0 ? 1.0 / m.msPerTick : 1;
     ScoreTimePerPixel = !m.msTimeBase ? 1200 / bpm * ticksPerMs * RulerBarsPerBlock / 4.3 * r * 1000 / w
                                       : std::ceil(std::floor(1200 / bpm) * RulerBarsPerBlock / 4.0 * r * 1000 / w);
     if (ScoreTimePerPixel <= 0) return;
     const int32_t beatsNow = RulerBarsPerBlock * RulerBeatsPerBar;
     const auto first = size_t(std::min<int64_t>(int64_t(RulerBlockNow) * beatsNow, kBeatTableSize - 1));
-    ScoreScrollX = int32_t(std::nearbyint(m.BeatTable[first] / ScoreTimePerPixel));
+    // The block's beats and the one after it; a block past the table's end keeps its last beat.
+    const std::vector<int32_t> table = BeatTimes(int64_t(first), beatsNow + 1);
+    ScoreScrollX = int32_t(std::nearbyint(table[0] / ScoreTimePerPixel));
     WaveBlockDrawn = RulerBlockNow;
     PictureMetrica->Clear();
     QPainter p(&PictureMetrica->Canvas);
     p.setFont(font);
     const int channel = std::clamp<int>(Settings().shtrack, 1, 16);
-    const int shift = Channels().ChannelState[size_t(channel)].KeyShift;
+    const int shift = ReadChannel(channel).keyShift;
     QString label = QStringLiteral("Tr:") + QString::number(channel);
     if (shift > 0) label += QStringLiteral(" (+") + QString::number(shift) + QLatin1Char(')');
     else if (shift < 0) label += QStringLiteral(" (") + QString::number(shift) + QLatin1Char(')');
     p.setPen(Qt::red);
     p.drawText(2, 40 + p.fontMetrics().ascent(), label);
     auto x = [&](size_t beat) {
-      return int(std::nearbyint(m.BeatTable[std::min(beat, size_t(kBeatTableSize - 1))] / ScoreTimePerPixel +
-                                kRulerLeft - ScoreScrollX));
+      return int(std::nearbyint(table[std::min(beat, table.size() - 1)] / ScoreTimePerPixel + kRulerLeft - ScoreScrollX));
     };
     for (int32_t c = 0; c < beatsNow; ++c) {
-      const int bx = x(first + size_t(c));
+      const int bx = x(size_t(c));
       if (c % RulerBeatsPerBar != 0) {
         p.setPen(QColor(126, 6, 6));
         p.drawLine(bx, 2, bx, 22);
@@ -193,7 +192,7 @@ void Edit::RulerMidi(const QFont& font) {
       }
     }
     p.setPen(Qt::red);
-    const int end = x(first + size_t(beatsNow));
+    const int end = x(size_t(beatsNow));
     p.drawLine(end, 2, end, 34);
   }
   if (ScoreTimePerPixel > 0)
@@ -228,19 +227,12 @@ void Edit::RulerWindow(SongKind kind, int32_t position) {
         const int h = int(std::lround(std::min(peaks[c], 1.0f) * (kWaveHeight / 2)));
         p.drawLine(int(c), kWaveHeight / 2 - h, int(c), kWaveHeight / 2 + h);
       }
-      std::lock_guard lock(EngineMutex());
-      const ChordList& chords = Chords();
+      const auto inWindow = [start, end](int32_t t) { return t >= start && t < end; };
       p.setPen(Qt::yellow);
-      for (int32_t k = 1; k <= std::min(chords.ChordCount, kMaxChords); ++k) {
-        const int32_t t = chords.ChordTime[size_t(k)];
-        if (t >= start && t < end) p.drawText(at(t), 95 + ascent, Q(chords.ChordName[size_t(k)]));
-      }
-      const KaraokeLyrics& lyrics = Lyrics();
+      for (const TimedEntry& chord : ChordsIn(inWindow)) p.drawText(at(chord.time), 95 + ascent, Q(chord.text));
       p.setPen(Qt::green);
-      for (int32_t k = 0; k <= std::min(lyrics.SyllableCount, kMaxSyllables); ++k) {
-        const int32_t t = lyrics.SyllableMs[size_t(k)];
-        if (t >= start && t < end && !lyrics.Syllable[size_t(k)].empty())
-          p.drawText(at(t), 110 + ascent, QStringLiteral("^"));
+      for (const TimedEntry& syllable : SyllablesIn(0, inWindow)) {
+        if (!syllable.text.empty()) p.drawText(at(syllable.time), 110 + ascent, QStringLiteral("^"));
       }
     }
   }

@@ -1,6 +1,5 @@
 // The song editor's lyric and chord time line: opening it with its checks, zoom, the
 // display mode and the pages or the scrolling that the refresh timer lays out.
-#include <mutex>
 
 #include "audio/audio_song_state.h"
 #include "audio/audio_transport.h"
@@ -13,6 +12,7 @@
 #include "controls/placed_controls.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/play_stop.h"
+#include "midi/song_commands.h"
 #include "midi/song_model.h"
 #include "songdb/song_state.h"
 #include "video/video_transport.h"
@@ -59,11 +59,7 @@ void Edit::OpenTimeline(bool chords) {
     return refuse("songbook_no_edit", "Cannot save or modify in SONGBOOK MODE, please turn in normal mode before");
   if (AudioState().IsZip) return refuse("zip_no_edit", "Cannot save or modify in ZIP file, please unzip before");
   const SongKind kind = Kind();
-  bool ownSync;
-  {
-    std::lock_guard lock(EngineMutex());
-    ownSync = kind == kMidiSong && Lyrics().ControllerSync;
-  }
+  const bool ownSync = kind == kMidiSong && ReadLyricFacts().controllerSync;
   if (ownSync) {
     const std::string question =
         Tx("own_sync_convert",
@@ -95,11 +91,7 @@ void Edit::OpenTimeline(bool chords) {
   CmdColor->setVisible(!chords);
   CmdMagic->setVisible(!chords);
   if (!chords) {
-    int32_t syllables;
-    {
-      std::lock_guard lock(EngineMutex());
-      syllables = Lyrics().SyllableCount;
-    }
+    const int32_t syllables = ReadLyricFacts().syllableCount;
     ButtonLyr3->setEnabled(CurrentSongSlot().Type == "MP3" && syllables > 1);
   }
   CmdInsert->setEnabled(!Timeline.SelectionMode);
@@ -122,11 +114,7 @@ void Edit::CloseTimeline() {
 
 void Edit::EnableTimelineButtons() {
   const SongKind kind = Kind();
-  bool timed;
-  {
-    std::lock_guard lock(EngineMutex());
-    timed = Lyrics().SyllablesTimed;
-  }
+  const bool timed = ReadLyricFacts().syllablesTimed;
   // The lyrics of an audio or video song can be timed again only once they were read timed.
   CmdKarEditor->setEnabled(kind == kMidiSong || ((kind == kAudioSong || kind == kVideoSong) && timed));
   CmdChordEditor->setEnabled(kind == kMidiSong || kind == kAudioSong || kind == kVideoSong);

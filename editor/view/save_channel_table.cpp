@@ -5,8 +5,8 @@
 
 #include <cmath>
 #include <optional>
-#include <mutex>
 
+#include "midi/channel_commands.h"
 #include "midi/song_model.h"
 #include "sound/sound_tables.h"
 #include "settings/program_settings.h"
@@ -102,20 +102,17 @@ int SaveChannelTable::OutputChannelValue(const QString& typed) {
 void SaveChannelTable::RefreshChannelTable() {
   const int base = Settings().BaseMidiVol > 0 ? Settings().BaseMidiVol : 75;
   std::array<int32_t, 17> programs{};
-  std::unique_lock lock(EngineMutex());
-  const ChannelTables& t = Channels();
   for (int i = 1; i <= 16; ++i) {
-    const ChannelEntry& c = t.ChannelState[static_cast<size_t>(i)];
+    const ChannelSnapshot c = ReadChannel(i);
     Row& r = rows_[static_cast<size_t>(i)];
-    r.track = c.OutputChannel.load();
-    r.save = !c.ChannelMute;
-    r.midiVolume = QString::number(c.ChannelVolume);
+    r.track = c.output;
+    r.save = !c.muted;
+    r.midiVolume = QString::number(c.volume);
     r.volumeFixed = LeadingNumber(r.fixedVolume).has_value();
-    r.volume = r.volumeFixed ? r.fixedVolume : QString::number(static_cast<int>(c.ChannelVolumePercent * 100 / base));
-    programs[static_cast<size_t>(i)] = c.ChannelProgram;
-    r.dynamics = c.VelocityOffset == 64 ? QString() : QString::number(int(c.VelocityOffset) - 64);
+    r.volume = r.volumeFixed ? r.fixedVolume : QString::number(static_cast<int>(c.volumePercent * 100 / base));
+    programs[static_cast<size_t>(i)] = c.program;
+    r.dynamics = c.velocityOffset == 64 ? QString() : QString::number(int(c.velocityOffset) - 64);
   }
-  lock.unlock();  // the main window's captions are read without the engine's mutex
   for (int i = 1; i <= 16; ++i) {
     const int32_t program = programs[static_cast<size_t>(i)];
     QString& instrument = rows_[static_cast<size_t>(i)].instrument;

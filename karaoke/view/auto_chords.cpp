@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <mutex>
 
 #include "controls/u_combo_box.h"
 #include "controls/window_helpers.h"
@@ -26,6 +25,7 @@
 #include "midi/play_stop.h"
 #include "midi/playback_clock.h"
 #include "midi/seek_chase.h"
+#include "midi/song_commands.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include "midi/song_texts.h"
@@ -185,12 +185,8 @@ void AutoChords::Form_Load() {
 }
 
 void AutoChords::Form_Activate() {
-  bool ownSync = false;
-  {
-    std::lock_guard lock(EngineMutex());
-    ownSync = Song().SongKind == kMidiSong && SongTextData().OwnSyncLyrics;
-  }
-  if (!ownSync) return;
+  const SongSnapshot song = ReadSongSnapshot();
+  if (song.kind != kMidiSong || !song.ownSyncLyrics) return;
   // Such a song has to be saved in the standard format first, which this window cannot do.
   DialogBox().QueryEx(this,
                       "The Midi song uses the text encapsulated in the SysEx messages! \r\n In order to synchronize / edit "
@@ -419,21 +415,7 @@ void AutoChords::CommandSAVEfile_Click() {
                       "Error!", 0);
     return;
   }
-  {
-    // The loaded song shows the chords it now has in its file.
-    std::lock_guard lock(EngineMutex());
-    ChordList& c = Chords();
-    const int32_t n = std::min<int32_t>(int32_t(chords.size()), kMaxChords);
-    for (std::string& name : c.ChordName) name.clear();
-    for (int32_t k = 1; k <= n; ++k) {
-      c.ChordName[size_t(k)] = chords[size_t(k - 1)].Name;
-      c.ChordTime[size_t(k)] = chords[size_t(k - 1)].Position;
-    }
-    c.ChordTime[size_t(n) + 1] = kChordEndTime;
-    c.ChordCount = n;
-    c.HasChords = n > 0;
-    c.ChordsFromExtractor = false;
-  }
+  SetLoadedSongChords(chords);
   MapChordsToLyricLines();
   GenerateChordLines();
   close();

@@ -4,9 +4,8 @@
 #include <QMenuBar>
 #include <QPainter>
 
-#include <mutex>
-
 #include "core/numbered_kinds.h"
+#include "midi/song_commands.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
 
@@ -16,8 +15,7 @@ namespace {
 constexpr int kVideoPeriodMs = 40;
 
 bool VideoSongPlays() {
-  std::lock_guard lock(EngineMutex());
-  const SongKind kind = Song().SongKind;
+  const SongKind kind = PlayingSongKind();
   return kind == kVideoSong || kind == kWebVideoSong;
 }
 

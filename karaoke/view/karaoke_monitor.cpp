@@ -11,8 +11,6 @@
 #include <QTableWidget>
 #include <QTime>
 
-#include <mutex>
-
 #include "karaoke/view/chord_bar.h"
 #include "controls/ex_progress_bar.h"
 #include "controls/midi_sheet_ctl.h"
@@ -34,6 +32,7 @@
 #include "midi/engine_interfaces.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
+#include "midi/song_commands.h"
 #include "midi/song_model.h"
 #include "platform/forms/forms.h"
 #include "settings/interface_pictures.h"
@@ -67,10 +66,7 @@ QColor Colour(int32_t bgr) { return forms::Bgr(static_cast<uint32_t>(bgr)); }
 constexpr int kChordProgressHeight = 4;
 constexpr int kViewFitTicks = 4;
 
-SongKind CurrentSongKind() {
-  std::lock_guard lock(EngineMutex());
-  return Song().SongKind;
-}
+SongKind CurrentSongKind() { return PlayingSongKind(); }
 
 bool IsStillPicture(const std::string& path) {
   if (path.size() < 3) return false;

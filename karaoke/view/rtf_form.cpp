@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <mutex>
 
 #include "controls/kaw_button.h"
 #include "controls/rtf_writer.h"
@@ -20,6 +19,7 @@
 #include "core/text_conversions.h"
 #include "core/ui_state.h"
 #include "karaoke/songbook.h"
+#include "midi/song_commands.h"
 #include "midi/song_model.h"
 #include "midi/song_texts.h"
 #include "settings/options_file.h"
@@ -154,11 +154,7 @@ void RTF_Form::Form_Load() {
   setWindowTitle(Q(Tx("generate_songbook_lyrics_and_chords", "Generate Songbook (lyrics and chords)") + " : " +
                    Ui().LabelTitleCaption));
   const SongKind kind = Song().SongKind;
-  bool ownSync = false;
-  {
-    std::lock_guard lock(EngineMutex());
-    ownSync = SongTextData().OwnSyncLyrics;
-  }
+  const bool ownSync = ReadSongSnapshot().ownSyncLyrics;
   if (IsAudioPlaying() && kind == kMidiSong && ownSync) {
     const std::string question = Tx("songbook_stop_song", "Are you sure you want to continue processing? ") + "\r\n" +
                                  Tx("songbook_stop_song_2", " This song will be stopped");

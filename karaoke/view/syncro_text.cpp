@@ -13,7 +13,6 @@
 #include <QTimer>
 
 #include <cmath>
-#include <mutex>
 
 #include "audio/audio_transport.h"
 #include "controls/kaw_button.h"
@@ -34,6 +33,7 @@
 #include "midi/play_stop.h"
 #include "midi/playback_clock.h"
 #include "midi/seek_chase.h"
+#include "midi/song_commands.h"
 #include "midi/song_model.h"
 #include "midi/song_texts.h"
 #include "settings/program_settings.h"
@@ -514,13 +514,9 @@ void SyncroText::MoveSong(bool forward) {
     case kMidiSong: {
       const bool running = PlaybackTimerRunning();
       if (running) StopPlaybackTimer();
-      int32_t target = 0;
-      {
-        std::lock_guard lock(EngineMutex());
-        const SongModel& m = Song();
-        const double quarter = m.msTimeBase ? m.TempoQuarter[static_cast<size_t>(m.TempoIndex)] : m.Ppqn;
-        target = static_cast<int32_t>(std::lround(m.SongPosition + (forward ? 4 : -4) * quarter));
-      }
+      const SongSnapshot m = ReadSongSnapshot();
+      const double quarter = m.msTimeBase ? m.quarter : m.ppqn;
+      const auto target = static_cast<int32_t>(std::lround(m.position + (forward ? 4 : -4) * quarter));
       if (forward) {
         ChaseToTime(target);
       } else {
@@ -560,11 +556,8 @@ void CanModifySongFile(const SyncroTextHooks& hooks, QWidget* owner) {
                         Tx("warning_title", "Warning!"), DialogBox().OKOnly(), 0, false);
     return;
   }
-  bool sysexLyrics = false;
-  {
-    std::lock_guard lock(EngineMutex());
-    sysexLyrics = Song().SongKind == kMidiSong && SongTextData().OwnSyncLyrics;
-  }
+  const SongSnapshot song = ReadSongSnapshot();
+  const bool sysexLyrics = song.kind == kMidiSong && song.ownSyncLyrics;
   if (sysexLyrics) {
     const std::string question =
         Tx("sync_sysex_lyrics", "The Midi song uses the text encapsulated in the SysEx messages! ") + "\r\n" +

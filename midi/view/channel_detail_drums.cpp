@@ -5,7 +5,6 @@
 #include <QPixmap>
 
 #include <algorithm>
-#include <mutex>
 
 #include "midi/song_model.h"
 #include "midi/view/channel_detail_interface.h"
@@ -22,11 +21,6 @@ using namespace channel_detail;
 namespace {
 
 constexpr int kDrumViewWidth = 476, kDrumViewHeight = 107;
-
-DrumEditRow RowOf(int row) {
-  std::lock_guard lock(EngineMutex());
-  return Drums().EditRows[size_t(row)];
-}
 
 }  // namespace
 
@@ -98,7 +92,7 @@ void ChannelDetailInterface::RestoreDrum() {
 
 void ChannelDetailInterface::RefreshDrumRows() {
   for (int row = 1; row <= kDrumEditRows; ++row) {
-    const DrumEditRow r = RowOf(row);
+    const DrumEditRow r = DrumEditRowAt(row);
     // Before the page is first opened the lists are empty and keep no selection.
     if (State.drumListsFilled) DMKeyTo[size_t(row - 1)]->setCurrentIndex(r.Target);
     DmKey[size_t(row - 1)]->setText(QString::fromStdString(Drums().Names[r.Source & 0x7F]));
@@ -116,7 +110,7 @@ void ChannelDetailInterface::DmKey_Click(int row) {
   State.selectedDrumRow = static_cast<uint8_t>(row);
   QLabel* key = DmKey[size_t(row - 1)];
   DMfromSelector->move(key->pos());
-  DMfromSelector->setCurrentRow(RowOf(row).Source);
+  DMfromSelector->setCurrentRow(DrumEditRowAt(row).Source);
   DMfromSelector->show();
   DMfromSelector->raise();
 }
@@ -149,12 +143,12 @@ void ChannelDetailInterface::DMDyn_DblClick(int row) {
 }
 
 void ChannelDetailInterface::PrWOld_Click(int row) {
-  const DrumEditRow r = RowOf(std::clamp(row, 1, kDrumEditRows));
+  const DrumEditRow r = DrumEditRowAt(std::clamp(row, 1, kDrumEditRows));
   PreviewDrumNote(r.Source, r.Dynamics);
 }
 
 void ChannelDetailInterface::PrWNew_Click(int row) {
-  const DrumEditRow r = RowOf(std::clamp(row, 1, kDrumEditRows));
+  const DrumEditRow r = DrumEditRowAt(std::clamp(row, 1, kDrumEditRows));
   PreviewDrumNote(r.Target, r.Dynamics);
 }
 
@@ -171,7 +165,7 @@ void ChannelDetailInterface::CheckTimer2_Timer() {
   if (Song().SongKind == kMidiSong) State.songDrumNotesUsed = CollectSongDrumNotes();
   for (int row = 1; row <= kDrumEditRows; ++row) {
     CustomSlider* slider = DMDyn[size_t(row - 1)];
-    const int percent = RowOf(row).Dynamics;
+    const int percent = DrumEditRowAt(row).Dynamics;
     if (slider->Pos() != percent) slider->setPos(percent);
   }
   DrawDrumView();

@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include <mutex>
-
 #include "audio/audio_output_names.h"
 #include "audio/audio_song_state.h"
 #include "audio/synth_engine.h"
 #include "core/program_reset.h"
 #include "core/ui_state.h"
+#include "midi/channel_commands.h"
 #include "midi/channel_mixing.h"
 #include "midi/channel_restore.h"
 #include "midi/midi_events.h"
@@ -295,10 +294,7 @@ void ChannelDetailInterface::RestoreChannel(int c) {
 }
 
 void ChannelDetailInterface::RestoreTrack(int c) {
-  {
-    std::lock_guard lock(EngineMutex());
-    Channels().ChannelState[size_t(c)].ChannelMute = false;
-  }
+  SetChannelMute(c, false);
   emit midi::Events().ChannelMuteShown(c, false);
   SliderDblClick(ChannelSlider::Pan);
   const int routing = Settings().Rout[size_t(std::min(Track(c).TrackOutput + 1, 4))];

@@ -4,9 +4,9 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <mutex>
 
 #include "audio/synth_engine.h"
+#include "midi/channel_commands.h"
 #include "midi/output_router.h"
 #include "midi/song_model.h"
 #include "midi/view/channel_detail_interface.h"
@@ -91,10 +91,7 @@ void ChannelDetailInterface::Family_Click(int i) {
     ShowSoundMenu(menu, b->mapTo(window(), QPoint(b->width(), 12)));
   }
   // Chosen or not, the labels follow the channel and the song no longer changes its sound.
-  {
-    std::lock_guard lock(EngineMutex());
-    Channels().ChannelState[size_t(c)].ProgramLock = true;
-  }
+  LockChannelProgram(c);
   ShowSoundLabels(c);
   RefreshOutputAndSoundKind();
   FrameBank->hide();

@@ -5,9 +5,8 @@
 #include <QPainter>
 #include <QTimer>
 
-#include <mutex>
-
 #include "controls/kaw_button.h"
+#include "midi/channel_commands.h"
 #include "midi/midi_events.h"
 #include "midi/play_stop.h"
 #include "midi/song_model.h"
@@ -138,11 +137,7 @@ void FormKeyboard::BtrCheck_MouseDown(int index, int button) {
 
 void FormKeyboard::ComputeKeyStates() {
   // A copy of the note table: the drawing does not hold the engine.
-  std::array<std::array<bool, kNoteSlots>, 17> sounding;
-  {
-    std::lock_guard lock(EngineMutex());
-    sounding = Channels().SoundingNotes;
-  }
+  const std::array<std::array<bool, kNoteSlots>, 17> sounding = SoundingNotes();
   const std::array<bool, 16>& channels = Settings().keypno;
   for (int note = 0; note < 128; ++note) {
     int16_t state = 0;

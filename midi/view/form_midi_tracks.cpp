@@ -11,16 +11,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "audio/audio_song_state.h"
 #include "audio/audio_transport.h"
 #include "controls/kaw_button.h"
 #include "core/ui_state.h"
+#include "midi/channel_commands.h"
 #include "midi/engine_interfaces.h"
 #include "midi/midi_events.h"
 #include "midi/play_stop.h"
 #include "midi/seek_chase.h"
+#include "midi/song_commands.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include "songdb/song_state.h"
@@ -132,20 +133,7 @@ void FormMidiTracks::resizeEvent(QResizeEvent* e) {
 
 void FormMidiTracks::InitNewSong() {
   TrackLaneInput in;
-  LanePrograms programs;
-  SongKind kind;
   {
-    std::lock_guard lock(EngineMutex());
-    const SongModel& song = Song();
-    kind = song.SongKind;
-    // The lanes take a program of their own for a channel without one: ChannelState stays.
-    for (int c = 1; c <= 16; ++c) {
-      programs.program[size_t(c)] = Channels().ChannelState[size_t(c)].ChannelProgram;
-      programs.bankMsb[size_t(c)] = Channels().ChannelState[size_t(c)].BankMsb;
-    }
-    in.kind = kind;
-    in.mticks = !song.msTimeBase;
-    in.averageMsPerTick = LoadState().MsPerTickAverageTempo;
     const AudioSongState& audio = AudioState();
     in.lengthMs = audio.SongLengthMs;
     in.multitrack = audio.MultitrackLoaded;
@@ -158,8 +146,9 @@ void FormMidiTracks::InitNewSong() {
     in.secondMidi = audio.LinkedMidi;
     const std::string& linked = Ui().LinkedMediaFile;
     in.secondMidiName = linked.substr(linked.find_last_of("/\\") + 1);
-    lanes_ = BuildTrackLanes(song, programs, in);
   }
+  lanes_ = BuildPlayingTrackLanes(in);
+  const SongKind kind = in.kind;
   picture_.fill(kBackground);
   SetPictureLeft(0);
   for (int lane = 0; lane < kTrackLaneCount; ++lane) {
@@ -244,20 +233,17 @@ void FormMidiTracks::WaveAnalisysDone(int chan, const std::vector<float>& peaks)
   if (peaks.empty()) return;
   std::vector<int> targets;
   uint32_t colour = 0x00FF00;
-  {
-    std::lock_guard lock(EngineMutex());
-    const AudioSongState& audio = AudioState();
-    if (audio.MultitrackLoaded) {
-      for (int t = 0; t < 16; ++t)
-        if (lanes_.lanes[size_t(t)].hasNotes) targets.push_back(t);
-    } else if (chan == audio.CurrentMainPlayer && lanes_.mainAudioLane >= 0) {
-      targets.push_back(lanes_.mainAudioLane);
-      colour = 0xFF0000;
-    }
-    if (chan == 17 && lanes_.secondAudioLane >= 0) {
-      targets = {lanes_.secondAudioLane};
-      colour = 0x00FF00;
-    }
+  const AudioSongState& audio = AudioState();
+  if (audio.MultitrackLoaded) {
+    for (int t = 0; t < 16; ++t)
+      if (lanes_.lanes[size_t(t)].hasNotes) targets.push_back(t);
+  } else if (chan == audio.CurrentMainPlayer && lanes_.mainAudioLane >= 0) {
+    targets.push_back(lanes_.mainAudioLane);
+    colour = 0xFF0000;
+  }
+  if (chan == 17 && lanes_.secondAudioLane >= 0) {
+    targets = {lanes_.secondAudioLane};
+    colour = 0x00FF00;
   }
   for (int lane : targets) {
     const int w = std::min(lanes_.lanes[size_t(lane)].width, picture_.width());
@@ -275,23 +261,17 @@ void FormMidiTracks::WaveAnalisysDone(int chan, const std::vector<float>& peaks)
 }
 
 void FormMidiTracks::TimerNotify_Timer() {
-  SongKind kind;
-  int32_t eventTime = 0;
+  const SongSnapshot song = ReadSongSnapshot();
+  const SongKind kind = song.kind;
+  const auto eventTime = static_cast<int32_t>(song.playIndexTime);
   std::array<bool, 17> muted{};
   std::array<QString, 16> captions;
-  {
-    std::lock_guard lock(EngineMutex());
-    const SongModel& song = Song();
-    kind = song.SongKind;
-    const int32_t index = std::clamp(song.PlayIndex, 0, int32_t(song.SongEventList.size()) - 1);
-    eventTime = song.SongEventList[size_t(index)].EventTime;
-    for (int c = 1; c <= 16; ++c) muted[size_t(c)] = Channels().ChannelState[size_t(c)].ChannelMute;
-    for (int lane = 0; lane < 16; ++lane) {
-      if (!lanes_.lanes[size_t(lane)].hasNotes) continue;
-      const std::string name = AudioState().MultitrackLoaded ? MultitrackTrack()[size_t(lane)].TrackName
-                                                             : ChannelVoiceText(lane + 1, false);
-      captions[size_t(lane)] = QString::number(lane + 1) + " : " + Caption(name);
-    }
+  for (int c = 1; c <= 16; ++c) muted[size_t(c)] = ReadChannel(c).muted;
+  for (int lane = 0; lane < 16; ++lane) {
+    if (!lanes_.lanes[size_t(lane)].hasNotes) continue;
+    const std::string name = AudioState().MultitrackLoaded ? MultitrackTrack()[size_t(lane)].TrackName
+                                                           : ChannelVoiceText(lane + 1, false);
+    captions[size_t(lane)] = QString::number(lane + 1) + " : " + Caption(name);
   }
   if (kind == kMidiSong) lineX_ = int(std::floor(eventTime / double(kLaneMsPerPixel) * lanes_.msPerUnit - 1));
   else if (kind == kAudioSong) lineX_ = AudioState().SongPositionMs / kLaneMsPerPixel;
@@ -322,11 +302,7 @@ void FormMidiTracks::TimerNotify_Timer() {
 
 void FormMidiTracks::PictureTracks_MouseDown(Qt::MouseButton button, int x) {
   if (button != Qt::LeftButton || float(x) >= float(lanes_.timelineLengthMs) / kLaneMsPerPixel) return;
-  SongKind kind;
-  {
-    std::lock_guard lock(EngineMutex());
-    kind = Song().SongKind;
-  }
+  const SongKind kind = PlayingSongKind();
   const int32_t ms = x * kLaneMsPerPixel;
   if (kind == kMidiSong) SeekSong(int32_t(std::nearbyint(ms / lanes_.msPerUnit)), true, false);
   else if (kind == kAudioSong) SeekAudioSong(ms, false);

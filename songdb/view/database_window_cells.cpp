@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <mutex>
 
 #include "audio/audio_transport.h"
 #include "controls/kaw_button.h"
@@ -22,6 +21,7 @@
 #include "midi/play_stop.h"
 #include "midi/playback_clock.h"
 #include "midi/seek_chase.h"
+#include "midi/song_commands.h"
 #include "midi/song_model.h"
 #include "platform/dao/field_value_check.h"
 #include "settings/interface_pictures.h"
@@ -527,12 +527,8 @@ namespace {
 void MoveMidiSong(int direction) {
   const bool running = PlaybackTimerRunning();
   if (running) StopPlaybackTimer();
-  int32_t target = 0;
-  {
-    std::lock_guard lock(EngineMutex());
-    const SongModel& s = Song();
-    target = static_cast<int32_t>(std::lround(s.SongPosition + direction * 4 * s.TempoQuarter[size_t(s.TempoIndex)]));
-  }
+  const SongSnapshot s = ReadSongSnapshot();
+  const auto target = static_cast<int32_t>(std::lround(s.position + direction * 4 * s.quarter));
   if (direction > 0) ChaseToTime(target);
   else JumpToTime(target);
   if (running) StartPlaybackTimer();

@@ -1,7 +1,6 @@
 #include "sound/view/easy_instrument.h"
 
-#include <mutex>
-
+#include "midi/channel_commands.h"
 #include "midi/song_model.h"
 #include "platform/forms/forms.h"
 
@@ -65,11 +64,7 @@ void EasyInstrument::Family_Click(int i) {
   // The remapping window only records the choice, and its chooser stays open.
   if (SoundChoice().RemapWindowOpen) return;
   // Chosen or not, the song's own program changes no longer replace the channel's sound.
-  {
-    std::lock_guard lock(EngineMutex());
-    const int ch = SoundChoice().SelectedChannel;
-    if (ch >= 1 && ch <= 16) Channels().ChannelState[size_t(ch)].ProgramLock = true;
-  }
+  LockChannelProgram(SoundChoice().SelectedChannel);
   if (focusMain_) focusMain_();
   hide();
 }

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <mutex>
 #include <utility>
 
 #include "core/dialog_box.h"
@@ -20,6 +19,7 @@
 #include "songdb/drum_note_map.h"
 #include "sound/sound_file_dialogs.h"
 #include "sound/sound_tables.h"
+#include "sound/user_kit_edits.h"
 #include "sound/user_sounds.h"
 #include "sound/view/window_controls.h"
 
@@ -61,26 +61,6 @@ long TextNumber(const QString& text) {
 // Columns 3 to 8 reach the synth only as drum NRPNs: they edit while the synth engine plays.
 bool SynthValueColumn(int column) { return column >= 3 && column <= 8; }
 
-UserDrumKitRecord& KitEntry(int kit) { return UserSounds().Kits[size_t(std::clamp(kit, 0, kUserSoundCount))]; }
-
-uint8_t* NoteField(UserDrumKitNote& n, int column) {
-  switch (column) {
-    case 2: return &n.Volume;
-    case 3: return &n.Tune;
-    case 4: return &n.ReverbAdd;
-    case 5: return &n.ChorusAdd;
-    case 6: return &n.Cutoff;
-    case 7: return &n.Resonance;
-    case 8: return &n.Pan;
-    default: return nullptr;
-  }
-}
-
-int NoteVolume(int kit, int note) {
-  std::lock_guard lock(EngineMutex());
-  return KitEntry(kit).Notes[size_t(std::clamp(note, 0, 127))].Volume;
-}
-
 std::string Text(const char* key, const char* english) { return InterfaceTexts().GetOr(key, english); }
 
 bool AskYesNo(QWidget* owner, const std::string& text) {
@@ -90,12 +70,7 @@ bool AskYesNo(QWidget* owner, const std::string& text) {
 }  // namespace
 
 QString UserDrumKitModel::SoundText(int row) const {
-  uint8_t key;
-  {
-    std::lock_guard lock(EngineMutex());
-    key = KitEntry(kit_).Notes[size_t(row)].SoundKey;
-  }
-  return NoteName(key);
+  return NoteName(UserKitNoteKey(kit_, row));
 }
 
 QVariant UserDrumKitModel::data(const QModelIndex& index, int role) const {
@@ -111,8 +86,7 @@ QVariant UserDrumKitModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole) return {};
   if (column == 0) return NoteName(row);
   if (column == 1) return SoundText(row);
-  std::lock_guard lock(EngineMutex());
-  return int(*NoteField(KitEntry(kit_).Notes[size_t(row)], column));
+  return int(UserKitNoteValue(kit_, row, column));
 }
 
 QVariant UserDrumKitModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -140,18 +114,14 @@ void UserDrumKitModel::ShowKit(int kit) {
 long UserDrumKitModel::Store(int row, int column, const QString& text) {
   if (row < 0 || row > 127 || column < 2 || column > 8) return 0;
   const long value = std::clamp(TextNumber(text), 0L, column == 2 ? 200L : 127L);
-  {
-    std::lock_guard lock(EngineMutex());
-    *NoteField(KitEntry(kit_).Notes[size_t(row)], column) = uint8_t(value);
-  }
+  SetUserKitNoteValue(kit_, row, column, uint8_t(value));
   emit dataChanged(index(row, column), index(row, column));
   return value;
 }
 
 void UserDrumKitModel::SetSoundKey(int row, int key) {
   if (row < 0 || row > 127 || key < 0 || key > 127) return;
-  std::lock_guard lock(EngineMutex());
-  KitEntry(kit_).Notes[size_t(row)].SoundKey = uint8_t(key);
+  SetUserKitNoteKey(kit_, row, uint8_t(key));
 }
 
 FormUserDrums::FormUserDrums(QWidget* parent) : QDialog(parent) {
@@ -267,11 +237,7 @@ void FormUserDrums::FillKitList() {
   ComboUdrum->CLEAR();
   ComboUdrum->RedrawStop();
   for (int k = 1; k <= kUserSoundCount; ++k) {
-    std::string name;
-    {
-      std::lock_guard lock(EngineMutex());
-      name = KitEntry(k).Name;
-    }
+    const std::string name = ReadUserDrumKit(k).Name;
     ComboUdrum->AddItem(QString::fromLatin1(name.data(), int(name.size())));
   }
   ComboUdrum->RedrawOn();
@@ -284,15 +250,7 @@ void FormUserDrums::ShowKitChoice() {
 }
 
 void FormUserDrums::ShowKitHeader() {
-  UserDrumKitRecord header;
-  {
-    std::lock_guard lock(EngineMutex());
-    const UserDrumKitRecord& kit = KitEntry(SelectedKit());
-    header.Name = kit.Name;
-    header.BaseKit = kit.BaseKit;
-    header.BankMsb = kit.BankMsb;
-    header.BankLsb = kit.BankLsb;
-  }
+  const UserDrumKitRecord header = ReadUserDrumKit(SelectedKit());
   TextName->setText(QString::fromLatin1(header.Name.data(), int(header.Name.size())));
   const bool wasLoading = std::exchange(loading_, true);  // showing a kit previews nothing
   ComboPatch->setListIndex(header.BaseKit);
@@ -307,12 +265,9 @@ void FormUserDrums::StoreKitHeader() {
   ComboUdrum->list(kit - 1, TextName->text());
   std::string name = TextName->text().toLatin1().toStdString();
   name.resize(32, ' ');
-  std::lock_guard lock(EngineMutex());
-  UserDrumKitRecord& k = KitEntry(kit);
-  k.BaseKit = uint8_t(std::clamp(ComboPatch->ListIndex(), 0, 127));
-  k.Name = name;
-  k.BankLsb = uint8_t(std::clamp(TextNumber(E_LSB->text()), 0L, 127L));
-  k.BankMsb = uint8_t(std::clamp(TextNumber(E_MSB->text()), 0L, 127L));
+  SetUserKitHeader(kit, name, uint8_t(std::clamp(ComboPatch->ListIndex(), 0, 127)),
+                   uint8_t(std::clamp(TextNumber(E_MSB->text()), 0L, 127L)),
+                   uint8_t(std::clamp(TextNumber(E_LSB->text()), 0L, 127L)));
 }
 
 void FormUserDrums::FillKitGrid() {
@@ -341,11 +296,7 @@ void FormUserDrums::BeginCellEdit() {
   if (column == 1) {
     KeyCombo->setGeometry(cell.left(), cell.top(), cell.width(), std::max(cell.height(), Twips(330)));
     KeyCombo->setFont(MSFlexGridSounds->font());
-    uint8_t key;
-    {
-      std::lock_guard lock(EngineMutex());
-      key = KitEntry(SelectedKit()).Notes[size_t(row)].SoundKey;
-    }
+    const uint8_t key = UserKitNoteKey(SelectedKit(), row);
     KeyCombo->blockSignals(true);  // showing the sound chooses nothing
     KeyCombo->setListIndex(key);
     KeyCombo->blockSignals(false);
@@ -458,19 +409,14 @@ void FormUserDrums::ApplySelectedKit() {
 }
 
 void FormUserDrums::PlayTestNote(int velocity) {
-  uint8_t key;
-  {
-    std::lock_guard lock(EngineMutex());
-    key = Drums().Params.TargetKey[size_t(std::clamp(testNote_, 0, 127))];
-  }
-  SendMidiShort(0x99, key, uint8_t(std::clamp(velocity, 0, 127)), false);
+  SendMidiShort(0x99, DrumTargetKey(testNote_), uint8_t(std::clamp(velocity, 0, 127)), false);
 }
 
 void FormUserDrums::PadDown(int y) {
   ApplySelectedKit();
   testNote_ = std::max(CurrentRow(), 0);
   const long pad = std::lrint(y * 1.5 + 30);
-  PlayTestNote(int(std::lrint(NoteVolume(SelectedKit(), testNote_) / 100.0 * double(pad))));
+  PlayTestNote(int(std::lrint(UserKitNoteValue(SelectedKit(), testNote_, 2) / 100.0 * double(pad))));
 }
 
 void FormUserDrums::PadUp() { PlayTestNote(0); }
@@ -480,7 +426,7 @@ void FormUserDrums::KeyTestDown() {
   keyTest_ = true;
   ApplySelectedKit();
   testNote_ = std::max(CurrentRow(), 0);
-  PlayTestNote(NoteVolume(SelectedKit(), testNote_));
+  PlayTestNote(UserKitNoteValue(SelectedKit(), testNote_, 2));
 }
 
 void FormUserDrums::KeyTestUp() {
@@ -492,32 +438,12 @@ void FormUserDrums::KeyTestUp() {
 
 void FormUserDrums::ResetKitNote(int note) {
   if (note < 0 || note > 127) return;
-  {
-    std::lock_guard lock(EngineMutex());
-    UserDrumKitRecord& kit = KitEntry(SelectedKit());
-    for (int n = 1; n < 128; ++n)
-      if (kit.Notes[size_t(n)].SoundKey == note) kit.Notes[size_t(n)].SoundKey = 0;
-    UserDrumKitNote& e = kit.Notes[size_t(note)];
-    const uint8_t spare1 = e.Spare1, spare2 = e.Spare2;
-    e = UserDrumKitNote{};
-    e.SoundKey = uint8_t(note);
-    e.Spare1 = spare1;
-    e.Spare2 = spare2;
-  }
+  ResetUserKitNote(SelectedKit(), note);
   FillKitGrid();
 }
 
 void FormUserDrums::ResetKit(int kit) {
-  {
-    std::lock_guard lock(EngineMutex());
-    UserDrumKitRecord& k = KitEntry(kit);
-    UserDrumKitRecord fresh = DefaultUserDrumKit(kit);
-    for (int n = 0; n < 128; ++n) {
-      fresh.Notes[size_t(n)].Spare1 = k.Notes[size_t(n)].Spare1;
-      fresh.Notes[size_t(n)].Spare2 = k.Notes[size_t(n)].Spare2;
-    }
-    k = fresh;
-  }
+  ResetUserKit(kit);
   FillKitGrid();
 }
 
@@ -530,11 +456,7 @@ void FormUserDrums::CommandApply_Click() {
 
 void FormUserDrums::CommandResetKit_Click() {
   const int kit = SelectedKit();
-  std::string name;
-  {
-    std::lock_guard lock(EngineMutex());
-    name = KitEntry(kit).Name;
-  }
+  const std::string name = ReadUserDrumKit(kit).Name;
   if (!AskYesNo(this, Text("reset_user_drumkit", "Reset for the User DrumKit") + name)) return;
   ResetKit(kit);
   loading_ = true;

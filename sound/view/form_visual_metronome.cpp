@@ -3,10 +3,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <mutex>
-
 #include "core/interface_texts.h"
 #include "midi/midi_events.h"
+#include "midi/song_commands.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
 
@@ -43,17 +42,11 @@ FormVisualMetronome::FormVisualMetronome(QWidget* parent) : QWidget(parent, Qt::
     repaint();
   });
   SetCaption();
-  {
-    std::lock_guard lock(EngineMutex());
-    Song().VisualMetronomeOn = true;
-  }
+  SetVisualMetronomeOn(true);
   TimerLamp->start();
 }
 
-FormVisualMetronome::~FormVisualMetronome() {
-  std::lock_guard lock(EngineMutex());
-  Song().VisualMetronomeOn = false;
-}
+FormVisualMetronome::~FormVisualMetronome() { SetVisualMetronomeOn(false); }
 
 QColor FormVisualMetronome::BeatColour(int beat) {
   if (beat == 1) return {255, 0, 0};
@@ -87,15 +80,7 @@ void FormVisualMetronome::ShowBeat() {
 
 void FormVisualMetronome::TimerLamp_Timer() {
   for (int i = scanStart_; i <= 16; ++i) {
-    bool marked = false;
-    {
-      std::lock_guard lock(EngineMutex());
-      auto& marks = Song().BeatMarks;
-      if (i < static_cast<int>(marks.size()) && marks[i] && !lampBusy_) {
-        marks[i] = false;
-        marked = true;
-      }
-    }
+    const bool marked = !lampBusy_ && TakeBeatMark(i);
     if (marked) {
       scanStart_ = i;
       MetLamp(i);

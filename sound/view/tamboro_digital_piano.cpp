@@ -3,9 +3,9 @@
 #include <QMouseEvent>
 
 #include <algorithm>
-#include <mutex>
 
 #include "core/ui_state.h"
+#include "midi/channel_commands.h"
 #include "midi/channel_resets.h"
 #include "midi/midi_events.h"
 #include "midi/output_router.h"
@@ -191,16 +191,13 @@ void TamboroDigitalPiano::StatusTimer_Timer() {
     c.VelTo[p] = static_cast<uint8_t>(std::clamp(DPvelTo[p]->Text().toInt(), 0, 127));
     c.Transpose[p] = static_cast<uint8_t>(DPTranspose[p]->text().toInt() + 64);
     c.Detune[p] = static_cast<uint8_t>(DPDetune[p]->text().toInt() + 64);
-    std::array<int, 8> values{};
-    {
-      std::lock_guard lock(EngineMutex());
-      const ChannelEntry& e = Channels().ChannelState[c.Channel[p]];
-      c.BankMsb[p] = e.BankMsb;
-      c.BankLsb[p] = e.BankLsb;
-      c.Program[p] = static_cast<uint8_t>(e.ChannelProgram);
-      for (int k = 0; k < 8; ++k) values[k] = e.*kLabelSteps[k].field;
+    const ChannelSnapshot e = ReadChannel(c.Channel[p]);
+    c.BankMsb[p] = e.bankMsb;
+    c.BankLsb[p] = e.bankLsb;
+    c.Program[p] = static_cast<uint8_t>(e.program);
+    for (int k = 0; k < 8; ++k) {
+      PartLabels[k][p]->setText(QString::number(ReadChannelByte(c.Channel[p], kLabelSteps[k].field)));
     }
-    for (int k = 0; k < 8; ++k) PartLabels[k][p]->setText(QString::number(values[k]));
     PCNG[p]->setText(QString::fromStdString(GetPartVoiceName(c.Channel[p])).trimmed());
   }
   ShareWithInput();
@@ -212,28 +209,21 @@ void TamboroDigitalPiano::SetPanelSize(bool compact) {
 
 void TamboroDigitalPiano::ControllerLabel_MouseUp(PartLabel label, int part, int button) {
   const LabelStep& s = kLabelSteps[static_cast<int>(label)];
-  int value = 0;
-  {
-    std::lock_guard lock(EngineMutex());
-    uint8_t& v = Channels().ChannelState[PartChannel(part)].*s.field;
-    v = static_cast<uint8_t>(Step(v, button, 0, 127, s.fallback));
-    value = v;
-  }
+  const int value = ChangeChannelByte(PartChannel(part), s.field, [&](uint8_t v) {
+    return static_cast<uint8_t>(Step(v, button, 0, 127, s.fallback));
+  });
   SendControl(part, s.controller, value);
   if (label == PartLabel::Ptm) SendControl(part, 65, value > 0 ? 127 : 0);
 }
 
 void TamboroDigitalPiano::ChVol_MouseUp(int part, int button) {
   const int shown = ChVol[part]->text().toInt();
-  int volume = 0;
-  {
-    std::lock_guard lock(EngineMutex());
-    uint8_t& v = Channels().ChannelState[PartChannel(part)].ChannelVolume;
+  const int volume = ChangeChannelByte(PartChannel(part), &ChannelEntry::ChannelVolume, [&](uint8_t v) {
     if (button == 1 && shown < 127 && v < 255) ++v;
     if (button == 2 && shown > 0 && v > 0) --v;
     if (button == 4) v = 100;
-    volume = v;
-  }
+    return v;
+  });
   CurrentCombi().Volume[part] = static_cast<uint8_t>(volume);
   ChVol[part]->setText(QString::number(PartVolumeLabel(part)));
   SendPartVolume(part);
@@ -241,25 +231,18 @@ void TamboroDigitalPiano::ChVol_MouseUp(int part, int button) {
 
 void TamboroDigitalPiano::DPTranspose_MouseUp(int part, int button) {
   DPTranspose[part]->setText(QString::number(Step(DPTranspose[part]->text().toInt(), button, -36, 36, 0)));
-  std::lock_guard lock(EngineMutex());
   ChannelSoundOff(PartChannel(part));
 }
 
 void TamboroDigitalPiano::DPDetune_MouseUp(int part, int button) {
   const int value = Step(DPDetune[part]->text().toInt(), button, -64, 63, 0);
   DPDetune[part]->setText(QString::number(value));
-  {
-    std::lock_guard lock(EngineMutex());
-    Channels().ChannelState[PartChannel(part)].FineTuning = value + 64;
-  }
+  SetChannelFineTuning(PartChannel(part), value + 64);
   SendPartFineTune(value + 64, part);
 }
 
 void TamboroDigitalPiano::CheckMute_Press(int part) {
-  {
-    std::lock_guard lock(EngineMutex());
-    ChannelSoundOff(PartChannel(part));
-  }
+  ChannelSoundOff(PartChannel(part));
   Focus();
 }
 

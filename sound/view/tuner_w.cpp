@@ -6,9 +6,9 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <mutex>
 
 #include "midi/channel_resets.h"
+#include "midi/engine_settings.h"
 #include "midi/note_release.h"
 #include "midi/output_router.h"
 #include "midi/song_model.h"
@@ -192,34 +192,25 @@ void TunerW::TunerDyn_Scroll(int16_t v) { labelDyn->setText(QString::number(v));
 
 void TunerW::SliderTr_Scroll(int16_t v) {
   LabelTransp->setText(QString::number(v));
-  std::lock_guard lock(EngineMutex());
   AllSoundOff();
 }
 
 void TunerW::CmdOk_Click() {
-  ProgramSettings& o = Settings();
-  {
-    std::lock_guard lock(EngineMutex());
-    o.TTRANS = SliderTr->Pos();
-    o.TDYN = TunerDyn->Pos();
-    o.TSUST = TunerSust->Pos();
-    o.TPATCH = ComboSound->ListIndex();
-  }
+  ProgramSettings o = Settings();
+  o.TTRANS = SliderTr->Pos();
+  o.TDYN = TunerDyn->Pos();
+  o.TSUST = TunerSust->Pos();
+  o.TPATCH = ComboSound->ListIndex();
+  ReplaceSettings(o);
   SaveOptions();
   StopWaiting();
-  {
-    std::lock_guard lock(EngineMutex());
-    AllNotesOff();
-  }
+  AllNotesOff();
   accept();
 }
 
 void TunerW::CmdAnnulla_Click() {
   StopWaiting();
-  {
-    std::lock_guard lock(EngineMutex());
-    AllNotesOff();
-  }
+  AllNotesOff();
   reject();
 }
 

@@ -1,17 +1,13 @@
-#include "app/engine_start_state.h"
+#include "karaoke/engine_start_state.h"
 
 #include <mutex>
 
+#include "karaoke/display_frame.h"
 #include "karaoke/lyric_model.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/song_model.h"
 
 namespace tb {
-namespace {
-
-constexpr int32_t kNoProgramYet = 254;
-
-}  // namespace
 
 void ClearScreenLines() {
   std::lock_guard lock(EngineMutex());
@@ -19,14 +15,9 @@ void ClearScreenLines() {
   ClearLyricLines();
 }
 
-void ResetChannelDisplays() {
+void RestartDisplaySteps() {
   std::lock_guard lock(EngineMutex());
-  for (int c = 1; c <= 16; ++c) {
-    ChannelEntry& e = Channels().ChannelState[c];
-    e.ChannelActivity = false;
-    e.LastVelocity = 0;
-    e.ChannelProgram = kNoProgramYet;
-  }
+  KarFrame().LastSteppedEvent = 0;
 }
 
 }  // namespace tb
