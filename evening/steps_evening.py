@@ -601,11 +601,12 @@ def frame_number(ev, image, box=None):
 
 def clip_in_step(ev, mark, what, seconds=2.5):
     """The clip's picture held to its sound: at each look the frame code shown (modulo 256)
-    against the clip's time as heard, from the first look on, within two frames, which a person
-    does not see. The looks find the picture up to a frame and a half behind: the null sink's
-    monitor hands its block over before the sink plays it, the picture box is drawn on the
-    program's redraw tick after its frame is due, and a look is timed at its grab's middle.
-    Returns the frames read and the range of their offsets in frames."""
+    against the clip's time as heard, from the first look on: over the looks within a frame and
+    a half, which a person does not see, and no look three frames off. The looks find the
+    picture up to a frame and a half behind: the null sink's monitor hands its block over
+    before the sink plays it, the picture box is drawn on the program's redraw tick after its
+    frame is due, and a look is timed at its grab's middle; a loaded machine draws one late now
+    and then. Returns the frames read and the range of their offsets in frames."""
     clock = ev.song_clock(mark, what=what)
     box = ev.lyric_box()
     seen = []
@@ -619,9 +620,10 @@ def clip_in_step(ev, mark, what, seconds=2.5):
         wanted = clock(moment) * fixtures.VIDEO_FPS
         seen.append((frame, round((frame - wanted + 128) % 256 - 128 + 0.5, 1)))
     offsets = [o for _, o in seen]
-    off = [o for o in offsets if abs(o) > 2]
-    if len(seen) < 10 or off:
-        raise StepFailed(f'the picture of {what} leaves its sound by {off[:8]} frames ({len(seen)} looks)')
+    off = [o for o in offsets if abs(o) >= 3]
+    if len(seen) < 10 or off or abs(np.median(offsets)) > 1.5:
+        raise StepFailed(f'the picture of {what} leaves its sound by {np.median(offsets) if seen else None} '
+                         f'frames over the looks, by {off[:8]} at the worst ({len(seen)} looks)')
     return [f for f, _ in seen], f'{min(offsets)} to {max(offsets)}'
 
 

@@ -391,8 +391,9 @@ def the_scrolling_karaoke_mode_sings_on_the_main_window(ev):
             t = clock(moment)
             line = sum(1 for s in starts if s <= t) - 1
             # Away from a change of line, where the view scrolls, and before the line's last
-            # syllable (at 1.5 s), when the whole line turns red.
-            if line < 0 or not 0.6 <= t - starts[line] <= 1.3:
+            # syllable (at 1.5 s), when the whole line turns red; from the second line, once
+            # the view has made its first scroll from where it stands before the song.
+            if line < 1 or not 0.6 <= t - starts[line] <= 1.3:
                 continue
             lines = lyric_lines(area)
             partial = [k for k, words in enumerate(lines) if any(words) and not all(words)]
