@@ -228,7 +228,8 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
 
   // The song model's 200,000 event slots are made while the window fades in, which waits
   // anyway; they took a tenth of the start after it. The sweep of half-written files waits
-  // for the fade too: nothing writes before the language step.
+  // for the fade too: nothing writes before the language step, whose files are read and
+  // parsed meanwhile on workers.
   FadeIn([] {
     // The sound and MIDI libraries are mapped off this thread (the loader's lock is taken
     // then, and Qt's plug-ins are loaded by now), and the MIDI ports are counted, which opens
@@ -238,6 +239,7 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
       BoundRtMidi();
       MidiOutPortCount();
     }).detach();
+    ReadStartupLanguagesAhead();
     Song();
     SweepInterruptedRewrites();
   });

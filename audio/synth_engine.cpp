@@ -143,8 +143,9 @@ void StartSynthEngines(std::string& soundFontPath, int) {
 void ReadSoundBanksAhead() {
   const ProgramSettings& o = Settings();
   if (!o.SoundFonts || UserSoundFontChosen(o.CSF2)) return;
-  for (int b = 0; b < 3; ++b)
-    audioctl::ReadSoundBankPackageAhead(BuiltInBankPath(b), o.SoundBankPassword, Member(kBuiltInBanks[b]));
+  std::vector<audioctl::SoundBankMember> banks;
+  for (int b = 0; b < 3; ++b) banks.push_back({BuiltInBankPath(b), o.SoundBankPassword, Member(kBuiltInBanks[b])});
+  audioctl::ReadSoundBankPackagesAhead(banks);
 }
 
 void PrepareStyleSynthPlayer() {

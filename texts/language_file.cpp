@@ -1,7 +1,10 @@
 #include "texts/language_file.h"
 
 #include <cstdint>
+#include <future>
 #include <iostream>
+#include <map>
+#include <mutex>
 #include <unordered_set>
 
 #include "core/file_helpers.h"
@@ -165,8 +168,40 @@ std::string FormatLanguageLine(std::string_view slot, std::string_view text) {
   return line;
 }
 
+namespace {
+
+std::mutex& AheadMutex() {
+  static std::mutex m;
+  return m;
+}
+std::map<std::string, std::future<LanguageFile>>& AheadReads() {
+  static std::map<std::string, std::future<LanguageFile>> reads;
+  return reads;
+}
+
+// The read begun ahead for the path, taken once; else read now.
+LanguageFile TakeLanguageFile(const std::string& path) {
+  std::future<LanguageFile> ahead;
+  {
+    std::lock_guard lock(AheadMutex());
+    if (auto read = AheadReads().find(path); read != AheadReads().end()) {
+      ahead = std::move(read->second);
+      AheadReads().erase(read);
+    }
+  }
+  return ahead.valid() ? ahead.get() : ReadLanguageFile(path);
+}
+
+}  // namespace
+
+void ReadLanguageFileAhead(const std::string& path) {
+  std::lock_guard lock(AheadMutex());
+  auto& read = AheadReads()[path];
+  if (!read.valid()) read = std::async(std::launch::async, ReadLanguageFile, path);
+}
+
 bool WriteLanguageFileToTable(const std::string& path) {
-  const LanguageFile file = ReadLanguageFile(path);
+  const LanguageFile file = TakeLanguageFile(path);
   if (!file.ok()) {
     std::cerr << "Language file not loaded: " << file.error << '\n';
     return false;

@@ -32,4 +32,8 @@ namespace tb {
 // gives false.
 bool WriteLanguageFileToTable(const std::string& path);
 
+// Begins reading the file on a worker: the next WriteLanguageFileToTable of the same path
+// takes what it read instead of reading and parsing on the caller's thread.
+void ReadLanguageFileAhead(const std::string& path);
+
 }  // namespace tb

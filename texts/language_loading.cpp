@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <optional>
 #include <random>
 
 #include "core/file_helpers.h"
@@ -120,13 +121,30 @@ int OptionsPositionOfLanguageCode(std::string_view code) {
 
 void SetFirstRunLanguageView(FirstRunLanguageView* view) { firstRunView = view; }
 
-void RunStartupLanguageStep() {
+namespace {
+
+// lang.def's language; nothing before the first run chose one.
+std::optional<std::string> SavedLanguageCode() {
   const std::string& path = Paths().LanguageFilePath;
-  if (FileExists(path)) {
-    std::string text;
-    LoadTextFile(path, text);
-    // Only the first two characters count: "ITA" is Italian, a shorter text no language.
-    LanguageCode() = text.substr(0, 2);
+  if (!FileExists(path)) return std::nullopt;
+  std::string text;
+  LoadTextFile(path, text);
+  // Only the first two characters count: "ITA" is Italian, a shorter text no language.
+  return text.substr(0, 2);
+}
+
+}  // namespace
+
+void ReadStartupLanguagesAhead() {
+  ReadLanguageFileAhead(LanguageFilePathFor("EN"));
+  const std::optional<std::string> saved = SavedLanguageCode();
+  if (saved && *saved != "EN" && OptionsPositionOfLanguageCode(*saved) >= 0)
+    ReadLanguageFileAhead(LanguageFilePathFor(*saved));
+}
+
+void RunStartupLanguageStep() {
+  if (std::optional<std::string> saved = SavedLanguageCode()) {
+    LanguageCode() = std::move(*saved);
   } else {
     std::string code;
     if (firstRunView != nullptr) {

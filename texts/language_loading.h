@@ -52,6 +52,8 @@ void SetFirstRunLanguageView(FirstRunLanguageView* view);  // the loading window
 // on the first run from the list, saved to lang.def; then English and the chosen language
 // over it. Without a registered list (a run without a person) the first run takes English.
 void RunStartupLanguageStep();
+// Begins reading, on workers, the files that step loads: English, and lang.def's language.
+void ReadStartupLanguagesAhead();
 
 // The two program-wide flags of the options window: audio, MIDI or synth settings changed,
 // and interface language changed. ApplyOptions reads them.

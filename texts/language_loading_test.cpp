@@ -141,6 +141,22 @@ TEST_F(LanguageLoading, EveryLoadReadsTheFileAgain) {
   EXPECT_EQ(T("cancel"), "&Abbrechen");
 }
 
+// The start reads its languages while the loading window fades in: the language step takes
+// those reads, once, and the next load reads the files again.
+TEST_F(LanguageLoading, TheReadsAheadAreTakenOnceByTheLanguageStep) {
+  WriteLangDef("IT");
+  tb::ReadStartupLanguagesAhead();
+  tb::RunStartupLanguageStep();
+  EXPECT_EQ(T("cancel"), "&Annulla");
+  EXPECT_EQ(T("about_text"), "Application Name: Tamboro Pro Vivod\r\n");  // English first
+  WriteLang("en", "cancel=\"&Cancel now\"\n");
+  WriteLang("it", "repair_database=\"Ripara\"\n");
+  tb::LoadLanguageStrings("EN");
+  EXPECT_EQ(T("cancel"), "&Cancel now");
+  tb::LoadLanguageStrings("IT");
+  EXPECT_EQ(T("repair_database"), "Ripara");
+}
+
 TEST_F(LanguageLoading, StartupReadsTheFirstTwoCharactersOfLangDef) {
   struct Case {
     const char* langDef;

@@ -424,8 +424,8 @@ TEST_F(AudioControlTest, SoundFontSynthPlaysANoteOfTheRightPitch) {
 
 TEST_F(AudioControlTest, ABankReadAheadIsTakenOnceByTheNextRead) {
   const std::string package = PackBank(dir, "H_dataB.tsf2", "H_dataB.dat", synth::kDefaultSoundFont, "2.0");
-  ReadSoundBankPackageAhead(package, "bankpass", "H_dataB.dat");
-  ReadSoundBankPackageAhead(package, "bankpass", "H_dataB.dat");  // one read for both
+  ReadSoundBankPackagesAhead({{package, "bankpass", "H_dataB.dat"}});
+  ReadSoundBankPackagesAhead({{package, "bankpass", "H_dataB.dat"}});  // one read for both
   // The read ahead finds the bank in memory though the package went meanwhile...
   const SoundBankPackage ahead = ReadSoundBankPackage(package, "bankpass", "H_dataB.dat");
   std::filesystem::remove(package);

@@ -1,9 +1,11 @@
 #include "platform/audioctl/sound_bank_package.h"
 
+#include <chrono>
 #include <future>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <tuple>
 
 #include "platform/archive/archive.h"
@@ -32,13 +34,34 @@ std::map<Key, std::future<SoundBankPackage>>& AheadReads() {
   static std::map<Key, std::future<SoundBankPackage>> reads;
   return reads;
 }
+// The threads that start the readers; the program's end waits for them and their readers.
+std::vector<std::future<void>>& Launchers() {
+  static std::vector<std::future<void>> launchers;
+  return launchers;
+}
 
 }  // namespace
 
-void ReadSoundBankPackageAhead(const std::string& path, const std::string& password, const std::string& member) {
+void ReadSoundBankPackagesAhead(const std::vector<SoundBankMember>& members) {
+  std::vector<std::packaged_task<SoundBankPackage()>> reads;
   std::lock_guard lock(AheadMutex());
-  auto& read = AheadReads()[{path, password, member}];
-  if (!read.valid()) read = std::async(std::launch::async, ReadNow, path, password, member);
+  for (const SoundBankMember& m : members) {
+    auto& read = AheadReads()[{m.path, m.password, m.member}];
+    if (read.valid()) continue;
+    reads.emplace_back([m] { return ReadNow(m.path, m.password, m.member); });
+    read = reads.back().get_future();
+  }
+  if (reads.empty()) return;
+  std::erase_if(Launchers(), [](const std::future<void>& launcher) {
+    return launcher.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
+  // A thread started while others fault in the banks they unpack waits for them, for
+  // milliseconds: one launcher starts the readers, and the caller starts the launcher only.
+  Launchers().push_back(std::async(std::launch::async, [reads = std::move(reads)]() mutable {
+    std::vector<std::thread> readers;
+    for (auto& read : reads) readers.emplace_back(std::move(read));
+    for (std::thread& reader : readers) reader.join();
+  }));
 }
 
 SoundBankPackage ReadSoundBankPackage(const std::string& path, const std::string& password,

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/synth/memory_soundfont.h"
 
@@ -20,8 +21,14 @@ struct SoundBankPackage {
 SoundBankPackage ReadSoundBankPackage(const std::string& path, const std::string& password,
                                       const std::string& member);
 
-// Begins the read on a worker, so that the later ReadSoundBankPackage of the same package
-// finds the bank in memory instead of unpacking it on the caller's thread.
-void ReadSoundBankPackageAhead(const std::string& path, const std::string& password, const std::string& member);
+// A package's member: the archive, its password and the member's name.
+struct SoundBankMember {
+  std::string path, password, member;
+};
+
+// Begins the reads on workers, so that the later ReadSoundBankPackage of each finds the bank
+// in memory instead of unpacking it on the caller's thread. The caller only notes them: the
+// workers are started off its thread.
+void ReadSoundBankPackagesAhead(const std::vector<SoundBankMember>& members);
 
 }  // namespace tb::audioctl

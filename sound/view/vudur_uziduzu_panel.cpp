@@ -29,8 +29,14 @@ constexpr int kButtonHeight = 30;
 // The three rows of command buttons, each with its row of key hints below.
 constexpr int kRow1 = 114, kRow2 = 166, kRow3 = 218, kHintBelow = kButtonHeight + 2;
 
+// Through the palette: a style sheet would give each label a style of its own to make, a
+// cost the main window's making paid for every hint before the window showed.
 void Colour(QLabel* l, const QColor& fore, const QColor& back) {
-  l->setStyleSheet(QStringLiteral("color: %1; background: %2;").arg(fore.name(), back.name()));
+  QPalette look = l->palette();
+  look.setColor(QPalette::WindowText, fore);
+  look.setColor(QPalette::Window, back);
+  l->setPalette(look);
+  l->setAutoFillBackground(true);
 }
 
 QLabel* Label(QWidget* parent, const char* text, int x, int y, int w, int h) {
@@ -223,7 +229,7 @@ void CtrVudurUziduzu::TimerInfo_Timer() {
     Colour(LabelTitle, kTitleText, kTitleBack);
   } else if (beat) {
     // Collapsed, the title blinks with the beats.
-    const bool lit = LabelTitle->styleSheet().contains(kTitleText.name());
+    const bool lit = LabelTitle->palette().color(QPalette::WindowText) == kTitleText;
     Colour(LabelTitle, lit ? kTitleBack : kTitleText, kTitleBack);
   }
 }

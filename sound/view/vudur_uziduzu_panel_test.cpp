@@ -89,8 +89,8 @@ TEST_F(DrummerViewTest, GroupMenusOfferTheirNamedSlotsAndAStyleChosenWhileRunnin
   METRO_COMMAND(5);
   w.TimerInfo_Timer();
   EXPECT_EQ(w.LabelInfoSt->text(), "Fill>Var");
-  EXPECT_NE(w.LabelLabel[5]->styleSheet().indexOf("#ffff00"), -1);
-  EXPECT_EQ(w.LabelLabel[4]->styleSheet().indexOf("#ffff00"), -1);
+  EXPECT_EQ(w.LabelLabel[5]->palette().color(QPalette::Window), QColor(255, 255, 0));
+  EXPECT_NE(w.LabelLabel[4]->palette().color(QPalette::Window), QColor(255, 255, 0));
 }
 
 // The console's test mode shows the load button, which takes any MIDI file as the style with
