@@ -93,7 +93,7 @@ void KeyTimer::TimerKey_Timer() {
 
   // The checks wait until the cursor has rested for half a second.
   const bool moving = main_.SongList.ArrowKeyHeld || (QGuiApplication::mouseButtons() & Qt::LeftButton);
-  if (!main_.isMinimized() && main_.SongList.MSfilesgrid->isVisible() && Settings().slorph) {
+  if (!main_.isMinimized() && main_.SongList.GridShown() && Settings().slorph) {
     if (moving) {
       KeyTimerIdleTicks = 0;
     } else if (++KeyTimerIdleTicks > kIdleTicksBeforeChecks && SongLists().MissingFileCheckPending) {

@@ -54,11 +54,11 @@ void Mainw::closeEvent(QCloseEvent* e) {
     return;
   }
   e->ignore();
-  Exit.ExitPrg_Click(true);
+  Exit.ExitProgram(true);
   if (Shell().ProgramClosingFlag) e->accept();
 }
 
-void ProgramExit::ExitPrg_Click(bool stdMsgBox) {
+void ProgramExit::ExitProgram(bool stdMsgBox) {
   if (Shell().ProgramClosingFlag) return;
   main_.Tablet.Hide();  // also when the answer is No
   if (!ConfirmExit(&main_, stdMsgBox)) return;

@@ -10,7 +10,7 @@ class ProgramExit {
   explicit ProgramExit(Mainw& main) : main_(main) {}
   // Asks (stdMsgBox: the system's box, else the program's own), then shuts everything down
   // and ends the event loop.
-  void ExitPrg_Click(bool stdMsgBox);
+  void ExitProgram(bool stdMsgBox);
 
  private:
   Mainw& main_;

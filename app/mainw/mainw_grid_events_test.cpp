@@ -338,7 +338,7 @@ TEST_F(GridEvents, TheOpenFileCommand) {
   OpenSongFolder();
   Select(0);
   w->Road.loadFromList();
-  w->OpenFile.CmdLOADFILE_Click();
+  w->OpenFile.OpenFileDialog();
   EXPECT_EQ(Title(), "A Night");
   EXPECT_EQ(NextTitle(), "B Sing");
   EXPECT_EQ(dialog.filter.rfind("Supported files (*.mid;*.kar;", 0), 0u);
@@ -347,7 +347,7 @@ TEST_F(GridEvents, TheOpenFileCommand) {
 
   Mp3("clip.mp3");
   dialog.chosen = dir.Path("clip.cdg");
-  w->OpenFile.CmdLOADFILE_Click();
+  w->OpenFile.OpenFileDialog();
   EXPECT_EQ(Kind(), kAudioSong);
   EXPECT_EQ(AudioState().AudioFilePath, dir.Path("clip.mp3"));
   EXPECT_EQ(NextTitle(), "STOP");
@@ -357,7 +357,7 @@ TEST_F(GridEvents, TheOpenFileCommand) {
   Select(0);
   w->Road.loadFromList();
   dialog.chosen = Midi("groove.mgv");
-  w->OpenFile.CmdLOADFILE_Click();
+  w->OpenFile.OpenFileDialog();
   EXPECT_EQ(Title(), "A Night");
 }
 

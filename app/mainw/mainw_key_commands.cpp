@@ -8,7 +8,6 @@
 #include "app/key_table.h"
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
-#include "audio/view/record_contol.h"
 #include "core/commands.h"
 #include "karaoke/view/subtitles_panel.h"
 #include "songdb/view/ctr_catalogue.h"
@@ -66,7 +65,7 @@ void KeyboardSink::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
   SongListPanel& list = main_.SongList;
   KeyMapRows& rows = main_.KeyRows;
   // A recording takes no key but the Esc that stops it.
-  if (key != kEsc && main_.Transport.RecordContol1 && main_.Transport.RecordContol1->IS_IN_RECORDIND()) return;
+  if (key != kEsc && main_.Transport.Recording()) return;
   // The song-list number entry takes its keys itself while it shows.
   if (list.ctrSlistnum1 && list.ctrSlistnum1->isVisible()) return;
   if (key == kF4 && shift == kAlt) return;
@@ -156,7 +155,7 @@ void KeyboardSink::FocusPicture1() {
 }
 
 void KeyboardSink::Picture1_GotFocus() {
-  if (main_.SongList.FrameList->isVisible() && Ui().SongListLocked) main_.SongList.MSfilesgrid->setFocus();
+  if (main_.SongList.ListShown() && Ui().SongListLocked) main_.SongList.FocusGrid();
 }
 
 void KeyboardSink::Picture1_KeyDown(int keyCode) {

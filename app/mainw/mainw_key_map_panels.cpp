@@ -159,7 +159,7 @@ bool KeyMapRows::PanelKeyRow(int key, int shift) {
       return true;
     case 'U': SoloChannel4(); return true;
     case 'V':
-      if (!AudioSide().MultitrackMode()) main_.Mixer.PCNG_Click(16);
+      if (!AudioSide().MultitrackMode()) main_.Mixer.SwitchChannel(16);
       return true;
     case 'W':
       if (shift == 0) {

@@ -52,9 +52,9 @@ constexpr int32_t kSongVolumeStep = 2;
 }  // namespace
 
 bool KeyMapRows::TransportKeyRow(int key, int shift, bool escStopTaken) {
-  const bool listShown = main_.SongList.FrameList->isVisible();
+  const bool listShown = main_.SongList.ListShown();
   const bool mixerKeys = KeyCommands().MixerKeysMode;
-  const bool searchShown = main_.SongList.SearchCtl && main_.SongList.SearchCtl->isVisible();
+  const bool searchShown = main_.SongList.SearchShown();
   // Ctrl+F over the search panel and Space in the lyric editor stay theirs.
   const bool keyTaken = (key == 'F' && shift == kCtrl && searchShown) || (key == 32 && SongEditor().LyricEditActive);
   if (!listShown && !keyTaken && main_.Transport.TakePreListenKey(key, shift)) return true;
@@ -96,10 +96,7 @@ bool KeyMapRows::TransportKeyRow(int key, int shift, bool escStopTaken) {
       [[fallthrough]];
     case 191:
       // Over the tempo and key buttons it stands beside.
-      if (main_.SongList.ctrSlistnum1) {
-        main_.SongList.ctrSlistnum1->show();
-        main_.SongList.ctrSlistnum1->raise();
-      }
+      main_.SongList.ShowListNumberEntry();
       return true;
     case 226:
       if (shift == kCtrl) main_.SideWindows.ShowSongListEditor();
@@ -196,12 +193,8 @@ bool KeyMapRows::TransportKeyRow(int key, int shift, bool escStopTaken) {
 }
 
 void KeyMapRows::EscKeyRow(bool escStopTaken) {
-  if (main_.SongList.SearchCtl && main_.SongList.SearchCtl->isVisible()) {
-    main_.SongList.SearchCtl->hide();
-    main_.SongList.MSfilesgrid->setFocus();
-    return;
-  }
-  if (main_.SongList.FrameList->isVisible()) {
+  if (main_.SongList.CloseSearch()) return;
+  if (main_.SongList.ListShown()) {
     if (!Ui().SongListLocked) {
       main_.SongList.SetListFrameVisible(false);
       main_.Keys.FocusPicture1();
@@ -215,8 +208,8 @@ void KeyMapRows::EscKeyRow(bool escStopTaken) {
 }
 
 void KeyMapRows::SpaceKeyRow() {
-  if (main_.SongList.FrameList->isVisible()) {
-    if ((main_.SongList.SearchCtl && main_.SongList.SearchCtl->isVisible()) || Ui().CrossfadeRunning) return;
+  if (main_.SongList.ListShown()) {
+    if (main_.SongList.SearchShown() || Ui().CrossfadeRunning) return;
     if (!Ui().SongListLocked) main_.SongList.SetListFrameVisible(false);
     main_.Road.PrenotaSong(false, false);
     CheckKaraokeAreaFits();
@@ -237,7 +230,7 @@ void KeyMapRows::SpaceKeyRow() {
 }
 
 void KeyMapRows::EndKeyRow() {
-  if (main_.SongList.FrameList->isVisible()) return;
+  if (main_.SongList.ListShown()) return;
   RunCommand(CommandName::StopAfterCurrent);
   emit midi::Events().CaptionChanged(midi::Caption::Key2, "-");
   main_.SongTitles.LabelType[1]->setText(QStringLiteral("-"));
@@ -246,7 +239,7 @@ void KeyMapRows::EndKeyRow() {
 }
 
 void KeyMapRows::PageKeyRow(int key, int shift) {
-  if (main_.SongList.FrameList->isVisible()) return;
+  if (main_.SongList.ListShown()) return;
   const bool up = key == kPageUp;
   if (shift == kShift) {
     // The digital piano's COMBIs take the key while it shows.
@@ -266,8 +259,7 @@ void KeyMapRows::PageKeyRow(int key, int shift) {
     return;
   }
   if (shift == kCtrl) {
-    if (up) main_.TempoKey.TempoUp2_Click();
-    else main_.TempoKey.TempoDown2_Click();
+    main_.TempoKey.StepBookedTempo(up ? 1 : -1);
     return;
   }
   if (shift == kAlt) {
@@ -280,7 +272,7 @@ void KeyMapRows::PageKeyRow(int key, int shift) {
     main_.Notify.ShowNotification(QStringLiteral("Song Gain set: ") + QString::number(gain) + QLatin1Char('%'));
     return;
   }
-  if ((main_.Stand.LeggioRTF && main_.Stand.LeggioRTF->isVisible()) || main_.Stand.VisibleMonitorStand()) {
+  if (main_.Stand.Shown() || main_.Stand.VisibleMonitorStand()) {
     if (up) ScrollLeggioUp(true);
     else ScrollLeggioDown(true);
     return;
@@ -300,7 +292,7 @@ void KeyMapRows::PageKeyRow(int key, int shift) {
 }
 
 void KeyMapRows::PlusMinusKeyRow(bool plus, int shift) {
-  const bool listShown = main_.SongList.FrameList->isVisible();
+  const bool listShown = main_.SongList.ListShown();
   if (shift == kAlt) {
     if (plus) main_.LowerArea.Editor().LocInc_MouseDown(0);
     else main_.LowerArea.Editor().LocDec_MouseDown(0);
@@ -309,8 +301,7 @@ void KeyMapRows::PlusMinusKeyRow(bool plus, int shift) {
   // Ctrl: the booked song's key, as its own key buttons step it.
   if (shift == kCtrl) {
     if (listShown) return;
-    if (plus) main_.TempoKey.ButtonToneP2_Click();
-    else main_.TempoKey.ButtonToneM2_Click();
+    main_.TempoKey.StepBookedKey(plus ? 1 : -1);
     return;
   }
   if (shift != 0) return;

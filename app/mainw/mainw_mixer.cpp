@@ -30,7 +30,7 @@ void WindowWiring::ConnectMixer() {
   // Item n names device n - 1: the device menu's own choice routes the channel.
   QObject::connect(&main_.Mixer, &MixerPanel::DeviceChosen, &main_, [this](int device) { main_.Browse().DeviceNo_Click(device); });
   QObject::connect(&main_.Mixer, &MixerPanel::RaiseToggled, &main_, [this] {
-    const int sT = main_.StatusBar.FrameStatus->y(), sH = main_.StatusBar.FrameStatus->height(), H = main_.height();
+    const int sT = main_.StatusBar.Top(), sH = main_.StatusBar.Height(), H = main_.height();
     const int b = main_.Mixer.CmdFrameMixerMove->y();  // pixels inside the frame
     if (main_.Mixer.MixerRaised) {
       main_.FrameMixer->setGeometry(main_.FrameMixer->x(), sT + sH - b, main_.FrameMixer->width(), b + H + sH);

@@ -13,7 +13,7 @@ namespace tb {
 
 void SongRoadSteps::loadFromList() {
   LoadFromList();
-  if (!main_.SongList.FrameList->isVisible()) main_.Keys.FocusPicture1();
+  if (!main_.SongList.ListShown()) main_.Keys.FocusPicture1();
 }
 
 void SongRoadSteps::PrenotaSong(bool M_D_FILE, bool SkipSetFocus) {

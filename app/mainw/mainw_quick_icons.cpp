@@ -91,7 +91,7 @@ void QuickIconCommands::ExecuteQuickIconCommand(uint8_t command, const std::stri
     case kFadeSong: RunCommand(CommandName::Fade); break;
     case kPlayNextSong: RunCommand(CommandName::PlayBooked); break;
     case kOpenSongList: main_.SongList.OpenSongList(SongLists().CurrentSlot); break;
-    case kSearchInList: main_.SongList.cmdRicerca_Click(); break;
+    case kSearchInList: main_.SongList.OpenSearch(); break;
     case kBackgroundMusic:
       if (main_.BackgroundSongs.BacktrackWindow) main_.BackgroundSongs.CmdBacktrack_MouseDown(2);
       else main_.BackgroundSongs.ButtonBackgr_MouseDown(2, 0);

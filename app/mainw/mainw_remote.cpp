@@ -139,7 +139,7 @@ std::vector<std::string> MainwRemote::SongListNames() {
 void MainwRemote::SelectRemoteSong(long i, int mode) {
   SongGridModel& grid = FilesGrid();
   const int32_t rows = grid.Rows();
-  if (!main_.SongList.FrameList->isVisible() || rows <= 0 || i < 0) return;
+  if (!main_.SongList.ListShown() || rows <= 0 || i < 0) return;
   const auto column = static_cast<int32_t>(i / rows);
   const auto row = static_cast<int32_t>(i % rows);
   if (column >= grid.Cols()) return;
@@ -150,7 +150,7 @@ void MainwRemote::SelectRemoteSong(long i, int mode) {
     main_.Road.loadFromList();
     return;
   }
-  if (!Ui().SongListLocked) main_.SongList.FrameList->hide();
+  if (!Ui().SongListLocked) main_.SongList.HideListFrame();
   main_.Road.PrenotaSong(false, false);
   CheckKaraokeAreaFits();
 }
@@ -163,7 +163,7 @@ void MainwRemote::PrepareRemoteValues(remote::RemoteValues& v) {
   v.total = totalTime_;
   v.countdown = Text(main_.TimeLine.LabelCountDown);
   v.logoShown = main_.LyricArea.ImageLogo->isVisible();
-  v.songListVisible = main_.SongList.FrameList->isVisible();
+  v.songListVisible = main_.SongList.ListShown();
   v.songListNumber = SongLists().CurrentSlot;
   const remote::RemoteLyricsNow now = remote::ReadRemoteLyrics(Settings().AudioVol);
   v.volume = std::to_string(now.volume);
@@ -189,7 +189,7 @@ QImage MainwRemote::CdgPicture() {
 
 std::string MainwRemote::DisplayPicturePath() { return RemoteDisplay().picturePath; }
 
-std::string MainwRemote::MusicStandText() { return main_.Stand.LeggioRTF->toPlainText().toStdString(); }
+std::string MainwRemote::MusicStandText() { return main_.Stand.PlainText().toStdString(); }
 
 remote::WebMonitorContext MainwRemote::CurrentSong() {
   const ProgramSettings& o = Settings();

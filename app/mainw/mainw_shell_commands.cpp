@@ -28,7 +28,7 @@ std::string SupportBoxText() {
 
 }  // namespace
 
-void ShellCommands::CmdHelp_Click() {
+void ShellCommands::ShowSupport() {
   if (DialogBox().QueryEx(&main_, SupportBoxText(), InterfaceTexts().GetOr("support", "Support"),
                           DialogBox().YesNo(), 0, false) == 1) {
     OpenUrl(Settings().OnlineAddresses.SupportPage);

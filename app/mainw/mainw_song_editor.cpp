@@ -17,7 +17,7 @@ void WindowWiring::CreateSongEditor() {
   hooks.rewind = [] { RunCommand(CommandName::Rewind); };
   hooks.focusMainKeys = [this] { main_.Keys.FocusPicture1(); };
   hooks.songTitle = [this] { return main_.SongTitles.Title(); };
-  hooks.toggleChannel = [this](int channel) { main_.Mixer.ChVol_Click(int16_t(channel)); };
+  hooks.toggleChannel = [this](int channel) { main_.Mixer.MuteAndSelectChannel(int16_t(channel)); };
   hooks.pauseResume = [] { RunCommand(CommandName::PauseResume); };
   hooks.bottomFrameHeight = [this] { return main_.FrameBottom->height(); };
   hooks.bankNumbersShown = [this] { return main_.Mixer.VoiceBankNumbersShown; };

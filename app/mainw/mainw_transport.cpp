@@ -6,7 +6,6 @@
 #include "app/apply_options.h"
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
-#include "audio/view/record_contol.h"
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
 #include "settings/display_tables.h"
@@ -21,21 +20,20 @@ void WindowWiring::CreateTransportRow() {
   QObject::connect(&main_.Transport, &TransportPanel::MidiRecorderRequested, &main_,
                    [this] { main_.Browse().RunBrowseCommand("PopMidiRecorder"); });
   QObject::connect(&main_.Transport, &TransportPanel::RecorderCreated, &main_, [this] {
-    RecordContol* recorder = main_.Transport.RecordContol1;
-    recorder->move((main_.width() - recorder->width()) / 2, main_.StatusBar.FrameStatus->height());
+    main_.Transport.PlaceRecorder(main_.width(), main_.StatusBar.Height());
   });
   QObject::connect(&main_.Transport, &TransportPanel::RecorderOpened, &main_, [this] {
     main_.FrameMixer->hide();
     main_.Tablet.FrameTablet->hide();
-    main_.SongList.FrameList->hide();
+    main_.SongList.HideListFrame();
     main_.PreAscolto1->hide();
     main_.TabletButton.ImageTablet->setEnabled(false);
     main_.FrameBottom->setEnabled(false);
-    main_.StatusBar.FrameStatus->setEnabled(false);
+    main_.StatusBar.SetEnabled(false);
   });
   QObject::connect(&main_.Transport, &TransportPanel::RecorderDone, &main_, [this] {
     main_.FrameBottom->setEnabled(true);
-    main_.StatusBar.FrameStatus->setEnabled(true);
+    main_.StatusBar.SetEnabled(true);
     main_.TabletButton.ImageTablet->setEnabled(true);
   });
 }

@@ -116,8 +116,8 @@ void WindowWiring::CreateBottomPanel() {
 
 void WindowWiring::CreateStatusBar() {
   main_.StatusBar.Create(&main_);
-  QObject::connect(&main_.StatusBar, &StatusBarPanel::MinimizeClicked, &main_, [this] { main_.OuterFrame.Labelminimize_Click(); });
-  QObject::connect(&main_.StatusBar, &StatusBarPanel::CloseClicked, &main_, [this] { main_.OuterFrame.LabelClose_Click(); });
+  QObject::connect(&main_.StatusBar, &StatusBarPanel::MinimizeClicked, &main_, [this] { main_.showMinimized(); });
+  QObject::connect(&main_.StatusBar, &StatusBarPanel::CloseClicked, &main_, [this] { main_.Exit.ExitProgram(false); });
   main_.LowerArea.CreateSamplePads(main_.StatusBar.RowBelow());
   main_.ButtonWebMonitor = new KawButton(QStringLiteral("WM"), main_.StatusBar.FrameStatus);
   main_.ButtonWebMonitor->setGeometry(858, 24, 26, 17);

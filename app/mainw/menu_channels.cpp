@@ -44,8 +44,7 @@ void MenuW::PopVoiceList_Click() {
 }
 
 void MenuW::PopSuoundBankInfo_Click() {
-  main_.Mixer.VoiceBankNumbersShown = !main_.Mixer.VoiceBankNumbersShown;
-  Check(Item("PopSuoundBankInfo"), main_.Mixer.VoiceBankNumbersShown);
+  Check(Item("PopSuoundBankInfo"), main_.Mixer.ToggleVoiceBankNumbers());
 }
 
 void MenuW::popChOut_Click(int Index) {
@@ -100,7 +99,7 @@ void MenuW::BindChannelCommands() {
   OnClick("PopDettagli", [this](int) { main_.Mixer.OpenChannelDetail(); });
   OnClick("PopDrmEdit", [this](int) { main_.Mixer.OpenChannelDetail(&ChannelDetailInterface::CmdDrumEdit_Click); });
   OnClick("popSuondEdit", [this](int) { main_.Mixer.OpenChannelDetail(&ChannelDetailInterface::CmdGoUser_Click); });
-  OnClick("PopOnOff", [this](int) { main_.Mixer.PCNG_Click(main_.Mixer.SelectedChannel); });
+  OnClick("PopOnOff", [this](int) { main_.Mixer.SwitchSelectedChannel(); });
   for (const char* item : {"popSolo", "popSoloShort"}) OnClick(item, [this](int) { main_.Mixer.SoloChannel(); });
   for (const char* item : {"popAll", "popAllONshort"}) OnClick(item, [this](int) { main_.Mixer.AllChannelsOn(); });
   OnClick("popLockChann", [this](int i) { popLockChann_Click(i); });

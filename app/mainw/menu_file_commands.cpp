@@ -91,7 +91,7 @@ void BrowseW::PopStartYtb_Click() {
   const bool listShown = main_.SongList.ListShown();
   main_.Menus().ReopenShownListInPlace();
   if (!Ui().SongListLocked && !listShown) {
-    main_.SongList.HideList();
+    main_.SongList.HideListFrame();
     main_.LyricArea.FocusSink();
     main_.Layout.Move_barraAccordi();
   }
@@ -135,7 +135,7 @@ void BrowseW::BindFileCommands() {
   OnItemClick("PopSaveFile", 0, [this] { SaveFile_Click(); });
   OnItemClick("SavingFileMenu", 1, [this] { SaveMultitrack_Click(); });
   OnItemClick("PopSaveFile", 1, [this] { SaveMultitrack_Click(); });
-  const auto load = [this](int) { main_.OpenFile.CmdLOADFILE_Click(); };
+  const auto load = [this](int) { main_.OpenFile.OpenFileDialog(); };
   OnClick("LoadFile", load);
   OnClick("popLoad", load);
   OnClick("popMenF11", [this](int i) { FolderList_Click(i); });
@@ -164,7 +164,7 @@ void BrowseW::BindFileCommands() {
   OnClick("popListClose", [this](int) { popListClose_Click(); });
 
   OnClick("PopOpzioni", [this](int) { PopOpzioni_Click(); });
-  OnClick("PopSupport", [this](int) { main_.ShellCmds.CmdHelp_Click(); });
+  OnClick("PopSupport", [this](int) { main_.ShellCmds.ShowSupport(); });
   OnClick("popTamboroAudio", [this](int) {
     TamboroAudioW settings(&main_);
     settings.exec();

@@ -86,8 +86,8 @@ void BrowseW::basekmn_Click(int Index) {
 }
 
 void BrowseW::PopfontSize_Click(int Index) {
-  if (Index == 0) main_.Performance.cmdFont2_Click();
-  else if (Index == 1) main_.Performance.cmdFont1_Click();
+  if (Index == 0) main_.Performance.StepKaraokeFont(1);
+  else if (Index == 1) main_.Performance.StepKaraokeFont(-1);
 }
 
 void BrowseW::PopFont_Click() {

@@ -48,7 +48,7 @@ void MainwOptionsHost::UnloadLoadingWindow() {
   }
 }
 
-void MainwOptionsHost::ShowSupportBox() { main_.ShellCmds.CmdHelp_Click(); }
+void MainwOptionsHost::ShowSupportBox() { main_.ShellCmds.ShowSupport(); }
 
 StdFont MainwOptionsHost::KaraokeDisplayFont() {
   const KaraokeSurface& s = MainKaraokeSurface();

@@ -103,7 +103,7 @@ void BrowseW::popInstallCodecSubMenu_Click(int Index) {
   }
   box.QueryEx(&main_, "CODEC VLC INSTALLED/REPAIRED\r\nRestart Tamboro", "Warning!", box.OKOnly(), 1, false);
   Shell().QuitWithoutAskingFlag = true;
-  main_.Exit.ExitPrg_Click(false);
+  main_.Exit.ExitProgram(false);
 }
 
 void BrowseW::PopGuida_Click() {

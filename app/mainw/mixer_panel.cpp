@@ -81,9 +81,9 @@ void MixerPanel::CreateStrips() {
     connect(ChVol[i], &MixerLabel::MouseDown, this, [this, index] { ChVol_MouseDown(index); });
     connect(ChVol[i], &MixerLabel::MouseMove, this, [this, index](int x, int y) { ChVol_MouseMove(index, x, y); });
     connect(ChVol[i], &MixerLabel::MouseUp, this, [this, index] { ChVol_MouseUp(index); });
-    connect(ChVol[i], &MixerLabel::Click, this, [this, index] { ChVol_Click(index); });
+    connect(ChVol[i], &MixerLabel::Click, this, [this, index] { MuteAndSelectChannel(index); });
     connect(PCNG[i], &MixerLabel::MouseDown, this, [this, index](int button, int, int) { PCNG_MouseDown(index, button); });
-    connect(PCNG[i], &MixerLabel::Click, this, [this, index] { PCNG_Click(index); });
+    connect(PCNG[i], &MixerLabel::Click, this, [this, index] { SwitchChannel(index); });
     connect(ChOut[i], &MixerLabel::MouseDown, this, [this, index] { ChOut_MouseDown(index); });
     connect(ChOut[i], &MixerLabel::Click, this, [this, index] { ChOut_Click(index); });
     connect(DevOut[i], &MixerLabel::MouseDown, this, [this, index] { DevOut_MouseDown(index); });
@@ -135,7 +135,7 @@ void MixerPanel::ShowChannelMute(int channel, bool muted) {
   ChVol[channel]->setFore(fore);
 }
 
-void MixerPanel::ChVol_Click(int16_t Index) {
+void MixerPanel::MuteAndSelectChannel(int16_t Index) {
   if (Index < 1 || Index > 16) return;
   // The engine side mutes, silences the notes, moves the track's level and tells the melody
   // button and the strip's colours.
@@ -144,7 +144,7 @@ void MixerPanel::ChVol_Click(int16_t Index) {
   FollowChannelDetail(Index);
 }
 
-void MixerPanel::PCNG_Click(int16_t Index) {
+void MixerPanel::SwitchChannel(int16_t Index) {
   if (Index < 1 || Index > 16) return;
   if (!ChannelDetailShown()) {
     const bool muted = FlipChannelMute(Index);
@@ -291,11 +291,18 @@ void MixerPanel::ShowAllChannelMutes() {
   for (int ch = 1; ch <= 16; ++ch) ShowChannelMute(ch, Channels().ChannelState[size_t(ch)].ChannelMute);
 }
 
+bool MixerPanel::ToggleVoiceBankNumbers() {
+  VoiceBankNumbersShown = !VoiceBankNumbersShown;
+  return VoiceBankNumbersShown;
+}
+
+void MixerPanel::SwitchSelectedChannel() { SwitchChannel(SelectedChannel); }
+
 void MixerPanel::KeepMicrophone() {
   if (vbkMic->Value() == 1) SetBookedMelodyMute(true);
 }
 
-void MixerPanel::CheckMixer_Click() {
+void MixerPanel::SwitchMixer() {
   ToggleMixerFrame();
   emit KeyboardBack();
 }
@@ -313,7 +320,7 @@ QString MixerPanel::AssegnaSuono(int32_t& i) {
 }
 
 void MixerPanel::ToggleMelodyMute() {
-  ChVol_Click(AudioSide().MultitrackMode() ? 1 : int16_t(Settings().defMelTr));
+  MuteAndSelectChannel(AudioSide().MultitrackMode() ? 1 : int16_t(Settings().defMelTr));
   emit KeyboardBack();
 }
 

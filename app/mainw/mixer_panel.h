@@ -42,8 +42,11 @@ class MixerPanel : public QObject {
   void Connect();
 
   // The strips (app/mainw/mixer_panel.cpp).
-  void ChVol_Click(int16_t Index);
-  void PCNG_Click(int16_t Index);
+  // A volume label's click: the channel muted or sounding again, and selected.
+  void MuteAndSelectChannel(int16_t Index);
+  // A voice label's click: the channel switched on or off (not while its detail shows), and selected.
+  void SwitchChannel(int16_t Index);
+  void SwitchSelectedChannel();
   void PCNG_MouseDown(int16_t Index, int button);
   void ChOut_Click(int16_t Index);
   void ChOut_MouseDown(int16_t Index);
@@ -54,7 +57,8 @@ class MixerPanel : public QObject {
   void ChVol_MouseMove(int16_t Index, int x, int y);
   void ChVol_MouseUp(int16_t Index);
   void ShowChannelMute(int channel, bool muted);
-  void CheckMixer_Click();
+  // The mixer button: the frame shown or hidden, the keys given back.
+  void SwitchMixer();
   // The mixer frame shown or hidden, the channel-keys mode ended (the X key and the mixer button).
   void ToggleMixerFrame();
   void CmdFrameMixerMove_Click();
@@ -94,6 +98,7 @@ class MixerPanel : public QObject {
   bool MixerRaised = false;
   uint8_t SelectedChannel = 1;  // the channel the detail panel and the channel menus act on
   bool VoiceBankNumbersShown = false;  // the voice names carry "(program,MSB,LSB)"
+  bool ToggleVoiceBankNumbers();      // the new state
 
   // The channel editor beside the mixer (app/mainw/mixer_channel_detail.cpp), opened on
   // SelectedChannel at its first page, or on one of its pages (the public member that brings

@@ -48,6 +48,10 @@ ScrollableText* MusicStandBox::VisibleMainStand() { return LeggioRTF->isHidden()
 
 ScrollableText* MusicStandBox::VisibleMonitorStand() { return nullptr; }
 
+bool MusicStandBox::Shown() const { return LeggioRTF && LeggioRTF->isVisible(); }
+
+QString MusicStandBox::PlainText() const { return LeggioRTF->toPlainText(); }
+
 void MusicStandBox::FitShown(int width, int height) {
   if (!LeggioRTF->isHidden()) LeggioRTF->resize(width, height);
 }

@@ -31,6 +31,8 @@ class MusicStandBox : public MusicStandBoxes {
   void ShowText(const songs::StandText& look, const QRect& place);
   void ShowError(const QString& text);
   void Hide();
+  bool Shown() const;
+  QString PlainText() const;
   // The box and the page inside it, whose clicks and focus filter watches.
   void InstallEventFilter(QObject* filter);
   bool IsBox(const QObject* watched) const;

@@ -69,19 +69,10 @@ bool PerformanceViewPanel::eventFilter(QObject* watched, QEvent* e) {
   return false;
 }
 
-void PerformanceViewPanel::cmdFont1_Click() {
-  uint8_t& step = Settings().KaraokeFontStep;
-  if (step > 0) {
-    --step;
-    SetKaraokeFontStep();
-  }
-  focusKeys_();
-}
-
-void PerformanceViewPanel::cmdFont2_Click() {
-  uint8_t& step = Settings().KaraokeFontStep;
-  if (step < kLargestFontStep) {
-    ++step;
+void PerformanceViewPanel::StepKaraokeFont(int step) {
+  uint8_t& fontStep = Settings().KaraokeFontStep;
+  if (step > 0 ? fontStep < kLargestFontStep : fontStep > 0) {
+    fontStep = uint8_t(fontStep + step);
     SetKaraokeFontStep();
   }
   focusKeys_();

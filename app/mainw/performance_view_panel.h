@@ -24,8 +24,8 @@ class PerformanceViewPanel : public QObject {
   void ConnectCdgPicture();
   // The CD+G frame at the song's position, drawn when it changed.
   void ShowCdgPicture(int64_t positionMs);
-  void cmdFont1_Click();  // one size step smaller
-  void cmdFont2_Click();  // one size step larger
+  // The karaoke text one size step smaller (-1) or larger (1).
+  void StepKaraokeFont(int step);
   void ImageCDG_Click();
   void ImageCDG_MouseDown(int Button, bool ctrlHeld, const QPoint& screenAt);
   void ImageIndicator_MouseMove(int Button, int screenX);  // the karaoke area's left edge

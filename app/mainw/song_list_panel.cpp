@@ -98,11 +98,24 @@ bool SongListPanel::TakeRequestedFocus(midi::FocusTarget target) {
   return sink != nullptr;
 }
 
-void SongListPanel::HideList() { FrameList->hide(); }
-
 bool SongListPanel::GridShown() const { return MSfilesgrid->isVisible(); }
 
 bool SongListPanel::SearchShown() const { return SearchCtl && SearchCtl->isVisible(); }
+
+void SongListPanel::ShowListNumberEntry() {
+  if (!ctrSlistnum1) return;
+  ctrSlistnum1->show();
+  ctrSlistnum1->raise();
+}
+
+bool SongListPanel::CloseSearch() {
+  if (!SearchShown()) return false;
+  SearchCtl->hide();
+  FocusGrid();
+  return true;
+}
+
+void SongListPanel::FocusGrid() { MSfilesgrid->setFocus(); }
 
 void SongListPanel::SaveExplorerIndex() {
   if (MediaExplorer) MediaExplorer->IndicizzaSuFile();

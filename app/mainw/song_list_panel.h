@@ -47,10 +47,13 @@ class SongListPanel : public QObject {
   void Create(QWidget* window, SongListHooks hooks, MediaExplorerHooks explorer, CatalogueHooks catalogue);
   // The list's name and number entry on the bottom panel, and the grid given its model.
   void CreateListControls(QWidget* bottom);
+  void ShowListNumberEntry();  // in front, once made
   bool ListShown() const;  // FrameList
-  void HideList();
   bool GridShown() const;
   bool SearchShown() const;  // false before the search panel is made
+  // The search panel hidden and the grid focused; false when the panel did not show.
+  bool CloseSearch();
+  void FocusGrid();
   // The explorer's index written to its file, when the explorer is made.
   void SaveExplorerIndex();
   // The type-ahead box on the bottom panel, hidden until a letter is typed on the grid.
@@ -91,7 +94,7 @@ class SongListPanel : public QObject {
   // second text) holds the text; false when none does.
   bool ricercaInlista(const std::string& TestoDellaRicerca, bool altField);
   // The search button: the panel shown (or focused) on the shown list, with the list frame.
-  void cmdRicerca_Click();
+  void OpenSearch();
   // Backspace opens the panel; Tab and the Ctrl letters search while it shows. True: taken.
   bool SearchPanelKey(int key, int shift);
 

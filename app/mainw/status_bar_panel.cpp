@@ -131,6 +131,8 @@ void StatusBarPanel::ShowLarge() {
 
 void StatusBarPanel::SetShown(bool shown) { FrameStatus->setVisible(shown); }
 
+void StatusBarPanel::SetEnabled(bool enabled) { FrameStatus->setEnabled(enabled); }
+
 void StatusBarPanel::ShowSizeButton(const QImage& picture) { LabelMaximize->setPixmap(QPixmap::fromImage(picture)); }
 
 }  // namespace tb

@@ -47,8 +47,9 @@ class StatusBarPanel : public QObject {
   void ShowClock(const QTime& now);
   void ToggleShown();
   void ShowLarge();
-  // The bar shown or hidden; the size button's picture.
+  // The bar shown or hidden, or its buttons taking clicks or not; the size button's picture.
   void SetShown(bool shown);
+  void SetEnabled(bool enabled);
   void ShowSizeButton(const QImage& picture);
   QFrame* FrameStatus = nullptr;
   QLabel* BarPic = nullptr;

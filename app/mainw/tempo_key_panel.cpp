@@ -74,12 +74,12 @@ void TempoKeyPanel::Create(QWidget* bottom, QWidget* mixer, QWidget* window, con
   ButtonToneP2 = MakeMixerButton(mixer, QStringLiteral("#"), {246, keyTop, 24, 16}, false);
   connect(TempoDown, &KawButton::Click, this, &TempoKeyPanel::TempoDown_Click);
   connect(TempoUp, &KawButton::Click, this, &TempoKeyPanel::TempoUp_Click);
-  connect(TempoDown2, &KawButton::Click, this, &TempoKeyPanel::TempoDown2_Click);
-  connect(TempoUp2, &KawButton::Click, this, &TempoKeyPanel::TempoUp2_Click);
+  connect(TempoDown2, &KawButton::Click, this, [this] { StepBookedTempo(-1); });
+  connect(TempoUp2, &KawButton::Click, this, [this] { StepBookedTempo(1); });
   connect(ButtonToneM, &KawButton::Click, this, &TempoKeyPanel::ButtonToneM_Click);
   connect(ButtonToneP, &KawButton::Click, this, &TempoKeyPanel::ButtonToneP_Click);
-  connect(ButtonToneM2, &KawButton::Click, this, &TempoKeyPanel::ButtonToneM2_Click);
-  connect(ButtonToneP2, &KawButton::Click, this, &TempoKeyPanel::ButtonToneP2_Click);
+  connect(ButtonToneM2, &KawButton::Click, this, [this] { StepBookedKey(-1); });
+  connect(ButtonToneP2, &KawButton::Click, this, [this] { StepBookedKey(1); });
 
   ExtendedIntf1 = new QFrame(window);
   ExtendedIntf1->setGeometry(312, 200, 160, 44);
@@ -136,34 +136,17 @@ void TempoKeyPanel::StepMediaTempo(float ratio) {
   LbLtempo2->setText(PercentText(ratio));
 }
 
-void TempoKeyPanel::TempoDown2_Click() {
+void TempoKeyPanel::StepBookedTempo(int step) {
+  const bool up = step > 0;
   double& ratio = DjDecks().NextTempoRatio;
   const uint8_t kind = SongRoad().BookedKind;
-  if (kind == kMidiSong && ratio > kMinRatio) {
-    ratio -= 0.01;
+  if (kind == kMidiSong && (up ? ratio < kMaxMidiRatio : ratio > kMinRatio)) {
+    ratio += up ? 0.02 : -0.01;
     LblTempo2_2->setText(QString::number(RoundHalfEven(LeadingNumber(LblTempo_2->text()) * ratio)));
   } else if (kind == kAudioSong) {
     auto r = float(ratio);
-    if (r > float(kMinRatio)) {
-      r -= 0.01f;
-      ratio = r;
-      LblTempo2_2->setText(PercentText(r));
-    }
-  }
-  Ui().LblTempo2_2Caption = LblTempo2_2->text().toStdString();
-  emit KeyboardReturned();
-}
-
-void TempoKeyPanel::TempoUp2_Click() {
-  double& ratio = DjDecks().NextTempoRatio;
-  const uint8_t kind = SongRoad().BookedKind;
-  if (kind == kMidiSong && ratio < kMaxMidiRatio) {
-    ratio += 0.02;
-    LblTempo2_2->setText(QString::number(RoundHalfEven(LeadingNumber(LblTempo_2->text()) * ratio)));
-  } else if (kind == kAudioSong) {
-    auto r = float(ratio);
-    if (r < kMaxMediaRatio) {
-      r += 0.01f;
+    if (up ? r < kMaxMediaRatio : r > float(kMinRatio)) {
+      r += up ? 0.01f : -0.01f;
       ratio = r;
       LblTempo2_2->setText(PercentText(r));
     }
@@ -235,22 +218,12 @@ void TempoKeyPanel::ButtonToneP_Click() {
   emit KeyboardReturned();
 }
 
-void TempoKeyPanel::ButtonToneM2_Click() {
+void TempoKeyPanel::StepBookedKey(int step) {
   int32_t& shift = BookedSong().Transposition;
-  if (shift > -kMaxKeyShift) {
-    --shift;
+  if (step > 0 ? shift < kMaxKeyShift : shift > -kMaxKeyShift) {
+    shift += step;
     Labeltonalita2->setText(QString::number(shift));
-    LabelKey2->setText(QString::fromStdString(TransposeChordName(LabelKey2->text().toStdString(), -1)));
-  }
-  emit KeyboardReturned();
-}
-
-void TempoKeyPanel::ButtonToneP2_Click() {
-  int32_t& shift = BookedSong().Transposition;
-  if (shift < kMaxKeyShift) {
-    ++shift;
-    Labeltonalita2->setText(QString::number(shift));
-    LabelKey2->setText(QString::fromStdString(TransposeChordName(LabelKey2->text().toStdString(), 1)));
+    LabelKey2->setText(QString::fromStdString(TransposeChordName(LabelKey2->text().toStdString(), step)));
   }
   emit KeyboardReturned();
 }

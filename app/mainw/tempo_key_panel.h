@@ -25,14 +25,14 @@ class TempoKeyPanel : public QObject {
   void StepMediaTempo(float ratio);
   // One step of tempo down (-1) or up (1), within the song kind's bounds.
   void StepTempo(int step);
-  void TempoDown2_Click();
-  void TempoUp2_Click();
+  // The booked song's tempo one step down (-1) or up (1), as its own tempo buttons step it.
+  void StepBookedTempo(int step);
   void ResetTempo();
   void ResetTone();
   void ButtonToneM_Click();
   void ButtonToneP_Click();
-  void ButtonToneM2_Click();
-  void ButtonToneP2_Click();
+  // The booked song's key one half tone down (-1) or up (1).
+  void StepBookedKey(int step);
   void MasterToneM_Click();
   void MasterToneP_Click();
   void MasterToneExit_Click();

@@ -207,4 +207,10 @@ void TransportPanel::EnableSeekAndMixButtons() {
 
 void TransportPanel::DisableRecording() { VbkRec->setEnabled(false); }
 
+void TransportPanel::PlaceRecorder(int windowWidth, int top) {
+  RecordContol1->move((windowWidth - RecordContol1->width()) / 2, top);
+}
+
+bool TransportPanel::Recording() const { return RecordContol1 && RecordContol1->IS_IN_RECORDIND(); }
+
 }  // namespace tb

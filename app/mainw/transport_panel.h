@@ -38,6 +38,9 @@ class TransportPanel : public QObject, private PreListenHost, private RecordPane
   void vbkFade_Click();
   // The audio recorder panel, its file named after the song in MEDIA AND TEXT.
   void VbkRec_Click();
+  // The recorder at the window's middle, top pixels down; true while it records.
+  void PlaceRecorder(int windowWidth, int top);
+  bool Recording() const;
   // The pre-listen panel on its place, made at its first use.
   PreAscolto* PreListen = nullptr;
   RecordContol* RecordContol1 = nullptr;

@@ -1,6 +1,5 @@
 // The main window's outer frame: the windowed start, the geometry counted with the window
-// manager's border, and the title bar's minimize and close buttons.
-#include <QLabel>
+// manager's border.
 #include <QWindow>
 
 #include "app/mainw/mainw.h"
@@ -39,9 +38,5 @@ void WindowFrame::FitOuterGeometry() {
 }
 
 int32_t WindowFrame::OuterWidthTwips() const { return forms::ToTwips(main_.frameGeometry().width()); }
-
-void WindowFrame::Labelminimize_Click() { main_.showMinimized(); }
-
-void WindowFrame::LabelClose_Click() { main_.Exit.ExitPrg_Click(false); }
 
 }  // namespace tb

@@ -8,7 +8,7 @@ namespace tb {
 class Mainw;
 
 // The window's outer frame: a start framed or full screen, its geometry counted with the
-// window manager's border, and the title bar's minimize and close buttons.
+// window manager's border.
 class WindowFrame {
  public:
   explicit WindowFrame(Mainw& main) : main_(main) {}
@@ -25,9 +25,6 @@ class WindowFrame {
   void FitOuterGeometry();
   // The window's outer width in twips, border included.
   int32_t OuterWidthTwips() const;
-
-  void Labelminimize_Click();
-  void LabelClose_Click();
 
  private:
   // The outer rectangle still to be fitted once the window's frame is known.
