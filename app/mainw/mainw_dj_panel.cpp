@@ -20,7 +20,7 @@ void WindowWiring::CreateDjPanel() {
   h.mixNow = [] { RunCommand(CommandName::Mix); };
   h.manualMix = [this] { main_.Mixing.Manual_MIX(); };
   h.manualMixActive = [this] { return main_.Mixing.ManualMixRunning(); };
-  h.cancelNextSong = [this] {
+  h.cancelNextSong = [] {
     ClearBookedSong();
     Viz3od().ClosePlayer(int16_t(1 - (AudioState().CurrentMainPlayer & 1)));
     AudioState().Preloaded = false;
