@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/audio/audio_stream.h"
@@ -59,11 +57,14 @@ TEST_F(PulseOutputTest, TheLatencyIsTheBlockWrittenLastsAtAnyMoment) {
   const int asked = kEngineRate / 5;  // 200 ms, in blocks of 50
   ASSERT_TRUE(stream.OpenDevice(OutputKind::PulseAudio, 0, asked)) << stream.LastError();
   ASSERT_TRUE(tb::testing::WaitUntil([&] { return tone.Frames() > uint64_t(asked) * 4; }));
+  // Read at every moment the poll lands on while some blocks are written.
   std::vector<int> readings;
-  for (int i = 0; i < 40; ++i) {
+  const uint64_t from = tone.Frames();
+  ASSERT_TRUE(tb::testing::WaitUntil([&] {
     readings.push_back(stream.ReportedLatencyFrames());
-    std::this_thread::sleep_for(std::chrono::milliseconds(7));
-  }
+    return tone.Frames() > from + uint64_t(stream.BufferFrames()) * 6;
+  }));
+  ASSERT_GE(readings.size(), 6u);
   const auto [least, most] = std::minmax_element(readings.begin(), readings.end());
   EXPECT_GT(*least, 0);
   EXPECT_LE(*most, asked + stream.BufferFrames());
