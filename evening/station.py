@@ -84,6 +84,15 @@ class Recorder:
         start = min(t - frames / RATE for t, frames in recent)
         return int(round((moment - start) * RATE))
 
+    def moment_of(self, frame):
+        """The moment of time.monotonic() the frame of the recording was played at (see
+        frame_at); a mark's moment is earlier than the mark by the recorder's latency."""
+        with self.lock:
+            recent = list(self.arrivals)[-400:]
+        if not recent:
+            raise StepFailed('nothing recorded yet')
+        return min(t - frames / RATE for t, frames in recent) + frame / RATE
+
     def latency(self):
         """The median delay of the chunks past the soonest one, in seconds: the recorder's jitter."""
         with self.lock:

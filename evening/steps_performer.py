@@ -204,7 +204,6 @@ def cdg_in_step(ev, path):
     """The song started from the booking list and watched to its end: each colour change of
     the picture falls within 200 ms of the change of tone it goes with."""
     m = ev.stage.recorder.mark()
-    m_at = time.monotonic()
     play_booked(ev, [(path.stem, path)])
     box = ev.main_rect()
     box = (box[0], box[1], box[0] + box[2], box[1] + box[3])
@@ -219,7 +218,7 @@ def cdg_in_step(ev, path):
             break
     def tones_heard():
         heard = {}
-        for t, k in tone_changes(ev.stage.recorder.since(m), m_at, fp.CDG_HZ, floor_db=-40):
+        for t, k in tone_changes(ev.stage.recorder.since(m), ev.stage.recorder.moment_of(m // 4), fp.CDG_HZ, floor_db=-40):
             heard.setdefault(k, t)
         return heard
     # The last screen shows before its tone has reached the recording: the sound comes later
@@ -691,7 +690,8 @@ def chords_are_shown_at_their_moments(ev):
         cell = np.asarray(grab(ev, box).convert('L')) < 100
         seen.append(((t0 + time.monotonic()) / 2, cell.tobytes()))
     notes = sorted({fp.CHORD_FREE_NOTE} | {n for _, _, n in fp.CHORDS})
-    heard = [(t, notes[k]) for t, k in tone_changes(ev.stage.recorder.since(m), m_at, [note_hz(n) for n in notes])]
+    heard = [(t, notes[k]) for t, k in tone_changes(ev.stage.recorder.since(m), ev.stage.recorder.moment_of(m // 4),
+                                                   [note_hz(n) for n in notes])]
     ev.click('STOP')
     ev.silence('silence after STOP')
     starts = [t for t, n in heard[1:len(fp.CHORDS) + 1]]

@@ -27,11 +27,22 @@
 #include "audio/audio_song_state.h"
 #include "midi/engine_interfaces.h"
 #include "midi/midi_events.h"
+#include "midi/output_router.h"
 #include "midi/song_model.h"
+#include "settings/display_tables.h"
 #include "settings/program_settings.h"
 
 namespace tb {
 namespace {
+
+// The synth is heard the output's latency after the sequencer plays a note: lyrics and
+// chords follow what is heard. The display tick shows an event half a tick late on average,
+// so that much less is waited. A port's instrument or a recording: shown when played.
+double MidiHeardDelayMs() {
+  if (!Settings().SoundFonts || RunFlags().VideoCaptureRunning.load()) return 0;
+  const int32_t latency = Viz3od().OutputLatencyMs();
+  return latency <= 0 ? 0 : latency - LedTimerIntervalFor(Settings().Fps).value_or(100) / 2.0;
+}
 
 struct Caption {
   std::string_view slot;
@@ -353,18 +364,28 @@ void DrawMainKaraoke() {
   }
 }
 
+int32_t HeardMidiEvent(const SongModel& song, int32_t sent, int32_t stepped, double delayMs) {
+  if (delayMs <= 0 || sent <= stepped) return sent;
+  const double heard = song.SongPosition - delayMs * song.UnitsPerMs;
+  int32_t i = sent;
+  while (i > stepped && song.SongEventList[i].EventTime > heard) --i;
+  return i;
+}
+
 void KaraokeDisplayTick() {
   const UiState& h = Ui();
   const ProgramSettings& o = Settings();
   karaoke::KaraokeEvents& w = karaoke::Events();
   try {
     SongKind kind = kNoSong;
+    const double heardDelayMs = MidiHeardDelayMs();
     {
       std::lock_guard lock(EngineMutex());
       kind = Song().SongKind;
       if (kind == kMidiSong && !h.HasCdg) {
         KaraokeFrameState& f = KarFrame();
-        const int32_t current = std::min(Song().PlayIndex, kEventSlots - 1);
+        const int32_t sent = std::min(Song().PlayIndex, kEventSlots - 1);
+        const int32_t current = HeardMidiEvent(Song(), sent, f.LastSteppedEvent, heardDelayMs);
         for (int32_t i = f.LastSteppedEvent + 1; i <= current; ++i) {
           int32_t at = i;
           KaraokeStepEvent(at, false);

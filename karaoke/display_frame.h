@@ -7,6 +7,8 @@
 
 namespace tb {
 
+struct SongModel;
+
 struct KaraokeTextPos {
   int32_t x = 0, y = 0;
 };
@@ -73,7 +75,10 @@ void ClearKaraokeArea();
 
 // The main renderer of the current display mode and panels.
 void DrawMainKaraoke();
-// The karaoke share of the display tick: steps the MIDI song up to the sequencer's event,
+// The last event of a MIDI song heard by now, of those the sequencer sent up to sent since
+// the one stepped: the song is heard delayMs after it is played. Jumps back come at once.
+int32_t HeardMidiEvent(const SongModel& song, int32_t sent, int32_t stepped, double delayMs);
+// The karaoke share of the display tick: steps the MIDI song up to the event heard by now,
 // advances audio and video lyrics, then draws the monitor, the video strip and the main
 // renderer as the song kind and the panels ask.
 void KaraokeDisplayTick();

@@ -7,6 +7,7 @@
 #include "karaoke/area_layout.h"
 #include "karaoke/font_families.h"
 #include "karaoke/karaoke_test_support.h"
+#include "midi/song_model.h"
 #include "platform/forms/forms.h"
 #include "settings/program_settings.h"
 
@@ -229,6 +230,28 @@ TEST(FontFamilies, WindowsFacesResolveToTheirMetricTwins) {
     EXPECT_EQ(QFontInfo(FontForFace(c.face)).family().toStdString(), c.family) << c.face;
   }
   EXPECT_EQ(FontFamilyFor("Comic Sans MS"), "Comic Sans MS");
+}
+
+// The synth is heard its latency after the sequencer plays: a MIDI song's events are stepped
+// once the song has gone that far past them; a jump back and no latency step at once.
+TEST(HeardMidiEvent, StepsTheEventsHeardByNow) {
+  SongModel song;
+  song.UnitsPerMs = 2;  // ticks per ms
+  for (int32_t i = 1; i <= 5; ++i) song.SongEventList[i].EventTime = i * 100;
+  struct Case { double position; int32_t sent, stepped; double delayMs; int32_t heard; };
+  const Case cases[] = {
+      {500, 5, 0, 0, 5},     // no latency: what is sent
+      {500, 5, 0, 60, 3},    // 120 ticks back: events 1 to 3
+      {500, 5, 4, 60, 4},    // never back past the one stepped
+      {420, 4, 2, 5, 4},     // just heard
+      {400, 4, 2, 5, 3},
+      {300, 2, 4, 60, 2},    // a jump back comes at once
+      {10000, 5, 0, 60, 5},  // a jump ahead, long heard
+  };
+  for (const Case& c : cases) {
+    song.SongPosition = c.position;
+    EXPECT_EQ(HeardMidiEvent(song, c.sent, c.stepped, c.delayMs), c.heard) << c.position << " " << c.delayMs;
+  }
 }
 
 }  // namespace
