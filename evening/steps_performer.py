@@ -181,9 +181,9 @@ def cdg_colour(image):
     return best if counts[best] > 5000 else None
 
 
-def tone_changes(samples, start, tones, floor_db=-45):
+def tone_changes(samples, start, tones, floor_db=-45, hold=5):
     """When (monotonic) the sound changed from one of the tones to another, and to which (its
-    index): 10 ms steps of 40 ms, each taking the loudest tone; a tone counts from five steps
+    index): 10 ms steps of 40 ms, each taking the loudest tone; a tone counts from hold steps
     in a row."""
     hop, win = int(0.01 * RATE), int(0.04 * RATE)
     t = np.arange(win) / RATE
@@ -194,7 +194,7 @@ def tone_changes(samples, start, tones, floor_db=-45):
         heard.append(int(np.argmax([abs(np.dot(x, p)) for p in probes])) if rms_db(x) > floor_db else None)
     changes, current = [], None
     for i, k in enumerate(heard):
-        if k is not None and k != current and heard[i:i + 5] == [k] * 5:
+        if k is not None and k != current and heard[i:i + hold] == [k] * hold:
             changes.append((start + (i * hop + win / 2) / RATE, k))
             current = k
     return changes
@@ -690,8 +690,10 @@ def chords_are_shown_at_their_moments(ev):
         cell = np.asarray(grab(ev, box).convert('L')) < 100
         seen.append(((t0 + time.monotonic()) / 2, cell.tobytes()))
     notes = sorted({fp.CHORD_FREE_NOTE} | {n for _, _, n in fp.CHORDS})
+    # Each note lasts its chord's two seconds: a piano's attack that rings like another for a
+    # few steps is not a note.
     heard = [(t, notes[k]) for t, k in tone_changes(ev.stage.recorder.since(m), ev.stage.recorder.moment_of(m // 4),
-                                                   [note_hz(n) for n in notes])]
+                                                   [note_hz(n) for n in notes], hold=20)]
     ev.click('STOP')
     ev.silence('silence after STOP')
     starts = [t for t, n in heard[1:len(fp.CHORDS) + 1]]
