@@ -86,6 +86,19 @@ class BlockPuller {
   std::thread thread_;
 };
 
+// A note's onset heard as a device plays the stream, less the sound's attack: each block at
+// its place on the sound thread's schedule (the stream's start, startMs, plus the frames
+// before it), whenever the thread rendered it, so that the thread's own oversleeping, which a
+// device's buffer takes up, is not the note's. Woken late, the thread renders the blocks it
+// owes back to back: a note that came after the block that took it was due would, with the
+// thread on time, have sounded in the first block due after it, as much later.
+inline double OnsetOnScheduleMs(double startMs, double onsetMs, double attackMs, double noteMs) {
+  constexpr double kBlockMs = BlockPuller::kBlockMs;
+  const double due = startMs + std::floor(onsetMs / kBlockMs) * kBlockMs;
+  const double heard = startMs + onsetMs - attackMs;
+  return due < noteMs ? heard + std::ceil((noteMs - due) / kBlockMs) * kBlockMs : heard;
+}
+
 // Where the sound rises past 5 % of its peak after 40 ms below it, in ms into the stream.
 // Silence comes before the stream, so a note in its first 40 ms has its onset as well.
 inline std::vector<double> FindOnsetsMs(const std::vector<float>& sound, size_t frames) {

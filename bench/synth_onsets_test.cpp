@@ -65,5 +65,21 @@ TEST(SynthOnsetsTest, DeviationsCountPlacementAsHalfABlockAtMost) {
   EXPECT_GT(Percentile(DeviationsFromMedian(MatchOnsets(momentsMs, onsetsMs, 80).offsetMs), 1.0), kSynthPlacementMs + 0.15);
 }
 
+// As a device plays the stream: a block's onset at its place on the schedule whenever it was
+// rendered; a note that came after its block was due sounds in the first block due after it.
+TEST(SynthOnsetsTest, OnsetsOnTheScheduleLeaveTheSoundThreadsOversleepingOut) {
+  constexpr double kBlock = BlockPuller::kBlockMs, kStart = 1000, kAttack = 0.5;
+  struct Case {
+    double onsetMs, noteMs, heardMs;
+  } cases[] = {
+      {3 * kBlock + kAttack, kStart + 2.5 * kBlock, kStart + 3 * kBlock},      // came before its block was due
+      {3 * kBlock + kAttack, kStart + 3.2 * kBlock, kStart + 4 * kBlock},      // after: the next block due
+      {3 * kBlock + kAttack, kStart + 5.5 * kBlock, kStart + 6 * kBlock},      // long after: the first due after it
+      {3 * kBlock + 2 + kAttack, kStart + 2.9 * kBlock, kStart + 3 * kBlock + 2},  // within its block
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(OnsetOnScheduleMs(kStart, c.onsetMs, kAttack, c.noteMs), c.heardMs, 1e-9) << c.noteMs - kStart;
+}
+
 }  // namespace
 }  // namespace tb::bench

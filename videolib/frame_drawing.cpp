@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "videolib/ffmpeg_binding.h"
 #include "videolib/frame_pipe.h"
@@ -43,6 +44,23 @@ QImage AccentScaled(const FrameBuffer& frame, int width, int height, bool keepDa
   return out;
 }
 
+// The pixel mode: each target pixel takes the source pixel it falls on. A loop of our own:
+// FFmpeg's scaler takes a packed 24-bit picture through its planar path, several times slower.
+QImage PointScaled(const FrameBuffer& frame, int width, int height) {
+  QImage out(width, height, QImage::Format_RGB32);
+  std::vector<int> column(static_cast<size_t>(width));
+  for (int x = 0; x < width; ++x) column[size_t(x)] = int(int64_t{x} * frame.width / width) * 3;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = frame.Row(int(int64_t{y} * frame.height / height));
+    auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* px = row + column[size_t(x)];
+      dst[x] = 0xFF000000u | uint32_t(px[2]) << 16 | uint32_t(px[1]) << 8 | px[0];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 PictureScaler::~PictureScaler() {
@@ -51,8 +69,9 @@ PictureScaler::~PictureScaler() {
 
 QImage PictureScaler::Scale(const FrameBuffer& frame, int width, int height, int quality) {
   if (quality >= 2) return AccentScaled(frame, width, height, quality == 2);
+  if (quality == 0) return PointScaled(frame, width, height);
   const FFmpegTable& ff = FF();
-  const int flags = quality == 1 ? SWS_BILINEAR : SWS_POINT;
+  const int flags = SWS_BILINEAR;
   const int key[5] = {frame.width, frame.height, width, height, flags};
   if (!sws_ || !std::equal(key, key + 5, key_)) {
     if (sws_) ff.sws_freeContext(sws_);

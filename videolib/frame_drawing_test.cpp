@@ -102,6 +102,30 @@ TEST_F(Paused, StretchModesKeepDarkOrLightLines) {
   EXPECT_LT(grey, 200);
 }
 
+// The pixel mode gives each pixel of the window the frame's pixel it falls on, growing or
+// shrinking; the frame as FFmpeg's scaler draws it at its own size is the reference.
+TEST_F(Paused, PixelModeTakesTheFramesPixelEachFallsOn) {
+  const std::string clip = Clips::Get().Make("pattern.avi", "-c:v ffv1 -pix_fmt bgr0 -an", "320x180");
+  TestSink sink(320, 180);
+  PauseOn(clip, sink);
+  FFPlayer_SetDrawQuality(1);
+  FFPlayer_DrawFrame(sink.Window(), nullptr, 0, 0);
+  const QImage frame = sink.Last().picture;
+  ASSERT_EQ(frame.size(), QSize(320, 180));
+  FFPlayer_SetDrawQuality(0);
+  for (const QSize size : {QSize(480, 270), QSize(320, 180), QSize(208, 117)}) {
+    TestSink window(size.width(), size.height());
+    FFPlayer_DrawFrame(window.Window(), nullptr, 0, 0);
+    const QImage picture = window.Last().picture;
+    ASSERT_EQ(picture.size(), size);
+    int wrong = 0;
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x)
+        wrong += picture.pixel(x, y) != frame.pixel(x * 320 / size.width(), y * 180 / size.height());
+    EXPECT_EQ(wrong, 0) << size.width() << "x" << size.height();
+  }
+}
+
 TEST_F(Paused, TheFifoCarriesWholeFramesOfItsSize) {
   const std::string clip = Clips::Get().Make("pipe.avi", "-c:v mpeg4 -g 1 -q:v 2 -an", "720x480", 25, 2.0);
   const auto want = testing::ReferenceFrames(clip, 720, 480);

@@ -17,13 +17,17 @@ namespace {
 
 // Frames decoded and scaled before they are due: the decoder's slow moments are taken up
 // here, not in the picture's step with its clock.
-constexpr size_t kAheadFrames = 4;
+constexpr size_t kAheadFrames = 8;
 // A frame due within this is shown at once: a shorter sleep would end later.
 constexpr int64_t kDueMs = 2;
 // No frame waits longer than this, whatever its clock says.
 constexpr int64_t kMaxFrameWaitMs = 10000;
 // Late frames are dropped, but the picture never stands still longer than this for them.
 constexpr int64_t kMaxDroppingMs = 100;
+// The sound asked to play with the picture runs on while the file opens: until a play's first
+// picture, a frame more than this part of a frame behind its sound is dropped for the ones the
+// decoder, catching up, brings next, so that the picture starts in step.
+constexpr double kStartBehindFrames = 0.25;
 // The sound asked to play with the picture starts after the output's buffers fill: its first
 // picture waits this long for it, in steps of kSoundPollMs, before the own clock runs.
 constexpr int64_t kSoundStartMs = 1000;
@@ -33,6 +37,11 @@ constexpr int64_t kSoundPollMs = 2;
 constexpr int kPresentPriority = 10;
 // Where real-time is denied: the shortest slice the scheduler takes.
 constexpr int kWakingSliceUs = 100;
+// The decoding thread's nice value, which FFmpeg's threads started from it inherit: a share
+// of the processor several times that of normal threads, so that busy cores do not starve it
+// of the frames it owes. It computes for long stretches, so never real-time, which would
+// starve the rest of the desktop.
+constexpr int kDecodeNice = -10;
 
 int64_t NowMs() {
   using namespace std::chrono;
@@ -260,6 +269,8 @@ bool TVideoRenderer::WaitMs(int64_t ms, const std::function<bool()>& done) {
 }
 
 void TVideoRenderer::Execute() {
+  if (const int nice = tb::timers::RaiseThreadShare(kDecodeNice); nice > kDecodeNice)
+    Debug("decoding at nice " + std::to_string(nice));
   while (!terminate_) {
     {
       Lock lock(lock_);
@@ -603,6 +614,9 @@ void TVideoRenderer::ShowFrame(Decoded& decoded) {
     if (Overtaken()) return;
     if (t >= 0) position_ = t;
   }
+  // A frame the sound has passed by the time of the next one is dropped before it is scaled:
+  // a picture behind its sound catches up by as much sooner.
+  if (const double heard = HeardMs(); heard >= 0 && DueOnSound(t, heard, false).dropped) return;
   // Scaled now, while the frame waits: once it is due it is only handed over.
   PreparePictures(decoded);
   if (decoded.seekTarget >= 0) {
@@ -681,6 +695,34 @@ bool TVideoRenderer::WaitForFrameTime(double t) {
   return true;
 }
 
+TVideoRenderer::SoundDue TVideoRenderer::DueOnSound(double t, double heard, bool follow) {
+  double lead, nextMs = -1.0;
+  int64_t playTick;
+  {
+    Lock lock(lock_);
+    if (follow) {
+      // The picture keeps the lead last asked for on this clock (none at first), whenever
+      // the sound starts to be heard.
+      onSound_ = true;
+      awaitingSound_ = false;
+      if (const int r = reAlignAmount_.exchange(0); r != 0) leadMs_ -= r;
+    }
+    playTick = playTick_;
+    lead = leadMs_;
+    if (!ahead_.empty() && ahead_.front().generation == shownGeneration_) nextMs = ahead_.front().t * 1000.0;
+  }
+  // Wall ms until the frame of time ms is due.
+  auto until = [&](double ms) { return std::llround((ms - heard - lead) / speed_); };
+  // Once the frame after it is due, this one is dropped: for that frame when it is decoded
+  // already, else unless the picture has stood still too long.
+  const int64_t now = NowMs();
+  const bool queued = nextMs > t * 1000.0;
+  bool dropped = until(queued ? nextMs : t * 1000.0 + frameMs_) < kDueMs && (queued || MayDrop(now, playTick));
+  if (lastShownTick_ < playTick && MayDrop(now, playTick) && until(t * 1000.0 + frameMs_ * kStartBehindFrames) < kDueMs)
+    dropped = true;
+  return {dropped, until(t * 1000.0)};
+}
+
 // Each frame is due when the sound heard reaches its time less the picture's lead, judged at
 // the moment it will show: the clock is read again after every sleep.
 bool TVideoRenderer::WaitForSound(double t) {
@@ -689,34 +731,15 @@ bool TVideoRenderer::WaitForSound(double t) {
   for (;;) {
     const double heard = HeardMs();
     if (heard < 0) return true;
-    double lead, nextMs = -1.0;
-    int64_t playTick;
-    {
-      Lock lock(lock_);
-      // The picture keeps the lead last asked for on this clock (none at first), whenever
-      // the sound starts to be heard.
-      onSound_ = true;
-      awaitingSound_ = false;
-      playTick = playTick_;
-      if (const int r = reAlignAmount_.exchange(0); r != 0) leadMs_ -= r;
-      lead = leadMs_;
-      if (!ahead_.empty() && ahead_.front().generation == shownGeneration_) nextMs = ahead_.front().t * 1000.0;
-    }
-    // Wall ms until the frame of time ms is due.
-    auto until = [&](double ms) { return std::llround((ms - heard - lead) / speed_); };
-    const int64_t now = NowMs();
-    // Once the frame after it is due, this one is dropped: for that frame when it is decoded
-    // already, else unless the picture has stood still too long.
-    const bool queued = nextMs > t * 1000.0;
-    if (until(queued ? nextMs : t * 1000.0 + frameMs_) < kDueMs && (queued || MayDrop(now, playTick))) return false;
-    const int64_t wait = until(t * 1000.0);
-    const int64_t left = kMaxFrameWaitMs - (now - begin);
-    if (wait < kDueMs || left <= 0 || Interrupted()) return true;
+    const SoundDue due = DueOnSound(t, heard, true);
+    if (due.dropped) return false;
+    const int64_t left = kMaxFrameWaitMs - (NowMs() - begin);
+    if (due.waitMs < kDueMs || left <= 0 || Interrupted()) return true;
     {
       Lock lock(lock_);
       if (Overtaken()) return true;
     }
-    WaitForDue(std::min(wait, left));
+    WaitForDue(std::min(due.waitMs, left));
   }
 }
 

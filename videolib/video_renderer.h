@@ -150,6 +150,14 @@ class TVideoRenderer {
   // Waits until the frame of time t is due; false when it is too late to be shown.
   bool WaitForFrameTime(double t);
   bool WaitForSound(double t);
+  // On the sound's clock, heard at `heard` ms: whether the frame of time t is to be dropped
+  // (the frame after it is due), and how many wall ms until it is due. Takes the lead asked
+  // for last; follow (the frame waits for that clock now) also takes a pending realignment.
+  struct SoundDue {
+    bool dropped = false;
+    int64_t waitMs = 0;
+  };
+  SoundDue DueOnSound(double t, double heard, bool follow);
   // While the sound asked to play with the picture is not heard yet, the frames after the
   // first wait for it: true once it is heard, false when it is not in time.
   bool AwaitSound();
