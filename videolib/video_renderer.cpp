@@ -37,11 +37,6 @@ constexpr int64_t kSoundPollMs = 2;
 constexpr int kPresentPriority = 10;
 // Where real-time is denied: the shortest slice the scheduler takes.
 constexpr int kWakingSliceUs = 100;
-// The decoding thread's nice value, which FFmpeg's threads started from it inherit: a share
-// of the processor several times that of normal threads, so that busy cores do not starve it
-// of the frames it owes. It computes for long stretches, so never real-time, which would
-// starve the rest of the desktop.
-constexpr int kDecodeNice = -10;
 
 int64_t NowMs() {
   using namespace std::chrono;
@@ -269,8 +264,6 @@ bool TVideoRenderer::WaitMs(int64_t ms, const std::function<bool()>& done) {
 }
 
 void TVideoRenderer::Execute() {
-  if (const int nice = tb::timers::RaiseThreadShare(kDecodeNice); nice > kDecodeNice)
-    Debug("decoding at nice " + std::to_string(nice));
   while (!terminate_) {
     {
       Lock lock(lock_);

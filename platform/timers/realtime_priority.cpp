@@ -88,26 +88,18 @@ class Bus {
   }
 
   bool MakeThreadRealtime(uint64_t thread, uint32_t priority) {
-    return Ask("MakeThreadRealtime", thread, DBUS_TYPE_UINT32, &priority);
-  }
-
-  bool MakeThreadHighPriority(uint64_t thread, int32_t nice) {
-    return Ask("MakeThreadHighPriority", thread, DBUS_TYPE_INT32, &nice);
-  }
-
- private:
-  // A method of RTKit on a thread, with its one 32-bit argument.
-  bool Ask(const char* method, uint64_t thread, int type, const void* value) {
-    DBusMessage* m = dbus_message_new_method_call(kService, kPath, kService, method);
+    DBusMessage* m = dbus_message_new_method_call(kService, kPath, kService, "MakeThreadRealtime");
     if (!m) return false;
     dbus_uint64_t t = thread;
-    dbus_message_append_args(m, DBUS_TYPE_UINT64, &t, type, value, DBUS_TYPE_INVALID);
+    dbus_uint32_t p = priority;
+    dbus_message_append_args(m, DBUS_TYPE_UINT64, &t, DBUS_TYPE_UINT32, &p, DBUS_TYPE_INVALID);
     DBusMessage* reply = Call(m);
     if (!reply) return false;
     dbus_message_unref(reply);
     return true;
   }
 
+ private:
   DBusMessage* Call(DBusMessage* m) {
     DBusError error;
     dbus_error_init(&error);
@@ -121,24 +113,6 @@ class Bus {
   DBusConnection* connection_ = nullptr;
   std::string failure_;
 };
-
-pid_t ThreadId() { return static_cast<pid_t>(syscall(SYS_gettid)); }
-
-int ThreadNice() {
-  errno = 0;
-  const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(ThreadId()));
-  return errno == 0 ? nice : 0;
-}
-
-bool SetThreadNice(int nice) { return setpriority(PRIO_PROCESS, static_cast<id_t>(ThreadId()), nice) == 0; }
-
-// The lowest nice value RLIMIT_NICE lets the user set: 20 less the limit.
-int OwnNiceFloor() {
-  rlimit limit{};
-  if (getrlimit(RLIMIT_NICE, &limit) != 0) return 20;
-  if (limit.rlim_cur == RLIM_INFINITY) return -20;
-  return 20 - static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 40));
-}
 
 bool InitInheriting(pthread_mutex_t* mutex, int type) {
   pthread_mutexattr_t attr;
@@ -201,31 +175,13 @@ RealtimeResult MakeThreadRealtime(int wanted) {
       return result;
     }
   }
-  if (!bus.MakeThreadRealtime(static_cast<uint64_t>(ThreadId()), static_cast<uint32_t>(priority))) {
+  if (!bus.MakeThreadRealtime(static_cast<uint64_t>(syscall(SYS_gettid)), static_cast<uint32_t>(priority))) {
     result.reason = "RTKit: " + bus.Failure();
     return result;
   }
   result.grant = RealtimeGrant::RtKit;
   result.priority = priority;
   return result;
-}
-
-int RaiseThreadShare(int wanted) {
-  wanted = std::clamp(wanted, -20, 0);
-  const int now = ThreadNice();
-  if (now <= wanted) return now;
-  // Root, or a user whose limit reaches it.
-  if (SetThreadNice(wanted)) return wanted;
-  const int own = std::max(wanted, OwnNiceFloor());
-  Bus bus;
-  int64_t least = 0;
-  if (bus.Ok() && bus.Property("MinNiceLevel", least)) {
-    const int granted = static_cast<int>(std::max<int64_t>(wanted, least));
-    if (granted < std::min(own, now) && bus.MakeThreadHighPriority(static_cast<uint64_t>(ThreadId()), granted))
-      return ThreadNice();
-  }
-  if (own < now && SetThreadNice(own)) return own;
-  return now;
 }
 
 }  // namespace tb::timers

@@ -27,14 +27,6 @@ struct RealtimeResult {
 // sleeps every millisecond never meets.
 RealtimeResult MakeThreadRealtime(int wanted);
 
-// Gives the calling thread a larger share of the processor than threads of normal priority,
-// for work that must keep pace however busy the cores are yet may not run real-time (it
-// computes for long stretches): the nice value `wanted` (-20..0) or the lowest above it the
-// system allows, set directly within RLIMIT_NICE (or as root), else by RTKit, as a desktop
-// session grants it. Threads it starts afterwards inherit it. Returns the nice value the
-// thread runs at; one already at `wanted` or below keeps its own.
-int RaiseThreadShare(int wanted);
-
 // Makes a mutex that a real-time thread shares with threads of normal priority inherit the
 // priority of its waiters: a holder that busy cores would preempt runs at the real-time
 // waiter's priority until it lets go, so the waiter waits only for the work done under the
