@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "core/cp1252.h"
 #include "core/file_helpers.h"
@@ -16,6 +17,7 @@
 #include "platform/audioctl/media_decoder.h"
 #include "settings/program_settings.h"
 #include "songdb/mp3_file_tags.h"
+#include "songdb/mp3_tags_read_ahead.h"
 #include "songdb/multitrack_header.h"
 #include "songdb/song_file_info.h"
 
@@ -107,7 +109,8 @@ void ReadAudioFileInfo(const std::string& path, const AudioReadOptions& options,
   const bool mp3 = e3 == "MP3";
   // MP3s are read by our own reader; FFmpeg reads the other kinds, and an MP3 only where our
   // reader has no answer.
-  const Mp3FileTags own = mp3 ? ReadMp3FileTags(path) : Mp3FileTags{};
+  std::optional<Mp3FileTags> ahead = mp3 && options.readAhead ? options.readAhead->Take(path) : std::nullopt;
+  const Mp3FileTags own = ahead ? std::move(*ahead) : mp3 ? ReadMp3FileTags(path) : Mp3FileTags{};
   RowTags tags;
   if (!options.quickImport || options.forceTags) tags = own.answered ? OwnTags(own) : FfmpegTags(path, mp3 ? &own : nullptr);
   if (tags.hasKeyFrames) {

@@ -3,11 +3,14 @@
 
 namespace tb {
 
+class Mp3TagsReadAhead;
+
 // The audio reader's quick import: no tags read, the file not opened (the import frame's
 // quick-import box).
 struct AudioReadOptions {
   bool quickImport = false;
   bool forceTags = false;  // tags read all the same (the database window's re-read)
+  Mp3TagsReadAhead* readAhead = nullptr;  // where an MP3's tags may have been read already
 };
 
 // MP3, WAV, WMA and CDG files: tags, TKEY and TBPM, companions (CD+G, LRC, SRT), lyric data

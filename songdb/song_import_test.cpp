@@ -383,6 +383,35 @@ TEST_F(ChosenFilesImportTest, RefusedWithoutListAndStoppedRunsKeepTheirRows) {
   EXPECT_FALSE(ImportStopRequested);
 }
 
+// The MP3s' tags are read on a worker ahead of the rows: each row still gets its own file's,
+// a file listed twice included, and a run stopped with files read ahead ends.
+TEST_F(ChosenFilesImportTest, EachMp3RowGetsItsOwnTagsFromTheReadAhead) {
+  std::vector<std::string> files;
+  for (const char* title : {"Alpha", "Beta", "Gamma"}) {
+    files.push_back(songs.Path(std::string(title) + ".mp3"));
+    ASSERT_TRUE(Mp3(files.back(), std::string("-metadata title=") + title + " -metadata artist=By" + title));
+  }
+  std::string list = "MULTI";
+  for (const std::string& path : {files[0], songs.Write("x.mid", Smf({Note()})), files[1], files[0], files[2]})
+    list += std::string(1, '\0') + path;
+  run.choices.CheckCheck = false;
+  run.OpenCommonDialog(list);
+  ASSERT_TRUE(run.InsertingFile(*db, false));
+  std::vector<std::string> rows;
+  db->ForEachRow("SELECT Title, Interpreter FROM Songs ORDER BY ID", {}, [&](const dao::RowView& row) {
+    rows.push_back(row.Get(0).AsText() + "/" + row.Get(1).AsText());
+    return true;
+  });
+  EXPECT_EQ(rows, (std::vector<std::string>{"Alpha/ByAlpha", "x/", "Beta/ByBeta", "Alpha/ByAlpha", "Gamma/ByGamma"}));
+
+  QObject context;
+  QObject::connect(&songdb::ImportEventsHub(), &songdb::ImportEvents::ImportProgressSet, &context,
+                   [](int, int value) { ImportStopRequested = value == 1; });
+  run.OpenCommonDialog(list);
+  ASSERT_TRUE(run.InsertingFile(*db, false));
+  EXPECT_EQ(Count(), 6);
+}
+
 TEST_F(ChosenFilesImportTest, CopyInPointsAtTheCopyOnlyWhenItIsSoundAndMovesWithTheGraphics) {
   testing::TempFolder target{"tb_import_target"};
   const std::string mp3 = songs.Path("Song.mp3");

@@ -1,0 +1,58 @@
+#include "songdb/mp3_tags_read_ahead.h"
+
+#include <exception>
+
+namespace tb {
+namespace {
+
+// Enough to ride over a slow insert; few enough that a stopped run has read little for nothing.
+constexpr size_t kFilesAhead = 32;
+
+}  // namespace
+
+Mp3TagsReadAhead::Mp3TagsReadAhead(std::vector<std::string> paths)
+    : paths_(std::move(paths)), tags_(paths_.size()), worker_([this] { Run(); }) {}
+
+Mp3TagsReadAhead::~Mp3TagsReadAhead() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  worker_.join();
+}
+
+void Mp3TagsReadAhead::Run() {
+  for (;;) {
+    size_t next = 0;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [&] { return stop_ || read_ == paths_.size() || read_ < taken_ + kFilesAhead; });
+      if (stop_ || read_ == paths_.size()) return;
+      next = read_;
+    }
+    std::optional<Mp3FileTags> tags;
+    try {
+      tags = ReadMp3FileTags(paths_[next]);
+    } catch (const std::exception&) {
+      // Left to the import's own read, which reports what it meets.
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      tags_[next] = std::move(tags);
+      ++read_;
+    }
+    changed_.notify_all();
+  }
+}
+
+std::optional<Mp3FileTags> Mp3TagsReadAhead::Take(const std::string& path) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (taken_ == paths_.size() || paths_[taken_] != path) return std::nullopt;
+  const size_t at = taken_++;
+  changed_.notify_all();  // room for one more ahead
+  changed_.wait(lock, [&] { return read_ > at; });
+  return std::move(tags_[at]);
+}
+
+}  // namespace tb
