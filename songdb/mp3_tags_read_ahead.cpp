@@ -7,11 +7,16 @@ namespace {
 
 // Enough to ride over a slow insert; few enough that a stopped run has read little for nothing.
 constexpr size_t kFilesAhead = 32;
+// A file's read takes about as long as the row written for it, some files longer: two readers
+// keep the import from waiting on them.
+constexpr int kReaders = 2;
 
 }  // namespace
 
 Mp3TagsReadAhead::Mp3TagsReadAhead(std::vector<std::string> paths)
-    : paths_(std::move(paths)), tags_(paths_.size()), worker_([this] { Run(); }) {}
+    : paths_(std::move(paths)), tags_(paths_.size()), read_(paths_.size(), false) {
+  for (int i = 0; i < kReaders && size_t(i) < paths_.size(); ++i) workers_.emplace_back([this] { Run(); });
+}
 
 Mp3TagsReadAhead::~Mp3TagsReadAhead() {
   {
@@ -19,7 +24,7 @@ Mp3TagsReadAhead::~Mp3TagsReadAhead() {
     stop_ = true;
   }
   changed_.notify_all();
-  worker_.join();
+  for (std::thread& worker : workers_) worker.join();
 }
 
 void Mp3TagsReadAhead::Run() {
@@ -27,9 +32,9 @@ void Mp3TagsReadAhead::Run() {
     size_t next = 0;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [&] { return stop_ || read_ == paths_.size() || read_ < taken_ + kFilesAhead; });
-      if (stop_ || read_ == paths_.size()) return;
-      next = read_;
+      changed_.wait(lock, [&] { return stop_ || claimed_ == paths_.size() || claimed_ < taken_ + kFilesAhead; });
+      if (stop_ || claimed_ == paths_.size()) return;
+      next = claimed_++;
     }
     std::optional<Mp3FileTags> tags;
     try {
@@ -40,7 +45,7 @@ void Mp3TagsReadAhead::Run() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       tags_[next] = std::move(tags);
-      ++read_;
+      read_[next] = true;
     }
     changed_.notify_all();
   }
@@ -51,7 +56,7 @@ std::optional<Mp3FileTags> Mp3TagsReadAhead::Take(const std::string& path) {
   if (taken_ == paths_.size() || paths_[taken_] != path) return std::nullopt;
   const size_t at = taken_++;
   changed_.notify_all();  // room for one more ahead
-  changed_.wait(lock, [&] { return read_ > at; });
+  changed_.wait(lock, [&] { return bool(read_[at]); });
   return std::move(tags_[at]);
 }
 

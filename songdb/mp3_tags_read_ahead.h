@@ -11,12 +11,12 @@
 
 namespace tb {
 
-// The tags of an import's MP3 files, read on a worker of their own a few files ahead of the
+// The tags of an import's MP3 files, read on workers of their own a few files ahead of the
 // import in the list's order: the files' reads overlap the database's writes.
 class Mp3TagsReadAhead {
  public:
   explicit Mp3TagsReadAhead(std::vector<std::string> paths);
-  ~Mp3TagsReadAhead();  // the worker stops after the file it reads
+  ~Mp3TagsReadAhead();  // the workers stop after the files they read
   Mp3TagsReadAhead(const Mp3TagsReadAhead&) = delete;
   Mp3TagsReadAhead& operator=(const Mp3TagsReadAhead&) = delete;
 
@@ -29,12 +29,13 @@ class Mp3TagsReadAhead {
 
   const std::vector<std::string> paths_;
   std::vector<std::optional<Mp3FileTags>> tags_;
+  std::vector<bool> read_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  size_t read_ = 0;   // files read by the worker
-  size_t taken_ = 0;  // files handed over
+  size_t claimed_ = 0;  // files a worker has begun
+  size_t taken_ = 0;    // files handed over
   bool stop_ = false;
-  std::thread worker_;  // started once the rest is made
+  std::vector<std::thread> workers_;  // started once the rest is made
 };
 
 }  // namespace tb
