@@ -8,6 +8,7 @@
 #include "core/dialog_box.h"
 #include "core/file_dialogs.h"
 #include "core/file_helpers.h"
+#include "core/named_paths.h"
 #include "core/program_reset.h"
 #include "core/text_helpers.h"
 #include "platform/dao/database.h"
@@ -194,7 +195,7 @@ bool ChosenFilesImport::InsertingFile(dao::Database& db, bool saveSingleSettings
         paths.push_back(multi ? ImportFileList[i] : Join(ImportFileList[0], ImportFileList[i]));
         if (UpperLastThree(paths.back()) == "MP3") mp3s.push_back(paths.back());
       }
-      Mp3TagsReadAhead readAhead(std::move(mp3s));
+      Mp3TagsReadAhead readAhead(std::move(mp3s), Paths().StoreFolderPath);
       ClassifyOptions each = classify;
       each.mp3ReadAhead = &readAhead;
       bool stopped = false;

@@ -13,8 +13,8 @@ constexpr int kReaders = 2;
 
 }  // namespace
 
-Mp3TagsReadAhead::Mp3TagsReadAhead(std::vector<std::string> paths)
-    : paths_(std::move(paths)), tags_(paths_.size()), read_(paths_.size(), false) {
+Mp3TagsReadAhead::Mp3TagsReadAhead(std::vector<std::string> paths, std::string storeFolder)
+    : paths_(std::move(paths)), storeFolder_(std::move(storeFolder)), files_(paths_.size()), read_(paths_.size(), false) {
   for (int i = 0; i < kReaders && size_t(i) < paths_.size(); ++i) workers_.emplace_back([this] { Run(); });
 }
 
@@ -36,28 +36,29 @@ void Mp3TagsReadAhead::Run() {
       if (stop_ || claimed_ == paths_.size()) return;
       next = claimed_++;
     }
-    std::optional<Mp3FileTags> tags;
+    std::optional<Mp3ReadAhead> file;
     try {
-      tags = ReadMp3FileTags(paths_[next]);
+      const std::string& path = paths_[next];
+      file = Mp3ReadAhead{ReadMp3FileTags(path), FindAudioCompanions(path), FindStoreLyricsFiles(storeFolder_, path)};
     } catch (const std::exception&) {
       // Left to the import's own read, which reports what it meets.
     }
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      tags_[next] = std::move(tags);
+      files_[next] = std::move(file);
       read_[next] = true;
     }
     changed_.notify_all();
   }
 }
 
-std::optional<Mp3FileTags> Mp3TagsReadAhead::Take(const std::string& path) {
+std::optional<Mp3ReadAhead> Mp3TagsReadAhead::Take(const std::string& path) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (taken_ == paths_.size() || paths_[taken_] != path) return std::nullopt;
   const size_t at = taken_++;
   changed_.notify_all();  // room for one more ahead
   changed_.wait(lock, [&] { return bool(read_[at]); });
-  return std::move(tags_[at]);
+  return std::move(files_[at]);
 }
 
 }  // namespace tb
