@@ -28,7 +28,6 @@ using E = SongFileInfoRecord;
 
 namespace fs = std::filesystem;
 
-
 // The number at the start of the frame's first four characters, to the nearest whole number,
 // a half to the even neighbour.
 int TempoOf(const std::string& frame) {

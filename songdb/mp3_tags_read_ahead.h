@@ -20,8 +20,9 @@ struct Mp3ReadAhead {
   StoreLyricsFiles storeLyrics;
 };
 
-// The tags, companions and store folder files of an import's MP3 files, read on workers of their own a few files
-// ahead of the import in the list's order: the files' reads overlap the database's writes.
+// The tags, companions and store folder files of an import's MP3 files, read on workers of
+// their own a few files ahead of the import in the list's order: the files' reads overlap the
+// database's writes.
 class Mp3TagsReadAhead {
  public:
   // storeFolder: the store folder of the songs' lyrics files.
