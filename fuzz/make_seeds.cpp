@@ -737,6 +737,14 @@ void Mp3TagSeeds(const fs::path& scratch) {
   Seed("mp3_file_tags", "id3v1_lyrics3.mp3",
        audio + "LYRICSBEGININD0000211LYR00036[00:01]la la la la la la la la la la000065LYRICS200" + v1);
   Seed("mp3_file_tags", "own_block.mp3", tb::Id3v2TagBytes(tagOf(3), 0) + audio + "<TB5SYNCT>0|la|/<TB5SYNCT>" + v1);
+  // Covers past the first read, whose bodies the reader steps over: first in a version-3 tag,
+  // last in a version-4 one.
+  std::string cover = "\0image/jpeg\0\3\0\xFF\xD8\xFF\xE0"s;
+  for (uint32_t x = 1; cover.size() < 17000; x = x * 1103515245 + 12345) cover += char(x >> 16);
+  const std::string size = {char(cover.size() >> 24), char(cover.size() >> 16), char(cover.size() >> 8), char(cover.size())};
+  Seed("mp3_file_tags", "cover_first.mp3", handTag('\3', '\0', "APIC" + size + "\0\0"s + cover + "TIT2\0\0\0\5\0\0\0Over"s) + audio);
+  Seed("mp3_file_tags", "cover_last.mp3",
+       handTag('\4', '\0', "TIT2\0\0\0\5\0\0\0Over"s + "APIC" + syncsafe(cover.size()) + "\0\0"s + cover + std::string(100, '\0')) + audio);
   const std::string second = (scratch / "second.mp3").string();
   std::ofstream(second, std::ios::binary) << audio;
   const std::vector<uint8_t> plus = tb::BuildMp3PlusTag(second);

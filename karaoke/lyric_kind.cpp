@@ -58,18 +58,23 @@ uint8_t GetAudioLyricsKind(const std::string& path) {
 }
 
 uint8_t GetAudioLyricsKind(const std::string& path, const AudioLyricsMarks& marks) {
+  return GetAudioLyricsKind(path, marks, FindStoreLyricsFiles(Paths().StoreFolderPath, path));
+}
+
+StoreLyricsFiles FindStoreLyricsFiles(const std::string& storeFolder, const std::string& path) {
   // The store folder is listed once for a run over many songs, not twice for each.
   static CompanionFileIndex storeIndex;
-  const std::string store = Paths().StoreFolderPath;
-  const std::string name = GetFileNameFromPath(path, true);
-  // The linked lyrics file and the side sync file.
-  const auto linked = store.empty() ? std::vector<std::optional<std::string>>(2)
-                                    : storeIndex.FindEach(store + "/" + name, {".ttl", ".ttx"});
-  if (linked[0]) return 3;
+  if (storeFolder.empty()) return {};
+  auto found = storeIndex.FindEach(storeFolder + "/" + GetFileNameFromPath(path, true), {".ttl", ".ttx"});
+  return {found[0].has_value(), std::move(found[1])};
+}
+
+uint8_t GetAudioLyricsKind(const std::string& path, const AudioLyricsMarks& marks, const StoreLyricsFiles& store) {
+  if (store.linked) return 3;
   if (marks.ownSyncBlock) return 4;
   if (marks.syltFrame) return 1;
   uint8_t result = marks.lyrics3 ? 2 : 0;
-  if (linked[1] && FindPattern(ReadSearchable(*linked[1]), "<TB5SYNCT>", 0) > 0) result = 5;
+  if (store.sideSync && FindPattern(ReadSearchable(*store.sideSync), "<TB5SYNCT>", 0) > 0) result = 5;
   if (Ui().MultitrackOpen) {
     LoadSideSyncFile(path, Paths().TempFolderPath + "/tmt_syn.ttx");
     if (Lyrics().SyllablesTimed) return 6;

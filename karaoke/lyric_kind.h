@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tb {
@@ -19,5 +20,14 @@ struct AudioLyricsMarks {
   bool lyrics3 = false;  // a Lyrics3 v2 tag of more than 50 bytes
 };
 uint8_t GetAudioLyricsKind(const std::string& path, const AudioLyricsMarks& marks);
+// A song's files in the store folder: its linked lyrics file and its side sync file. Safe on
+// any thread.
+struct StoreLyricsFiles {
+  bool linked = false;                 // the name with ".ttl"
+  std::optional<std::string> sideSync;  // the name with ".ttx", when there is one
+};
+StoreLyricsFiles FindStoreLyricsFiles(const std::string& storeFolder, const std::string& path);
+// The same as above with the store folder looked at already.
+uint8_t GetAudioLyricsKind(const std::string& path, const AudioLyricsMarks& marks, const StoreLyricsFiles& store);
 
 }  // namespace tb

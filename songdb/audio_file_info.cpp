@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "core/cp1252.h"
 #include "core/file_helpers.h"
@@ -16,6 +17,7 @@
 #include "platform/audioctl/media_decoder.h"
 #include "settings/program_settings.h"
 #include "songdb/mp3_file_tags.h"
+#include "songdb/mp3_tags_read_ahead.h"
 #include "songdb/multitrack_header.h"
 #include "songdb/song_file_info.h"
 
@@ -25,19 +27,6 @@ namespace {
 using E = SongFileInfoRecord;
 
 namespace fs = std::filesystem;
-
-// The song's companions: its CD+G file, and LRC or SRT lyrics.
-struct Companions {
-  bool cdg = false;
-  bool lyrics = false;
-};
-
-Companions CompanionsOf(const std::string& path) {
-  static CompanionFileIndex index;
-  if (path.size() <= 4) return {};
-  const auto found = index.FindEach(path.substr(0, path.size() - 4), {".cdg", ".lrc", ".srt"});
-  return {found[0].has_value(), found[1].has_value() || found[2].has_value()};
-}
 
 // The number at the start of the frame's first four characters, to the nearest whole number,
 // a half to the even neighbour.
@@ -100,6 +89,13 @@ RowTags FfmpegTags(const std::string& path, const Mp3FileTags* own) {
 
 }  // namespace
 
+AudioCompanions FindAudioCompanions(const std::string& path) {
+  static CompanionFileIndex index;  // shared by the import's readers ahead: it locks itself
+  if (path.size() <= 4) return {};
+  const auto found = index.FindEach(path.substr(0, path.size() - 4), {".cdg", ".lrc", ".srt"});
+  return {found[0].has_value(), found[1].has_value() || found[2].has_value()};
+}
+
 void ReadAudioFileInfo(const std::string& path, const AudioReadOptions& options, bool fromExternal) {
   SongFileInfoRecord& info = SongFileInfo();
   info.key = "-   ";
@@ -107,7 +103,8 @@ void ReadAudioFileInfo(const std::string& path, const AudioReadOptions& options,
   const bool mp3 = e3 == "MP3";
   // MP3s are read by our own reader; FFmpeg reads the other kinds, and an MP3 only where our
   // reader has no answer.
-  const Mp3FileTags own = mp3 ? ReadMp3FileTags(path) : Mp3FileTags{};
+  std::optional<Mp3ReadAhead> ahead = mp3 && options.readAhead ? options.readAhead->Take(path) : std::nullopt;
+  const Mp3FileTags own = ahead ? std::move(ahead->tags) : mp3 ? ReadMp3FileTags(path) : Mp3FileTags{};
   RowTags tags;
   if (!options.quickImport || options.forceTags) tags = own.answered ? OwnTags(own) : FfmpegTags(path, mp3 ? &own : nullptr);
   if (tags.hasKeyFrames) {
@@ -115,8 +112,11 @@ void ReadAudioFileInfo(const std::string& path, const AudioReadOptions& options,
     info.key.append(4 - Utf8Length(info.key), ' ');
   }
   const int tempo = TempoOf(tags.tempo);
-  const auto lyricsKind = [&] { return own.opened ? GetAudioLyricsKind(path, own.marks) : GetAudioLyricsKind(path); };
-  const Companions companions = CompanionsOf(path);
+  const auto lyricsKind = [&] {
+    if (!own.opened) return GetAudioLyricsKind(path);
+    return ahead ? GetAudioLyricsKind(path, own.marks, ahead->storeLyrics) : GetAudioLyricsKind(path, own.marks);
+  };
+  const AudioCompanions companions = ahead ? ahead->companions : FindAudioCompanions(path);
   bool cdgSong = false;
   if (companions.cdg) {
     info[E::kKaraoke] = "Y";

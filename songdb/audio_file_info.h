@@ -3,12 +3,22 @@
 
 namespace tb {
 
+class Mp3TagsReadAhead;
+
 // The audio reader's quick import: no tags read, the file not opened (the import frame's
 // quick-import box).
 struct AudioReadOptions {
   bool quickImport = false;
   bool forceTags = false;  // tags read all the same (the database window's re-read)
+  Mp3TagsReadAhead* readAhead = nullptr;  // where an MP3 may have been read already
 };
+
+// The song's companions: its CD+G file, and LRC or SRT lyrics beside it.
+struct AudioCompanions {
+  bool cdg = false;
+  bool lyrics = false;
+};
+AudioCompanions FindAudioCompanions(const std::string& path);
 
 // MP3, WAV, WMA and CDG files: tags, TKEY and TBPM, companions (CD+G, LRC, SRT), lyric data
 // and the MP3+ second track, into SongFileInfo(). "ok" only when FFmpeg, which plays the

@@ -8,11 +8,14 @@
 #include "core/dialog_box.h"
 #include "core/file_dialogs.h"
 #include "core/file_helpers.h"
+#include "core/named_paths.h"
 #include "core/program_reset.h"
+#include "core/text_helpers.h"
 #include "platform/dao/database.h"
 #include "platform/os/files.h"
 #include "songdb/database_controls.h"
 #include "songdb/import_events.h"
+#include "songdb/mp3_tags_read_ahead.h"
 #include "songdb/song_file_info.h"
 #include "songdb/song_settings_store.h"
 #include "songdb/songdb_events.h"
@@ -187,15 +190,22 @@ bool ChosenFilesImport::InsertingFile(dao::Database& db, bool saveSingleSettings
       if (!FolderImportMode) emit songdb::ImportEventsHub().ToolWindowCloseRequested();
     } else {
       const bool multi = ImportFileList[0] == "MULTI";
+      std::vector<std::string> paths, mp3s;
+      for (size_t i = 1; i <= last; ++i) {
+        paths.push_back(multi ? ImportFileList[i] : Join(ImportFileList[0], ImportFileList[i]));
+        if (UpperLastThree(paths.back()) == "MP3") mp3s.push_back(paths.back());
+      }
+      Mp3TagsReadAhead readAhead(std::move(mp3s), Paths().StoreFolderPath);
+      ClassifyOptions each = classify;
+      each.mp3ReadAhead = &readAhead;
       bool stopped = false;
       for (size_t i = 1; i <= last; ++i) {
         if (ImportStopRequested) {
           stopped = true;
           break;
         }
-        const std::string& name = ImportFileList[i];
-        const std::string path = multi ? name : Join(ImportFileList[0], name);
-        Check(path, false, classify);
+        const std::string& path = paths[i - 1];
+        Check(path, false, each);
         const bool accepted = SongFileInfo()[E::kStatus] == "ok";
         if (accepted) ImportOne(db, path, GetFileNameFromPath(path, true));
         if (accepted || !multi) emit songdb::ImportEventsHub().ImportProgressSet(int(last), int(i));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -294,6 +293,13 @@ TagWalk WalkTag(std::string_view file) {
   const size_t headerBytes = v34 ? 10 : 6;
   std::string clean;
   while (left >= int64_t(headerBytes) && at + headerBytes <= file.size()) {
+    // Padding is a run of empty frames to FFmpeg, which walks on past it: the whole run in one step.
+    const size_t zeros = std::min(file.find_first_not_of('\0', at), std::min(file.size(), at + size_t(left))) - at;
+    if (zeros >= headerBytes) {
+      at += zeros - zeros % headerBytes;
+      left -= int64_t(zeros - zeros % headerBytes);
+      continue;
+    }
     const audioctl::Id3v2FrameHeader frame = *audioctl::ReadId3v2FrameHeader(file.substr(at), version);
     const std::string_view id = frame.id;
     uint32_t size = frame.plainSize;
@@ -399,7 +405,7 @@ Mp3FileTags ParseMp3FileTags(std::string_view head, std::string_view tail, int64
   }
   tags.marks.lyrics3 = HasLyrics3Tag(id3v1 ? tail.substr(0, tail.size() - kId3v1Bytes) : tail);
   constexpr std::string_view kSyncBlock = "<TB5SYNCT>";
-  tags.marks.ownSyncBlock = ::memmem(tail.data(), tail.size(), kSyncBlock.data(), kSyncBlock.size()) != nullptr;
+  tags.marks.ownSyncBlock = tail.find(kSyncBlock) != std::string_view::npos;
   tags.secondTrack = !FindMp3PlusTrack(head).empty();
   return tags;
 }
@@ -417,10 +423,10 @@ struct ReadBuffers {
 };
 
 bool MayHoldBlocks(std::string_view end) {
-  for (const std::string_view mark : {"<TB5", "LYRICS200", "APETAGEX"}) {
-    if (::memmem(end.data(), end.size(), mark.data(), mark.size())) return true;
-  }
-  return false;
+  // A search led by memchr: the marks' first bytes are rare in audio, and it is many times
+  // faster than memmem over the same bytes.
+  return std::ranges::any_of(std::initializer_list<std::string_view>{"<TB5", "LYRICS200", "APETAGEX"},
+                             [&](std::string_view mark) { return end.find(mark) != std::string_view::npos; });
 }
 
 // Up to n bytes of the file from offset, into buffer from its byte at on; the bytes read.
@@ -434,6 +440,58 @@ size_t ReadInto(os::InputFile& in, int64_t offset, size_t n, std::string& buffer
   return size_t(stream.gcount());
 }
 
+// The tag and what follows it up to `wanted`, as far as the file holds them, onto the `have`
+// bytes read, but for the bodies of pictures: no reader of ours looks into one, and a cover is
+// most of a tag. A body is left out only where every walk of the tag (FFmpeg's, the MP3+
+// reader's) steps over the same frames; otherwise all is read. The bytes the buffer spans;
+// `skipped` tells whether a body was left out.
+size_t ReadTagAroundPictures(os::InputFile& in, const audioctl::Id3v2Header& header, size_t wanted,
+                             std::string& buffer, size_t have, bool& skipped) {
+  size_t end = have;  // what lies before is read, but for the bodies left out
+  const auto fillTo = [&](size_t to) {
+    if (to > end) end += ReadInto(in, int64_t(end), to - end, buffer, end);
+  };
+  const auto readAll = [&] {
+    skipped = false;
+    end = have;
+    fillTo(wanted);
+    return end;
+  };
+  skipped = false;
+  const bool v3 = header.version == 3;
+  if ((!v3 && header.version != 4) || header.revision == 0xFF || !header.size.valid) return readAll();
+  const std::string_view read(buffer.data(), end);
+  size_t at = audioctl::kId3v2HeaderBytes;
+  if (header.extendedHeader()) {
+    if (at + 4 > read.size()) return readAll();
+    const audioctl::SyncsafeSize extended = audioctl::ReadSyncsafeSize(read.substr(at, 4));
+    // FFmpeg takes a version-3 size as synchsafe, the MP3+ reader as it stands.
+    if (!extended.valid || (v3 ? extended.value != BigEndian(read, at, 4) : extended.value < 4)) return readAll();
+    at += (v3 ? 4 : 0) + extended.value;
+  }
+  const size_t tagEnd = audioctl::kId3v2HeaderBytes + header.size.value;
+  bool idAhead = false;  // FFmpeg takes the frame before as synchsafe for the ID found here
+  for (;;) {
+    if (at + 10 > end) fillTo(std::min(wanted, std::max(at + 10, end + kFirstRead)));
+    const std::string_view bytes(buffer.data(), end);
+    if (idAhead && FrameIdAt(bytes, at) != 1) return readAll();
+    if (at + 10 > tagEnd || at + 10 > end) break;
+    const audioctl::Id3v2FrameHeader frame = *audioctl::ReadId3v2FrameHeader(bytes.substr(at), header.version);
+    if (frame.id[0] == '\0') break;  // padding: what follows is read as it stands
+    if (!v3 && !frame.syncsafeSize.valid) return readAll();
+    const size_t next = at + 10 + (v3 ? frame.plainSize : frame.syncsafeSize.value);
+    if (next > tagEnd) break;
+    idAhead = !v3 && frame.plainSize > 0x7F && frame.plainSize < tagEnd - at;
+    if (frame.id == "APIC" && next > end) {
+      end = std::min(next, size_t(in.size()));
+      skipped = true;
+    }
+    at = next;
+  }
+  fillTo(wanted);
+  return end;
+}
+
 }  // namespace
 
 Mp3FileTags ReadMp3FileTags(const std::string& path) {
@@ -443,17 +501,19 @@ Mp3FileTags ReadMp3FileTags(const std::string& path) {
   const int64_t size = in.size();
   size_t headBytes = ReadInto(in, 0, kFirstRead, buffers.head, 0);
   std::string_view head(buffers.head.data(), headBytes);
-  // The whole tag (as far as the file holds it) and the frames after it, in one more read
-  // where the first did not hold them.
+  // The whole tag (as far as the file holds it) and the frames after it, where the first read
+  // did not hold them.
+  bool skipped = false;
   if (const auto header = audioctl::ReadId3v2Header(head)) {
     const size_t wanted = 20 + size_t(header->size.value) + kAfterTag;
     if (wanted > headBytes && int64_t(headBytes) < size) {
-      headBytes += ReadInto(in, int64_t(headBytes), wanted - headBytes, buffers.head, headBytes);
+      headBytes = ReadTagAroundPictures(in, *header, wanted, buffers.head, headBytes, skipped);
       head = std::string_view(buffers.head.data(), headBytes);
     }
   }
   Mp3FileTags tags;
-  if (int64_t(head.size()) >= size) {
+  // A picture's body left unread holds none of the file's end.
+  if (!skipped && int64_t(head.size()) >= size) {
     tags = ParseMp3FileTags(head, head, size);
   } else {
     const int64_t probe = std::min(size, kTailProbeBytes), tailBytes = std::min(size, kTailBytes);

@@ -7,9 +7,9 @@
 
 namespace tb {
 
-// What the import takes from an MP3 file, read by our own code from one read of the file's
-// start (its ID3v2 tag and the first audio frames) and one of its end (ID3v1, Lyrics3 and our
-// own blocks). The texts are those FFmpeg gives for the file: the ID3v2 frames by FFmpeg's
+// What the import takes from an MP3 file, read by our own code from the file's start (its
+// ID3v2 tag but for the pictures' bodies, and the first audio frames) and its end (ID3v1,
+// Lyrics3 and our own blocks). The texts are those FFmpeg gives for the file: the ID3v2 frames by FFmpeg's
 // names and decoding rules, the ID3v1 tag only when the ID3v2 tag gives no text at all.
 struct Mp3FileTags {
   // Two frames of one MPEG audio stream follow the tag, so FFmpeg opens the file as an MP3;

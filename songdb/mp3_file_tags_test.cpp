@@ -119,6 +119,24 @@ TEST_F(Mp3FileTagsTest, EveryFieldAsBefore) {
     const std::vector<uint8_t> tag = BuildMp3PlusTag(second);
     return std::string(tag.begin(), tag.end());
   }();
+  // Covers larger than the first read, whose bodies the reader steps over.
+  const auto cover = [](size_t bytes) {
+    std::string picture = "\0image/jpeg\0\3\0\xFF\xD8\xFF\xE0"s;
+    for (uint32_t x = 1; picture.size() < bytes; x = x * 1103515245 + 12345) picture += char(x >> 16);
+    return picture;
+  };
+  const std::string big = cover(100000);
+  const std::string syncBlock = "<TB5SYNCT>0|la|/<TB5SYNCT>";
+  // A version-4 size written plain in bytes that are synchsafe too: FFmpeg finds no frame at
+  // the synchsafe end and takes the plain one; what lies at the synchsafe end would step
+  // over the next frame as a cover.
+  const std::string plainSized = [] {
+    constexpr size_t kPlain = 0x17F00, kSyncsafe = 0x7F80;
+    std::string body(kPlain, 'x');
+    body.replace(kSyncsafe, 10, "xxxx\0\0\0\x10\0\0"s);
+    body.replace(kSyncsafe + 26, 10, "APIC" + Syncsafe(uint32_t(kPlain + 100 - kSyncsafe - 36)) + "\0\0"s);
+    return "PRIV\0\1\x7F\0\0\0"s + body + Frame(4, "TIT2", Text("After"));
+  }();
   struct Case {
     const char* name;
     std::string bytes;
@@ -161,6 +179,13 @@ TEST_F(Mp3FileTagsTest, EveryFieldAsBefore) {
                                                                 Id3v1("S", "B", 2), true},
            Case{"long Lyrics3", Tag(3, latin) + Frames(100) + Lyrics3("[00:01]" + std::string(40000, 'l')) + Id3v1("L", "3", 1), true},
            Case{"MP3+", mp3Plus + kCbr, true},
+           Case{"version 3, cover first, own sync block", Tag(3, Frame(3, "APIC", big) + latin, 0, 500) + kCbr + syncBlock, true},
+           Case{"version 4, cover last, ID3v1", Tag(4, utf8 + Frame(4, "APIC", big) + sylt) + kXing + Id3v1("V", "1", 3), true},
+           Case{"two covers, extended header", Tag(3, "\0\0\0\6\0\0\0\0\0\0"s + Frame(3, "APIC", cover(20000)) + latin +
+                                                      Frame(3, "APIC", big), 0x40, 100) + kCbr, true},
+           Case{"unsynchronised, cover last", Tag(3, latin + Frame(3, "APIC", big), 0x80) + kCbr, true},
+           Case{"version 4, a plain size over a false cover", Tag(4, plainSized, 0, 200) + kCbr, true},
+           Case{"cover past the tag's end", Tag(3, latin + Frame(3, "APIC", big)).substr(0, 60000) + kCbr, false},
            Case{"no tag", kCbr, true},
            Case{"channel mode changes, the file ends", Tag(3, latin) + Frames(1) + "\xFF\xFB\x90\x5B"s + std::string(50, '\0'), false},
            Case{"Xing and one frame", Tag(3, latin) + kXing.substr(0, 2 * 417), false},

@@ -74,7 +74,7 @@ void Check(const std::string& path, bool fromExternal, const ClassifyOptions& op
   }
   if (e3 == "MP3" || e3 == "CDG" || e3 == "WAV" || e3 == "WMA") {
     info[E::kType] = e3;
-    ReadAudioFileInfo(path, {options.quickImport, false}, fromExternal);
+    ReadAudioFileInfo(path, {options.quickImport, false, options.mp3ReadAhead}, fromExternal);
     if (groove) info[E::kType] = "AGV";
   }
   if (e3 == "TMT") {

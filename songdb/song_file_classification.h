@@ -7,6 +7,8 @@ class Database;
 
 namespace tb {
 
+class Mp3TagsReadAhead;
+
 // What the classification reads of the import windows.
 struct ClassifyOptions {
   bool groove = false;            // the explorer panel's groove box: MGV and AGV types
@@ -14,6 +16,7 @@ struct ClassifyOptions {
   bool multitrackImport = false;  // the multitrack import runs: type TMT
   bool quickImport = false;       // the import frame's quick-import box: no audio tags
   dao::Database* database = nullptr;  // asked for duplicates
+  Mp3TagsReadAhead* mp3ReadAhead = nullptr;  // a run's MP3 tags read ahead of it
 };
 
 // Classifies one song file into SongFileInfo(): its type code from the extension, what its

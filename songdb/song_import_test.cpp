@@ -6,6 +6,7 @@
 #include "core/folder_scans.h"
 #include "core/file_helpers.h"
 #include "core/md5_digest.h"
+#include "core/named_paths.h"
 #include "platform/archive/archive.h"
 #include "settings/display_tables.h"
 #include "settings/program_settings.h"
@@ -381,6 +382,42 @@ TEST_F(ChosenFilesImportTest, RefusedWithoutListAndStoppedRunsKeepTheirRows) {
   EXPECT_TRUE(box.calls.empty());
   EXPECT_EQ(window.calls, std::vector<std::string>{"RefreshList"});
   EXPECT_FALSE(ImportStopRequested);
+}
+
+// The MP3s are read on workers ahead of the rows: each row still gets its own file's tags and
+// companions (a CD+G file beside it, a linked lyrics file in the store folder), a file listed
+// twice included, and a run stopped with files read ahead ends.
+TEST_F(ChosenFilesImportTest, EachMp3RowGetsItsOwnTagsFromTheReadAhead) {
+  std::vector<std::string> files;
+  for (const char* title : {"Alpha", "Beta", "Gamma"}) {
+    files.push_back(songs.Path(std::string(title) + ".mp3"));
+    ASSERT_TRUE(Mp3(files.back(), std::string("-metadata title=") + title + " -metadata artist=By" + title));
+  }
+  songs.Write("Gamma.cdg", "graphics");
+  ASSERT_FALSE(Paths().StoreFolderPath.empty());
+  std::filesystem::create_directories(Paths().StoreFolderPath);
+  std::ofstream(Paths().StoreFolderPath + "/Beta.mp3.ttl") << "lyrics";
+  std::string list = "MULTI";
+  for (const std::string& path : {files[0], songs.Write("x.mid", Smf({Note()})), files[1], files[0], files[2]})
+    list += std::string(1, '\0') + path;
+  run.choices.CheckCheck = false;
+  run.OpenCommonDialog(list);
+  ASSERT_TRUE(run.InsertingFile(*db, false));
+  std::filesystem::remove(Paths().StoreFolderPath + "/Beta.mp3.ttl");
+  std::vector<std::string> rows;
+  db->ForEachRow("SELECT Title, Interpreter, Type, Karaoke FROM Songs ORDER BY ID", {}, [&](const dao::RowView& row) {
+    rows.push_back(row.Get(0).AsText() + "/" + row.Get(1).AsText() + "/" + row.Get(2).AsText() + "/" + row.Get(3).AsText());
+    return true;
+  });
+  EXPECT_EQ(rows, (std::vector<std::string>{"Alpha/ByAlpha/MP3/", "x//MID/", "Beta/ByBeta/MP3/K,", "Alpha/ByAlpha/MP3/",
+                                            "Gamma/ByGamma/CDG/K,"}));
+
+  QObject context;
+  QObject::connect(&songdb::ImportEventsHub(), &songdb::ImportEvents::ImportProgressSet, &context,
+                   [](int, int value) { ImportStopRequested = value == 1; });
+  run.OpenCommonDialog(list);
+  ASSERT_TRUE(run.InsertingFile(*db, false));
+  EXPECT_EQ(Count(), 6);
 }
 
 TEST_F(ChosenFilesImportTest, CopyInPointsAtTheCopyOnlyWhenItIsSoundAndMovesWithTheGraphics) {

@@ -1,0 +1,64 @@
+#include "songdb/mp3_tags_read_ahead.h"
+
+#include <exception>
+
+namespace tb {
+namespace {
+
+// Enough to ride over a slow insert; few enough that a stopped run has read little for nothing.
+constexpr size_t kFilesAhead = 32;
+// A file's read takes about as long as the row written for it, some files longer: two readers
+// keep the import from waiting on them.
+constexpr int kReaders = 2;
+
+}  // namespace
+
+Mp3TagsReadAhead::Mp3TagsReadAhead(std::vector<std::string> paths, std::string storeFolder)
+    : paths_(std::move(paths)), storeFolder_(std::move(storeFolder)), files_(paths_.size()), read_(paths_.size(), false) {
+  for (int i = 0; i < kReaders && size_t(i) < paths_.size(); ++i) workers_.emplace_back([this] { Run(); });
+}
+
+Mp3TagsReadAhead::~Mp3TagsReadAhead() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+void Mp3TagsReadAhead::Run() {
+  for (;;) {
+    size_t next = 0;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [&] { return stop_ || claimed_ == paths_.size() || claimed_ < taken_ + kFilesAhead; });
+      if (stop_ || claimed_ == paths_.size()) return;
+      next = claimed_++;
+    }
+    std::optional<Mp3ReadAhead> file;
+    try {
+      const std::string& path = paths_[next];
+      file = Mp3ReadAhead{ReadMp3FileTags(path), FindAudioCompanions(path), FindStoreLyricsFiles(storeFolder_, path)};
+    } catch (const std::exception&) {
+      // Left to the import's own read, which reports what it meets.
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      files_[next] = std::move(file);
+      read_[next] = true;
+    }
+    changed_.notify_all();
+  }
+}
+
+std::optional<Mp3ReadAhead> Mp3TagsReadAhead::Take(const std::string& path) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (taken_ == paths_.size() || paths_[taken_] != path) return std::nullopt;
+  const size_t at = taken_++;
+  changed_.notify_all();  // room for one more ahead
+  changed_.wait(lock, [&] { return bool(read_[at]); });
+  return std::move(files_[at]);
+}
+
+}  // namespace tb

@@ -1,0 +1,53 @@
+#pragma once
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "karaoke/lyric_kind.h"
+#include "songdb/audio_file_info.h"
+#include "songdb/mp3_file_tags.h"
+
+namespace tb {
+
+// What the import reads of an MP3 and beside it.
+struct Mp3ReadAhead {
+  Mp3FileTags tags;
+  AudioCompanions companions;
+  StoreLyricsFiles storeLyrics;
+};
+
+// The tags, companions and store folder files of an import's MP3 files, read on workers of
+// their own a few files ahead of the import in the list's order: the files' reads overlap the
+// database's writes.
+class Mp3TagsReadAhead {
+ public:
+  // storeFolder: the store folder of the songs' lyrics files.
+  Mp3TagsReadAhead(std::vector<std::string> paths, std::string storeFolder);
+  ~Mp3TagsReadAhead();  // the workers stop after the files they read
+  Mp3TagsReadAhead(const Mp3TagsReadAhead&) = delete;
+  Mp3TagsReadAhead& operator=(const Mp3TagsReadAhead&) = delete;
+
+  // What was read of the list's next file, once it is, when path names it; nothing for any
+  // other path or a read that failed: the caller reads the file itself.
+  std::optional<Mp3ReadAhead> Take(const std::string& path);
+
+ private:
+  void Run();
+
+  const std::vector<std::string> paths_;
+  const std::string storeFolder_;
+  std::vector<std::optional<Mp3ReadAhead>> files_;
+  std::vector<bool> read_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  size_t claimed_ = 0;  // files a worker has begun
+  size_t taken_ = 0;    // files handed over
+  bool stop_ = false;
+  std::vector<std::thread> workers_;  // started once the rest is made
+};
+
+}  // namespace tb
