@@ -36,7 +36,6 @@ class YesBox : public tb::DialogBoxView {
 class Station : public tb::TcpWHost {
  public:
   size_t listLength = 10000;
-  void Execute(tb::remote::RemoteCommandKind) override {}
   void OpenSongList(int) override {}
   tb::remote::RemoteSongList ShowSongList(int) override {
     tb::remote::RemoteSongList list{true, "Ten thousand", {}, listLength};

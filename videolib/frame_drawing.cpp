@@ -44,14 +44,22 @@ QImage AccentScaled(const FrameBuffer& frame, int width, int height, bool keepDa
   return out;
 }
 
-// The pixel mode: each target pixel takes the source pixel it falls on. A loop of our own:
-// FFmpeg's scaler takes a packed 24-bit picture through its planar path, several times slower.
+// The source pixel under the centre of target pixel i of n, of a line of size pixels, in the
+// 16.16 steps FFmpeg's point scaler takes, so that both draw the same picture.
+int PixelUnder(int i, int n, int size) {
+  const int64_t step = ((int64_t{size} << 16) + n / 2) / n;
+  return int((step / 2 + i * step) >> 16);
+}
+
+// The pixel mode: each target pixel takes the source pixel its centre falls on. A loop of our
+// own: FFmpeg's scaler takes a packed 24-bit picture through its planar path, several times
+// slower.
 QImage PointScaled(const FrameBuffer& frame, int width, int height) {
   QImage out(width, height, QImage::Format_RGB32);
   std::vector<int> column(static_cast<size_t>(width));
-  for (int x = 0; x < width; ++x) column[size_t(x)] = int(int64_t{x} * frame.width / width) * 3;
+  for (int x = 0; x < width; ++x) column[size_t(x)] = PixelUnder(x, width, frame.width) * 3;
   for (int y = 0; y < height; ++y) {
-    const uint8_t* row = frame.Row(int(int64_t{y} * frame.height / height));
+    const uint8_t* row = frame.Row(PixelUnder(y, height, frame.height));
     auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
     for (int x = 0; x < width; ++x) {
       const uint8_t* px = row + column[size_t(x)];

@@ -102,7 +102,7 @@ TEST_F(Paused, StretchModesKeepDarkOrLightLines) {
   EXPECT_LT(grey, 200);
 }
 
-// The pixel mode gives each pixel of the window the frame's pixel it falls on, growing or
+// The pixel mode gives each pixel of the window the frame's pixel its centre falls on, growing or
 // shrinking; the frame as FFmpeg's scaler draws it at its own size is the reference.
 TEST_F(Paused, PixelModeTakesTheFramesPixelEachFallsOn) {
   const std::string clip = Clips::Get().Make("pattern.avi", "-c:v ffv1 -pix_fmt bgr0 -an", "320x180");
@@ -121,7 +121,8 @@ TEST_F(Paused, PixelModeTakesTheFramesPixelEachFallsOn) {
     int wrong = 0;
     for (int y = 0; y < size.height(); ++y)
       for (int x = 0; x < size.width(); ++x)
-        wrong += picture.pixel(x, y) != frame.pixel(x * 320 / size.width(), y * 180 / size.height());
+        wrong += picture.pixel(x, y) != frame.pixel((2 * x + 1) * 320 / (2 * size.width()),
+                                                    (2 * y + 1) * 180 / (2 * size.height()));
     EXPECT_EQ(wrong, 0) << size.width() << "x" << size.height();
   }
 }
