@@ -14,6 +14,7 @@
 #include "audio/audio_song_state.h"
 #include "audio/dj/mixing_presets.h"
 #include "audio/player_levels.h"
+#include "core/commands.h"
 #include "core/file_helpers.h"
 #include "platform/audioctl/audio_control.h"
 #include "settings/companion_files.h"
@@ -321,8 +322,7 @@ void RemoveDocument() {
 void Crossfade(const TimedSongEvent& e, bool fadeOut) {
   if (RunFlags().VideoCaptureRunning) return;
   if (e.P1 != 0) SelectMixPreset(e.P1 - 1);
-  if (fadeOut) emit midi::Events().FadeNowRequested();
-  else emit midi::Events().MixNowRequested();
+  RunCommand(fadeOut ? CommandName::Fade : CommandName::Mix);
 }
 
 void Subtitle(const TimedSongEvent& e) {
