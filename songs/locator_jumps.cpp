@@ -24,6 +24,7 @@
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
 #include "songs/document_songs.h"
+#include "songs/song_player.h"
 #include "songs/document_state.h"
 #include "songs/music_stand.h"
 
@@ -72,9 +73,10 @@ void SetSongKey(int kind, int32_t key) {
     Song().Transpose = key;
   } else {
     AudioPlayerSide& audio = AudioSide();
-    for (int guard = 0; audio.AudioKey() != key && guard < 64; ++guard) {
+    SongPlayer* player = CurrentPlayer();
+    for (int guard = 0; player && audio.AudioKey() != key && guard < 64; ++guard) {
       const int before = audio.AudioKey();
-      if (before < key) TransposeUp(); else TransposeDown();
+      player->StepKey(before < key ? 1 : -1);
       if (audio.AudioKey() == before) break;  // at the end of the key range
     }
   }
