@@ -113,13 +113,9 @@ bool MidiSysEx(const TimedSongEvent& e) {
 // The key is the song's own key at loading moved by the event, not the current one moved.
 void KeyChange(const TimedSongEvent& e) {
   const int32_t target = CurrentSongSettings().BaseTransposition + e.P4;
-  const SongKind kind = Song().SongKind;
-  if (kind == kMidiSong) {
-    SetSongKey(1, target);
-    emit midi::Events().CaptionChanged(midi::Caption::Tonalita, std::to_string(target));
-  } else if (kind == kAudioSong || kind == kVideoSong) {
-    SetSongKey(2, target);
-  }
+  SetSongKey(target);
+  // An audio or video song shows each step of its key as it goes.
+  if (Song().SongKind == kMidiSong) emit midi::Events().CaptionChanged(midi::Caption::Tonalita, std::to_string(target));
 }
 
 // A multitrack track's level counts "BaseMtkVol" as 100 %.

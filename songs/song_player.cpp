@@ -52,6 +52,16 @@ constexpr float kMediaTempoStep = 0.01f;
 
 void ShowKeyReset() { emit midi::Events().CaptionChanged(midi::Caption::Tonalita, "0"); }
 
+// A key the player reaches by its own steps, each one shown as it goes.
+void StepKeyTo(SongPlayer& player, int key) {
+  AudioPlayerSide& audio = AudioSide();
+  for (int guard = 0; audio.AudioKey() != key && guard < 64; ++guard) {
+    const int before = audio.AudioKey();
+    player.StepKey(before < key ? 1 : -1);
+    if (audio.AudioKey() == before) break;  // at the end of the key range
+  }
+}
+
 // A linked video is put where the song stands before both play on.
 void BringLinkedVideo(bool linked, int32_t positionMs) {
   if (linked && Settings().hvidsync) emit midi::Events().VideoSeekRequested(positionMs);
@@ -120,6 +130,14 @@ class MidiPlayer final : public SongPlayer {
     Ui().SeekBusy = false;
   }
 
+  void SetKey(int key) override {
+    std::lock_guard lock(EngineMutex());
+    ReleaseAllNotes();
+    // The change is kept for the chords, which follow it once its locator has passed.
+    Locators().PendingKeyChange = key - Song().Transpose;
+    Song().Transpose = key;
+  }
+
   std::optional<double> StepTempo(int step) override {
     double ratio = ReadSongSnapshot().tempoRatio;
     if (step < 0 ? ratio <= kMinTempoRatio : ratio >= kMaxMidiTempoRatio) return std::nullopt;
@@ -155,6 +173,8 @@ class MediaPlayer : public SongPlayer {
     ShowKeyReset();
     ApplyKey();
   }
+
+  void SetKey(int key) override { StepKeyTo(*this, key); }
 
   std::optional<double> StepTempo(int step) override {
     float ratio = AudioState().TempoRatio;
@@ -296,6 +316,8 @@ class WebVideoPlayer final : public SongPlayer {
     ShowKeyReset();
     emit midi::Events().YoutubePitchRequested();
   }
+
+  void SetKey(int key) override { StepKeyTo(*this, key); }
 
   // The page plays at its own tempo, from the place its own controls give.
   std::optional<double> StepTempo(int) override { return std::nullopt; }

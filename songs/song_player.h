@@ -27,6 +27,8 @@ class SongPlayer {
   virtual void StepKey(int step) = 0;
   // The song's own key again, the chords shown with it.
   virtual void ResetKey() = 0;
+  // The key set to key half tones from the file's own, as far as the kind's range goes.
+  virtual void SetKey(int key) = 0;
   // One tempo step down (-1) or up (1) within the kind's bounds: the new tempo against the
   // song's own (1), none when the tempo stays.
   virtual std::optional<double> StepTempo(int step) = 0;

@@ -88,9 +88,9 @@ TEST_F(SongPlayerTest, AnAudioSongPausesResumesAndAStoppedOneStaysStopped) {
   EXPECT_EQ(State(), PlayerState::Stopped);
 }
 
-// Each kind moves its own key, a step at a time and back to the song's own: a MIDI song the
-// sequencer's, an audio or video song the players', a web video its page's once the page has
-// its player. The key shown follows and the chords move back with it.
+// Each kind moves its own key, a step at a time, back to the song's own and to a key set: a
+// MIDI song the sequencer's, an audio or video song the players', a web video its page's once
+// the page has its player. The key shown follows and the chords move back with it.
 TEST_F(SongPlayerTest, EachKindStepsAndResetsItsOwnKey) {
   std::vector<int> chordSteps;
   int pagePitches = 0;
@@ -126,6 +126,10 @@ TEST_F(SongPlayerTest, EachKindStepsAndResetsItsOwnKey) {
     EXPECT_EQ(window.captions.count(midi::Caption::Tonalita) ? window.captions[midi::Caption::Tonalita] : "none",
               c.key != 0 ? "0" : "none")
         << int(c.kind);
+    // A key set outright: a player whose steps move reaches it.
+    CurrentPlayer()->SetKey(3);
+    EXPECT_EQ(key(), c.key != 0 ? 3 : 0) << int(c.kind);
+    CurrentPlayer()->ResetKey();
   }
 }
 
