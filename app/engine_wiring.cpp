@@ -15,6 +15,7 @@
 #include "audio/channel_mfx.h"
 #include "audio/synth_engine.h"
 #include "audio/synth_messages.h"
+#include "karaoke/karaoke_events.h"
 #include "karaoke/karaoke_load_lyrics.h"
 #include "karaoke/karaoke_services.h"
 #include "karaoke/syllabifier.h"
@@ -27,6 +28,7 @@
 #include "platform/midi/midi_in.h"
 #include "platform/midi/midi_out.h"
 #include "platform/synth/synth_midi_output.h"
+#include "songdb/booked_song.h"
 #include "songdb/song_events_file.h"
 #include "songdb/song_load_services.h"
 #include "songdb/song_params_link.h"
@@ -149,6 +151,9 @@ void WireEngines() {
   static const bool styleConnected =
       QObject::connect(&sound::Events(), &sound::SoundEvents::StyleLoaded, &audioStop, &PrepareStyleSynthPlayer);
   (void)styleConnected;
+  static const bool noNextConnected =
+      QObject::connect(&karaoke::Events(), &karaoke::KaraokeEvents::NoNextSongRequested, &audioStop, &ClearBookedSong);
+  (void)noNextConnected;
   WireChordRequests();
   WireAudioLyricRequests();
   WireExportServices();

@@ -2,19 +2,26 @@
 
 #include <gmock/gmock.h>
 
+#include <QObject>
+
+#include <functional>
+
 #include "audio/channel_mfx.h"
 #include "audio/synth_engine.h"
 #include "core/commands.h"
 #include "core/file_dialogs.h"
 #include "karaoke/area_layout.h"
 #include "karaoke/display_frame.h"
+#include "karaoke/midi_sync_events.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
 #include "midi/engine_interfaces.h"
 #include "midi/player_interfaces.h"
+#include "songdb/booked_song.h"
 #include "songdb/song_load_services.h"
+#include "songdb/song_state.h"
 #include "songdb/song_settings.h"
 #include "songs/music_stand.h"
 #include "video/monitor_recording.h"
@@ -99,6 +106,30 @@ TEST_F(EngineWiring, ASongStartedAfterAnotherIsSteppedFromItsFirstEvent) {
   KaraokeDisplayTick();
   EXPECT_EQ(k.CurrentLine, 1);
   EXPECT_EQ(k.SlotSungText[1], "Twin");
+}
+
+// The sync text window's texts say no song follows the current one: the booking goes with the
+// line, so NEXT stops as the line tells. A text read for the remote keeps both.
+TEST_F(EngineWiring, TheSyncTextsShowStopAndDropTheBooking) {
+  std::vector<std::string> nextTitles;
+  QObject context;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::CaptionChanged, &context,
+                   [&](midi::Caption caption, const std::string& text) {
+                     if (caption == midi::Caption::TitleNext) nextTitles.push_back(text);
+                   });
+  Song().SongKind = kAudioSong;
+  struct Case { const char* name; std::function<void()> read; bool dropped; } cases[] = {
+      {"lyrics", [] { GetSongLyricsText(false, true, false); }, true},
+      {"chords", [] { GetChordListText(); }, true},
+      {"kept", [] { GetSongLyricsText(true, true, true); }, false},
+  };
+  for (const Case& c : cases) {
+    NextSongSlot().Title = "The Next One";
+    nextTitles.clear();
+    c.read();
+    EXPECT_EQ(NextSongBooked(), !c.dropped) << c.name;
+    EXPECT_EQ(nextTitles, c.dropped ? std::vector<std::string>{"STOP"} : std::vector<std::string>{}) << c.name;
+  }
 }
 
 }  // namespace

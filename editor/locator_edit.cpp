@@ -9,6 +9,7 @@
 #include "core/ui_state.h"
 #include "midi/beats_bars.h"
 #include "midi/song_model.h"
+#include "songs/song_player.h"
 
 namespace tb {
 namespace {
@@ -26,17 +27,9 @@ int32_t LastEventTime() {
 
 }  // namespace
 
-std::optional<int32_t> LocatorPlayPosition(SongKind kind) {
-  switch (kind) {
-    case kMidiSong: {
-      std::lock_guard lock(EngineMutex());
-      const SongModel& m = Song();
-      return m.SongEventList[size_t(std::clamp(m.PlayIndex, 0, kEventSlots - 1))].EventTime;
-    }
-    case kAudioSong: return AudioState().SongPositionMs;
-    case kVideoSong: return int32_t{Ui().VideoPositionMs};
-    default: return std::nullopt;
-  }
+std::optional<int32_t> LocatorPlayPosition() {
+  const SongPlayer* player = CurrentPlayer();
+  return player ? player->Position() : std::nullopt;
 }
 
 int32_t LocatorSongEnd(SongKind kind, int32_t songLengthMs) {

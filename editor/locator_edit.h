@@ -8,9 +8,9 @@
 
 namespace tb {
 
-// Where the loaded song stands, in the unit of its locators: a MIDI song's event at the play
-// index, an audio or video song's position in ms. Other kinds have none.
-std::optional<int32_t> LocatorPlayPosition(SongKind kind);
+// Where the loaded song stands, in the unit of its locators (its player's position). A song
+// that no player plays, or a web video, has none.
+std::optional<int32_t> LocatorPlayPosition();
 
 // The end of the song in the unit of its locators: a MIDI song's last event, else the
 // length the editor knows.

@@ -14,6 +14,7 @@
 #include "audio/audio_song_state.h"
 #include "audio/dj/mixing_presets.h"
 #include "audio/player_levels.h"
+#include "core/commands.h"
 #include "core/file_helpers.h"
 #include "platform/audioctl/audio_control.h"
 #include "settings/companion_files.h"
@@ -112,13 +113,9 @@ bool MidiSysEx(const TimedSongEvent& e) {
 // The key is the song's own key at loading moved by the event, not the current one moved.
 void KeyChange(const TimedSongEvent& e) {
   const int32_t target = CurrentSongSettings().BaseTransposition + e.P4;
-  const SongKind kind = Song().SongKind;
-  if (kind == kMidiSong) {
-    SetSongKey(1, target);
-    emit midi::Events().CaptionChanged(midi::Caption::Tonalita, std::to_string(target));
-  } else if (kind == kAudioSong || kind == kVideoSong) {
-    SetSongKey(2, target);
-  }
+  SetSongKey(target);
+  // An audio or video song shows each step of its key as it goes.
+  if (Song().SongKind == kMidiSong) emit midi::Events().CaptionChanged(midi::Caption::Tonalita, std::to_string(target));
 }
 
 // A multitrack track's level counts "BaseMtkVol" as 100 %.
@@ -321,8 +318,7 @@ void RemoveDocument() {
 void Crossfade(const TimedSongEvent& e, bool fadeOut) {
   if (RunFlags().VideoCaptureRunning) return;
   if (e.P1 != 0) SelectMixPreset(e.P1 - 1);
-  if (fadeOut) emit midi::Events().FadeNowRequested();
-  else emit midi::Events().MixNowRequested();
+  RunCommand(fadeOut ? CommandName::Fade : CommandName::Mix);
 }
 
 void Subtitle(const TimedSongEvent& e) {

@@ -27,6 +27,7 @@
 #include "settings/companion_files.h"
 #include "sound/piano/combi.h"
 #include "sound/styles/style_player.h"
+#include "testing/command_log.h"
 #include "testing/temp_folder.h"
 
 namespace tb::testing {
@@ -310,9 +311,12 @@ TEST_F(ExecTest, APianoCombiChangesOnlyOnAShownUnlockedPiano) {
 
 TEST_F(ExecTest, FadesMixesAndSubtitlesAreAskedOfTheirWindows) {
   std::vector<std::string> asked;
+  struct Door : testing::CommandLog {
+    explicit Door(std::vector<std::string>& asked) : asked_(asked) {}
+    void Run(const Command& c) override { asked_.push_back(c.name == CommandName::Fade ? "fade" : "mix"); }
+    std::vector<std::string>& asked_;
+  } door(asked);
   QObject context;
-  QObject::connect(&midi::Events(), &midi::MidiEvents::FadeNowRequested, &context, [&] { asked.push_back("fade"); });
-  QObject::connect(&midi::Events(), &midi::MidiEvents::MixNowRequested, &context, [&] { asked.push_back("mix"); });
   QObject::connect(&karaoke::Events(), &karaoke::KaraokeEvents::SubtitleRequested, &context,
                    [&](const std::string& text, bool shown) { asked.push_back(text + (shown ? "|shown" : "|set")); });
   EXPECT_TRUE(Run(12, 0, 0, 0, 0));
@@ -331,10 +335,13 @@ TEST_F(ExecTest, AFadeOrMixEventRunsOnThePresetItNames) {
   SetDefaultMixingPresets();
   std::vector<std::string> asked;
   QObject context;
-  QObject::connect(&midi::Events(), &midi::MidiEvents::FadeNowRequested, &context,
-                   [&] { asked.push_back("fade " + std::to_string(Settings().mixType)); });
-  QObject::connect(&midi::Events(), &midi::MidiEvents::MixNowRequested, &context,
-                   [&] { asked.push_back("mix " + std::to_string(Settings().mixType)); });
+  struct Door : testing::CommandLog {
+    explicit Door(std::vector<std::string>& asked) : asked_(asked) {}
+    void Run(const Command& c) override {
+      asked_.push_back((c.name == CommandName::Fade ? "fade " : "mix ") + std::to_string(Settings().mixType));
+    }
+    std::vector<std::string>& asked_;
+  } door(asked);
   std::vector<std::string> shown;
   QObject::connect(&dj::Events(), &dj::DjEvents::MixPresetSelected, &context,
                    [&](const std::string& caption) { shown.push_back(caption); });

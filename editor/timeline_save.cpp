@@ -25,6 +25,7 @@
 #include "songdb/medley_sync.h"
 #include "songdb/song_state.h"
 #include "songdb/sync_save.h"
+#include "songs/song_player.h"
 #include "video/video_transport.h"
 
 namespace tb {
@@ -165,11 +166,12 @@ bool TestPlayTimeline(const LyricTimeline& t) {
     return true;
   }
   if (kind != kAudioSong && kind != kVideoSong) return true;
-  const int32_t p = kind == kAudioSong ? AudioState().SongPositionMs : int32_t(Ui().VideoPositionMs);
+  // The song plays on from where it stood, its lines taken from the timeline.
+  SongPlayer& player = *CurrentPlayer();
+  const int32_t p = player.Position().value_or(0);
   if (t.SyncChordMode) ApplyTimelineToAudioChords(t);
   else ApplyTimelineToAudioLyrics(t);
-  if (kind == kAudioSong) SeekAudioSong(p, false);
-  else video::SeekVideo(p);
+  player.SetPosition(p);
   return false;
 }
 

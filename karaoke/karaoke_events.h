@@ -47,6 +47,8 @@ class KaraokeEvents : public QObject {
   // The sync text window: its start and frame enabled, the run's buttons disabled; hidden.
   void SyncWindowButtonsResetRequested();
   void SyncWindowHideRequested();
+  // No song follows the current one: the booking goes and the next-title line says "STOP".
+  void NoNextSongRequested();
 };
 
 KaraokeEvents& Events();  // the one instance

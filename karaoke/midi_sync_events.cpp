@@ -11,6 +11,7 @@
 #include "core/text_conversions.h"
 #include "core/text_helpers.h"
 #include "karaoke/chord_midi_save.h"
+#include "karaoke/karaoke_events.h"
 #include "karaoke/lyric_event_rebuild.h"
 #include "karaoke/sync_edit_list.h"
 #include "midi/lyric_chord_state.h"
@@ -31,13 +32,8 @@ constexpr size_t kChordNameShown = 16;
 
 bool StartsWith(const std::string& text, char c) { return !text.empty() && text.front() == c; }
 
-void ShowNoNextSong() {
-  using midi::Caption;
-  midi::MidiEvents& ev = midi::Events();
-  emit ev.CaptionChanged(Caption::TitleNext, "STOP");
-  emit ev.CaptionChanged(Caption::Interpreter2, "");
-  emit ev.CaptionChanged(Caption::Author2, "");
-}
+// The booking is dropped with the line, so that NEXT does not load a song the line hides.
+void ShowNoNextSong() { emit karaoke::Events().NoNextSongRequested(); }
 
 void EmptySyncEditEntries() { SyncEditList().EmptyEntries(); }
 

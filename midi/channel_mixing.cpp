@@ -87,6 +87,8 @@ void Controller(int c, uint8_t number, uint8_t value) {
   SendMidiShort(static_cast<uint8_t>(0xB0 + c - 1), number, value, false);
 }
 
+}  // namespace
+
 void TransposeMidi(int step) {
   int key = 0;
   int32_t playIndex = 0;
@@ -131,17 +133,7 @@ void TransposeAudio(int step, bool chords) {
   }
 }
 
-void Transpose(int step) {
-  switch (Song().SongKind) {
-    case kMidiSong: TransposeMidi(step); break;
-    case kAudioSong:
-    case kVideoSong: TransposeAudio(step, true); break;
-    case kWebVideoSong:
-      if (Ui().WebVideoReady) TransposeAudio(step, false);
-      break;
-    default: break;
-  }
-}
+namespace {
 
 // What the set-up sends of one channel, read under the engine mutex and sent after it.
 struct ChannelSetupValues {
@@ -383,9 +375,6 @@ void MidiPanicReopen() {
   CloseMidiDevices();
   OpenMidiOutputs();
 }
-
-void TransposeDown() { Transpose(-1); }
-void TransposeUp() { Transpose(1); }
 
 void FillCoverList() {
   std::vector<std::string> styles;

@@ -35,8 +35,12 @@ void ApplyVolumeFade(int32_t percent);
 // The locked channel values and sound controllers, sent when a song has loaded.
 void SendChannelSetup();
 void MidiPanicReopen();
-void TransposeDown();
-void TransposeUp();
+// A MIDI song's key one half tone up (1) or down (-1), within twelve either way: the sounding
+// notes released, the chords, the score and the second track following.
+void TransposeMidi(int step);
+// An audio or video song's key (chords: the players' pitch and the chord list follow), or
+// else a web video's (its page's pitch), within twelve either way.
+void TransposeAudio(int step, bool chords);
 void FillCoverList();
 
 }  // namespace tb

@@ -293,7 +293,7 @@ TEST_F(ChannelMixingTest, TransposeMidiSong) {
   mixer.secondTrack = true;
   Settings().MelodyBarMON = 2;
   Settings().AUDIOTUNE = 50;
-  TransposeUp();
+  TransposeMidi(1);
   EXPECT_EQ(Song().Transpose, 1);
   EXPECT_FALSE(Song().SeekInProgress);
   EXPECT_EQ(Sent(), std::vector<std::string>{"0:90 3C 00"});
@@ -303,17 +303,17 @@ TEST_F(ChannelMixingTest, TransposeMidiSong) {
   mixer.calls.clear();
   Ui().SongEditorOpen = Ui().MusicSheetShown = false;
   Settings().n2ndnotrn = true;
-  TransposeDown();
-  TransposeDown();
+  TransposeMidi(-1);
+  TransposeMidi(-1);
   EXPECT_EQ(Song().Transpose, -1);
   EXPECT_EQ(mixer.calls, (std::vector<std::string>{"key 0", "chords -1", "track 33", "key -1", "chords -1",
                                                    "track 33"}));
 
   mixer.calls.clear();
   Song().Transpose = 12;
-  TransposeUp();
+  TransposeMidi(1);
   Song().Transpose = -12;
-  TransposeDown();
+  TransposeMidi(-1);
   EXPECT_EQ(Song().Transpose, -12);
   EXPECT_TRUE(mixer.calls.empty());
 }
@@ -328,33 +328,30 @@ TEST_F(ChannelMixingTest, TransposeReadsThePlayIndexUnderTheEngineLock) {
       ++Song().PlayIndex;
     }
   });
-  for (int i = 0; i < 200; ++i) i % 2 ? TransposeDown() : TransposeUp();
+  for (int i = 0; i < 200; ++i) TransposeMidi(i % 2 ? -1 : 1);
   playing = false;
   tick.join();
   EXPECT_EQ(Song().Transpose, 0);
 }
 
-TEST_F(ChannelMixingTest, TransposeOtherSongKinds) {
+// With chords the players' pitch and the chord list follow; without, the web page's pitch.
+TEST_F(ChannelMixingTest, TransposeAudioStaysWithinTwelve) {
   struct Case {
-    SongKind kind; bool ready; int key; void (*step)(); int want; std::vector<std::string> calls;
+    bool chords; int key; int step; int want; std::vector<std::string> calls;
   };
   const std::vector<Case> cases = {
-      {kAudioSong, false, 0, TransposeUp, 1, {"key 1", "audiotranspose", "chords 1"}},
-      {kVideoSong, false, -3, TransposeDown, -4, {"key -4", "audiotranspose", "chords -1"}},
-      {kAudioSong, false, 12, TransposeUp, 12, {}},
-      {kVideoSong, false, -12, TransposeDown, -12, {}},
-      {kWebVideoSong, true, 4, TransposeUp, 5, {"key 5", "youtube"}},
-      {kWebVideoSong, false, 4, TransposeUp, 4, {}},
-      {kDocumentSong, true, 0, TransposeUp, 0, {}},
+      {true, 0, 1, 1, {"key 1", "audiotranspose", "chords 1"}},
+      {true, -3, -1, -4, {"key -4", "audiotranspose", "chords -1"}},
+      {true, 12, 1, 12, {}},
+      {true, -12, -1, -12, {}},
+      {false, 4, 1, 5, {"key 5", "youtube"}},
   };
   for (const Case& c : cases) {
-    Song().SongKind = c.kind;
-    Ui().WebVideoReady = c.ready;
     mixer.audioKey = c.key;
     mixer.calls.clear();
-    c.step();
-    EXPECT_EQ(mixer.audioKey, c.want) << int{c.kind} << " " << c.key;
-    EXPECT_EQ(mixer.calls, c.calls) << int{c.kind} << " " << c.key;
+    TransposeAudio(c.step, c.chords);
+    EXPECT_EQ(mixer.audioKey, c.want) << c.chords << " " << c.key;
+    EXPECT_EQ(mixer.calls, c.calls) << c.chords << " " << c.key;
     EXPECT_EQ(Song().Transpose, 0);
   }
 }

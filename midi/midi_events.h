@@ -107,8 +107,6 @@ class MidiEvents : public QObject {
   // a text until its timer hides it (the karaoke engine tells its notices here too).
   void NotificationShown(const std::string& text);
   void DisableFadeOutTimerRequested();
-  void FadeNowRequested();  // the playing song faded out (Fade_now)
-  void MixNowRequested();   // the crossfade to the booked song started (Mix_now)
   void StopMixingTimerRequested();
   void CoverSetRequested(int set);  // ComboCover shows the set, its change handler held off
   void FocusRequested(tb::midi::FocusTarget target);

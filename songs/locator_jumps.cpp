@@ -24,6 +24,7 @@
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
 #include "songs/document_songs.h"
+#include "songs/song_player.h"
 #include "songs/document_state.h"
 #include "songs/music_stand.h"
 
@@ -41,8 +42,8 @@ bool Passed(int kind, int32_t position) {
   return AudioState().SongPositionMs > position;
 }
 
-void ApplyKeyShift(int kind, const std::string& shift) {
-  SetSongKey(kind, static_cast<int32_t>(std::nearbyint(std::atof(shift.c_str()) + CurrentSongSettings().BaseTransposition)));
+void ApplyKeyShift(const std::string& shift) {
+  SetSongKey(static_cast<int32_t>(std::nearbyint(std::atof(shift.c_str()) + CurrentSongSettings().BaseTransposition)));
 }
 
 bool OnUiThread() {
@@ -64,20 +65,10 @@ void JumpOnUiThread(int target, bool keepButtons, std::optional<bool> loopActive
 
 }  // namespace
 
-void SetSongKey(int kind, int32_t key) {
-  if (kind == 1) {
-    std::lock_guard lock(EngineMutex());
-    ReleaseAllNotes();
-    Locators().PendingKeyChange = key - Song().Transpose;
-    Song().Transpose = key;
-  } else {
-    AudioPlayerSide& audio = AudioSide();
-    for (int guard = 0; audio.AudioKey() != key && guard < 64; ++guard) {
-      const int before = audio.AudioKey();
-      if (before < key) TransposeUp(); else TransposeDown();
-      if (audio.AudioKey() == before) break;  // at the end of the key range
-    }
-  }
+void SetSongKey(int32_t key) {
+  SongPlayer* player = CurrentPlayer();
+  if (!player) return;
+  player->SetKey(key);
   AudioPlayerSide& audio = AudioSide();
   if (audio.SecondTrackOn() && !Settings().n2ndnotrn)
     audio.SetPlayerKey(kSecondTrackPlayer, float(key) + float(Settings().AUDIOTUNE) / 100.0f);
@@ -129,7 +120,7 @@ bool TrackCurrentLocator(int kind) {
   if (current == previous) return false;
   s.ActionPassed = static_cast<uint8_t>(current);
   if (s.Attachments[current].KeyShift != s.Attachments[previous].KeyShift)
-    ApplyKeyShift(kind, s.Attachments[current].KeyShift);
+    ApplyKeyShift(s.Attachments[current].KeyShift);
   SongLocator& l = s.Current[current];
   if (l.Flag1 != "x" && !s.JumpDone[current]) {
     s.JumpDone[current] = true;

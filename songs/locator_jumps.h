@@ -21,9 +21,9 @@ void ApplyLocatorMedia(int kind);
 // The performer leaves the running loop: it plays on at its next pass. Without a loop running
 // nothing is asked, so that a later loop is not cut short.
 void ExitLocatorLoop();
-// The song's key becomes key semitones: kind 1 moves the MIDI transposition (the last change
-// kept for the chords), kind 2 steps the audio key there; the second track follows.
-void SetSongKey(int kind, int32_t key);
+// The song's key becomes key semitones, as its player sets it (a MIDI song's change kept for
+// the chords); the second track follows.
+void SetSongKey(int32_t key);
 // The name of the locator playback passed last, empty when none.
 std::string CurrentLocatorName();
 

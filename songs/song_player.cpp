@@ -8,6 +8,8 @@
 #include "audio/audio_song_state.h"
 #include "audio/audio_transport.h"
 #include "core/numbered_kinds.h"
+#include "core/ui_state.h"
+#include "midi/channel_mixing.h"
 #include "midi/engine_interfaces.h"
 #include "midi/midi_events.h"
 #include "midi/note_release.h"
@@ -15,6 +17,7 @@
 #include "midi/player_interfaces.h"
 #include "midi/playback_clock.h"
 #include "midi/seek_chase.h"
+#include "midi/song_commands.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include "platform/audioctl/audio_control.h"
@@ -23,6 +26,7 @@
 #include "songdb/song_state.h"
 #include "songs/audio_song_play.h"
 #include "songs/song_road.h"
+#include "songs/tempo_ratio.h"
 #include "video/video_song_load.h"
 #include "video/video_state.h"
 #include "video/video_transport.h"
@@ -40,6 +44,22 @@ int16_t MainAudioPlayer() { return static_cast<int16_t>(AudioState().CurrentMain
 double FourQuarters(const SongModel& m) {
   const double quarter = m.msTimeBase ? 60000.0 / (m.SongBpm > 0 ? m.SongBpm : 120) : m.Ppqn;
   return 4 * quarter;
+}
+
+// One tempo step, as a ratio of the song's own tempo.
+constexpr double kMidiTempoStep = 0.02;
+constexpr float kMediaTempoStep = 0.01f;
+
+void ShowKeyReset() { emit midi::Events().CaptionChanged(midi::Caption::Tonalita, "0"); }
+
+// A key the player reaches by its own steps, each one shown as it goes.
+void StepKeyTo(SongPlayer& player, int key) {
+  AudioPlayerSide& audio = AudioSide();
+  for (int guard = 0; audio.AudioKey() != key && guard < 64; ++guard) {
+    const int before = audio.AudioKey();
+    player.StepKey(before < key ? 1 : -1);
+    if (audio.AudioKey() == before) break;  // at the end of the key range
+  }
 }
 
 // A linked video is put where the song stands before both play on.
@@ -90,6 +110,47 @@ class MidiPlayer final : public SongPlayer {
     return TransportFlags().Paused ? PlayerState::Paused : PlayerState::Stopped;
   }
 
+  void StepKey(int step) override { TransposeMidi(step); }
+
+  void ResetKey() override {
+    const int key = ReadSongSnapshot().transpose;
+    // Any key but the file's own goes back to it, the lowest one too.
+    if (key == 0) return;
+    midi::MidiEvents& ev = midi::Events();
+    Ui().SeekBusy = true;
+    ResetSongKey();
+    emit ev.ChordListTransposeRequested(-key);
+    ShowKeyReset();
+    if (Ui().SongEditorOpen) emit ev.ScoreRefreshRequested();
+    if (Ui().MusicSheetShown) {
+      const uint8_t target = Settings().MelodyBarMON;
+      if (target == 0 || target == 2) emit ev.MusicSheetInitRequested(0);
+      if (target == 1 || target == 2) emit ev.MusicSheetInitRequested(1);
+    }
+    Ui().SeekBusy = false;
+  }
+
+  void SetKey(int key) override {
+    std::lock_guard lock(EngineMutex());
+    ReleaseAllNotes();
+    // The change is kept for the chords, which follow it once its locator has passed.
+    Locators().PendingKeyChange = key - Song().Transpose;
+    Song().Transpose = key;
+  }
+
+  std::optional<double> StepTempo(int step) override {
+    double ratio = ReadSongSnapshot().tempoRatio;
+    if (step < 0 ? ratio <= kMinTempoRatio : ratio >= kMaxMidiTempoRatio) return std::nullopt;
+    ratio += kMidiTempoStep * step;
+    ApplyMidiTempoRatio(ratio);
+    return ratio;
+  }
+
+  std::optional<int32_t> Position() const override { return static_cast<int32_t>(ReadSongSnapshot().playIndexTime); }
+  int32_t Length() const override { return static_cast<int32_t>(ReadSongSnapshot().lastEventTime); }
+
+  void SetPosition(int32_t position) override { SeekSong(position, true, false); }
+
  private:
   static int32_t PositionMs() {
     std::lock_guard lock(EngineMutex());
@@ -97,7 +158,40 @@ class MidiPlayer final : public SongPlayer {
   }
 };
 
-class AudioPlayer final : public SongPlayer {
+// What an audio song and a video song share: the sound's key, tempo and length on the audio
+// control's players.
+class MediaPlayer : public SongPlayer {
+ public:
+  void StepKey(int step) override { TransposeAudio(step, true); }
+
+  void ResetKey() override {
+    AudioPlayerSide& a = AudioSide();
+    const int key = a.AudioKey();
+    if (key == 0) return;
+    emit midi::Events().ChordListTransposeRequested(-key);
+    a.SetAudioKey(0);
+    ShowKeyReset();
+    ApplyKey();
+  }
+
+  void SetKey(int key) override { StepKeyTo(*this, key); }
+
+  std::optional<double> StepTempo(int step) override {
+    float ratio = AudioState().TempoRatio;
+    if (step < 0 ? ratio <= float(kMinTempoRatio) : ratio >= kMaxMediaTempoRatio) return std::nullopt;
+    ratio += kMediaTempoStep * float(step);
+    ApplyMediaTempoRatio(ratio);
+    return ratio;
+  }
+
+  int32_t Length() const override { return AudioState().SongLengthMs; }
+
+ protected:
+  // The player's pitch follows the key set.
+  virtual void ApplyKey() { AudioSide().ApplyAudioTranspose(); }
+};
+
+class AudioPlayer final : public MediaPlayer {
  public:
   void Play() override { PlayAudioSong(); }
 
@@ -113,6 +207,9 @@ class AudioPlayer final : public SongPlayer {
     if (forward) ForwardAudioSong();
     else RewindAudioSong();
   }
+
+  std::optional<int32_t> Position() const override { return AudioState().SongPositionMs; }
+  void SetPosition(int32_t position) override { SeekAudioSong(position, false); }
 
   PlayerState State() const override {
     if (ExclusivePause()) return PlayerState::Paused;
@@ -160,7 +257,7 @@ class AudioPlayer final : public SongPlayer {
   }
 };
 
-class VideoPlayer final : public SongPlayer {
+class VideoPlayer final : public MediaPlayer {
  public:
   void Play() override {
     video::VideoModuleState& v = video::VideoState();
@@ -182,6 +279,17 @@ class VideoPlayer final : public SongPlayer {
       default: return PlayerState::Playing;
     }
   }
+
+  std::optional<int32_t> Position() const override { return int32_t{Ui().VideoPositionMs}; }
+  void SetPosition(int32_t position) override { video::SeekVideo(position); }
+
+ private:
+  // The picture pauses around its new key and plays on.
+  void ApplyKey() override {
+    PauseResume();
+    MediaPlayer::ApplyKey();
+    PauseResume();
+  }
 };
 
 class WebVideoPlayer final : public SongPlayer {
@@ -196,6 +304,26 @@ class WebVideoPlayer final : public SongPlayer {
     else video::RewindYoutube();
   }
   PlayerState State() const override { return PlayerState::Unknown; }
+
+  // The page's pitch follows the key once the page has its player.
+  void StepKey(int step) override {
+    if (Ui().WebVideoReady) TransposeAudio(step, false);
+  }
+
+  void ResetKey() override {
+    if (!Ui().WebVideoReady) return;
+    AudioSide().SetAudioKey(0);
+    ShowKeyReset();
+    emit midi::Events().YoutubePitchRequested();
+  }
+
+  void SetKey(int key) override { StepKeyTo(*this, key); }
+
+  // The page plays at its own tempo, from the place its own controls give.
+  std::optional<double> StepTempo(int) override { return std::nullopt; }
+  std::optional<int32_t> Position() const override { return std::nullopt; }
+  int32_t Length() const override { return 0; }
+  void SetPosition(int32_t) override {}
 };
 
 }  // namespace

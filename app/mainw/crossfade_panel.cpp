@@ -75,9 +75,8 @@ uint32_t BackOf(const QLabel* label) {
 
 }  // namespace
 
-void CrossfadePanel::Create(QWidget* bottom, QWidget* window, const QLabel* nextTitle, TimeLinePanel* timeLine) {
+void CrossfadePanel::Create(QWidget* bottom, QWidget* window, TimeLinePanel* timeLine) {
   window_ = window;
-  nextTitle_ = nextTitle;
   timeLine_ = timeLine;
   labelmixt = new QLabel(bottom);
   labelmixt->setGeometry(336, 26, 60, 16);
@@ -96,11 +95,6 @@ void CrossfadePanel::Create(QWidget* bottom, QWidget* window, const QLabel* next
     Crossfade.RemainingMs = Settings().FadeOutTime;
   });
   connect(&dj::Events(), &dj::DjEvents::MixTimeSet, this, [this](int32_t ms) { Crossfade.RemainingMs = ms; });
-  connect(&midi::Events(), &midi::MidiEvents::FadeNowRequested, this, &CrossfadePanel::Fade_now);
-  connect(&midi::Events(), &midi::MidiEvents::MixNowRequested, this, [this] {
-    bool manual = false;
-    Mix_now(manual);
-  });
 }
 
 bool CrossfadePanel::eventFilter(QObject* watched, QEvent* e) {

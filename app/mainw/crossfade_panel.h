@@ -19,9 +19,8 @@ class CrossfadePanel : public QObject {
   Q_OBJECT
  public:
   // bottom: the preset label's panel; window: the presets' editor opens over it, and a hidden
-  // one mixes by itself no more; nextTitle: the booked song's title, "STOP" when nothing
-  // follows; timeLine: the time left and the count-down's colour.
-  void Create(QWidget* bottom, QWidget* window, const QLabel* nextTitle, TimeLinePanel* timeLine);
+  // one mixes by itself no more; timeLine: the time left and the count-down's colour.
+  void Create(QWidget* bottom, QWidget* window, TimeLinePanel* timeLine);
   // manual: the crossfade advances only by Manual_MIX.
   void Mix_now(bool& manual);
   void Manual_MIX();
@@ -78,7 +77,6 @@ class CrossfadePanel : public QObject {
   void CrossfadeOver();
 
   QWidget* window_ = nullptr;
-  const QLabel* nextTitle_ = nullptr;
   TimeLinePanel* timeLine_ = nullptr;
 };
 

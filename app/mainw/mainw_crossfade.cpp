@@ -4,7 +4,7 @@
 namespace tb {
 
 void WindowWiring::CreateCrossfadeTimers() {
-  main_.Mixing.Create(main_.FrameBottom, &main_, main_.SongTitles.labelTitleNext, &main_.TimeLine);
+  main_.Mixing.Create(main_.FrameBottom, &main_, &main_.TimeLine);
   QObject::connect(&main_.Mixing, &CrossfadePanel::NoticeRequested, &main_, [this](const QString& text) { main_.Notify.ShowNotification(text); });
   QObject::connect(&main_.Mixing, &CrossfadePanel::ProgressShown, &main_.LyricArea, &LyricAreaPanel::ShowProgress);
   QObject::connect(&main_.Mixing, &CrossfadePanel::NoticeTimerRequested, &main_, [this] { main_.Notify.EnableTimerNotify(); });

@@ -1,15 +1,8 @@
-// The jumps the time slider asks for, by the song's kind.
+// The jumps the time slider asks for, carried by the loaded song's player.
 #include <cmath>
 
 #include "app/mainw/mainw.h"
-#include "audio/audio_song_state.h"
-#include "audio/audio_transport.h"
-#include "midi/seek_chase.h"
-#include "midi/song_commands.h"
-#include "midi/song_loading.h"
-#include "midi/song_model.h"
-#include "slider/custom_slider.h"
-#include "video/video_transport.h"
+#include "songs/song_player.h"
 
 namespace tb {
 
@@ -21,25 +14,10 @@ void WindowWiring::CreateTimeLine() {
 
 void WindowWiring::JumpToSliderPosition(int32_t pos) {
   if (main_.LyricArea.LogoShown()) return;
-  int32_t target = 0;
-  {
-    const SongSnapshot s = ReadSongSnapshot();
-    switch (s.kind) {
-      case kMidiSong: target = static_cast<int32_t>(std::floor(pos / 100.0 * s.lastEventTime)); break;
-      case kAudioSong:
-      case kVideoSong: target = static_cast<int32_t>(std::floor(pos / 100.0 * AudioState().SongLengthMs)); break;
-      default: return;
-    }
-  }
-  if (Song().SongKind == kAudioSong) {
-    SeekAudioSong(target, false);
-    return;
-  }
-  if (Song().SongKind == kVideoSong) {
-    video::SeekVideo(target);
-    return;
-  }
-  SeekSong(target, true, false);
+  SongPlayer* player = CurrentPlayer();
+  if (!player) return;
+  // The slider's place in percent of the song's length.
+  player->SetPosition(static_cast<int32_t>(std::floor(pos / 100.0 * player->Length())));
 }
 
 }  // namespace tb

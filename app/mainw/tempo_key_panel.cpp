@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "controls/kaw_button.h"
 #include "app/mainw/mixer_controls.h"
@@ -13,6 +14,7 @@
 #include "audio/audio_song_state.h"
 #include "audio/player_levels.h"
 #include "audio/dj/dj_effects.h"
+#include "core/commands.h"
 #include "core/numbered_kinds.h"
 #include "core/ui_state.h"
 #include "karaoke/chord_names.h"
@@ -30,6 +32,7 @@
 #include "settings/derived_settings.h"
 #include "settings/program_settings.h"
 #include "songdb/booked_song.h"
+#include "songs/song_player.h"
 #include "songs/song_road.h"
 #include "songs/tempo_ratio.h"
 #include "video/video_transport.h"
@@ -37,9 +40,6 @@
 namespace tb {
 namespace {
 
-constexpr double kMinRatio = 0.4;
-constexpr double kMaxMidiRatio = 2.0;
-constexpr float kMaxMediaRatio = 1.8f;
 constexpr int kMaxKeyShift = 12;
 constexpr int kMinMasterKey = -6;
 constexpr int kMaxMasterKey = 5;
@@ -110,42 +110,25 @@ void TempoKeyPanel::TempoDown_Click() { StepTempo(-1); }
 void TempoKeyPanel::TempoUp_Click() { StepTempo(1); }
 
 void TempoKeyPanel::StepTempo(int step) {
-  switch (CurrentKind()) {
-    case kMidiSong: {
-      double ratio = ReadSongSnapshot().tempoRatio;
-      if (step < 0 ? ratio > kMinRatio : ratio < kMaxMidiRatio) {
-        ratio += 0.02 * step;
-        ApplyMidiTempoRatio(ratio);
-        LbLtempo2->setText(QString::number(RoundHalfEven(LeadingNumber(tempo_->text()) * ratio)));
-      }
-      break;
-    }
-    case kAudioSong:
-    case kVideoSong: {
-      float& ratio = AudioState().TempoRatio;
-      if (step < 0 ? ratio > float(kMinRatio) : ratio < kMaxMediaRatio) StepMediaTempo(ratio + 0.01f * float(step));
-      break;
-    }
-    default: break;
+  SongPlayer* player = CurrentPlayer();
+  if (const std::optional<double> ratio = player ? player->StepTempo(step) : std::nullopt) {
+    // A MIDI song's tempo reads in beats per minute, the others' in percent.
+    if (CurrentKind() == kMidiSong) LbLtempo2->setText(QString::number(RoundHalfEven(LeadingNumber(tempo_->text()) * *ratio)));
+    else LbLtempo2->setText(PercentText(float(*ratio)));
   }
   emit KeyboardReturned();
-}
-
-void TempoKeyPanel::StepMediaTempo(float ratio) {
-  ApplyMediaTempoRatio(ratio);
-  LbLtempo2->setText(PercentText(ratio));
 }
 
 void TempoKeyPanel::StepBookedTempo(int step) {
   const bool up = step > 0;
   double& ratio = DjDecks().NextTempoRatio;
   const uint8_t kind = SongRoad().BookedKind;
-  if (kind == kMidiSong && (up ? ratio < kMaxMidiRatio : ratio > kMinRatio)) {
+  if (kind == kMidiSong && (up ? ratio < kMaxMidiTempoRatio : ratio > kMinTempoRatio)) {
     ratio += up ? 0.02 : -0.01;
     LblTempo2_2->setText(QString::number(RoundHalfEven(LeadingNumber(LblTempo_2->text()) * ratio)));
   } else if (kind == kAudioSong) {
     auto r = float(ratio);
-    if (up ? r < kMaxMediaRatio : r > float(kMinRatio)) {
+    if (up ? r < kMaxMediaTempoRatio : r > float(kMinTempoRatio)) {
       r += up ? 0.01f : -0.01f;
       ratio = r;
       LblTempo2_2->setText(PercentText(r));
@@ -165,56 +148,16 @@ void TempoKeyPanel::ResetTempo() {
 }
 
 void TempoKeyPanel::ResetTone() {
-  midi::MidiEvents& ev = midi::Events();
-  switch (CurrentKind()) {
-    case kMidiSong: {
-      const int key = ReadSongSnapshot().transpose;
-      // Any key but the file's own goes back to it, the lowest one too.
-      if (key == 0) return;
-      Ui().SeekBusy = true;
-      ResetSongKey();
-      emit ev.ChordListTransposeRequested(-key);
-      labelTonalita->setText(QStringLiteral("0"));
-      if (Ui().SongEditorOpen) emit ev.ScoreRefreshRequested();
-      if (Ui().MusicSheetShown) {
-        const uint8_t target = Settings().MelodyBarMON;
-        if (target == 0 || target == 2) emit ev.MusicSheetInitRequested(0);
-        if (target == 1 || target == 2) emit ev.MusicSheetInitRequested(1);
-      }
-      Ui().SeekBusy = false;
-      break;
-    }
-    case kAudioSong:
-    case kVideoSong: {
-      AudioPlayerSide& a = AudioSide();
-      const int key = a.AudioKey();
-      if (key == 0) return;
-      emit ev.ChordListTransposeRequested(-key);
-      a.SetAudioKey(0);
-      labelTonalita->setText(QStringLiteral("0"));
-      const bool video = CurrentKind() == kVideoSong;
-      if (video) emit PauseToggleRequested();
-      a.ApplyAudioTranspose();
-      if (video) emit PauseToggleRequested();
-      break;
-    }
-    case kWebVideoSong:
-      if (!Ui().WebVideoReady) return;
-      AudioSide().SetAudioKey(0);
-      labelTonalita->setText(QStringLiteral("0"));
-      emit ev.YoutubePitchRequested();
-      break;
-    default: break;
-  }
+  if (SongPlayer* player = CurrentPlayer()) player->ResetKey();
 }
 
 void TempoKeyPanel::ButtonToneM_Click() {
-  TransposeDown();
+  RunCommand(CommandName::TransposeDown);
   emit KeyboardReturned();
 }
 
 void TempoKeyPanel::ButtonToneP_Click() {
-  TransposeUp();
+  RunCommand(CommandName::TransposeUp);
   emit KeyboardReturned();
 }
 

@@ -21,8 +21,6 @@ class TempoKeyPanel : public QObject {
   void Create(QWidget* bottom, QWidget* mixer, QWidget* window, const QLabel* tempo);
   void TempoDown_Click();
   void TempoUp_Click();
-  // An audio or video song's tempo ratio: the sound, the picture with "vlctempo", the label.
-  void StepMediaTempo(float ratio);
   // One step of tempo down (-1) or up (1), within the song kind's bounds.
   void StepTempo(int step);
   // The booked song's tempo one step down (-1) or up (1), as its own tempo buttons step it.
@@ -55,8 +53,6 @@ class TempoKeyPanel : public QObject {
  signals:
   // The keyboard goes back to the window.
   void KeyboardReturned();
-  // A video pauses around its new key and plays on.
-  void PauseToggleRequested();
   // A transient notice on the notice line.
   void NoticeRequested(const QString& text);
 

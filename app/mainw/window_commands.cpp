@@ -28,6 +28,10 @@ void WindowCommands::Seek(bool forward) {
   main_.Keys.FocusPicture1();
 }
 
+void WindowCommands::StepKey(int step) {
+  if (SongPlayer* player = CurrentPlayer()) player->StepKey(step);
+}
+
 void WindowCommands::Run(const Command& command) {
   using C = CommandName;
   switch (command.name) {
@@ -67,8 +71,8 @@ void WindowCommands::Run(const Command& command) {
     case C::UnmuteAll: UnmuteAllChannels(); break;
     case C::SongVolume: StepSongVolume(command.number); break;
     case C::Tempo: main_.TempoKey.StepTempo(command.number); break;
-    case C::TransposeUp: TransposeUp(); break;
-    case C::TransposeDown: TransposeDown(); break;
+    case C::TransposeUp: StepKey(1); break;
+    case C::TransposeDown: StepKey(-1); break;
   }
 }
 

@@ -18,6 +18,7 @@ class WindowCommands : public CommandDispatcher {
   bool NoSongShown() const;
   void PauseResume();
   void Seek(bool forward);
+  void StepKey(int step);
   Mainw& main_;
 };
 

@@ -150,14 +150,14 @@ void Edit::ShowLocatorSign() {
 }
 
 void Edit::Rec_AT(int n) {
-  if (const auto position = LocatorPlayPosition(Kind())) RecordLocator(Locators(), n, *position);
+  if (const auto position = LocatorPlayPosition()) RecordLocator(Locators(), n, *position);
   RefreshLocatori(false);
   ShowLocatorSign();
 }
 
 void Edit::RecLOCATOR() {
   if (!Ui().EditViewShown) return;
-  if (const auto position = LocatorPlayPosition(Kind())) LocatorSlot = RecordAtFreeLocator(Locators(), *position);
+  if (const auto position = LocatorPlayPosition()) LocatorSlot = RecordAtFreeLocator(Locators(), *position);
   RefreshLocatori(false);
 }
 

@@ -22,6 +22,7 @@
 #include "midi/song_model.h"
 #include "controls/midi_sheet_ctl.h"
 #include "settings/program_settings.h"
+#include "songs/song_player.h"
 #include "video/video_transport.h"
 
 namespace tb {
@@ -291,9 +292,7 @@ bool Edit::PictureEdit_Event(QEvent* event) {
   TrackMouseDown = true;
   auto seek = [&] {
     if (x >= SongLengthMs / 250.0) return;
-    if (kind == kMidiSong) SeekSong(t, true, false);
-    else if (kind == kAudioSong) SeekAudioSong(t, false);
-    else if (kind == kVideoSong) video::SeekVideo(t);
+    if (SongPlayer* player = CurrentPlayer()) player->SetPosition(t);
   };
   const Qt::MouseButton button = mouse->button();
   if (!FrameLoc->isVisible() || (button == Qt::LeftButton && y >= 40)) {

@@ -128,7 +128,7 @@ void Edit::BuildSyllableControls() {
   });
 }
 
-int32_t Edit::PlayPosition() const { return LocatorPlayPosition(Kind()).value_or(0); }
+int32_t Edit::PlayPosition() const { return LocatorPlayPosition().value_or(0); }
 
 void Edit::AfterEdit(bool test) {
   if (test) TEST_KAR();

@@ -25,6 +25,7 @@
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include "songdb/song_state.h"
+#include "songs/song_player.h"
 #include "sound/sound_tables.h"
 
 namespace tb {
@@ -302,11 +303,8 @@ void FormMidiTracks::TimerNotify_Timer() {
 
 void FormMidiTracks::PictureTracks_MouseDown(Qt::MouseButton button, int x) {
   if (button != Qt::LeftButton || float(x) >= float(lanes_.timelineLengthMs) / kLaneMsPerPixel) return;
-  const SongKind kind = PlayingSongKind();
-  const int32_t ms = x * kLaneMsPerPixel;
-  if (kind == kMidiSong) SeekSong(int32_t(std::nearbyint(ms / lanes_.msPerUnit)), true, false);
-  else if (kind == kAudioSong) SeekAudioSong(ms, false);
-  else if (kind == kVideoSong) emit midi::Events().VideoSeekRequested(ms);
+  // The lanes count in milliseconds; a MIDI song's place may be in ticks.
+  if (SongPlayer* player = CurrentPlayer()) player->SetPosition(int32_t(std::nearbyint(x * kLaneMsPerPixel / lanes_.msPerUnit)));
 }
 
 void FormMidiTracks::ShapeTrack_MouseDown(int index, Qt::MouseButton button, QPoint global, int x) {

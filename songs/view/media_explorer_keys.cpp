@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "controls/window_effects.h"
+#include "core/commands.h"
 #include "core/cp1252.h"
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
@@ -238,8 +239,8 @@ bool MediaExplorerCtl::GridKey(int key, Qt::KeyboardModifiers modifiers) {
 bool MediaExplorerCtl::ExplorerKey(int key, Qt::KeyboardModifiers modifiers) {
   if (modifiers == Qt::ControlModifier) {
     if (key == Qt::Key_K && hooks_.karaokeMonitor) hooks_.karaokeMonitor();
-    if (key == Qt::Key_Y) emit midi::Events().MixNowRequested();
-    if (key == Qt::Key_Q) emit midi::Events().FadeNowRequested();
+    if (key == Qt::Key_Y) RunCommand(CommandName::Mix);
+    if (key == Qt::Key_Q) RunCommand(CommandName::Fade);
     return key == Qt::Key_K || key == Qt::Key_Y || key == Qt::Key_Q;
   }
   if (key < Qt::Key_F1 || key > Qt::Key_F9) return false;

@@ -15,6 +15,7 @@
 #include "songdb/midi_fixtures.h"
 #include "songs/booking_list.h"
 #include "songs/view/media_explorer_test_fixture.h"
+#include "testing/command_log.h"
 
 namespace tb {
 namespace {
@@ -148,9 +149,11 @@ TEST_F(MediaExplorer, TheSearchBoxNamesItsScanAndTheModeButtonsKeepOneOn) {
   EXPECT_EQ(w->focusWidget(), w->Flex_Media);
 
   // Ctrl with K, Y or Q reaches the main window's monitor, crossfade and fade.
-  QObject context;
-  QObject::connect(&midi::Events(), &midi::MidiEvents::MixNowRequested, &context, [this] { commands.push_back("crossfade"); });
-  QObject::connect(&midi::Events(), &midi::MidiEvents::FadeNowRequested, &context, [this] { commands.push_back("fade"); });
+  struct Door : testing::CommandLog {
+    explicit Door(std::vector<std::string>& heard) : heard_(heard) {}
+    void Run(const Command& c) override { heard_.push_back(c.name == CommandName::Mix ? "crossfade" : "fade"); }
+    std::vector<std::string>& heard_;
+  } door(commands);
   for (Qt::Key key : {Qt::Key_K, Qt::Key_Y, Qt::Key_Q}) QTest::keyClick(w->Flex_Media, key, Qt::ControlModifier);
   EXPECT_EQ(commands, (std::vector<std::string>{"monitor", "crossfade", "fade"}));
 }
