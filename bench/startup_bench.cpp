@@ -108,9 +108,12 @@ int RunStart(int argc, char** argv, int64_t startedNs, const std::string& progra
     // As the program's own start does.
     tb::SetUpApplication();
     tb::RunningProgram program;
-    tb::FormLoading loading;
-    MarksTaken<tb::Mainw> taken(marks, &loading);
-    if (loading.Form_Load(program) != tb::StartupOutcome::Running) return 1;
+    {
+      // As in the program's own start, the loading window lives as long as its load.
+      tb::FormLoading loading;
+      MarksTaken<tb::Mainw> taken(marks, &loading);
+      if (loading.Form_Load(program) != tb::StartupOutcome::Running) return 1;
+    }
     if (marks.loadingShown == 0 || marks.fadeEnded == 0 || marks.shown == 0) return 1;
     // Read while the main window stands, as a performer's program idles before the first song.
     shownKb = tb::bench::ResidentKb();
@@ -146,13 +149,26 @@ std::optional<Start> TimedStart(const std::string& kind, double idleSeconds, con
   start.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   const QString idle = QString::number(idleSeconds);
   const int64_t startedNs = MonotonicNs();
+  QString program;
+  QStringList arguments;
   if (kind == "empty") {
-    start.start(QCoreApplication::applicationDirPath() + "/empty_qt_window", {QString::number(startedNs), idle});
+    program = QCoreApplication::applicationDirPath() + "/empty_qt_window";
+    arguments = {QString::number(startedNs), idle};
   } else {
-    start.start(QCoreApplication::applicationFilePath(), {"--start", QString::fromStdString(kind), QString::number(startedNs),
-                                                          QString::fromStdString(programFolder), idle});
+    program = QCoreApplication::applicationFilePath();
+    arguments = {"--start", QString::fromStdString(kind), QString::number(startedNs), QString::fromStdString(programFolder), idle};
   }
-  if (!start.waitForFinished(60000) || start.exitCode() != 0) return std::nullopt;
+  // TB_START_UNDER: a command our starts run under (scripts/record-start-code profiles them
+  // so), which may take minutes.
+  QStringList under = qEnvironmentVariable("TB_START_UNDER").split(' ', Qt::SkipEmptyParts);
+  const bool profiled = kind != "empty" && !under.isEmpty();
+  if (profiled) {
+    arguments.prepend(program);
+    program = under.takeFirst();
+    arguments = under + arguments;
+  }
+  start.start(program, arguments);
+  if (!start.waitForFinished(profiled ? -1 : 60000) || start.exitCode() != 0) return std::nullopt;
   const QList<QByteArray> lines = start.readAllStandardOutput().trimmed().split('\n');
   const QList<QByteArray> figures = lines.value(0).trimmed().split(' ');
   if (figures.size() != 6) return std::nullopt;

@@ -205,3 +205,20 @@ function(tb_install)
   install(TARGETS ${ARGV} RUNTIME DESTINATION ${TB_PROGRAM_DIR}
                             LIBRARY DESTINATION ${TB_PROGRAM_DIR})
 endfunction()
+
+# The functions the start and the idle main window run (cmake/start_code.txt, written by
+# scripts/record-start-code) placed first and side by side in the target's code: the pages of
+# code a start touches are then few and adjacent, and the idle program keeps only those
+# resident, not every page that holds one function it ran. Needs lld; without it the code
+# stays in link order.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" TB_HAVE_LLD)
+function(tb_start_code_first target)
+  if(NOT TB_HAVE_LLD)
+    return()
+  endif()
+  set(order ${PROJECT_SOURCE_DIR}/cmake/start_code.txt)
+  target_link_options(${target} PRIVATE -fuse-ld=lld "LINKER:--symbol-ordering-file=${order}"
+                      "LINKER:--no-warn-symbol-ordering")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${order})
+endfunction()

@@ -24,6 +24,7 @@
 #include "audio/channel_mfx.h"
 #include "audio/synth_engine.h"
 #include "audio/synth_messages.h"
+#include "platform/synth/soundfont_presets.h"
 #include "core/dialog_box.h"
 #include "core/file_helpers.h"
 #include "core/named_paths.h"
@@ -274,8 +275,9 @@ void WindowActivation::StartSoftwareSynthesisOnce() {
   PassOverFailure(LoadUserSoundRemap);
   // The stored reverb and chorus sends reach the synth when it plays the MIDI.
   if (Settings().SoundFonts) PassOverFailure(ApplySynthReverbChorus);
-  // The start's passing buffers (the banks unpacked, the SoundFont parsed) go back to the
-  // system: the program idles with what it keeps.
+  // The start's passing buffers (the banks unpacked, the SoundFont parsed, the synth that read
+  // the banks' preset names) go back to the system: the program idles with what it keeps.
+  synth::EndSoundFontPresetReads();
   ::malloc_trim(0);
 }
 

@@ -9,19 +9,31 @@
 #include <tuple>
 
 #include "platform/archive/archive.h"
+#include "platform/archive/zipcrypto_member.h"
 
 namespace tb::audioctl {
 namespace {
 
 SoundBankPackage ReadNow(const std::string& path, const std::string& password, const std::string& member) {
   SoundBankPackage package;
-  archive::Archive zip;
   // Without a password an encrypted member does not open: the bank is only ever encrypted.
-  if (password.empty() || !zip.Open(path, password)) return package;
+  if (password.empty()) return package;
   auto bytes = std::make_shared<std::string>();
-  if (zip.ReadEntry(member, password, bytes.get()) != 0 || !synth::LooksLikeSoundFont(*bytes)) return package;
+  std::string comment;
+  // Our own banks take the reader without libzip; only another kind of package maps it.
+  switch (archive::ReadZipCryptoMember(path, member, password, bytes.get(), &comment)) {
+    case archive::MemberRead::kRead: break;
+    case archive::MemberRead::kFailed: return package;
+    case archive::MemberRead::kNotHandled: {
+      archive::Archive zip;
+      if (!zip.Open(path, password) || zip.ReadEntry(member, password, bytes.get()) != 0) return package;
+      comment = zip.Comment();
+      break;
+    }
+  }
+  if (!synth::LooksLikeSoundFont(*bytes)) return package;
   package.soundFont = std::move(bytes);
-  package.version = zip.Comment();
+  package.version = std::move(comment);
   return package;
 }
 

@@ -18,6 +18,9 @@ namespace {
 using audio::DbToGain;
 using audio::kPi;
 constexpr float kMaxDelayMs = 1500;
+// The most voices the synth settings window offers, and the most a start may ask.
+constexpr int kMostPolyphony = 128;
+constexpr int kVoicesAtMost = 256;
 
 void QuietLog(int, const char*, void*) {}
 
@@ -93,8 +96,10 @@ bool FluidRenderer::StartSources(const std::vector<SoundFontSource>& soundFonts,
   Fluid().fluid_settings_setint(settings_, "synth.effects-groups", 1);
   // Only the audio callback calls into the synth once it runs: no locks inside FluidSynth.
   Fluid().fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
-  // The voices are all allocated here, so a later polyphony change never allocates.
-  Fluid().fluid_settings_setint(settings_, "synth.polyphony", 256);
+  // The voices are all allocated here, so a later polyphony change never allocates: as many
+  // as the settings window offers at most (each costs some 12 kB), more only when asked now.
+  voices_ = std::clamp(std::max(polyphony, kMostPolyphony), 1, kVoicesAtMost);
+  Fluid().fluid_settings_setint(settings_, "synth.polyphony", voices_);
   Fluid().fluid_settings_setnum(settings_, "synth.gain", kSynthGain);
   Fluid().fluid_settings_setint(settings_, "synth.cpu-cores", 1);
   synth_ = Fluid().new_fluid_synth(settings_);
@@ -118,7 +123,7 @@ bool FluidRenderer::StartSources(const std::vector<SoundFontSource>& soundFonts,
   }
   loadedAsGiven_ = loaded;
   SetUnsetChannelVolumes();
-  Fluid().fluid_synth_set_polyphony(synth_, std::clamp(polyphony, 1, 256));
+  Fluid().fluid_synth_set_polyphony(synth_, std::clamp(polyphony, 1, voices_));
   tuneCents_ = 0;
   ResetDrumKeys();
   // A start is a fresh engine: our own processing goes back to neutral as well.
@@ -193,7 +198,7 @@ void FluidRenderer::SetChorus(double level) {
 void FluidRenderer::SetPolyphony(int voices) {
   Command c;
   c.kind = kPoly;
-  c.values[0] = std::clamp(voices, 1, 256);
+  c.values[0] = std::clamp(voices, 1, std::max(voices_, 1));
   Post(c);
 }
 
@@ -356,9 +361,8 @@ void FluidRenderer::ControlChange(int ch, int cc, int value) noexcept {
 
 void FluidRenderer::StartDrumNote(int ch, int key, int) noexcept {
   // The voices this note-on started: the newest ones of that channel and key.
-  constexpr int kMaxVoices = 256;
-  fluid_voice_t* voices[kMaxVoices + 1] = {};
-  Fluid().fluid_synth_get_voicelist(synth_, voices, kMaxVoices, -1);
+  fluid_voice_t* voices[kVoicesAtMost + 1] = {};
+  Fluid().fluid_synth_get_voicelist(synth_, voices, kVoicesAtMost, -1);
   unsigned newest = 0;
   for (int i = 0; voices[i]; ++i)
     if (Fluid().fluid_voice_get_channel(voices[i]) == ch && Fluid().fluid_voice_get_key(voices[i]) == key)

@@ -77,6 +77,8 @@ class FluidRenderer : public audio::MixSource {
   // FluidSynth settings, applied in the callback.
   void SetReverb(double level, double roomSize, double damping, double width);
   void SetChorus(double level);
+  // At most the voices the start made: the settings window's most, or the start's own
+  // polyphony when that was more.
   void SetPolyphony(int voices);
   void SetFineTuning(int cents);
   void SetDrumChannel(int channel0, bool drum);
@@ -132,6 +134,7 @@ class FluidRenderer : public audio::MixSource {
   int rate_ = audio::kEngineRate;
   int tuneCents_ = 0;
   int loadedAsGiven_ = 0;
+  int voices_ = 0;  // made at the start
 
   // Room for a user drum kit sent at once (3 + 128 x 18 messages) besides the song's own.
   TimedEventQueue<Command> queue_{4096, kHandOverNs};

@@ -1,6 +1,7 @@
 #include "platform/synth/soundfont_presets.h"
 
 #include <mutex>
+#include <utility>
 
 #include "platform/synth/fluid_library.h"
 
@@ -25,14 +26,23 @@ fluid_synth_t* MakeReaderSynth() {
   return synth;
 }
 
+// One synth serves every read, in turn, until EndSoundFontPresetReads: one made and ended for
+// each file cost more than reading its preset headers.
+std::mutex& ReaderTurn() {
+  static std::mutex turn;
+  return turn;
+}
+fluid_synth_t*& Reader() {
+  static fluid_synth_t* synth = nullptr;
+  return synth;
+}
+
 PresetNames ReadPresets(const std::string& path, const SoundFontBytes& bytes) {
   PresetNames names;
   if (!BoundFluid()) return names;
-  // One synth serves every read, in turn: one made and ended for each file cost more than
-  // reading its preset headers.
-  static std::mutex turn;
-  std::lock_guard lock(turn);
-  static fluid_synth_t* const synth = MakeReaderSynth();
+  std::lock_guard lock(ReaderTurn());
+  if (!Reader()) Reader() = MakeReaderSynth();
+  fluid_synth_t* const synth = Reader();
   if (!synth) return names;
   // The whole file is read once; the names are all that is kept of it. Bytes in memory take
   // the memory loader; a path, FluidSynth's own.
@@ -54,5 +64,14 @@ PresetNames ReadPresets(const std::string& path, const SoundFontBytes& bytes) {
 PresetNames ReadSoundFontPresets(const std::string& path) { return ReadPresets(path, nullptr); }
 
 PresetNames ReadSoundFontPresets(const SoundFontBytes& bytes) { return bytes ? ReadPresets({}, bytes) : PresetNames{}; }
+
+void EndSoundFontPresetReads() {
+  std::lock_guard lock(ReaderTurn());
+  if (fluid_synth_t* synth = std::exchange(Reader(), nullptr)) {
+    fluid_settings_t* settings = Fluid().fluid_synth_get_settings(synth);
+    Fluid().delete_fluid_synth(synth);
+    Fluid().delete_fluid_settings(settings);
+  }
+}
 
 }  // namespace tb::synth

@@ -87,6 +87,20 @@ TEST_F(FluidRendererTest, EachChannelHasItsOwnBus) {
   EXPECT_LT(Rms(Channel(out, 2, 1)), 1e-4);
 }
 
+TEST_F(FluidRendererTest, PolyphonyRaisedAfterALowStartSoundsEveryNote) {
+  // Forty notes at once: eight voices keep eight of them, the settings window's most all.
+  const auto chord = [&](int polyphony) {
+    EXPECT_TRUE(r.Start({}, 8));
+    r.SetPolyphony(polyphony);
+    Send(r, {0xC0, 79});
+    for (uint8_t key = 40; key < 80; ++key) Send(r, {0x90, key, 100});
+    return Rms(RenderAlone(r, 0.3));
+  };
+  const double few = chord(8);
+  EXPECT_GT(few, 0.001);
+  EXPECT_GT(chord(128), few * 1.6);
+}
+
 TEST_F(FluidRendererTest, ChannelAndMasterEffectsChangeTheSound) {
   auto level = [&](const std::function<void()>& setUp) {
     EXPECT_TRUE(r.Start({}, 64));
