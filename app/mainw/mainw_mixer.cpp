@@ -1,4 +1,4 @@
-// What the mixer asks of the window: the keyboard back, the channel and device menus, the sound
+// What the mixer asks of the window: the keyboard back, the channel menu, the sound
 // families of the channel editor, the raised mixer's place, the queued locator's blink, the
 // pause around a re-alignment and the synth settings.
 #include <QFrame>
@@ -27,8 +27,6 @@ void WindowWiring::ConnectMixer() {
     menu->setDefaultAction(main_.Menus().Item("PopDettagli"));
     MenuHolder::Popup(menu, &main_, at.x(), at.y());
   });
-  // Item n names device n - 1: the device menu's own choice routes the channel.
-  QObject::connect(&main_.Mixer, &MixerPanel::DeviceChosen, &main_, [this](int device) { main_.Browse().DeviceNo_Click(device); });
   QObject::connect(&main_.Mixer, &MixerPanel::RaiseToggled, &main_, [this] {
     const int sT = main_.StatusBar.Top(), sH = main_.StatusBar.Height(), H = main_.height();
     const int b = main_.Mixer.CmdFrameMixerMove->y();  // pixels inside the frame

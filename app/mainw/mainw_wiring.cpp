@@ -86,7 +86,7 @@ void WindowWiring::CreateSongList() {
   main_.ctrVudurUziduzu1->hide();
   main_.LowerArea.Create(&main_, {[this]() -> SoundMenuView& { return main_.Browse(); }, [this] { main_.Keys.FocusPicture1(); },
                                   [this] { main_.Mixer.ShowSynthSends(); },
-                                  [this](int channel) { main_.Mixer.SelectedChannel = uint8_t(channel); }});
+                                  [this](int channel) { main_.Mixer.SelectChannel(channel); }});
   CreateDjPanel();
   main_.LyricArea.CreateSecondTrackFrame(&main_);
   main_.Drops.CreateBookingFrame();

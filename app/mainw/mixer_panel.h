@@ -100,6 +100,24 @@ class MixerPanel : public QObject {
   bool VoiceBankNumbersShown = false;  // the voice names carry "(program,MSB,LSB)"
   bool ToggleVoiceBankNumbers();      // the new state
 
+  // What the channel menus do to SelectedChannel (with a multitrack song, its track), which a
+  // strip, the song editor or the menus choose; and the marks the menus show as they open.
+  void SelectChannel(int channel);
+  struct ChannelMenuMarks {
+    int channel = 1;
+    bool locked = false, noTranspose = false, voiceBankNumbers = false;
+  };
+  ChannelMenuMarks SelectedChannelMarks() const;
+  void ToggleSelectedChannelLock();
+  void UnlockAllChannels();
+  // output 0: the channel's own number.
+  void SetSelectedChannelOutput(int output);
+  void ToggleSelectedChannelNoTranspose();
+  // One of the four audio outputs, 0 to 3, for the selected track.
+  void SetSelectedTrackOutput(int output);
+  // device 0: the default device; n: port n - 1.
+  void RouteSelectedChannelToDevice(int device);
+
   // The channel editor beside the mixer (app/mainw/mixer_channel_detail.cpp), opened on
   // SelectedChannel at its first page, or on one of its pages (the public member that brings
   // it to the front); it follows channel Index when it is open.
@@ -199,8 +217,6 @@ class MixerPanel : public QObject {
   void KeyboardBack();
   // The channel menu beside a voice label, at that place of the window.
   void VoiceMenuRequested(const QPoint& at);
-  // The output device chosen for SelectedChannel, 0 the default.
-  void DeviceChosen(int device);
   // MixerRaised changed: the mixer frame to its raised or its normal place.
   void RaiseToggled();
   // The locator button that waits for its jump, from 1, blinks on the tick.
