@@ -15,7 +15,7 @@ void WindowWiring::CreateSongEditor() {
   hooks.performanceView = [this] { main_.Browse().PopPerformanceView_Click(); };
   hooks.fastForward = [] { RunCommand(CommandName::FastForward); };
   hooks.rewind = [] { RunCommand(CommandName::Rewind); };
-  hooks.focusMainKeys = [this] { main_.Keys.FocusPicture1(); };
+  hooks.focusMainKeys = keysBack_;
   hooks.songTitle = [this] { return main_.SongTitles.Title(); };
   hooks.toggleChannel = [this](int channel) { main_.Mixer.MuteAndSelectChannel(int16_t(channel)); };
   hooks.pauseResume = [] { RunCommand(CommandName::PauseResume); };

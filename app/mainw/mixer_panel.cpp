@@ -363,6 +363,15 @@ void MixerPanel::CmdFrameMixerMove_Click() {
   emit KeyboardBack();
 }
 
+void MixerPanel::PlaceFrame(int statusTop, int statusHeight, int windowHeight) {
+  const int b = CmdFrameMixerMove->y();  // pixels inside the frame
+  if (MixerRaised) {
+    mixer_->setGeometry(mixer_->x(), statusTop + statusHeight - b, mixer_->width(), b + windowHeight + statusHeight);
+  } else {
+    mixer_->setGeometry(mixer_->x(), statusTop, mixer_->width(), windowHeight);
+  }
+}
+
 QString MixerPanel::AssegnaSuono(int32_t& i) {
   const QString text = QString::fromStdString(ChannelVoiceText(i, VoiceBankNumbersShown));
   if (i >= 1 && i <= 16 && PCNG[size_t(i)]->text() != text) PCNG[size_t(i)]->setText(text);

@@ -62,6 +62,9 @@ class MixerPanel : public QObject {
   // The mixer frame shown or hidden, the channel-keys mode ended (the X key and the mixer button).
   void ToggleMixerFrame();
   void CmdFrameMixerMove_Click();
+  // The frame raised over the status bar (statusTop, statusHeight), or down at its top, as
+  // MixerRaised says; windowHeight: the window's.
+  void PlaceFrame(int statusTop, int statusHeight, int windowHeight);
   // Channel i's voice text, written into PCNG(i) when it differs.
   QString AssegnaSuono(int32_t& i);
   // The melody channel's mute, the first track's in a multitrack.
@@ -217,7 +220,7 @@ class MixerPanel : public QObject {
   void KeyboardBack();
   // The channel menu beside a voice label, at that place of the window.
   void VoiceMenuRequested(const QPoint& at);
-  // MixerRaised changed: the mixer frame to its raised or its normal place.
+  // MixerRaised changed: the window places the frame again (PlaceFrame).
   void RaiseToggled();
   // The locator button that waits for its jump, from 1, blinks on the tick.
   void QueuedLocatorBlinks(int locator);
