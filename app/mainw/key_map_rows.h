@@ -21,15 +21,16 @@ class KeyMapRows {
   bool ToggleFavourite(bool add, const FileEntry& entry);
 
  private:
-  // True when the key had a row.
-  bool TransportKeyRow(int key, int shift, bool escStopTaken);
-  bool PanelKeyRow(int key, int shift);
-  void DigitKeyRow(int digit, int shift);
-  void EscKeyRow(bool escStopTaken);
-  void SpaceKeyRow();
-  void EndKeyRow();
-  void PageKeyRow(int key, int shift);
-  void PlusMinusKeyRow(bool plus, int shift);
+  // True when the key had a row. listShown: the song list showed as the key came, which most
+  // rows ask first.
+  bool TransportKeyRow(int key, int shift, bool escStopTaken, bool listShown);
+  bool PanelKeyRow(int key, int shift, bool listShown);
+  void DigitKeyRow(int digit, int shift, bool listShown);
+  void EscKeyRow(bool escStopTaken, bool listShown);
+  void SpaceKeyRow(bool listShown);
+  void EndKeyRow(bool listShown);
+  void PageKeyRow(int key, int shift, bool listShown);
+  void PlusMinusKeyRow(bool plus, int shift, bool listShown);
   void MixerKeysRow();
   // Ctrl+Q and Ctrl+S: the loaded song's settings into its database row.
   void SaveSongSettingsKey();

@@ -110,7 +110,7 @@ class Mainw : public QWidget, public MouseWheelForm {
   WindowFrame OuterFrame{*this};
   AudienceMonitor Audience{*this};
   WindowInput Input{*this};
-  WindowLayout Layout{*this};
+  WindowLayout Layout{*this, StatusBar, SongList};
 
   // The remote control and web monitor window's host, which opens that window; what the
   // monitor recording uses of this window.

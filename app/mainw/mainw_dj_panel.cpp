@@ -31,7 +31,7 @@ void WindowWiring::CreateDjPanel() {
     ResetKaraokeScreen();
     ArrangeKaraokeArea(false);
   };
-  h.focusMain = [this] { main_.Keys.FocusPicture1(); };
+  h.focusMain = keysBack_;
   h.labels = [this] {
     DjSongLabels l;
     l.currentTitle = main_.SongTitles.Title();

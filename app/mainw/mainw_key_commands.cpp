@@ -71,7 +71,7 @@ void KeyboardSink::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
   if (key == kF4 && shift == kAlt) return;
   // A syllable being typed in the song editor keeps its keys.
   if (SongEditor().TextEntryActive) return;
-  const bool listShown = list.FrameList->isVisible();
+  const bool listShown = list.ListShown();
   if (k.KeyboardLocked && !listShown && !IsArrow(key) && !IsFunctionKey(key)) {
     rows.ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
     return;
@@ -134,12 +134,13 @@ void KeyMapRows::EscStopStep(bool firstStage) {
 void KeyMapRows::RunKeyMap(int16_t& KeyCode, int Shift, bool escStopTaken) {
   if (KeyCode >= 97 && KeyCode <= 105) KeyCode = int16_t(KeyCode - 48);
   const int key = KeyCode;
+  const bool listShown = main_.SongList.ListShown();
   if (key >= '1' && key <= '9') {
-    DigitKeyRow(key - '0', Shift);
+    DigitKeyRow(key - '0', Shift, listShown);
     return;
   }
   if (key == '0' || key == 96) {
-    DigitKeyRow(10, Shift);
+    DigitKeyRow(10, Shift, listShown);
     return;
   }
   if (key == 'D' && Shift == kShiftCtrl) {
@@ -147,11 +148,11 @@ void KeyMapRows::RunKeyMap(int16_t& KeyCode, int Shift, bool escStopTaken) {
     return;
   }
   if (main_.SongList.SearchPanelKey(key, Shift)) return;
-  if (!TransportKeyRow(key, Shift, escStopTaken)) PanelKeyRow(key, Shift);
+  if (!TransportKeyRow(key, Shift, escStopTaken, listShown)) PanelKeyRow(key, Shift, listShown);
 }
 
 void KeyboardSink::FocusPicture1() {
-  if (main_.isVisible()) main_.LyricArea.Picture1->setFocus();
+  if (main_.isVisible()) main_.LyricArea.FocusSink();
 }
 
 void KeyboardSink::Picture1_GotFocus() {

@@ -47,8 +47,8 @@ void TurnPdfPage(int step) {
 
 }  // namespace
 
-void KeyMapRows::DigitKeyRow(int digit, int shift) {
-  if (main_.SongList.ListShown() || Ui().ChannelDetailWidth != 0) return;
+void KeyMapRows::DigitKeyRow(int digit, int shift, bool listShown) {
+  if (listShown || Ui().ChannelDetailWidth != 0) return;
   LocatorState& s = Locators();
   const auto setEndLocator = [this, &s, digit] {
     s.EndLocator = static_cast<uint8_t>(digit);
@@ -92,7 +92,7 @@ void KeyMapRows::DigitKeyRow(int digit, int shift) {
   }
 }
 
-bool KeyMapRows::PanelKeyRow(int key, int shift) {
+bool KeyMapRows::PanelKeyRow(int key, int shift, bool listShown) {
   // The window keys with Ctrl work whatever the list.
   if (shift == kCtrl && key == 'K') {
     main_.Audience.ToggleKarMonitor();
@@ -106,7 +106,7 @@ bool KeyMapRows::PanelKeyRow(int key, int shift) {
     if (Ui().KarMonitorOpen) main_.Browse().PopChdBarMon_Click();
     return true;
   }
-  if (main_.SongList.ListShown()) return false;
+  if (listShown) return false;
   const bool mixerKeys = KeyCommands().MixerKeysMode;
   switch (key) {
     case 'A':

@@ -51,8 +51,7 @@ constexpr int32_t kSongVolumeStep = 2;
 
 }  // namespace
 
-bool KeyMapRows::TransportKeyRow(int key, int shift, bool escStopTaken) {
-  const bool listShown = main_.SongList.ListShown();
+bool KeyMapRows::TransportKeyRow(int key, int shift, bool escStopTaken, bool listShown) {
   const bool mixerKeys = KeyCommands().MixerKeysMode;
   const bool searchShown = main_.SongList.SearchShown();
   // Ctrl+F over the search panel and Space in the lyric editor stay theirs.
@@ -65,11 +64,11 @@ bool KeyMapRows::TransportKeyRow(int key, int shift, bool escStopTaken) {
     case 13:
       if (!listShown) RunCommand(CommandName::Next);
       return true;
-    case 27: EscKeyRow(escStopTaken); return true;
-    case 32: SpaceKeyRow(); return true;
+    case 27: EscKeyRow(escStopTaken, listShown); return true;
+    case 32: SpaceKeyRow(listShown); return true;
     case 33:
-    case 34: PageKeyRow(key, shift); return true;
-    case 35: EndKeyRow(); return true;
+    case 34: PageKeyRow(key, shift, listShown); return true;
+    case 35: EndKeyRow(listShown); return true;
     case 45:
       if (listShown) AddSongToF10("", 0, "");
       return true;
@@ -82,8 +81,8 @@ bool KeyMapRows::TransportKeyRow(int key, int shift, bool escStopTaken) {
         main_.Notify.ShowNotification(QStringLiteral("EXIT LOOP"));
       }
       return true;
-    case 107: case 187: PlusMinusKeyRow(true, shift); return true;
-    case 109: case 189: PlusMinusKeyRow(false, shift); return true;
+    case 107: case 187: PlusMinusKeyRow(true, shift, listShown); return true;
+    case 109: case 189: PlusMinusKeyRow(false, shift, listShown); return true;
     // While the drummer shows, the key left of 1 (192) and the backslash key (220) start and
     // stop it.
     case 192:
@@ -113,7 +112,7 @@ bool KeyMapRows::TransportKeyRow(int key, int shift, bool escStopTaken) {
         SaveSongSettingsKey();
       } else if (shift <= kShift && !listShown) {
         // Shift: nothing follows the current song, as End, before the fade.
-        if (shift == kShift) EndKeyRow();
+        if (shift == kShift) EndKeyRow(listShown);
         RunCommand(CommandName::Fade);
       }
       return true;
@@ -192,9 +191,9 @@ bool KeyMapRows::TransportKeyRow(int key, int shift, bool escStopTaken) {
   return false;
 }
 
-void KeyMapRows::EscKeyRow(bool escStopTaken) {
+void KeyMapRows::EscKeyRow(bool escStopTaken, bool listShown) {
   if (main_.SongList.CloseSearch()) return;
-  if (main_.SongList.ListShown()) {
+  if (listShown) {
     if (!Ui().SongListLocked) {
       main_.SongList.SetListFrameVisible(false);
       main_.Keys.FocusPicture1();
@@ -207,8 +206,8 @@ void KeyMapRows::EscKeyRow(bool escStopTaken) {
   if (!escStopTaken) EscStopStep(false);
 }
 
-void KeyMapRows::SpaceKeyRow() {
-  if (main_.SongList.ListShown()) {
+void KeyMapRows::SpaceKeyRow(bool listShown) {
+  if (listShown) {
     if (main_.SongList.SearchShown() || Ui().CrossfadeRunning) return;
     if (!Ui().SongListLocked) main_.SongList.SetListFrameVisible(false);
     main_.Road.PrenotaSong(false, false);
@@ -229,8 +228,8 @@ void KeyMapRows::SpaceKeyRow() {
   }
 }
 
-void KeyMapRows::EndKeyRow() {
-  if (main_.SongList.ListShown()) return;
+void KeyMapRows::EndKeyRow(bool listShown) {
+  if (listShown) return;
   RunCommand(CommandName::StopAfterCurrent);
   emit midi::Events().CaptionChanged(midi::Caption::Key2, "-");
   main_.SongTitles.LabelType[1]->setText(QStringLiteral("-"));
@@ -238,8 +237,8 @@ void KeyMapRows::EndKeyRow() {
   main_.LocatorRows.RefreshSecondLocatorRow();
 }
 
-void KeyMapRows::PageKeyRow(int key, int shift) {
-  if (main_.SongList.ListShown()) return;
+void KeyMapRows::PageKeyRow(int key, int shift, bool listShown) {
+  if (listShown) return;
   const bool up = key == kPageUp;
   if (shift == kShift) {
     // The digital piano's COMBIs take the key while it shows.
@@ -291,8 +290,7 @@ void KeyMapRows::PageKeyRow(int key, int shift) {
   RunCommand(CommandName::Tempo, up ? 1 : -1);
 }
 
-void KeyMapRows::PlusMinusKeyRow(bool plus, int shift) {
-  const bool listShown = main_.SongList.ListShown();
+void KeyMapRows::PlusMinusKeyRow(bool plus, int shift, bool listShown) {
   if (shift == kAlt) {
     if (plus) main_.LowerArea.Editor().LocInc_MouseDown(0);
     else main_.LowerArea.Editor().LocDec_MouseDown(0);

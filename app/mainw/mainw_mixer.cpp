@@ -1,23 +1,19 @@
-// What the mixer asks of the window: the keyboard back, the channel and device menus, the sound
+// What the mixer asks of the window: the keyboard back, the channel menu, the sound
 // families of the channel editor, the raised mixer's place, the queued locator's blink, the
 // pause around a re-alignment and the synth settings.
-#include <QFrame>
 #include <QMenu>
 
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
 #include "app/mainw/menu_menu_w.h"
-#include "controls/form_line.h"
-#include "controls/kaw_button.h"
 #include "core/commands.h"
 #include "midi/view/channel_detail_interface.h"
-#include "platform/forms/forms.h"
 
 namespace tb {
 
 void WindowWiring::ConnectMixer() {
   main_.Mixer.Connect();
-  QObject::connect(&main_.Mixer, &MixerPanel::KeyboardBack, &main_, [this] { main_.Keys.FocusPicture1(); });
+  QObject::connect(&main_.Mixer, &MixerPanel::KeyboardBack, &main_, keysBack_);
   QObject::connect(&main_.Mixer, &MixerPanel::PauseResumeRequested, &main_, [] { RunCommand(CommandName::PauseResume); });
   QObject::connect(&main_.Mixer, &MixerPanel::SynthSettingsRequested, &main_.LowerArea, &LowerAreaPanels::ShowSynthSettings);
   // The channel menu beside the name, its details (the channel editor) the default. Its
@@ -27,18 +23,7 @@ void WindowWiring::ConnectMixer() {
     menu->setDefaultAction(main_.Menus().Item("PopDettagli"));
     MenuHolder::Popup(menu, &main_, at.x(), at.y());
   });
-  // Item n names device n - 1: the device menu's own choice routes the channel.
-  QObject::connect(&main_.Mixer, &MixerPanel::DeviceChosen, &main_, [this](int device) { main_.Browse().DeviceNo_Click(device); });
-  QObject::connect(&main_.Mixer, &MixerPanel::RaiseToggled, &main_, [this] {
-    const int sT = main_.StatusBar.Top(), sH = main_.StatusBar.Height(), H = main_.height();
-    const int b = main_.Mixer.CmdFrameMixerMove->y();  // pixels inside the frame
-    if (main_.Mixer.MixerRaised) {
-      main_.FrameMixer->setGeometry(main_.FrameMixer->x(), sT + sH - b, main_.FrameMixer->width(), b + H + sH);
-    } else {
-      main_.FrameMixer->setGeometry(main_.FrameMixer->x(), sT, main_.FrameMixer->width(), H);
-    }
-    main_.Line1[1]->setY2(forms::ToTwips(main_.FrameMixer->height()));
-  });
+  QObject::connect(&main_.Mixer, &MixerPanel::RaiseToggled, &main_, [this] { main_.Layout.PlaceMixerFrame(); });
   QObject::connect(&main_.Mixer, &MixerPanel::QueuedLocatorBlinks, &main_, [this](int locator) { main_.LocatorRows.BlinkLocator(locator); });
 
   QObject::connect(&main_.Mixer, &MixerPanel::ChannelDetailMade, &main_, [this](ChannelDetailInterface* panel) {

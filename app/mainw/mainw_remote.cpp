@@ -81,7 +81,7 @@ double SongLengthMs() {
 
 }  // namespace
 
-MainwRemote::MainwRemote(Mainw& main) : main_(main) {
+MainwRemote::MainwRemote(Mainw& main, SongListPanel& list) : main_(main), list_(list) {
   midi::MidiEvents& ev = midi::Events();
   connect(&ev, &midi::MidiEvents::CheckInitSongWebMonitorRequested, this, [this](int kind) {
     if (window_) window_->CheckInitSongWebMonitor(kind);
@@ -112,14 +112,14 @@ void MainwRemote::Show() {
   window_->raise();
 }
 
-void MainwRemote::OpenSongList(int n) { main_.SongList.OpenSongList(static_cast<uint8_t>(n)); }
+void MainwRemote::OpenSongList(int n) { list_.OpenSongList(static_cast<uint8_t>(n)); }
 
 remote::RemoteSongList MainwRemote::ShowSongList(int n) {
   OpenSongList(n);
   remote::RemoteSongList list;
   const SongGridModel& grid = FilesGrid();
   list.gridVisible = grid.Visible();
-  list.name = Text(main_.SongList.LabelSongListName);
+  list.name = list_.ListName().toStdString();
   list.total = static_cast<size_t>(std::max(CountListedFiles(), 0));
   const GridEntryArray& entries = SongLists().GridEntries;
   for (int32_t c = 0; c < grid.Cols(); ++c) {
@@ -139,7 +139,7 @@ std::vector<std::string> MainwRemote::SongListNames() {
 void MainwRemote::SelectRemoteSong(long i, int mode) {
   SongGridModel& grid = FilesGrid();
   const int32_t rows = grid.Rows();
-  if (!main_.SongList.ListShown() || rows <= 0 || i < 0) return;
+  if (!list_.ListShown() || rows <= 0 || i < 0) return;
   const auto column = static_cast<int32_t>(i / rows);
   const auto row = static_cast<int32_t>(i % rows);
   if (column >= grid.Cols()) return;
@@ -150,7 +150,7 @@ void MainwRemote::SelectRemoteSong(long i, int mode) {
     main_.Road.loadFromList();
     return;
   }
-  if (!Ui().SongListLocked) main_.SongList.HideListFrame();
+  if (!Ui().SongListLocked) list_.HideListFrame();
   main_.Road.PrenotaSong(false, false);
   CheckKaraokeAreaFits();
 }
@@ -163,7 +163,7 @@ void MainwRemote::PrepareRemoteValues(remote::RemoteValues& v) {
   v.total = totalTime_;
   v.countdown = Text(main_.TimeLine.LabelCountDown);
   v.logoShown = main_.LyricArea.ImageLogo->isVisible();
-  v.songListVisible = main_.SongList.ListShown();
+  v.songListVisible = list_.ListShown();
   v.songListNumber = SongLists().CurrentSlot;
   const remote::RemoteLyricsNow now = remote::ReadRemoteLyrics(Settings().AudioVol);
   v.volume = std::to_string(now.volume);
@@ -279,8 +279,6 @@ bool MainwRemote::MarkWebReport() {
   return main_.Browse().MarkWebReport();
 }
 
-void MainwRemote::FocusMainWindow() {
-  if (main_.isVisible()) main_.LyricArea.Picture1->setFocus();
-}
+void MainwRemote::FocusMainWindow() { main_.Keys.FocusPicture1(); }
 
 }  // namespace tb

@@ -9,15 +9,16 @@
 namespace tb {
 
 class Mainw;
+class SongListPanel;
 
 // The main window's side of the remote control window: what the phones and the web monitor
 // read of the player, the commands they give it, and the window itself, opened from the
 // Tools menu and the status bar's web monitor button. The players' announcements reach the
-// window through the engines' events.
+// window through the engines' events. The phones' list pages are those of the song list.
 class MainwRemote : public QObject, public TcpWHost {
   Q_OBJECT
  public:
-  explicit MainwRemote(Mainw& main);
+  MainwRemote(Mainw& main, SongListPanel& list);
   ~MainwRemote() override;
 
   // Loads the window, or shows it again when it runs in the background.
@@ -48,6 +49,7 @@ class MainwRemote : public QObject, public TcpWHost {
 
  private:
   Mainw& main_;
+  SongListPanel& list_;
   QPointer<TcpW> window_;
   // The lyric values keep what they were while a song without lyrics plays.
   std::string line_, nextLine_, sung_;

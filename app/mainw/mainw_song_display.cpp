@@ -54,9 +54,7 @@ void WindowWiring::ConnectSongDisplay() {
   QObject::connect(&ev, &songs::SongsEvents::StandTextShown, &main_, [this](songs::Stand stand, const songs::StandText& look) {
     if (stand != songs::Stand::MainWindow) return;
     // The box fills the lyric area beside the mixer.
-    const int left = Ui().FrameMixerVisible ? 251 : 0;
-    const int top = main_.StatusBar.Height();
-    main_.Stand.ShowText(look, {left, top, main_.width() - left, main_.height() - main_.FrameBottom->height() - top});
+    main_.Stand.ShowText(look, main_.Layout.AreaBetweenBars(Ui().FrameMixerVisible ? 251 : 0));
   });
   // Every stop and every new song take the stand away, and its auto-scroll with it.
   QObject::connect(&mev, &midi::MidiEvents::HideMusicStandRequested, &main_, [this] {

@@ -15,7 +15,7 @@ void WindowWiring::CreateSongEditor() {
   hooks.performanceView = [this] { main_.Browse().PopPerformanceView_Click(); };
   hooks.fastForward = [] { RunCommand(CommandName::FastForward); };
   hooks.rewind = [] { RunCommand(CommandName::Rewind); };
-  hooks.focusMainKeys = [this] { main_.Keys.FocusPicture1(); };
+  hooks.focusMainKeys = keysBack_;
   hooks.songTitle = [this] { return main_.SongTitles.Title(); };
   hooks.toggleChannel = [this](int channel) { main_.Mixer.MuteAndSelectChannel(int16_t(channel)); };
   hooks.pauseResume = [] { RunCommand(CommandName::PauseResume); };
@@ -26,7 +26,7 @@ void WindowWiring::CreateSongEditor() {
   hooks.logoShown = [this](bool shown) { main_.LyricArea.ShowLogo(shown); };
   hooks.openSyncEditor = [this] { main_.Browse().PopSyncrotext_Click(); };
   hooks.stripVoiceMenu = [this](int channel) {
-    main_.Mixer.SelectedChannel = uint8_t(channel);
+    main_.Mixer.SelectChannel(channel);
     MenuHolder::Popup(main_.Menus().Menu("PopVoiceListShort"), &main_, std::nullopt, std::nullopt);
   };
   hooks.instrumentChooser = [this](int channel, QPoint at, bool above) { main_.LowerArea.OpenInstrumentChooser(channel, at, above); };

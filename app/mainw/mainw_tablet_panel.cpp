@@ -19,7 +19,7 @@ void WindowWiring::ConnectTabletPanel() {
 // Whatever a tablet button did, the keyboard goes back to the window and a self-hiding
 // panel waits its three seconds again.
 void WindowWiring::TabletButtonDone() {
-  main_.Keys.FocusPicture1();
+  keysBack_();
   if (Settings().hideT) main_.Notify.TimerNotify.setInterval(3000);
 }
 

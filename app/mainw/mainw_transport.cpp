@@ -16,7 +16,7 @@ namespace tb {
 
 void WindowWiring::CreateTransportRow() {
   main_.Transport.Create(main_.FrameBottom, &main_, main_.PreAscolto1, main_.SongList.FrameList);
-  QObject::connect(&main_.Transport, &TransportPanel::KeyboardReturned, &main_, [this] { main_.Keys.FocusPicture1(); });
+  QObject::connect(&main_.Transport, &TransportPanel::KeyboardReturned, &main_, keysBack_);
   QObject::connect(&main_.Transport, &TransportPanel::MidiRecorderRequested, &main_,
                    [this] { main_.Browse().RunBrowseCommand("PopMidiRecorder"); });
   QObject::connect(&main_.Transport, &TransportPanel::RecorderCreated, &main_, [this] {

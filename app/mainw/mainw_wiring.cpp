@@ -33,6 +33,8 @@ namespace tb {
 
 using namespace look;
 
+WindowWiring::WindowWiring(Mainw& main) : main_(main), keysBack_([this] { main_.Keys.FocusPicture1(); }) {}
+
 WindowWiring::~WindowWiring() { SetMainBarsToggle(nullptr); }
 
 void WindowWiring::CreateSubtitlesAndSizeSwitch() {
@@ -84,9 +86,9 @@ void WindowWiring::CreateSongList() {
   main_.PreAscolto1 = MakePanel(&main_, {0, 465, 420, 60});
   main_.ctrVudurUziduzu1 = new CtrVudurUziduzu(&main_);
   main_.ctrVudurUziduzu1->hide();
-  main_.LowerArea.Create(&main_, {[this]() -> SoundMenuView& { return main_.Browse(); }, [this] { main_.Keys.FocusPicture1(); },
+  main_.LowerArea.Create(&main_, {[this]() -> SoundMenuView& { return main_.Browse(); }, keysBack_,
                                   [this] { main_.Mixer.ShowSynthSends(); },
-                                  [this](int channel) { main_.Mixer.SelectedChannel = uint8_t(channel); }});
+                                  [this](int channel) { main_.Mixer.SelectChannel(channel); }});
   CreateDjPanel();
   main_.LyricArea.CreateSecondTrackFrame(&main_);
   main_.Drops.CreateBookingFrame();
@@ -133,7 +135,7 @@ void WindowWiring::CreateNotices() {
   main_.Notices.Create(&main_, main_.StatusBar.ImageStdNotify);
 
   // The small marks, the centre of the window and the focus holder, in front of the panels.
-  main_.Performance.Create(&main_, [this] { main_.Keys.FocusPicture1(); }, [this] { return main_.LyricArea.LogoShown(); });
+  main_.Performance.Create(&main_, keysBack_, [this] { return main_.LyricArea.LogoShown(); });
   QObject::connect(&main_.Performance, &PerformanceViewPanel::MainMenuRequested, &main_, &Mainw::MainMenuRequested);
   main_.ShapeCsin = MakeFrame(&main_, {1008, 60, 8, 8}, 0x00C0FF);
   main_.ShapeCsin->hide();

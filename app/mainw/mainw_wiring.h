@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 namespace tb {
 
@@ -9,7 +10,7 @@ class Mainw;
 // asks of the window, and the engines' events tied to the window's controls.
 class WindowWiring {
  public:
-  explicit WindowWiring(Mainw& main) : main_(main) {}
+  explicit WindowWiring(Mainw& main);
   // In the constructor's order (app/mainw/mainw_wiring.cpp and the units of each panel).
   void CreateWindowPanels();
   void CreateSongList();
@@ -48,6 +49,8 @@ class WindowWiring {
   void ConnectPerformanceView();
   void ConnectWebVideo();
   Mainw& main_;
+  // The keyboard back to the window's sink, as the panels are given it at their making.
+  const std::function<void()> keysBack_;
 };
 
 }  // namespace tb

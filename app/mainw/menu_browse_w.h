@@ -118,10 +118,6 @@ class BrowseW : public MenuHolder, public SoundMenuView {
   // The panel of a running MIDI recording, made at the first recording.
   MidiRecordingCtl* MidiRecordingCtl1 = nullptr;
 
-  // The MIDI output device of the selected channel: 0 the default, n port n - 1
-  // (app/mainw/menu_channels.cpp).
-  void DeviceNo_Click(int Index);
-
   // The database menu (app/mainw/menu_database.cpp).
   void popDBGold_Click();
   void popDB_Prepare();

@@ -29,9 +29,7 @@ void ToggleCloneMonitor(Mainw& main, BrowseW& menus) {
   }
   cloneWindow = new CloneMonitor({[&main] { return static_cast<QWidget*>(&main); },
                                   [&main] { return static_cast<QWidget*>(main.Audience.KarMonitorWindow.get()); },
-                                  [&main] {
-                                    if (main.isVisible()) main.LyricArea.Picture1->setFocus();
-                                  },
+                                  [&main] { main.Keys.FocusPicture1(); },
                                   [tick] { tick(false); }});
   cloneWindow->setAttribute(Qt::WA_DeleteOnClose);
   cloneWindow->show();

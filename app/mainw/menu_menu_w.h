@@ -93,14 +93,10 @@ class MenuW : public MenuHolder {
   void popAutoScrollSpeed_Click(int Index);
   void PopYouTube_Click(int Index);
 
-  // The channel menus (app/mainw/menu_channels.cpp), on Mainw::Mixer.SelectedChannel.
-  void PopVoiceList_Click();  // as the menu opens
-  void popLockChann_Click(int Index);
-  void PopSuoundBankInfo_Click();
-  void popChOut_Click(int Index);
-  void popNotTranspose_Click();
-  void PopMultiTrackOut_Click();  // as the menu opens
-  void PopMultiTrackDevice_Click(int Index);
+  // The channel menus (app/mainw/menu_channels.cpp), which the mixer runs on its selected
+  // channel; these two dress a menu as it opens.
+  void PopVoiceList_Click();
+  void PopMultiTrackOut_Click();
   // The output-channel menu sets the channel's output channel, or chooses the channel.
   static constexpr int kSetOutputChannel = 0, kChooseChannel = -1;
   int ChannelOutMenuMode = kSetOutputChannel;

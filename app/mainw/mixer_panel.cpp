@@ -15,6 +15,7 @@
 #include "app/mainw/mixer_label.h"
 #include "app/mainw/window_look.h"
 #include "audio/audio_song_state.h"
+#include "audio/multitrack.h"
 #include "audio/player_levels.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
@@ -218,8 +219,8 @@ void MixerPanel::DevOut_MouseDown(int16_t Index) {
   DevOut[Index]->TakeClick();
   const int choice = popUpChoice_(items, std::vector<bool>(size_t(items.size()), true));
   if (choice < 1 || choice > items.size()) return;
-  // Item n names device n - 1: the device menu's own choice routes the channel.
-  emit DeviceChosen(choice - 1);
+  // Item n names device n - 1, as the device menu's items do.
+  RouteSelectedChannelToDevice(choice - 1);
 }
 
 void MixerPanel::ChVol_MouseDown(int16_t Index) {
@@ -298,6 +299,55 @@ bool MixerPanel::ToggleVoiceBankNumbers() {
 
 void MixerPanel::SwitchSelectedChannel() { SwitchChannel(SelectedChannel); }
 
+void MixerPanel::SelectChannel(int channel) { SelectedChannel = uint8_t(channel); }
+
+MixerPanel::ChannelMenuMarks MixerPanel::SelectedChannelMarks() const {
+  const uint8_t ch = SelectedChannel;
+  const bool noTranspose = AudioState().MultitrackLoaded ? MultitrackTrack()[size_t(ch - 1)].TrackNoTranspose
+                                                         : Channels().ChannelState[ch].NoTranspose;
+  return {ch, Ui().ChannelLocked[ch], noTranspose, VoiceBankNumbersShown};
+}
+
+void MixerPanel::ToggleSelectedChannelLock() {
+  auto& locked = Ui().ChannelLocked[SelectedChannel];
+  locked = !locked;
+  ShowAllChannelMutes();
+}
+
+void MixerPanel::UnlockAllChannels() {
+  for (int ch = 1; ch <= 16; ++ch) Ui().ChannelLocked[size_t(ch)] = false;
+  ShowAllChannelMutes();
+}
+
+void MixerPanel::SetSelectedChannelOutput(int output) {
+  SetChannelOutput(SelectedChannel, uint8_t(output == 0 ? SelectedChannel : output));
+}
+
+void MixerPanel::ToggleSelectedChannelNoTranspose() {
+  const uint8_t ch = SelectedChannel;
+  if (ch < 1 || ch > 16) return;
+  if (AudioState().MultitrackLoaded) {
+    bool& keep = MultitrackTrack()[size_t(ch - 1)].TrackNoTranspose;
+    keep = !keep;
+    ApplyAudioTranspose();
+    return;
+  }
+  ToggleNoTranspose(ch);
+}
+
+void MixerPanel::SetSelectedTrackOutput(int output) {
+  const uint8_t track = SelectedChannel;
+  if (track < 1 || track > 16 || output < 0 || output > 3) return;
+  MultitrackTrack()[size_t(track - 1)].TrackOutput = uint8_t(output);
+  ApplyTrackOutputs(false);
+  RefreshDeviceOutLabels();
+}
+
+void MixerPanel::RouteSelectedChannelToDevice(int device) {
+  SetChannelPort(SelectedChannel, uint8_t(device == 0 ? Settings().MidiDevice0ForFirstDefaultWindow : device - 1));
+  RefreshDeviceOutLabels();
+}
+
 void MixerPanel::KeepMicrophone() {
   if (vbkMic->Value() == 1) SetBookedMelodyMute(true);
 }
@@ -311,6 +361,15 @@ void MixerPanel::CmdFrameMixerMove_Click() {
   MixerRaised = !MixerRaised;
   emit RaiseToggled();
   emit KeyboardBack();
+}
+
+void MixerPanel::PlaceFrame(int statusTop, int statusHeight, int windowHeight) {
+  const int b = CmdFrameMixerMove->y();  // pixels inside the frame
+  if (MixerRaised) {
+    mixer_->setGeometry(mixer_->x(), statusTop + statusHeight - b, mixer_->width(), b + windowHeight + statusHeight);
+  } else {
+    mixer_->setGeometry(mixer_->x(), statusTop, mixer_->width(), windowHeight);
+  }
 }
 
 QString MixerPanel::AssegnaSuono(int32_t& i) {

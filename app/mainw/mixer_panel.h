@@ -62,6 +62,9 @@ class MixerPanel : public QObject {
   // The mixer frame shown or hidden, the channel-keys mode ended (the X key and the mixer button).
   void ToggleMixerFrame();
   void CmdFrameMixerMove_Click();
+  // The frame raised over the status bar (statusTop, statusHeight), or down at its top, as
+  // MixerRaised says; windowHeight: the window's.
+  void PlaceFrame(int statusTop, int statusHeight, int windowHeight);
   // Channel i's voice text, written into PCNG(i) when it differs.
   QString AssegnaSuono(int32_t& i);
   // The melody channel's mute, the first track's in a multitrack.
@@ -99,6 +102,24 @@ class MixerPanel : public QObject {
   uint8_t SelectedChannel = 1;  // the channel the detail panel and the channel menus act on
   bool VoiceBankNumbersShown = false;  // the voice names carry "(program,MSB,LSB)"
   bool ToggleVoiceBankNumbers();      // the new state
+
+  // What the channel menus do to SelectedChannel (with a multitrack song, its track), which a
+  // strip, the song editor or the menus choose; and the marks the menus show as they open.
+  void SelectChannel(int channel);
+  struct ChannelMenuMarks {
+    int channel = 1;
+    bool locked = false, noTranspose = false, voiceBankNumbers = false;
+  };
+  ChannelMenuMarks SelectedChannelMarks() const;
+  void ToggleSelectedChannelLock();
+  void UnlockAllChannels();
+  // output 0: the channel's own number.
+  void SetSelectedChannelOutput(int output);
+  void ToggleSelectedChannelNoTranspose();
+  // One of the four audio outputs, 0 to 3, for the selected track.
+  void SetSelectedTrackOutput(int output);
+  // device 0: the default device; n: port n - 1.
+  void RouteSelectedChannelToDevice(int device);
 
   // The channel editor beside the mixer (app/mainw/mixer_channel_detail.cpp), opened on
   // SelectedChannel at its first page, or on one of its pages (the public member that brings
@@ -199,9 +220,7 @@ class MixerPanel : public QObject {
   void KeyboardBack();
   // The channel menu beside a voice label, at that place of the window.
   void VoiceMenuRequested(const QPoint& at);
-  // The output device chosen for SelectedChannel, 0 the default.
-  void DeviceChosen(int device);
-  // MixerRaised changed: the mixer frame to its raised or its normal place.
+  // MixerRaised changed: the window places the frame again (PlaceFrame).
   void RaiseToggled();
   // The locator button that waits for its jump, from 1, blinks on the tick.
   void QueuedLocatorBlinks(int locator);

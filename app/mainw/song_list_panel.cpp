@@ -393,6 +393,8 @@ bool SongListPanel::ListShown() const { return FrameList && FrameList->isVisible
 
 QSize SongListPanel::ListSize() const { return FrameList->size(); }
 
+QString SongListPanel::ListName() const { return LabelSongListName->text(); }
+
 void SongListPanel::HideListFrame() { FrameList->hide(); }
 
 void SongListPanel::ClearTypedText() {

@@ -128,6 +128,7 @@ class SongListPanel : public QObject {
   int ShowExplorerAbove(int bottomTop);
   void RaiseExplorer();
   QSize ListSize() const;
+  QString ListName() const;  // as the bottom panel shows it
   QFrame* FrameList = nullptr;
   QTableView* MSfilesgrid = nullptr;
   // The search panel, made hidden at its first need; SearchCtl is null before. The layout's

@@ -42,7 +42,8 @@ void WindowLayout::Form_Resize() {
   if (s.jstfscr > sw - 100) s.jstfscr = sw - 100;
   if (s.jstfscr < 1) s.jstfscr = 1;
   main_.Performance.PlaceIndicator(s.jstfscr);
-  BackgroundHeightReduction = bottom->height() - main_.StatusBar.Height();
+  const int statusHeight = status_.Height();
+  BackgroundHeightReduction = bottom->height() - statusHeight;
   Ui().PictureAreaHeight = main_.height() - BackgroundHeightReduction;
 
   main_.LyricArea.ResizeKaraokeSurface();
@@ -56,21 +57,20 @@ void WindowLayout::Form_Resize() {
 
   // The title bar's buttons keep their distance from the window's right edge.
   const int32_t outer = main_.OuterFrame.OuterWidthTwips();
-  main_.StatusBar.PlaceTitleButtons(outer);
+  status_.PlaceTitleButtons(outer);
   MoveLeft(main_.ButtonWebMonitor, Twips(outer - 2500));
   main_.BackgroundSongs.PlaceLeftOf(main_.ButtonWebMonitor->x());
-  main_.StatusBar.PlaceSongLabels(main_.MainMenu.RightEdge(), outer);
+  status_.PlaceSongLabels(main_.MainMenu.RightEdge(), outer);
   Lyrics().SlotRedraw[0] = true;
 
   LayoutVideoDllPicture(1);
   const int bottomTop = sh - bottom->height();
   main_.LyricArea.PlaceSecondTrack(bottomTop);
   main_.Drops.PlaceBookingFrame(bottomTop);
-  main_.Stand.FitShown(main_.frameGeometry().width(), bottomTop - main_.StatusBar.Height());
+  main_.Stand.FitShown(main_.frameGeometry().width(), bottomTop - statusHeight);
   main_.setUpdatesEnabled(true);
 
-  // In the bottom band the list's width is the width of one of its columns.
-  if (s.PosSlist == 1 && s.MainCols != 0) s.SlistWidth = ToTwips(main_.SongList.GridWidth()) / s.MainCols;
+  KeepBandListWidth();
   // A chord bar on show keeps its place on the window's lower edge and its cells the window's
   // width; a hidden one is placed when it shows.
   main_.MelodyArea.Move_MelodySheet();
@@ -82,13 +82,13 @@ void WindowLayout::Form_Resize() {
 void WindowLayout::Dim_FINESTRE() {
   const ProgramSettings& s = Settings();
   const int sw = main_.width(), sh = main_.height();
-  const int statusHeight = main_.StatusBar.Height(), bottomHeight = main_.FrameBottom->height();
+  const int statusHeight = status_.Height(), bottomHeight = main_.FrameBottom->height();
 
-  main_.StatusBar.FitWidth(sw);
+  status_.FitWidth(sw);
   main_.Notices.PlaceAtRight(sw);
-  main_.SongList.FitWindow(main_.size(), statusHeight, main_.StatusBar.RowBelow(), bottomHeight);
+  list_.FitWindow(main_.size(), statusHeight, status_.RowBelow(), bottomHeight);
   main_.LyricArea.PlaceLogStrip(s.PosTxtVid, statusHeight, sh - bottomHeight);
-  main_.WebVideo.Place({0, statusHeight, sw, sh - statusHeight - bottomHeight});
+  main_.WebVideo.Place(AreaBetweenBars(0));
 
   // A narrow upright window takes the tablet in two rows and lets the bottom panel start
   // outside its left edge.
@@ -110,12 +110,12 @@ void WindowLayout::DIM_FIxedKarw() {
   MoveTop(main_.PreAscolto1, sh - bottomHeight - main_.PreAscolto1->height());
   main_.ctrVudurUziduzu1->move(sw - main_.ctrVudurUziduzu1->width(), sh - bottomHeight - main_.ctrVudurUziduzu1->height());
   main_.LowerArea.PlaceDjPanel(sw, sh - bottomHeight);
-  SetHeight(main_.FrameMixer, sh - main_.StatusBar.Top() - main_.FrameMixer->y());
+  SetHeight(main_.FrameMixer, sh - status_.Top() - main_.FrameMixer->y());
 
   const int32_t outer = main_.OuterFrame.OuterWidthTwips();
   main_.Line1[0]->setY(0);
   main_.Line1[0]->setX2(outer);
-  main_.StatusBar.StretchLine(outer);
+  status_.StretchLine(outer);
   main_.Line1[1]->setY2(ToTwips(main_.FrameMixer->height()));
 
   main_.Performance.FitWindow(sw, sh);
@@ -128,13 +128,28 @@ void WindowLayout::DIM_FIxedKarw() {
   ApplyKaraokeFontSize();
 }
 
+void WindowLayout::PlaceMixerFrame() {
+  main_.Mixer.PlaceFrame(status_.Top(), status_.Height(), main_.height());
+  main_.Line1[1]->setY2(ToTwips(main_.FrameMixer->height()));
+}
+
 QPoint WindowLayout::PianoPanelPlace() const {
   const int left = main_.FrameMixer->isVisible() ? main_.FrameMixer->width() + Ui().ChannelDetailWidth : 0;
-  return {left, main_.StatusBar.RowBelow()};
+  return {left, status_.RowBelow()};
+}
+
+QRect WindowLayout::AreaBetweenBars(int left) const {
+  const int top = status_.Height();
+  return {left, top, main_.width() - left, main_.height() - main_.FrameBottom->height() - top};
+}
+
+void WindowLayout::KeepBandListWidth() {
+  ProgramSettings& s = Settings();
+  if (s.PosSlist == 1 && s.MainCols != 0) s.SlistWidth = ToTwips(list_.GridWidth()) / s.MainCols;
 }
 
 void WindowLayout::restorefullscreen() {
-  main_.StatusBar.SlideBack(kStatusBarTop);
+  status_.SlideBack(kStatusBarTop);
   const int bottomTop = main_.height() - main_.FrameBottom->height();
   if (main_.FrameBottom->y() != bottomTop) MoveTop(main_.FrameBottom, bottomTop);
   BarsIdleCounter = 0;
@@ -150,7 +165,7 @@ void WindowLayout::AutoHideBars() {
   // 100 quiet ticks in place, 38 ticks sliding 2 pixels each, then out until the mouse moves.
   if (BarsIdleCounter > 274) return;
   if (BarsIdleCounter >= 200) {
-    main_.StatusBar.SlideUp(2);
+    status_.SlideUp(2);
     MoveTop(main_.FrameBottom, main_.FrameBottom->y() + 2);
   }
   BarsIdleCounter = static_cast<int16_t>(BarsIdleCounter + 2);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QPoint>
+#include <QRect>
 
 #include <cstdint>
 
@@ -8,13 +9,17 @@
 namespace tb {
 
 class Mainw;
+class SongListPanel;
+class StatusBarPanel;
 
 // Where the window's panels stand, as it has no layout manager: the whole window after a size
 // change, the song list's layouts, the views along the bottom, the video picture, and the
 // bars that slide away while the mouse rests. The karaoke area moves its lower panels here.
+// The status bar and the song list, which most places start from, are given at its making,
+// before they are made themselves.
 class WindowLayout : public LowerPanels {
  public:
-  explicit WindowLayout(Mainw& main) : main_(main) {}
+  WindowLayout(Mainw& main, StatusBarPanel& status, SongListPanel& list) : main_(main), status_(status), list_(list) {}
 
   // The lower panels beside the mixer, where the karaoke area wants them.
   bool ArrangeLowerPanels(const LowerPanelPlacement& placement) override;
@@ -24,6 +29,8 @@ class WindowLayout : public LowerPanels {
   void Form_Resize();
   void Dim_FINESTRE();
   void DIM_FIxedKarw();
+  // The mixer frame, raised or not, and the line down its right edge.
+  void PlaceMixerFrame();
   // The digital piano's place: beside the mixer (and the channel editor when it shows), or at
   // the left edge without the mixer, under the status bar.
   QPoint PianoPanelPlace() const;
@@ -44,13 +51,20 @@ class WindowLayout : public LowerPanels {
   // Lays the song editor panel along the bottom, full width, and the views above it.
   void PlaceEditControl();
   void HideEditControl();  // the melody area comes back as its mode says
+  // The area between the status bar and the bottom panel, where the web video and the music
+  // stand's text box stand; left: the room kept at its left.
+  QRect AreaBetweenBars(int left) const;
 
   int32_t BackgroundHeightReduction = 0;  // pixels
   int16_t BarsIdleCounter = 0;
 
  private:
+  // In the bottom band the list's width is the width of one of its columns.
+  void KeepBandListWidth();
   QPoint LastCursorPosition{0, 0};
   Mainw& main_;
+  StatusBarPanel& status_;
+  SongListPanel& list_;
 };
 
 }  // namespace tb

@@ -18,8 +18,8 @@ namespace tb {
 
 void WindowLayout::Move_barraAccordi() {
   ChordBarRoom room;
-  room.listShown = main_.SongList.ListShown();
-  if (room.listShown) room.listSize = main_.SongList.ListSize();
+  room.listShown = list_.ListShown();
+  if (room.listShown) room.listSize = list_.ListSize();
   room.mixerShown = main_.FrameMixer && main_.FrameMixer->isVisible();
   room.bottomHeight = main_.FrameBottom ? main_.FrameBottom->height() : 0;
   // The melody bar or the sheet on the bottom bar lifts the chord bar above it.
@@ -53,11 +53,11 @@ void WindowLayout::LayoutVideoDllPicture(int32_t mode) {
     return;
   }
   if (mode != 1) return;
-  const int top = main_.StatusBar.RowBelow();
+  const int top = status_.RowBelow();
   // The picture ends above the bottom bar, or above the media explorer or the song editor
   // laid out along the bottom (both stand on the bar).
   int bottom = main_.FrameBottom->height();
-  if (Ui().MediaExplorerShown) bottom = main_.height() - main_.SongList.Explorer().y();
+  if (Ui().MediaExplorerShown) bottom = main_.height() - list_.Explorer().y();
   if (Ui().SongEditorOpen) bottom = main_.height() - main_.LowerArea.Editor().y();
   main_.Video.PlacePicture(top, main_.width(), main_.height() - top - bottom);
   main_.update();
@@ -69,7 +69,7 @@ void WindowLayout::PlaceEditControl() {
   main_.MelodyArea.ShowMelodyBar(false);
   const QRect editor = main_.LowerArea.ShowEditorOn(main_.FrameBottom->y(), main_.width());
   main_.FrameBottom->raise();
-  if (editor.top() > main_.StatusBar.Height()) {
+  if (editor.top() > status_.Height()) {
     main_.Performance.SetCdgHeight(editor.top());
     DxView1().Resize(main_.width(), static_cast<int>(main_.height() - editor.height() / 1.35));
   }
