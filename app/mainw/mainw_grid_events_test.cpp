@@ -25,6 +25,7 @@
 #include "songs/booking_list_files.h"
 #include "songs/key_level_commands.h"
 #include "songs/media_grid_model.h"
+#include "songs/view/explorer_grid_view.h"
 #include "songs/view/explorer_search_bar.h"
 #include "songs/view/media_explorer_ctl.h"
 #include "testing/file_bytes.h"

@@ -48,12 +48,10 @@ ExplorerF10Pane::ExplorerF10Pane(MediaExplorerCtl& explorer, const MediaExplorer
   Button6->setToolTip("USER folder");
   FileF10->viewport()->installEventFilter(this);
   FileF10->installEventFilter(this);
-  CmdFav = Button(this, "Favorites");
-  CmdAddFav = Button(this, "+");
-  CmdDelFav = Button(this, "-");
-  connect(CmdAddFav, &QPushButton::clicked, this, [this] { CmdAddFav_Click(); });
-  connect(CmdFav, &QPushButton::clicked, this, [this] { CmdFav_Click(); });
-  connect(CmdDelFav, &QPushButton::clicked, this, [this] { CmdDelFav_Click(); });
+  Fav = explorer::FavouriteButtons(this);
+  connect(Fav.CmdAddFav, &QPushButton::clicked, this, [this] { CmdAddFav_Click(); });
+  connect(Fav.CmdFav, &QPushButton::clicked, this, [this] { CmdFav_Click(); });
+  connect(Fav.CmdDelFav, &QPushButton::clicked, this, [this] { CmdDelFav_Click(); });
   connect(TextF10Name, &QLineEdit::textChanged, this,
           [this](const QString& text) { ButtonSaveF10->setToolTip("Save F10List :" + text); });
   connect(TextF10Name, &QLineEdit::returnPressed, this, [this] { explorer_.FOCAL(); });
@@ -68,9 +66,7 @@ ExplorerF10Pane::ExplorerF10Pane(MediaExplorerCtl& explorer, const MediaExplorer
 }
 
 void ExplorerF10Pane::Init() {
-  CmdAddFav->setToolTip("Add to 'Favorites'");
-  CmdDelFav->setToolTip("Remove from 'Favorites'");
-  CmdFav->setToolTip("Favorites");
+  Fav.ShowTips();
 }
 
 void ExplorerF10Pane::LayOut(int width, int height) {
@@ -84,9 +80,7 @@ void ExplorerF10Pane::LayOut(int width, int height) {
   CmdNew->setGeometry(6, h - 58, 60, 24);
   ButtonSaveF10->setGeometry(70, h - 58, 64, 24);
   ButtonDelF10->setGeometry(138, h - 58, 64, 24);
-  CmdFav->setGeometry(70, h - 30, 70, 24);
-  CmdAddFav->setGeometry(144, h - 30, 28, 24);
-  CmdDelFav->setGeometry(174, h - 30, 28, 24);
+  Fav.Place(h);
 }
 
 void ExplorerF10Pane::SetListFont(const QFont& font) { FileF10->setFont(font); }

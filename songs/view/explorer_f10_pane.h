@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "songs/view/explorer_favourites.h"
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -49,7 +51,7 @@ class ExplorerF10Pane : public QFrame {
   QListWidget* FileF10 = nullptr;
   QLabel* LabelF10dir = nullptr;
   QPushButton* ButtonSaveF10 = nullptr;
-  QPushButton *CmdFav = nullptr, *CmdAddFav = nullptr, *CmdDelFav = nullptr;
+  explorer::FavouriteButtons Fav;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

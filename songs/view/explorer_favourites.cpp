@@ -1,8 +1,26 @@
 #include "songs/view/explorer_favourites.h"
 
+#include <QPushButton>
+
 #include "core/dialog_box.h"
+#include "songs/view/explorer_widgets.h"
 
 namespace tb::explorer {
+
+FavouriteButtons::FavouriteButtons(QWidget* pane)
+    : CmdFav(Button(pane, "Favorites")), CmdAddFav(Button(pane, "+")), CmdDelFav(Button(pane, "-")) {}
+
+void FavouriteButtons::ShowTips() const {
+  CmdAddFav->setToolTip("Add to 'Favorites'");
+  CmdDelFav->setToolTip("Remove from 'Favorites'");
+  CmdFav->setToolTip("Favorites");
+}
+
+void FavouriteButtons::Place(int paneHeight) const {
+  CmdFav->setGeometry(70, paneHeight - 30, 70, 24);
+  CmdAddFav->setGeometry(144, paneHeight - 30, 28, 24);
+  CmdDelFav->setGeometry(174, paneHeight - 30, 28, 24);
+}
 
 void PathNotFound(QWidget* parent, const std::string& path) {
   DialogBox().QueryEx(parent, "Path not found / invalid.\r\n'" + path + "'", "Info", DialogBox().OKOnly(), 0, false);

@@ -6,9 +6,19 @@
 
 #include "songs/favourite_paths.h"
 
+class QPushButton;
 class QWidget;
 
 namespace tb::explorer {
+
+// The favourites row at a pane's foot: the menu, add and remove buttons.
+struct FavouriteButtons {
+  FavouriteButtons() = default;
+  explicit FavouriteButtons(QWidget* pane);
+  void ShowTips() const;
+  void Place(int paneHeight) const;
+  QPushButton *CmdFav = nullptr, *CmdAddFav = nullptr, *CmdDelFav = nullptr;
+};
 
 // Pops the favourites menu of the kind up; the choice is in ChosenFavourite when it returns.
 using FavouritesMenu = std::function<void(FavouriteKind kind)>;

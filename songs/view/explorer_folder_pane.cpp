@@ -47,12 +47,10 @@ ExplorerFolderPane::ExplorerFolderPane(MediaExplorerCtl& explorer, const MediaEx
   }
   cmdFont[0]->setToolTip("Font zoom -");
   cmdFont[1]->setToolTip("Font zoom +");
-  CmdFav = Button(this, "Favorites");
-  CmdAddFav = Button(this, "+");
-  CmdDelFav = Button(this, "-");
-  connect(CmdAddFav, &QPushButton::clicked, this, [this] { CmdAddFav_Click(); });
-  connect(CmdFav, &QPushButton::clicked, this, [this] { CmdFav_Click(); });
-  connect(CmdDelFav, &QPushButton::clicked, this, [this] { CmdDelFav_Click(); });
+  Fav = explorer::FavouriteButtons(this);
+  connect(Fav.CmdAddFav, &QPushButton::clicked, this, [this] { CmdAddFav_Click(); });
+  connect(Fav.CmdFav, &QPushButton::clicked, this, [this] { CmdFav_Click(); });
+  connect(Fav.CmdDelFav, &QPushButton::clicked, this, [this] { CmdDelFav_Click(); });
   connect(CmdRefresh, &QPushButton::clicked, this, [this] { CmdRefresh_Click(); });
   connect(Drive1, &QComboBox::activated, this, [this](int) { Dir1_Change(Drive1->currentData().toString().toStdString()); });
   connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
@@ -61,9 +59,7 @@ ExplorerFolderPane::ExplorerFolderPane(MediaExplorerCtl& explorer, const MediaEx
 }
 
 void ExplorerFolderPane::Init() {
-  CmdAddFav->setToolTip("Add to 'Favorites'");
-  CmdDelFav->setToolTip("Remove from 'Favorites'");
-  CmdFav->setToolTip("Favorites");
+  Fav.ShowTips();
   ReadDriveList();
   const TypeBoxes boxes = RestoreTypeFilters(Settings().mediapatt);
   for (int i = 0; i < kTypeBoxCount; ++i) Check_TipoFile[static_cast<size_t>(i)]->setChecked(boxes[static_cast<size_t>(i)]);
@@ -82,9 +78,7 @@ void ExplorerFolderPane::LayOut(int width, int height) {
   cmdFont[0]->setGeometry(pane - 70, 1, 32, 20);
   cmdFont[1]->setGeometry(pane - 36, 1, 32, 20);
   CmdRefresh->setGeometry(6, h - 30, 60, 24);
-  CmdFav->setGeometry(70, h - 30, 70, 24);
-  CmdAddFav->setGeometry(144, h - 30, 28, 24);
-  CmdDelFav->setGeometry(174, h - 30, 28, 24);
+  Fav.Place(h);
 }
 
 // ---- drives, folders and type boxes ----

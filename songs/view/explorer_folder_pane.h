@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "songs/view/explorer_favourites.h"
+
 #include "songs/media_grid_model.h"
 
 class QCheckBox;
@@ -52,7 +54,7 @@ class ExplorerFolderPane : public QFrame {
   QComboBox* Drive1 = nullptr;
   QListWidget* Dir1 = nullptr;
   std::array<QCheckBox*, kTypeBoxCount> Check_TipoFile{};
-  QPushButton *CmdFav = nullptr, *CmdAddFav = nullptr, *CmdDelFav = nullptr;
+  explorer::FavouriteButtons Fav;
 
  private:
   void ReadDriveList();

@@ -1,16 +1,6 @@
 #include "songs/view/media_explorer_ctl.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QFrame>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QScrollBar>
-#include <QTableView>
 
 #include <algorithm>
 
@@ -23,6 +13,7 @@
 #include "songs/view/explorer_action_bar.h"
 #include "songs/view/explorer_f10_pane.h"
 #include "songs/view/explorer_folder_pane.h"
+#include "songs/view/explorer_grid_view.h"
 #include "songs/view/explorer_search_bar.h"
 #include "songs/view/explorer_widgets.h"
 #include "video/video_windows.h"
@@ -31,27 +22,7 @@ namespace tb {
 namespace {
 
 constexpr int kBottomHeight = 30;
-constexpr int kWheelLines = 5;
 constexpr int kSplitterWidth = 4;
-
-// The grid opens its cell editors by itself only in the key shift and note columns, and there
-// only for a click or a printable character; the title is edited by a rename alone.
-class MediaGridView : public QTableView {
- public:
-  using QTableView::QTableView;
-
- protected:
-  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
-    if (trigger == AllEditTriggers) return QTableView::edit(index, trigger, event);
-    if (index.column() != 2 && index.column() != 3) return false;
-    if (trigger == AnyKeyPressed) {
-      const QString text = static_cast<QKeyEvent*>(event)->text();
-      const char16_t c = text.size() == 1 ? text.front().unicode() : 0;
-      if (!((c >= 33 && c <= 57) || (c >= 65 && c <= 90) || (c >= 97 && c <= 122))) return false;
-    }
-    return QTableView::edit(index, trigger, event);
-  }
-};
 
 }  // namespace
 
@@ -70,21 +41,15 @@ MediaExplorerCtl::MediaExplorerCtl(MediaExplorerHooks hooks, QWidget* parent)
   f10Files_ = new ExplorerF10Pane(*this, hooks_);
   searchBar_ = new ExplorerSearchBar(*this);
 
-  Flex_Media = new MediaGridView(this);
-  Flex_Media->setModel(&grid_);
-  Flex_Media->setSelectionMode(QAbstractItemView::SingleSelection);
-  Flex_Media->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+  Flex_Media = new ExplorerGridView(grid_, this);
   grid_.SetCellCommit([this](int row, int col, const std::string& text) {
     SetCurrentRow(row);
     CommitCell(col, text);
   });
-  Flex_Media->verticalHeader()->hide();
-  Flex_Media->verticalHeader()->setDefaultSectionSize(20);
-  Flex_Media->horizontalHeader()->setStretchLastSection(true);
   Flex_Media->installEventFilter(this);
   Flex_Media->viewport()->installEventFilter(this);
   Flex_Media->horizontalHeader()->viewport()->installEventFilter(this);
-  ShowHeaderColour();
+  Flex_Media->ShowHeaderColour(false);
   PictureExplorerScroll = new QWidget(this);
   PictureExplorerScroll->setObjectName("PictureExplorerScroll");
   PictureExplorerScroll->setAttribute(Qt::WA_StyledBackground);
@@ -126,31 +91,13 @@ void MediaExplorerCtl::FocusMoved(QWidget* old, QWidget* now) {
   const bool cellEditor = now && Flex_Media->viewport()->isAncestorOf(now);
   Ui().ExplorerTextFocus = searchBar_->IsSearchBox(now) || f10Files_->IsNameBox(now) || cellEditor;
   searchBar_->FollowFocus(now);
-  // Without the focus the cursor cell stays visible in light grey, its text black to be read.
-  if (now == Flex_Media) SetSelectionColour(SystemHighlight());
-  else if (old == Flex_Media) SetSelectionColour(QColor(0xDC, 0xDC, 0xDD), Qt::black);
+  if (now == Flex_Media) Flex_Media->ShowCursorFocused();
+  else if (old == Flex_Media) Flex_Media->ShowCursorUnfocused();
 }
 
-QColor MediaExplorerCtl::SystemHighlight() { return QApplication::palette().color(QPalette::Active, QPalette::Highlight); }
+int MediaExplorerCtl::CurrentRow() const { return Flex_Media->CurrentRow(); }
 
-void MediaExplorerCtl::SetSelectionColour(const QColor& colour, std::optional<QColor> text) {
-  QPalette p = Flex_Media->palette();
-  p.setColor(QPalette::Highlight, colour);
-  p.setColor(QPalette::HighlightedText,
-             text.value_or(QApplication::palette().color(QPalette::Active, QPalette::HighlightedText)));
-  Flex_Media->setPalette(p);
-}
-
-int MediaExplorerCtl::CurrentRow() const {
-  const QModelIndex i = Flex_Media->currentIndex();
-  return i.isValid() ? i.row() + 1 : 1;
-}
-
-void MediaExplorerCtl::SetCurrentRow(int row) {
-  if (row < 1 || row >= grid_.Rows()) return;
-  const int col = std::max(Flex_Media->currentIndex().column(), 1);
-  Flex_Media->setCurrentIndex(grid_.index(row - 1, col));
-}
+void MediaExplorerCtl::SetCurrentRow(int row) { Flex_Media->SetCurrentRow(row); }
 
 // ---- life cycle ----
 
@@ -248,19 +195,12 @@ void MediaExplorerCtl::UserControl_Resize() {
   if (room < 200) widthsApplied_ = false;
   if (room <= 10) return;
   if (!widthsApplied_) {
-    ApplyColumnWidths(Settings().mdwdh);
+    Flex_Media->ApplyColumnWidths(Settings().mdwdh);
     widthsApplied_ = true;
   }
   searchBar_->LayOut(left, room);
   Flex_Media->setGeometry(left, 28, room, std::max(h - 28 - kBottomHeight, 20));
   actions_->setGeometry(left, h - kBottomHeight, room, kBottomHeight);
-}
-
-void MediaExplorerCtl::ApplyColumnWidths(const std::array<int32_t, kMediaColumns>& widths) {
-  for (int c = 0; c < kMediaColumns; ++c) {
-    const int32_t px = widths[static_cast<size_t>(c)];
-    if (px > 0) Flex_Media->setColumnWidth(c, px);
-  }
 }
 
 void MediaExplorerCtl::PictureExplorerScroll_MouseMove(int x) {
@@ -301,22 +241,18 @@ void MediaExplorerCtl::ButtonMove_Click(int index) {
   }
   f10Edited_ = true;
   Flex_Media->setFocus();
-  SetSelectionColour(SystemHighlight());
+  Flex_Media->ShowCursorFocused();
 }
 
 void MediaExplorerCtl::ShowCursorRowHeld(bool held) {
   if (!held) {
-    SetSelectionColour(SystemHighlight());
+    Flex_Media->ShowCursorFocused();
     return;
   }
-  SetSelectionColour(Qt::red);
+  Flex_Media->ShowCursorHeld();
   Flex_Media->setFocus();
 }
 
-void MediaExplorerCtl::SCROLL_FLEX(int rotation) {
-  if (rotation == 0) return;
-  QScrollBar* bar = Flex_Media->verticalScrollBar();
-  bar->setValue(bar->value() + (rotation > 0 ? -kWheelLines : kWheelLines));
-}
+void MediaExplorerCtl::SCROLL_FLEX(int rotation) { Flex_Media->ScrollByWheel(rotation); }
 
 }  // namespace tb

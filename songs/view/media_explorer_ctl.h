@@ -1,5 +1,4 @@
 #pragma once
-#include <QColor>
 #include <QPoint>
 #include <QWidget>
 
@@ -15,7 +14,6 @@
 #include "songs/media_saved_edits.h"
 
 class QKeyEvent;
-class QTableView;
 
 namespace tb {
 
@@ -52,6 +50,7 @@ struct MediaExplorerHooks {
 class ExplorerActionBar;
 class ExplorerF10Pane;
 class ExplorerFolderPane;
+class ExplorerGridView;
 class ExplorerSearchBar;
 
 // MediaExplorerCtl: the media explorer panel along the bottom of the main window. In
@@ -136,7 +135,7 @@ class MediaExplorerCtl : public QWidget, public FolderScanExplorer {
   void SetCurrentRow(int row);
   const SavedEditsTable& SavedEdits() const { return savedEdits_; }
 
-  QTableView* Flex_Media = nullptr;
+  ExplorerGridView* Flex_Media = nullptr;
   QWidget* PictureExplorerScroll = nullptr;
 
  protected:
@@ -160,13 +159,8 @@ class MediaExplorerCtl : public QWidget, public FolderScanExplorer {
   bool ExplorerKey(int key, Qt::KeyboardModifiers modifiers);
   void AddRowToF10(int row);
   void RunGridMenuItem(int item);
-  void ApplyColumnWidths(const std::array<int32_t, kMediaColumns>& widths);
   void DeleteRows(bool fromDisk);
-  void RenameCurrentRow();
   void FocusMoved(QWidget* old, QWidget* now);
-  void ShowHeaderColour();
-  static QColor SystemHighlight();
-  void SetSelectionColour(const QColor& colour, std::optional<QColor> text = std::nullopt);
 
   MediaExplorerHooks hooks_;
   ExplorerFolderPane* folders_ = nullptr;

@@ -1,8 +1,6 @@
 // The media explorer's F10 list mode: the grid as a working copy of the F10 list.
 #include "songs/view/media_explorer_ctl.h"
 
-#include <QHeaderView>
-#include <QTableView>
 
 #include <algorithm>
 
@@ -12,6 +10,7 @@
 #include "songs/view/explorer_action_bar.h"
 #include "songs/view/explorer_f10_pane.h"
 #include "songs/view/explorer_folder_pane.h"
+#include "songs/view/explorer_grid_view.h"
 #include "songs/view/explorer_search_bar.h"
 
 namespace tb {
@@ -39,20 +38,13 @@ void MediaExplorerCtl::ButtonOpenF10_Click() {
     FillF10Grid();
   }
   actions_->ShowModeCaption(f10Mode_);
-  ShowHeaderColour();
+  Flex_Media->ShowHeaderColour(f10Mode_);
   ShowTotal();
   folders_->setVisible(!f10Mode_);
   f10Files_->setVisible(f10Mode_);
   actions_->EnableAddToF10(!f10Mode_);
   searchBar_->EnableScanAndStop(!f10Mode_);
   Flex_Media->setFocus();
-}
-
-// The header row tells the modes apart: dark grey over the files, teal over the F10 list.
-void MediaExplorerCtl::ShowHeaderColour() {
-  Flex_Media->horizontalHeader()->setStyleSheet(
-      QString("QHeaderView::section { background: %1; color: white; border: 1px solid rgb(128,128,128); }")
-          .arg(f10Mode_ ? "rgb(64,128,128)" : "rgb(64,64,64)"));
 }
 
 void MediaExplorerCtl::FillF10Grid() {

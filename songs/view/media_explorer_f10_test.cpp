@@ -59,7 +59,7 @@ TEST_F(MediaExplorer, FolderFavouritesAreAddedGoneToAndRemovedWithTheirFileRewri
   Open();
   const std::string file = FavouritesFilePath(kFavouriteFolders);
   w->Folders().Dir1_Change(tree.Path("sub"));
-  w->Folders().CmdAddFav->click();
+  w->Folders().Fav.CmdAddFav->click();
   EXPECT_EQ(LastMessage(), "Add to 'Favorites'\r\n'" + tree.Path("sub") + "'");
   EXPECT_EQ(Favourites(kFavouriteFolders).Paths[1], tree.Path("sub"));
   EXPECT_NE(testing::ReadBytes(file).find(tree.Path("sub")), std::string::npos);
@@ -72,7 +72,7 @@ TEST_F(MediaExplorer, FolderFavouritesAreAddedGoneToAndRemovedWithTheirFileRewri
   w->Folders().Dir1_Change(tree.path());
   Favourites(kFavouriteFolders).Put(12, "/twelfth");
   pick = Click(tree.Path("sub"), 1);
-  w->Folders().CmdFav->click();
+  w->Folders().Fav.CmdFav->click();
   EXPECT_EQ(shownCaptions[1], "F1 |" + tree.Path("sub"));
   EXPECT_EQ(shownCaptions[12], "/twelfth");
   EXPECT_EQ(Listed(), "sub/Delta.mid");
@@ -102,7 +102,7 @@ TEST_F(MediaExplorer, FolderFavouritesAreAddedGoneToAndRemovedWithTheirFileRewri
     EXPECT_EQ(box.calls.size(), before);
   }
   pick = Click("/f3", 3);
-  w->Folders().CmdDelFav->click();
+  w->Folders().Fav.CmdDelFav->click();
   EXPECT_EQ(LastMessage(), "Remove from 'Favorites'\r\n'/f3'");
   const FavouriteList& l = Favourites(kFavouriteFolders);
   EXPECT_EQ(l.Paths[3], "/f4");
@@ -117,7 +117,7 @@ TEST_F(MediaExplorer, F10FavouritesNeedASavedListAndAskBeforeAnEditedOneIsReplac
   Open();
   w->ButtonOpenF10_Click();
   w->F10Files().TextF10Name->setText("Gig");
-  w->F10Files().CmdAddFav->click();
+  w->F10Files().Fav.CmdAddFav->click();
   EXPECT_EQ(LastMessage(), "File not exist. Save file first!");
   EXPECT_EQ(Favourites(kFavouriteF10Lists).FreeSlot(), 1);
   w->F10Files().ButtonSaveF10_Click();
@@ -135,7 +135,7 @@ TEST_F(MediaExplorer, F10FavouritesNeedASavedListAndAskBeforeAnEditedOneIsReplac
   const QString edited = w->F10Files().TextF10Name->text();
   pick = Click(gig, 1);
   box.answer = 2;
-  w->F10Files().CmdFav->click();
+  w->F10Files().Fav.CmdFav->click();
   EXPECT_EQ(LastMessage(), "The edited list was not saved. Upload a new list?");
   EXPECT_EQ(w->F10Files().TextF10Name->text(), edited);
   EXPECT_EQ(Listed(), "Alpha.mid");

@@ -21,6 +21,7 @@
 #include "songs/view/explorer_action_bar.h"
 #include "songs/view/explorer_f10_pane.h"
 #include "songs/view/explorer_folder_pane.h"
+#include "songs/view/explorer_grid_view.h"
 #include "songs/view/explorer_search_bar.h"
 
 namespace tb {
@@ -45,8 +46,7 @@ void MediaExplorerCtl::Search() {
     for (int col : {1, 3}) {
       const QString cell = squeeze(grid_.Text(r, col));
       if ((wanted.isEmpty() && !cell.isEmpty()) || (!wanted.isEmpty() && cell.contains(wanted, Qt::CaseInsensitive))) {
-        SetCurrentRow(r);
-        Flex_Media->scrollTo(Flex_Media->currentIndex(), QAbstractItemView::PositionAtTop);
+        Flex_Media->ShowRowAtTop(r);
         Flex_Media->setFocus();
         return;
       }
@@ -64,11 +64,6 @@ void MediaExplorerCtl::DeleteRows(bool fromDisk) {
   } else {
     DeleteCurrentExplorerRow(fromDisk, false);
   }
-}
-
-void MediaExplorerCtl::RenameCurrentRow() {
-  Flex_Media->setCurrentIndex(grid_.index(CurrentRow() - 1, 1));
-  Flex_Media->edit(Flex_Media->currentIndex());
 }
 
 // ---- the grid's pop-up menu ----
@@ -127,7 +122,7 @@ void MediaExplorerCtl::RunGridMenuItem(int item) {
     case 9:
     case 10: grid_.SortRows(std::max(Flex_Media->currentIndex().column(), 0), item == 9); break;
     case 11: ShowSongInfo(); break;
-    case 12: RenameCurrentRow(); break;
+    case 12: Flex_Media->EditTitle(); break;
     case 13: DeleteRows(true); break;
     case 14: CmdImport_Click(); break;
     case 15:
@@ -204,7 +199,7 @@ bool MediaExplorerCtl::GridKey(int key, Qt::KeyboardModifiers modifiers) {
       return true;
     case Qt::Key_R:
       if (!ctrl) break;
-      RenameCurrentRow();
+      Flex_Media->EditTitle();
       return true;
     case Qt::Key_A:
     case Qt::Key_N:
@@ -226,8 +221,7 @@ bool MediaExplorerCtl::GridKey(int key, Qt::KeyboardModifiers modifiers) {
     std::string title = grid_.Text(r, 1);
     std::erase(title, ' ');
     if (!title.empty() && title.front() == letter) {
-      SetCurrentRow(r);
-      Flex_Media->scrollTo(Flex_Media->currentIndex(), QAbstractItemView::PositionAtTop);
+      Flex_Media->ShowRowAtTop(r);
       break;
     }
   }
@@ -273,7 +267,7 @@ bool MediaExplorerCtl::eventFilter(QObject* watched, QEvent* event) {
     if (mouse->button() == Qt::RightButton) return true;
   }
   if (header && type == QEvent::MouseButtonDblClick) {
-    ApplyColumnWidths(kDefaultColumnWidths);
+    Flex_Media->ApplyColumnWidths(kDefaultColumnWidths);
     Flex_Media->setFocus();
     return true;
   }

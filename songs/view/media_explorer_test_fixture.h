@@ -19,6 +19,7 @@
 #include "songs/view/explorer_action_bar.h"
 #include "songs/view/explorer_f10_pane.h"
 #include "songs/view/explorer_folder_pane.h"
+#include "songs/view/explorer_grid_view.h"
 #include "songs/view/explorer_search_bar.h"
 #include "songs/view/media_explorer_ctl.h"
 #include "testing/env_var.h"
