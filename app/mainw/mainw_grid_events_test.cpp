@@ -25,6 +25,8 @@
 #include "songs/booking_list_files.h"
 #include "songs/key_level_commands.h"
 #include "songs/media_grid_model.h"
+#include "songs/view/explorer_grid_view.h"
+#include "songs/view/explorer_search_bar.h"
 #include "songs/view/media_explorer_ctl.h"
 #include "testing/file_bytes.h"
 #include "testing/wait_until.h"
@@ -261,7 +263,7 @@ TEST_F(GridEvents, TheExplorersKeysWaitForItsTextBoxes) {
     w->Keys.HandleKeyCommand(k, 0);
   };
   Settings().DBEsc = false;
-  e.titoloRic->setFocus();
+  e.SearchBar().titoloRic->setFocus();
   ASSERT_TRUE(testing::WaitUntil([] { return bool(Ui().ExplorerTextFocus); }));
   for (int code : {45, 107, 187, 27}) key(code);
   EXPECT_EQ(Booking().F10Count, 0);

@@ -1,5 +1,4 @@
 #pragma once
-#include <QColor>
 #include <QPoint>
 #include <QWidget>
 
@@ -14,15 +13,7 @@
 #include "songs/media_grid_model.h"
 #include "songs/media_saved_edits.h"
 
-class QCheckBox;
-class QComboBox;
-class QFrame;
 class QKeyEvent;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QTableView;
 
 namespace tb {
 
@@ -56,14 +47,27 @@ struct MediaExplorerHooks {
   std::function<void(bool shown)> splitterBar;                // Mainw.PictureMediaScroll
 };
 
+class ExplorerActionBar;
+class ExplorerF10Pane;
+class ExplorerFolderPane;
+class ExplorerGridView;
+class ExplorerSearchBar;
+
 // MediaExplorerCtl: the media explorer panel along the bottom of the main window. In
 // explorer mode its grid lists the media files of a folder (or a folder tree, or the disk
-// search's hits); in F10 list mode the grid is a working copy of the F10 list and a panel
-// keeps the list files. The folder walkers write into the grid through FolderScanExplorer.
+// search's hits); in F10 list mode the grid is a working copy of the F10 list. It holds the
+// grid and what is done to its rows, and composes the parts around it: the folder pane and
+// the F10 pane on its left (one at a time, by the mode), the search row above the grid and the
+// action row below it. The folder walkers write into the grid through FolderScanExplorer.
 class MediaExplorerCtl : public QWidget, public FolderScanExplorer {
  public:
   explicit MediaExplorerCtl(MediaExplorerHooks hooks, QWidget* parent = nullptr);
   ~MediaExplorerCtl() override;
+
+  ExplorerFolderPane& Folders() { return *folders_; }
+  ExplorerF10Pane& F10Files() { return *f10Files_; }
+  ExplorerSearchBar& SearchBar() { return *searchBar_; }
+  ExplorerActionBar& Actions() { return *actions_; }
 
   // Public members the main window calls.
   void AUTORESIZE(int wdh);
@@ -81,19 +85,12 @@ class MediaExplorerCtl : public QWidget, public FolderScanExplorer {
   void MDautoprenota();
   void MDCheck(const std::string& sFile = "");
 
-  // Handlers of the control's buttons and lists.
+  // The mode switch, the grid's fill and what is done to its rows.
   void ButtonOpenF10_Click();
-  void Check_TipoFile_Click();
-  void SoloTypeFilter(int index);
   void Check_ScanSubDir_Click();
-  void CMDSTOPScan_MouseDown();
-  void CmdRefresh_Click();
-  void Dir1_Change(const std::string& folder);
   void FillMediaGrid(GridFillMode mode);
   void PlayExplorerFile(const std::string& path, int32_t keyShift);
   void BookExplorerRow();
-  void cmdPrenota_Click();
-  void cmdPlayNext_Click();
   void DeleteCurrentExplorerRow(bool deleteFile, bool quiet);
   bool RunOnMarkedRows(int action);
   void CmdImport_Click();
@@ -104,27 +101,31 @@ class MediaExplorerCtl : public QWidget, public FolderScanExplorer {
   // the grid menu and runs its choice.
   void Flex_Media_MouseDown(Qt::MouseButton button, QPoint at, bool inHeader);
   void ShowSongInfo();
-  void FileF10_MouseDown(Qt::MouseButton button);
-  void RenameF10ListFile();
-  void ButtonOpenF10Dir_Click();
-  void Button6_Click();
-  void cmdFont_Click(int index);
-  void ButtonSearchMode_Click();
   void ButtonMove_Click(int index);
+  // The cursor row in red while a move button is held, in the highlight colour after.
+  void ShowCursorRowHeld(bool held);
+  // Off, the multiselection's marks go.
+  void MultiSelectSwitched(bool on);
   // The splitter bar dragged to x of the main window and released.
   void PictureExplorerScroll_MouseMove(int x);
   void PictureExplorerScroll_MouseUp();
-  void CmdNew_Click();
-  void ButtonSaveF10_Click();
-  void ButtonDelF10_Click();
-  void OpenF10ListFile(const std::string& path);
-  void CmdAddFav_Click(int Index);
-  void CmdFav_Click(int Index);
-  void CmdDelFav_Click(int Index);
-  void OpenFavouriteFolderByKey(int n);
-  void OpenFavouriteF10ListByKey(int n);
   // The in-grid editor's commit of a cell of the current row.
   void CommitCell(int col, const std::string& text);
+
+  // What the parts ask of the grid's list and fonts.
+  // The F10 list shown in the grid again; opened, from its first row.
+  void ShowF10List(bool opened);
+  // The grid's rows into the F10 list; an empty working copy empties the list.
+  void StoreGridInF10List();
+  void F10ListSaved() { f10Edited_ = false; }
+  // Asks before the unsaved F10 list is replaced; true when it may go.
+  bool MayLeaveEditedF10List();
+  int GridFontSize() const;
+  void SetGridFont(int points);
+  // The folder and F10 lists in points, as the drive list.
+  void SetListFont(int points);
+  // The keys back to the grid, the fonts kept in the settings.
+  void KeepFonts();
 
   bool F10ListMode() const { return f10Mode_; }
   bool F10ListEdited() const { return f10Edited_; }
@@ -132,30 +133,10 @@ class MediaExplorerCtl : public QWidget, public FolderScanExplorer {
   MediaGridModel& Grid() { return grid_; }
   int CurrentRow() const;
   void SetCurrentRow(int row);
-  const std::string& Dir1Path() const { return folder_; }
   const SavedEditsTable& SavedEdits() const { return savedEdits_; }
 
-  QFrame* Frame1 = nullptr;
-  QFrame* Frame3 = nullptr;
-  QFrame* FrameBottom = nullptr;
-  QComboBox* Drive1 = nullptr;
-  QListWidget* Dir1 = nullptr;
-  std::array<QCheckBox*, kTypeBoxCount> Check_TipoFile{};
-  QPushButton *CmdRefresh = nullptr, *Check_ScanSubDir = nullptr, *CmdStopScan = nullptr, *CmdFindNext = nullptr;
-  std::array<QPushButton*, 2> CmdFav{}, CmdAddFav{}, CmdDelFav{};
-  QLineEdit* titoloRic = nullptr;
-  QTableView* Flex_Media = nullptr;
-  QLineEdit* TextF10Name = nullptr;
-  QListWidget* FileF10 = nullptr;
-  QLabel *LabelF10dir = nullptr, *LabelPerc = nullptr, *LabelAnalize = nullptr, *LabelTotal = nullptr,
-         *LabelCountSelect = nullptr;
-  QPushButton *ButtonSaveF10 = nullptr, *ButtonDelF10 = nullptr, *CmdNew = nullptr, *ButtonOpenF10Dir = nullptr,
-              *Button6 = nullptr;
-  std::array<QPushButton*, 4> cmdFont{};
-  std::array<QPushButton*, 2> ButtonMove{}, ButtonSearchMode{};
+  ExplorerGridView* Flex_Media = nullptr;
   QWidget* PictureExplorerScroll = nullptr;
-  QPushButton *ButtonOpenF10 = nullptr, *Discard = nullptr, *CmdImport = nullptr, *cmdPrenota = nullptr,
-              *ButtonToF10 = nullptr, *cmdPlayNext = nullptr, *cmdAuto = nullptr, *cmd_selONOFF = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -171,46 +152,27 @@ class MediaExplorerCtl : public QWidget, public FolderScanExplorer {
   void SetGridHeaders();
   void FillF10Grid();
   void CopyGridToF10List();
-  void ApplyF10Folder();
-  void ReadDriveList();
-  void ListFolder(const std::string& folder);
-  void FinishFill();
   void ShowTotal();
   void UpdateCountLabel();
   void RemoveGridRow();
   bool GridKey(int key, Qt::KeyboardModifiers modifiers);
   bool ExplorerKey(int key, Qt::KeyboardModifiers modifiers);
-  void AddFavourite(FavouriteKind kind, const std::string& path);
-  void PathNotFound(const std::string& path);
-  // Asks before the unsaved F10 list is replaced; true when it may go.
-  bool MayLeaveEditedF10List();
   void AddRowToF10(int row);
   void RunGridMenuItem(int item);
-  bool ConfirmAndDeleteFile(const std::string& path, const std::string& question, bool quiet);
-  std::string SelectedF10File() const;
-  void ApplyListFonts();
-  void ApplyColumnWidths(const std::array<int32_t, kMediaColumns>& widths);
   void DeleteRows(bool fromDisk);
-  void RenameCurrentRow();
   void FocusMoved(QWidget* old, QWidget* now);
-  void ShowHeaderColour();
-  static QColor SystemHighlight();
-  void SetSelectionColour(const QColor& colour, std::optional<QColor> text = std::nullopt);
 
   MediaExplorerHooks hooks_;
+  ExplorerFolderPane* folders_ = nullptr;
+  ExplorerF10Pane* f10Files_ = nullptr;
+  ExplorerSearchBar* searchBar_ = nullptr;
+  ExplorerActionBar* actions_ = nullptr;
   MediaGridModel grid_;
   SavedEditsTable savedEdits_;
   MediaIndexLines indexLines_{"", ""};
-  std::string folder_;
-  std::string TypePattern;
   bool f10Mode_ = false;
   bool f10Edited_ = false;
   bool firstShowDone_ = false;
-  bool filtersReady_ = false;
-  bool soloBusy_ = false;
-  int soloIndex_ = -1;
-  TypeBoxes soloSaved_{};
-  bool SkipNextFolderChange = false;
   bool scanning_ = false;
   std::optional<GridFillMode> pendingFill_;
   int hostMargin_ = 0;

@@ -26,20 +26,27 @@ using testing::MediaExplorer;
 
 TEST_F(MediaExplorer, FontMoveSplitterAndWheelKeepTheirLimits) {
   Open();
+  // The grid's font buttons in the search row, the lists' in the folder pane.
   struct Case {
+    bool lists;
     int button, from, to;
   };
-  for (const Case& c : {Case{0, 10, 8}, Case{0, 8, 8}, Case{1, 22, 24}, Case{1, 24, 24}, Case{2, 9, 7}, Case{3, 24, 24}}) {
-    QWidget* target = c.button < 2 ? static_cast<QWidget*>(w->Flex_Media) : w->Drive1;
+  for (const Case& c : {Case{false, 0, 10, 8}, Case{false, 0, 8, 8}, Case{false, 1, 22, 24}, Case{false, 1, 24, 24},
+                        Case{true, 0, 9, 7}, Case{true, 1, 24, 24}}) {
+    QWidget* target = c.lists ? static_cast<QWidget*>(w->Folders().Drive1) : w->Flex_Media;
     QFont f = target->font();
     f.setPointSize(c.from);
     target->setFont(f);
-    w->cmdFont_Click(c.button);
-    EXPECT_EQ(target->font().pointSize(), c.to) << c.button << " " << c.from;
+    if (c.lists) {
+      w->Folders().cmdFont_Click(c.button);
+    } else {
+      w->SearchBar().cmdFont_Click(c.button);
+    }
+    EXPECT_EQ(target->font().pointSize(), c.to) << c.lists << " " << c.button << " " << c.from;
     EXPECT_EQ(Settings().Exp_Font, w->Flex_Media->font().pointSize());
-    EXPECT_EQ(Settings().exp_font_sx, w->Drive1->font().pointSize());
+    EXPECT_EQ(Settings().exp_font_sx, w->Folders().Drive1->font().pointSize());
   }
-  EXPECT_EQ(w->Dir1->font().pointSize(), 7);  // the lists follow the drive list
+  EXPECT_EQ(w->Folders().Dir1->font().pointSize(), 7);  // the lists follow the drive list
 
   // The move buttons: the first row stays, the rest move, the list counts as edited.
   const std::string first = w->Grid().Text(1, 4), second = w->Grid().Text(2, 4);
@@ -57,20 +64,20 @@ TEST_F(MediaExplorer, FontMoveSplitterAndWheelKeepTheirLimits) {
   EXPECT_EQ(w->Grid().Text(w->Grid().Rows() - 1, 4), last);
 
   // The splitter: too near either edge it stays, released it gives the pane its width.
-  const int pane = w->Frame1->width();
+  const int pane = w->Folders().width();
   for (int x : {10, w->width() - 100}) {
     w->PictureExplorerScroll_MouseMove(x);
     w->PictureExplorerScroll_MouseUp();
-    EXPECT_EQ(w->Frame1->width(), pane) << x;
+    EXPECT_EQ(w->Folders().width(), pane) << x;
   }
   w->PictureExplorerScroll_MouseMove(300);
   w->PictureExplorerScroll_MouseUp();
-  EXPECT_EQ(w->Frame1->width(), 300);
+  EXPECT_EQ(w->Folders().width(), 300);
   EXPECT_EQ(w->Flex_Media->x(), w->PictureExplorerScroll->geometry().right() + 1);
 
   // The wheel scrolls five lines whatever its size.
   for (int i = 0; i < 40; ++i) tree.Write("many/Song " + std::to_string(i) + ".mid", "x");
-  w->Dir1_Change(tree.Path("many"));
+  w->Folders().Dir1_Change(tree.Path("many"));
   QScrollBar* bar = w->Flex_Media->verticalScrollBar();
   ASSERT_TRUE(testing::WaitUntil([&] {
     QCoreApplication::processEvents();
@@ -131,24 +138,24 @@ TEST_F(MediaExplorer, TheTextBoxesTakeTheKeysAndTheGridGivesCtrlAltAway) {
     bool textFocus;
   };
   w->ButtonOpenF10_Click();  // the F10 panel's boxes show in F10 list mode
-  for (const Case& c : {Case{w->titoloRic, true}, Case{w->Flex_Media, false}, Case{w->TextF10Name, true},
-                        Case{w->FileF10, false}, Case{w->TextF10Name, true}}) {
+  for (const Case& c : {Case{w->SearchBar().titoloRic, true}, Case{w->Flex_Media, false}, Case{w->F10Files().TextF10Name, true},
+                        Case{w->F10Files().FileF10, false}, Case{w->F10Files().TextF10Name, true}}) {
     c.focus->setFocus();
     ASSERT_TRUE(testing::WaitUntil([&] { return QApplication::focusWidget() == c.focus; })) << c.focus->objectName().toStdString();
     EXPECT_EQ(bool(Ui().ExplorerTextFocus), c.textFocus) << c.focus->objectName().toStdString();
     EXPECT_EQ(selection(), c.focus == w->Flex_Media ? highlight : QColor(0xDC, 0xDC, 0xDD));
   }
   // The name box names the list the save button writes; Enter hands the keys to the grid.
-  w->TextF10Name->setText("Gig");
-  EXPECT_EQ(w->ButtonSaveF10->toolTip(), "Save F10List :Gig");
-  QTest::keyClick(w->TextF10Name, Qt::Key_Return);
+  w->F10Files().TextF10Name->setText("Gig");
+  EXPECT_EQ(w->F10Files().ButtonSaveF10->toolTip(), "Save F10List :Gig");
+  QTest::keyClick(w->F10Files().TextF10Name, Qt::Key_Return);
   EXPECT_EQ(QApplication::focusWidget(), w->Flex_Media);
   EXPECT_FALSE(Ui().ExplorerTextFocus);
   // The search box's placeholder only while it has no focus.
-  w->titoloRic->setFocus();
-  EXPECT_TRUE(w->titoloRic->placeholderText().isEmpty());
+  w->SearchBar().titoloRic->setFocus();
+  EXPECT_TRUE(w->SearchBar().titoloRic->placeholderText().isEmpty());
   w->Flex_Media->setFocus();
-  EXPECT_EQ(w->titoloRic->placeholderText(), "{Search by title}");
+  EXPECT_EQ(w->SearchBar().titoloRic->placeholderText(), "{Search by title}");
 
   // The in-grid editor is a text box too.
   w->Flex_Media->setCurrentIndex(w->Grid().index(0, 3));
@@ -174,31 +181,31 @@ TEST_F(MediaExplorer, DrawnModesMatchTheirPictures) {
   w->Grid().SetText(2, 3, "capo 2");
   w->Grid().SetMarked(1, true);
   w->Grid().SetMarked(3, true);
-  w->Drive1->setItemText(0, "/home/performer");
-  w->LabelPerc->setText("/music/Alpha.mid");
-  w->LabelTotal->setText("Tot : 4");
+  w->Folders().Drive1->setItemText(0, "/home/performer");
+  w->Actions().LabelPerc->setText("/music/Alpha.mid");
+  w->Actions().LabelTotal->setText("Tot : 4");
   std::string why;
   EXPECT_TRUE(testing::MatchesReference(w->grab().toImage(), "songs/view/testdata/media_explorer.png", &why)) << why;
   // The search box with the keys: black; the grid's cursor cell without them: light grey.
   ActivateWindow();
   w->Flex_Media->setCurrentIndex(w->Grid().index(1, 1));
-  w->titoloRic->setText("love");
-  w->titoloRic->setFocus();
-  ASSERT_TRUE(testing::WaitUntil([&] { return QApplication::focusWidget() == w->titoloRic; }));
+  w->SearchBar().titoloRic->setText("love");
+  w->SearchBar().titoloRic->setFocus();
+  ASSERT_TRUE(testing::WaitUntil([&] { return QApplication::focusWidget() == w->SearchBar().titoloRic; }));
   EXPECT_TRUE(
       testing::MatchesReference(w->grab().toImage(), "songs/view/testdata/media_explorer_search_focus.png", &why))
       << why;
   AddSongToF10("/music/Song one.kar", 2, "slow");
   AddSongToF10("/music/Song two.mp3", 0, "");
   w->ButtonOpenF10_Click();
-  w->TextF10Name->setText("New_F10List");
-  w->LabelF10dir->setText("../Documents/TamboroPro/USER");
+  w->F10Files().TextF10Name->setText("New_F10List");
+  w->F10Files().LabelF10dir->setText("../Documents/TamboroPro/USER");
   EXPECT_TRUE(testing::MatchesReference(w->grab().toImage(), "songs/view/testdata/media_explorer_f10.png", &why)) << why;
   // The F10 file list with the keys: white.
-  w->FileF10->addItem("Gig.F10List");
-  w->FileF10->setCurrentRow(0);
-  w->FileF10->setFocus();
-  ASSERT_TRUE(testing::WaitUntil([&] { return QApplication::focusWidget() == w->FileF10; }));
+  w->F10Files().FileF10->addItem("Gig.F10List");
+  w->F10Files().FileF10->setCurrentRow(0);
+  w->F10Files().FileF10->setFocus();
+  ASSERT_TRUE(testing::WaitUntil([&] { return QApplication::focusWidget() == w->F10Files().FileF10; }));
   EXPECT_TRUE(testing::MatchesReference(w->grab().toImage(), "songs/view/testdata/media_explorer_f10_focus.png", &why))
       << why;
 }

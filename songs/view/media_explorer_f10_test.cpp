@@ -33,14 +33,14 @@ TEST_F(MediaExplorer, MarkedRowsImportAndGoIntoTheF10ListThatRoundTrips) {
 
   w->ButtonOpenF10_Click();
   EXPECT_TRUE(w->F10ListMode());
-  EXPECT_EQ(w->ButtonOpenF10->text(), "MODE MEDIA EXPLORER");
+  EXPECT_EQ(w->Actions().ButtonOpenF10->text(), "MODE MEDIA EXPLORER");
   EXPECT_EQ(Listed(), "beta.KAR Alpha.mid");
-  w->TextF10Name->setText("Gig/one");
-  w->ButtonSaveF10_Click();
+  w->F10Files().TextF10Name->setText("Gig/one");
+  w->F10Files().ButtonSaveF10_Click();
   const std::string file = Paths().UserFolderPath + "/Gig_one.F10list";
   ASSERT_TRUE(fs::exists(file));
   Booking().reset();
-  w->OpenF10ListFile(file);
+  w->F10Files().OpenF10ListFile(file);
   EXPECT_EQ(Listed(), "beta.KAR Alpha.mid");
 
   // An emptied working copy saves an empty list.
@@ -48,7 +48,7 @@ TEST_F(MediaExplorer, MarkedRowsImportAndGoIntoTheF10ListThatRoundTrips) {
   w->DeleteCurrentExplorerRow(false, true);
   w->DeleteCurrentExplorerRow(false, true);
   box.answer = 1;
-  w->ButtonSaveF10_Click();
+  w->F10Files().ButtonSaveF10_Click();
   ReadF10ListFile(file);
   EXPECT_EQ(Booking().F10Count, 0);
   w->ButtonOpenF10_Click();
@@ -58,37 +58,37 @@ TEST_F(MediaExplorer, MarkedRowsImportAndGoIntoTheF10ListThatRoundTrips) {
 TEST_F(MediaExplorer, FolderFavouritesAreAddedGoneToAndRemovedWithTheirFileRewritten) {
   Open();
   const std::string file = FavouritesFilePath(kFavouriteFolders);
-  w->Dir1_Change(tree.Path("sub"));
-  w->CmdAddFav[0]->click();
+  w->Folders().Dir1_Change(tree.Path("sub"));
+  w->Folders().Fav.CmdAddFav->click();
   EXPECT_EQ(LastMessage(), "Add to 'Favorites'\r\n'" + tree.Path("sub") + "'");
   EXPECT_EQ(Favourites(kFavouriteFolders).Paths[1], tree.Path("sub"));
   EXPECT_NE(testing::ReadBytes(file).find(tree.Path("sub")), std::string::npos);
   box.answer = 2;  // No
-  w->CmdAddFav_Click(0);
+  w->Folders().CmdAddFav_Click();
   EXPECT_EQ(Favourites(kFavouriteFolders).FreeSlot(), 2);
   box.answer = 1;
 
   // Going there: the menu numbers the first nine; a missing folder is told and left.
-  w->Dir1_Change(tree.path());
+  w->Folders().Dir1_Change(tree.path());
   Favourites(kFavouriteFolders).Put(12, "/twelfth");
   pick = Click(tree.Path("sub"), 1);
-  w->CmdFav[0]->click();
+  w->Folders().Fav.CmdFav->click();
   EXPECT_EQ(shownCaptions[1], "F1 |" + tree.Path("sub"));
   EXPECT_EQ(shownCaptions[12], "/twelfth");
   EXPECT_EQ(Listed(), "sub/Delta.mid");
   pick = Click(tree.Path("gone"), 2);
-  w->CmdFav_Click(0);
+  w->Folders().CmdFav_Click();
   EXPECT_EQ(LastMessage(), "Path not found / invalid.\r\n'" + tree.Path("gone") + "'");
-  EXPECT_EQ(w->Dir1Path(), tree.Path("sub"));
+  EXPECT_EQ(w->Folders().Folder(), tree.Path("sub"));
   const size_t asked = box.calls.size();
   pick = nullptr;  // the menu closed without a choice
-  w->CmdFav_Click(0);
+  w->Folders().CmdFav_Click();
   EXPECT_EQ(box.calls.size(), asked);
 
   // A full list refuses the twenty-first and still writes the file.
   for (int i = 2; i <= kFavouriteSlots; ++i) Favourites(kFavouriteFolders).Put(i, "/f" + std::to_string(i));
   fs::remove(file);
-  w->CmdAddFav_Click(0);
+  w->Folders().CmdAddFav_Click();
   EXPECT_EQ(LastMessage(), "Max number of favorite routes reached, delete a route to insert");
   EXPECT_TRUE(fs::exists(file));
 
@@ -98,11 +98,11 @@ TEST_F(MediaExplorer, FolderFavouritesAreAddedGoneToAndRemovedWithTheirFileRewri
   for (int index : {0, -1}) {
     pick = Click("/", index);
     const size_t before = box.calls.size();
-    w->CmdDelFav_Click(0);
+    w->Folders().CmdDelFav_Click();
     EXPECT_EQ(box.calls.size(), before);
   }
   pick = Click("/f3", 3);
-  w->CmdDelFav[0]->click();
+  w->Folders().Fav.CmdDelFav->click();
   EXPECT_EQ(LastMessage(), "Remove from 'Favorites'\r\n'/f3'");
   const FavouriteList& l = Favourites(kFavouriteFolders);
   EXPECT_EQ(l.Paths[3], "/f4");
@@ -116,42 +116,42 @@ TEST_F(MediaExplorer, FolderFavouritesAreAddedGoneToAndRemovedWithTheirFileRewri
 TEST_F(MediaExplorer, F10FavouritesNeedASavedListAndAskBeforeAnEditedOneIsReplaced) {
   Open();
   w->ButtonOpenF10_Click();
-  w->TextF10Name->setText("Gig");
-  w->CmdAddFav[1]->click();
+  w->F10Files().TextF10Name->setText("Gig");
+  w->F10Files().Fav.CmdAddFav->click();
   EXPECT_EQ(LastMessage(), "File not exist. Save file first!");
   EXPECT_EQ(Favourites(kFavouriteF10Lists).FreeSlot(), 1);
-  w->ButtonSaveF10_Click();
+  w->F10Files().ButtonSaveF10_Click();
   const std::string gig = Paths().UserFolderPath + "/Gig.F10list";
-  w->CmdAddFav_Click(1);
+  w->F10Files().CmdAddFav_Click();
   EXPECT_EQ(Favourites(kFavouriteF10Lists).Paths[1], gig);
 
   // An edited list: No keeps it; Yes opens the favourite.
-  w->CmdNew_Click();
+  w->F10Files().CmdNew_Click();
   w->ButtonOpenF10_Click();
   w->Grid().SetMarked(RowOf("Alpha.mid"), true);
   w->ButtonToF10_Click();
   w->ButtonOpenF10_Click();
   ASSERT_TRUE(w->F10ListEdited());
-  const QString edited = w->TextF10Name->text();
+  const QString edited = w->F10Files().TextF10Name->text();
   pick = Click(gig, 1);
   box.answer = 2;
-  w->CmdFav[1]->click();
+  w->F10Files().Fav.CmdFav->click();
   EXPECT_EQ(LastMessage(), "The edited list was not saved. Upload a new list?");
-  EXPECT_EQ(w->TextF10Name->text(), edited);
+  EXPECT_EQ(w->F10Files().TextF10Name->text(), edited);
   EXPECT_EQ(Listed(), "Alpha.mid");
   box.answer = 1;
-  w->CmdFav_Click(1);
-  EXPECT_EQ(w->TextF10Name->text(), "Gig");
+  w->F10Files().CmdFav_Click();
+  EXPECT_EQ(w->F10Files().TextF10Name->text(), "Gig");
   EXPECT_FALSE(w->F10ListEdited());
 
   // Item 0 closes the menu without a word; a favourite gone from the disk is told and kept.
   const size_t asked = box.calls.size();
   pick = Click("<--", 0);
-  w->CmdFav_Click(1);
+  w->F10Files().CmdFav_Click();
   EXPECT_EQ(box.calls.size(), asked);
   fs::remove(gig);
   pick = Click(gig, 1);
-  w->CmdFav_Click(1);
+  w->F10Files().CmdFav_Click();
   EXPECT_EQ(LastMessage(), "Path not found / invalid.\r\n'" + gig + "'");
   EXPECT_EQ(Favourites(kFavouriteF10Lists).Paths[1], gig);
 }
@@ -163,17 +163,17 @@ TEST_F(MediaExplorer, FunctionKeysOpenTheFirstNineFavouritesOfTheMode) {
   QTest::keyClick(w->Flex_Media, Qt::Key_F2);
   EXPECT_EQ(Listed(), "sub/Delta.mid");
   QTest::keyClick(w->Flex_Media, Qt::Key_F3);  // no third favourite
-  EXPECT_EQ(w->Dir1Path(), tree.Path("sub"));
+  EXPECT_EQ(w->Folders().Folder(), tree.Path("sub"));
   EXPECT_TRUE(box.calls.empty());
 
   AddSongToF10(tree.Path("Alpha.mid"), 0, "");
   w->ButtonOpenF10_Click();
-  w->TextF10Name->setText("One");
-  w->ButtonSaveF10_Click();
+  w->F10Files().TextF10Name->setText("One");
+  w->F10Files().ButtonSaveF10_Click();
   Favourites(kFavouriteF10Lists).Put(1, Paths().UserFolderPath + "/One.F10list");
-  w->TextF10Name->setText("Other");
+  w->F10Files().TextF10Name->setText("Other");
   QTest::keyClick(w->Flex_Media, Qt::Key_F1);
-  EXPECT_EQ(w->TextF10Name->text(), "One");
+  EXPECT_EQ(w->F10Files().TextF10Name->text(), "One");
   EXPECT_EQ(Listed(), "Alpha.mid");
 }
 
@@ -181,15 +181,15 @@ TEST_F(MediaExplorer, TheF10FileListRenamesAndDeletesFromItsMenuAndChangesFolder
   Open();
   w->ButtonOpenF10_Click();
   for (const char* name : {"Party", "Other"}) {
-    w->TextF10Name->setText(name);
-    w->ButtonSaveF10_Click();
+    w->F10Files().TextF10Name->setText(name);
+    w->F10Files().ButtonSaveF10_Click();
   }
   auto select = [&](const QString& name) {
-    const auto found = w->FileF10->findItems(name, Qt::MatchExactly);
+    const auto found = w->F10Files().FileF10->findItems(name, Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1);
-    w->FileF10->setCurrentItem(found[0]);
+    w->F10Files().FileF10->setCurrentItem(found[0]);
   };
-  auto rightClick = [&] { QTest::mousePress(w->FileF10->viewport(), Qt::RightButton, {}, QPoint(5, 5)); };
+  auto rightClick = [&] { QTest::mousePress(w->F10Files().FileF10->viewport(), Qt::RightButton, {}, QPoint(5, 5)); };
   const std::string user = Paths().UserFolderPath;
   select("Party.F10list");
   fileMenuChoice = 3;
@@ -203,7 +203,7 @@ TEST_F(MediaExplorer, TheF10FileListRenamesAndDeletesFromItsMenuAndChangesFolder
   EXPECT_EQ(box.calls.back().input, "Party");
   EXPECT_TRUE(fs::exists(user + "/Gig.F10List"));
   EXPECT_FALSE(fs::exists(user + "/Party.F10list"));
-  EXPECT_EQ(w->FileF10->findItems("Gig.F10List", Qt::MatchExactly).size(), 1);
+  EXPECT_EQ(w->F10Files().FileF10->findItems("Gig.F10List", Qt::MatchExactly).size(), 1);
 
   select("Other.F10list");
   fileMenuChoice = 4;
@@ -217,23 +217,23 @@ TEST_F(MediaExplorer, TheF10FileListRenamesAndDeletesFromItsMenuAndChangesFolder
   EXPECT_FALSE(fs::exists(user + "/Other.F10list"));
   // With nothing selected the menu does not open.
   const size_t asked = box.calls.size();
-  w->FileF10->setCurrentItem(nullptr);
+  w->F10Files().FileF10->setCurrentItem(nullptr);
   rightClick();
   EXPECT_EQ(box.calls.size(), asked);
 
   // Right arrow in the list hands the keys to the grid, the list's choice kept.
   select("Gig.F10List");
-  w->FileF10->setFocus();
-  QTest::keyClick(w->FileF10, Qt::Key_Right);
+  w->F10Files().FileF10->setFocus();
+  QTest::keyClick(w->F10Files().FileF10, Qt::Key_Right);
   EXPECT_EQ(w->focusWidget(), w->Flex_Media);
-  EXPECT_EQ(w->FileF10->currentItem()->text(), "Gig.F10List");
+  EXPECT_EQ(w->F10Files().FileF10->currentItem()->text(), "Gig.F10List");
 
   // The USER button lists that folder again.
   Settings().F10Pathdef = tree.path();
   fs::remove(user + "/Gig.F10List");
-  w->Button6_Click();
+  w->F10Files().Button6_Click();
   EXPECT_EQ(Settings().F10Pathdef, user);
-  EXPECT_EQ(w->FileF10->count(), 0);
+  EXPECT_EQ(w->F10Files().FileF10->count(), 0);
 }
 
 }  // namespace

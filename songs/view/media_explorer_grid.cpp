@@ -1,10 +1,7 @@
-// The media explorer's folders, its grid of files and what is done to their rows.
+// The media explorer's grid of files and what is done to their rows.
 #include "songs/view/media_explorer_ctl.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QListWidget>
-#include <QStorageInfo>
 
 #include <algorithm>
 #include <filesystem>
@@ -23,6 +20,9 @@
 #include "songs/generic_loader.h"
 #include "songs/media_row_files.h"
 #include "songs/song_road.h"
+#include "songs/view/explorer_action_bar.h"
+#include "songs/view/explorer_folder_pane.h"
+#include "songs/view/explorer_search_bar.h"
 
 namespace tb {
 namespace {
@@ -38,85 +38,7 @@ const char* const kDeletionWarning =
 
 void PumpEvents() { QApplication::processEvents(); }
 
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 }  // namespace
-
-// ---- drives, folders and type boxes ----
-
-void MediaExplorerCtl::ReadDriveList() {
-  Drive1->clear();
-  Drive1->addItem(QDir::homePath(), QDir::homePath());
-  Drive1->addItem("/", "/");
-  for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
-    const QString root = v.rootPath();
-    if (!v.isValid() || !v.isReady() || root == "/" || root.startsWith("/proc") || root.startsWith("/sys") ||
-        root.startsWith("/dev") || root.startsWith("/run/user"))
-      continue;
-    if (Drive1->findData(root) < 0) Drive1->addItem(root, root);
-  }
-}
-
-void MediaExplorerCtl::ListFolder(const std::string& folder) {
-  Dir1->clear();
-  auto add = [this](const QString& caption, const std::string& path) {
-    auto* item = new QListWidgetItem(caption, Dir1);
-    item->setData(Qt::UserRole, Q(path));
-  };
-  const std::string parent = GetFolderOfPath(folder);
-  if (folder != "/") add("..", parent.empty() ? "/" : parent);
-  std::vector<std::string> subs;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (!name.starts_with('.') && it->is_directory(ec)) subs.push_back(name);
-  }
-  std::sort(subs.begin(), subs.end());
-  for (const std::string& s : subs) add(Q(s), (folder == "/" ? "" : folder) + "/" + s);
-}
-
-void MediaExplorerCtl::Dir1_Change(const std::string& folder) {
-  std::error_code ec;
-  std::string path = folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
-  if (path.empty() || !fs::is_directory(path, ec)) path = QDir::homePath().toStdString();
-  folder_ = path;
-  ListFolder(folder_);
-  Settings().MedExpDir = folder_;
-  if (SkipNextFolderChange) {
-    SkipNextFolderChange = false;
-    return;
-  }
-  Check_ScanSubDir->setChecked(false);
-  FillMediaGrid(GridFillMode::FolderOnly);
-}
-
-void MediaExplorerCtl::Check_TipoFile_Click() {
-  if (!filtersReady_) return;
-  TypeBoxes boxes{};
-  for (int i = 0; i < kTypeBoxCount; ++i) boxes[static_cast<size_t>(i)] = Check_TipoFile[static_cast<size_t>(i)]->isChecked();
-  const TypePatterns p = JoinTypePatterns(boxes);
-  Settings().mediapatt = p.mediapatt;
-  TypePattern = p.TypePattern;
-  Check_ScanSubDir->setChecked(false);
-  if (!soloBusy_ && isVisible()) FillMediaGrid(GridFillMode::FolderOnly);
-}
-
-void MediaExplorerCtl::SoloTypeFilter(int index) {
-  soloBusy_ = true;
-  if (soloIndex_ == index) {
-    for (int i = 0; i < kTypeBoxCount; ++i) Check_TipoFile[static_cast<size_t>(i)]->setChecked(soloSaved_[static_cast<size_t>(i)]);
-    soloIndex_ = -1;
-  } else {
-    for (int i = 0; i < kTypeBoxCount; ++i) {
-      soloSaved_[static_cast<size_t>(i)] = Check_TipoFile[static_cast<size_t>(i)]->isChecked();
-      Check_TipoFile[static_cast<size_t>(i)]->setChecked(i == index);
-    }
-    soloIndex_ = index;
-  }
-  Check_TipoFile_Click();
-  soloBusy_ = false;
-  FillMediaGrid(GridFillMode::FolderOnly);
-}
 
 // ---- grid fill ----
 
@@ -128,40 +50,38 @@ void MediaExplorerCtl::FillMediaGrid(GridFillMode mode) {
     return;
   }
   scanning_ = true;
-  const std::string text = titoloRic->text().toStdString();
-  std::string treePattern = TypePattern, words = text;
+  const std::string text = searchBar_->SearchText();
+  std::string treePattern = folders_->TypePattern(), words = text;
   std::erase(words, '*');
   for (size_t at = 0; (at = treePattern.find('*', at)) != std::string::npos; at += text.size() + 2)
     treePattern.replace(at, 1, "*" + text + "*");
-  LabelAnalize->setText(Q(Tx("please_wait", "Please wait...")));
-  LabelAnalize->show();
-  LabelCountSelect->hide();
+  searchBar_->ShowProgress(Tx("please_wait", "Please wait..."));
+  searchBar_->ShowMarkedCount(0);
   grid_.ResetRows();
-  cmd_selONOFF->setChecked(false);
+  actions_->EndMultiSelect();
   grid_.SetRedraw(false);
   ScanStopRequested = false;
   FolderScans().ExplorerRows = 0;
-  std::string folder = folder_, pattern = TypePattern;
+  std::string folder = folders_->Folder(), pattern = folders_->TypePattern();
   if (mode == GridFillMode::FolderOnly) {
     ListFilesInFolder(folder, pattern, true, false, PumpEvents);
   } else if (mode == GridFillMode::WithSubfolders) {
     if (Settings().searchApi) {
       std::vector<std::string> found =
-          SearchFilesOnDisk(folder_, words, TypePattern, Settings().mdsfile, Settings().mdsdir, this, PumpEvents);
+          SearchFilesOnDisk(folders_->Folder(), words, folders_->TypePattern(), Settings().mdsfile, Settings().mdsdir, this, PumpEvents);
       grid_.FillRowsFromList(found, grid_.Rows() - 1);
     } else {
       ListFilesInFolder(folder, treePattern, true, false, PumpEvents);
-      ScanFolderTree(folder_, treePattern, true, kScanSubfolders, false, false, 0, PumpEvents);
+      ScanFolderTree(folders_->Folder(), treePattern, true, kScanSubfolders, false, false, 0, PumpEvents);
     }
   } else {
     if (!LeggiIndiciDafile()) ListFilesInFolder(folder, pattern, true, false, PumpEvents);
-    SkipNextFolderChange = false;
   }
   grid_.ApplySavedEdits(savedEdits_);
   grid_.TrimTrailingRow();
   if (words.empty()) grid_.SortRows(1, true);
   grid_.SetRedraw(true);
-  LabelAnalize->setText(Q(Tx("ready", "Ready")));
+  searchBar_->ShowProgress(Tx("ready", "Ready"));
   ShowTotal();
   SetCurrentRow(1);
   scanning_ = false;
@@ -182,32 +102,20 @@ void MediaExplorerCtl::ADD_ROW(const std::string& name, const std::string& fullP
 void MediaExplorerCtl::SET_ROWS(int nRows) { grid_.SetDataRows(nRows); }
 
 void MediaExplorerCtl::ANALIZED_PERC(const std::string& strValue) {
-  LabelAnalize->setText(Q(strValue));
-  LabelAnalize->repaint();
+  searchBar_->ShowProgress(strValue, true);
 }
 
 void MediaExplorerCtl::Check_ScanSubDir_Click() {
   if (f10Mode_) return;
-  ButtonOpenF10->setEnabled(false);
-  Check_ScanSubDir->setEnabled(false);
+  actions_->EnableModeSwitch(false);
+  searchBar_->EnableScan(false);
   FillMediaGrid(GridFillMode::WithSubfolders);
-  indexLines_ = grid_.BuildIndexList(folder_);
-  ButtonOpenF10->setEnabled(true);
-  Check_ScanSubDir->setEnabled(true);
+  indexLines_ = grid_.BuildIndexList(folders_->Folder());
+  actions_->EnableModeSwitch(true);
+  searchBar_->EnableScan(true);
 }
 
-void MediaExplorerCtl::CMDSTOPScan_MouseDown() {
-  ScanStopRequested = true;
-  Check_ScanSubDir->setEnabled(true);
-  Flex_Media->setFocus();
-}
-
-void MediaExplorerCtl::CmdRefresh_Click() {
-  ReadDriveList();
-  FillMediaGrid(GridFillMode::FolderOnly);
-}
-
-void MediaExplorerCtl::ShowTotal() { LabelTotal->setText(Q("Tot : " + std::to_string(grid_.Rows() - 1))); }
+void MediaExplorerCtl::ShowTotal() { actions_->ShowTotal(grid_.Rows() - 1); }
 
 // ---- media index ----
 
@@ -224,8 +132,7 @@ bool MediaExplorerCtl::LeggiIndiciDafile() {
   if (index->folder != Settings().MedExpDir) return false;
   grid_.FillFromPaths(index->paths, index->rows);
   if (!index->complete) return true;
-  SkipNextFolderChange = true;
-  Dir1_Change(index->folder);
+  folders_->ShowFolder(index->folder);
   return true;
 }
 
@@ -264,31 +171,17 @@ void MediaExplorerCtl::BookExplorerRow() {
   if (hooks_.djPanelShown && hooks_.djPanelShown() && hooks_.performanceView) hooks_.performanceView();
 }
 
-void MediaExplorerCtl::cmdPrenota_Click() {
-  cmdPrenota->hide();
-  BookExplorerRow();
-  if (isVisible()) Flex_Media->setFocus();
-  cmdPrenota->show();
-}
-
-void MediaExplorerCtl::cmdPlayNext_Click() {
-  if (hooks_.playNext) hooks_.playNext();
-}
-
 void MediaExplorerCtl::MDautoprenota() {
   const int row = CurrentRow();
   if (row + 1 >= grid_.Rows()) return;
   SetCurrentRow(row + 1);
-  cmdPrenota_Click();
+  actions_->cmdPrenota_Click();
 }
 
 // ---- rows, marks and files ----
 
 void MediaExplorerCtl::UpdateCountLabel() {
-  const int n = grid_.CountMarkedRows();
-  LabelCountSelect->setText(Q(n == 0 ? std::string("Selected : -") : "Selected :" + std::to_string(n)));
-  LabelCountSelect->setVisible(n > 0);
-  LabelAnalize->setVisible(n == 0);
+  searchBar_->ShowMarkedCount(grid_.CountMarkedRows());
 }
 
 void MediaExplorerCtl::RemoveGridRow() { grid_.RemoveRow(CurrentRow()); }
@@ -318,7 +211,7 @@ void MediaExplorerCtl::DeleteCurrentExplorerRow(bool deleteFile, bool quiet) {
 bool MediaExplorerCtl::RunOnMarkedRows(int action) {
   static const char* const kQuestions[] = {kDeletionWarning, "Import songs", "Add to F10", "Delete from F10"};
   UpdateCountLabel();
-  const std::string question = LabelCountSelect->text().toStdString() + "\r\n" + kQuestions[action];
+  const std::string question = searchBar_->MarkedCountText() + "\r\n" + kQuestions[action];
   const bool yes = DialogBox().QueryEx(this, question, "Warning!", DialogBox().YesNo(), 0, false) == 1;
   if (yes) {
     const int noted = CurrentRow();
@@ -348,7 +241,7 @@ bool MediaExplorerCtl::RunOnMarkedRows(int action) {
                           DialogBox().OKOnly(), 0, false);
     }
   }
-  cmd_selONOFF->setChecked(false);
+  actions_->EndMultiSelect();
   return yes;
 }
 
@@ -363,6 +256,11 @@ void MediaExplorerCtl::CmdImport_Click() {
              hooks_.importFiles) {
     hooks_.importFiles(grid_.Text(CurrentRow(), 4));
   }
+}
+
+void MediaExplorerCtl::MultiSelectSwitched(bool on) {
+  if (!on) grid_.MarkAllRows(false);
+  UpdateCountLabel();
 }
 
 // ---- edits ----

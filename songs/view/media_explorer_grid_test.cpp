@@ -27,44 +27,44 @@ TEST_F(MediaExplorer, FirstShowListsTheFolderByTypeAndTheTreeByScan) {
   Open();
   EXPECT_EQ(Listed(), "Alpha.mid Gamma.Mp3 beta.KAR");
   EXPECT_EQ(w->Grid().RowAt(1)[0], "M");
-  EXPECT_EQ(w->LabelTotal->text(), "Tot : 3");
+  EXPECT_EQ(w->Actions().LabelTotal->text(), "Tot : 3");
   EXPECT_TRUE(Ui().MediaExplorerShown);
 
-  w->Check_TipoFile[10]->setChecked(true);  // JPG
-  w->Check_TipoFile_Click();
+  w->Folders().Check_TipoFile[10]->setChecked(true);  // JPG
+  w->Folders().Check_TipoFile_Click();
   EXPECT_EQ(Settings().mediapatt, "*.mid;*.midi;*.kar;*.mp3;*.wav;*.avi;*.mp4;*.jpg;");
-  w->Dir1_Change(tree.Path("pics"));
+  w->Folders().Dir1_Change(tree.Path("pics"));
   EXPECT_EQ(Listed(), "pics/Photo.JPG");
   EXPECT_EQ(Settings().MedExpDir, tree.Path("pics"));
-  w->Dir1_Change(tree.path());
+  w->Folders().Dir1_Change(tree.path());
 
   // The keyword search of the tree, then the tree walk with the same words.
-  w->titoloRic->setText("love");
+  w->SearchBar().titoloRic->setText("love");
   w->Check_ScanSubDir_Click();
   EXPECT_EQ(Listed(), "sub/deep/love song.mp3");
   Settings().searchApi = false;
-  w->titoloRic->setText("");
+  w->SearchBar().titoloRic->setText("");
   w->Check_ScanSubDir_Click();
   EXPECT_EQ(Listed(), "Alpha.mid sub/Delta.mid sub/deep/Echo.MIDI Gamma.Mp3 pics/Photo.JPG beta.KAR sub/deep/love song.mp3");
 
   // Right-click on a box shows it alone; again, the boxes come back.
-  w->SoloTypeFilter(2);
+  w->Folders().SoloTypeFilter(2);
   EXPECT_EQ(Listed(), "Gamma.Mp3");
-  w->SoloTypeFilter(2);
+  w->Folders().SoloTypeFilter(2);
   EXPECT_EQ(Listed(), "Alpha.mid Gamma.Mp3 beta.KAR");
 }
 
 TEST_F(MediaExplorer, ANewListingStopsTheRunningScanAndFollowsIt) {
   for (int i = 0; i < 200; ++i) tree.Write("many/f" + std::to_string(i) + "/x.mid", "x");
   Open();
-  w->titoloRic->setText("");
+  w->SearchBar().titoloRic->setText("");
   // Queued: it runs at the scan's first pass of the event loop.
   bool duringScan = false;
   QMetaObject::invokeMethod(
       w.get(),
       [&] {
         duringScan = w->ScanRunning();
-        w->CmdRefresh_Click();
+        w->Folders().CmdRefresh_Click();
       },
       Qt::QueuedConnection);
   w->Check_ScanSubDir_Click();
@@ -82,7 +82,7 @@ TEST_F(MediaExplorer, TheIndexOfAScanComesBackAtTheNextStart) {
   w.reset();
   Open();
   EXPECT_EQ(Listed(), scanned);
-  EXPECT_EQ(w->Dir1Path(), tree.path());
+  EXPECT_EQ(w->Folders().Folder(), tree.path());
 
   // Another folder by then: the folder alone is listed.
   Settings().MedExpDir = tree.Path("sub");
@@ -103,7 +103,7 @@ TEST_F(MediaExplorer, BookingFollowsTheRowsAndKeepsTheKeyShift) {
   w->MDautoprenota();
   w->MDautoprenota();  // past the last row nothing more is booked
   EXPECT_EQ(NextSongSlot().File, tree.Path("beta.KAR"));
-  w->cmdPlayNext_Click();
+  w->Actions().cmdPlayNext_Click();
   EXPECT_EQ(nexts, 1);
 
   // Typed into the key column: a whole number within an octave, kept for the file.
@@ -144,7 +144,7 @@ TEST_F(MediaExplorer, BookingFollowsTheRowsAndKeepsTheKeyShift) {
   EXPECT_FALSE(editing());
 
   // The key shift was kept for the file and comes back with the next listing.
-  w->CmdRefresh_Click();
+  w->Folders().CmdRefresh_Click();
   EXPECT_EQ(w->Grid().Text(RowOf("Alpha.mid"), 2), "-3");
   SavedEditsTable saved;
   saved.LoadSavedEdits();
@@ -214,13 +214,13 @@ TEST_F(MediaExplorer, BookingShowsTheKeyShiftKeepsTheMicrophoneAndLeavesTheDjPan
   w->SetCurrentRow(RowOf("Gamma.Mp3"));
   w->CommitCell(2, "-3");
   Ui().CrossfadeRunning = true;  // the booking is refused, the key shift still shown
-  w->cmdPrenota_Click();
+  w->Actions().cmdPrenota_Click();
   EXPECT_EQ(shown, std::vector<std::string>{"-3"});
   EXPECT_EQ(microphoneKept, 1);
   EXPECT_EQ(performanceViews, 0);
   Ui().CrossfadeRunning = false;
   djPanel = true;
-  w->cmdPrenota_Click();
+  w->Actions().cmdPrenota_Click();
   EXPECT_EQ(NextSongSlot().File, tree.Path("Gamma.Mp3"));
   EXPECT_EQ(performanceViews, 1);
   // End in the grid: nothing follows the current song.

@@ -19,6 +19,11 @@
 #include "songs/file_locations.h"
 #include "songdb/booked_song.h"
 #include "songs/song_road.h"
+#include "songs/view/explorer_action_bar.h"
+#include "songs/view/explorer_f10_pane.h"
+#include "songs/view/explorer_folder_pane.h"
+#include "songs/view/explorer_grid_view.h"
+#include "songs/view/explorer_search_bar.h"
 
 namespace tb {
 namespace {
@@ -30,7 +35,7 @@ constexpr std::array<int32_t, kMediaColumns> kDefaultColumnWidths{42, 280, 52, 2
 // ---- keys and search ----
 
 void MediaExplorerCtl::Search() {
-  const std::string text = titoloRic->text().toStdString();
+  const std::string text = searchBar_->SearchText();
   auto squeeze = [](std::string s) {
     std::erase(s, ' ');
     return QString::fromStdString(s);
@@ -42,8 +47,7 @@ void MediaExplorerCtl::Search() {
     for (int col : {1, 3}) {
       const QString cell = squeeze(grid_.Text(r, col));
       if ((wanted.isEmpty() && !cell.isEmpty()) || (!wanted.isEmpty() && cell.contains(wanted, Qt::CaseInsensitive))) {
-        SetCurrentRow(r);
-        Flex_Media->scrollTo(Flex_Media->currentIndex(), QAbstractItemView::PositionAtTop);
+        Flex_Media->ShowRowAtTop(r);
         Flex_Media->setFocus();
         return;
       }
@@ -54,13 +58,6 @@ void MediaExplorerCtl::Search() {
 
 void MediaExplorerCtl::FOCAL() { Flex_Media->setFocus(); }
 
-// The sub-folder search looks at file names, folder paths or both, never at neither.
-void MediaExplorerCtl::ButtonSearchMode_Click() {
-  if (!ButtonSearchMode[0]->isChecked() && !ButtonSearchMode[1]->isChecked()) ButtonSearchMode[0]->setChecked(true);
-  Settings().mdsfile = ButtonSearchMode[0]->isChecked();
-  Settings().mdsdir = ButtonSearchMode[1]->isChecked();
-}
-
 // The marked rows, else the current one: from the F10 list, or with their files from the disk.
 void MediaExplorerCtl::DeleteRows(bool fromDisk) {
   if (grid_.CountMarkedRows() > 0) {
@@ -68,11 +65,6 @@ void MediaExplorerCtl::DeleteRows(bool fromDisk) {
   } else {
     DeleteCurrentExplorerRow(fromDisk, false);
   }
-}
-
-void MediaExplorerCtl::RenameCurrentRow() {
-  Flex_Media->setCurrentIndex(grid_.index(CurrentRow() - 1, 1));
-  Flex_Media->edit(Flex_Media->currentIndex());
 }
 
 // ---- the grid's pop-up menu ----
@@ -85,7 +77,7 @@ void MediaExplorerCtl::Flex_Media_MouseDown(Qt::MouseButton button, QPoint at, b
   if (button != Qt::RightButton || !hooks_.flexMenu) return;
   const std::string title = grid_.Text(CurrentRow(), 1);
   const std::string shortTitle = Utf8Length(title) < 16 ? title : Utf8Left(title, 12) + "...";
-  const std::string marks = LabelCountSelect->isHidden() ? shortTitle : LabelCountSelect->text().toStdString();
+  const std::string marks = searchBar_->MarkedCountShown() ? searchBar_->MarkedCountText() : shortTitle;
   const std::vector<FlexMenuItem> items{
       {"Play :" + shortTitle},
       {Tx("book_a_song", "Book a Song:") + shortTitle},
@@ -127,11 +119,11 @@ void MediaExplorerCtl::RunGridMenuItem(int item) {
       ShowFileInFolder(path);
       window()->showMinimized();
       break;
-    case 8: cmdPlayNext_Click(); break;
+    case 8: actions_->cmdPlayNext_Click(); break;
     case 9:
     case 10: grid_.SortRows(std::max(Flex_Media->currentIndex().column(), 0), item == 9); break;
     case 11: ShowSongInfo(); break;
-    case 12: RenameCurrentRow(); break;
+    case 12: Flex_Media->EditTitle(); break;
     case 13: DeleteRows(true); break;
     case 14: CmdImport_Click(); break;
     case 15:
@@ -170,7 +162,11 @@ bool MediaExplorerCtl::GridKey(int key, Qt::KeyboardModifiers modifiers) {
       if (Flex_Media->currentIndex().column() > 1) return false;
       const bool leave = leaveLeft_;
       leaveLeft_ = !leave;
-      if (leave) (f10Mode_ ? static_cast<QWidget*>(FileF10) : Dir1)->setFocus();
+      if (leave && f10Mode_) {
+        f10Files_->FocusFiles();
+      } else if (leave) {
+        folders_->FocusFolders();
+      }
       return true;
     }
     case Qt::Key_End:
@@ -186,7 +182,7 @@ bool MediaExplorerCtl::GridKey(int key, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if (ctrl) {
-        cmdPlayNext_Click();
+        actions_->cmdPlayNext_Click();
       } else {
         PlayExplorerFile(grid_.Text(CurrentRow(), 4), grid_.KeyShift(CurrentRow()));
       }
@@ -204,7 +200,7 @@ bool MediaExplorerCtl::GridKey(int key, Qt::KeyboardModifiers modifiers) {
       return true;
     case Qt::Key_R:
       if (!ctrl) break;
-      RenameCurrentRow();
+      Flex_Media->EditTitle();
       return true;
     case Qt::Key_A:
     case Qt::Key_N:
@@ -226,8 +222,7 @@ bool MediaExplorerCtl::GridKey(int key, Qt::KeyboardModifiers modifiers) {
     std::string title = grid_.Text(r, 1);
     std::erase(title, ' ');
     if (!title.empty() && title.front() == letter) {
-      SetCurrentRow(r);
-      Flex_Media->scrollTo(Flex_Media->currentIndex(), QAbstractItemView::PositionAtTop);
+      Flex_Media->ShowRowAtTop(r);
       break;
     }
   }
@@ -246,9 +241,9 @@ bool MediaExplorerCtl::ExplorerKey(int key, Qt::KeyboardModifiers modifiers) {
   if (key < Qt::Key_F1 || key > Qt::Key_F9) return false;
   const int n = key - Qt::Key_F1 + 1;
   if (!f10Mode_) {
-    OpenFavouriteFolderByKey(n);
+    folders_->OpenFavouriteByKey(n);
   } else if (!Favourites(kFavouriteF10Lists).Paths[static_cast<size_t>(n)].empty() && MayLeaveEditedF10List()) {
-    OpenFavouriteF10ListByKey(n);
+    f10Files_->OpenFavouriteByKey(n);
   }
   return true;
 }
@@ -273,25 +268,14 @@ bool MediaExplorerCtl::eventFilter(QObject* watched, QEvent* event) {
     if (mouse->button() == Qt::RightButton) return true;
   }
   if (header && type == QEvent::MouseButtonDblClick) {
-    ApplyColumnWidths(kDefaultColumnWidths);
-    Flex_Media->setFocus();
-    return true;
-  }
-  if (watched == FileF10->viewport() && type == QEvent::MouseButtonPress)
-    FileF10_MouseDown(static_cast<QMouseEvent*>(event)->button());
-  if (watched == FileF10 && type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Right) {
-    Flex_Media->setFocus();
-    return true;
-  }
-  if (watched == titoloRic && type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    Flex_Media->ApplyColumnWidths(kDefaultColumnWidths);
     Flex_Media->setFocus();
     return true;
   }
   // Backspace outside the text boxes starts a new search.
   if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace &&
       (watched == Flex_Media || watched == this)) {
-    titoloRic->setFocus();
-    titoloRic->setSelection(0, 32);
+    searchBar_->StartNewSearch();
     return true;
   }
   if (const auto* mouse = forms::AsMouseEvent(event); mouse && watched == PictureExplorerScroll) {

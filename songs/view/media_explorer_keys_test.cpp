@@ -53,7 +53,7 @@ TEST_F(MediaExplorer, TheGridMenuNamesTheRowOrTheMarksAndRunsTheChoice) {
   w->Grid().SetMarked(RowOf("Alpha.mid"), true);
   w->Grid().SetMarked(RowOf("beta.KAR"), true);
   menuChoice = 0;
-  QTest::mouseClick(w->cmd_selONOFF, Qt::LeftButton);
+  QTest::mouseClick(w->Actions().cmd_selONOFF, Qt::LeftButton);
   QTest::mouseClick(w->Flex_Media->viewport(), Qt::LeftButton, {},
                     w->Flex_Media->visualRect(w->Grid().index(RowOf("Gamma.Mp3") - 1, 1)).center());
   RightClickGrid();
@@ -121,31 +121,31 @@ TEST_F(MediaExplorer, TheHeaderSortsByKindAndItsDoubleClickRestoresTheWidths) {
     EXPECT_EQ(w->focusWidget(), w->Flex_Media);
     EXPECT_EQ(w->Flex_Media->currentIndex().column(), 1);
     QTest::keyClick(w->Flex_Media, Qt::Key_Left);
-    EXPECT_EQ(w->focusWidget(), f10 ? static_cast<QWidget*>(w->FileF10) : w->Dir1);
+    EXPECT_EQ(w->focusWidget(), f10 ? static_cast<QWidget*>(w->F10Files().FileF10) : w->Folders().Dir1);
   }
 }
 
 TEST_F(MediaExplorer, TheSearchBoxNamesItsScanAndTheModeButtonsKeepOneOn) {
   Open();
-  w->titoloRic->setText("love");
-  EXPECT_EQ(w->Check_ScanSubDir->text(), "SEARCH in subfolders");
-  w->titoloRic->clear();
-  EXPECT_EQ(w->Check_ScanSubDir->text(), "Scan Subfolders");
-  QTest::mouseClick(w->ButtonSearchMode[1], Qt::LeftButton);
+  w->SearchBar().titoloRic->setText("love");
+  EXPECT_EQ(w->SearchBar().Check_ScanSubDir->text(), "SEARCH in subfolders");
+  w->SearchBar().titoloRic->clear();
+  EXPECT_EQ(w->SearchBar().Check_ScanSubDir->text(), "Scan Subfolders");
+  QTest::mouseClick(w->SearchBar().ButtonSearchMode[1], Qt::LeftButton);
   EXPECT_TRUE(Settings().mdsfile);
   EXPECT_FALSE(Settings().mdsdir);
-  QTest::mouseClick(w->ButtonSearchMode[0], Qt::LeftButton);  // both off: the file button comes back
-  EXPECT_TRUE(w->ButtonSearchMode[0]->isChecked());
+  QTest::mouseClick(w->SearchBar().ButtonSearchMode[0], Qt::LeftButton);  // both off: the file button comes back
+  EXPECT_TRUE(w->SearchBar().ButtonSearchMode[0]->isChecked());
   EXPECT_TRUE(Settings().mdsfile);
   EXPECT_FALSE(Settings().mdsdir);
 
   // Backspace in the grid starts a search with the old words selected; Esc goes back.
-  w->titoloRic->setText("old words");
+  w->SearchBar().titoloRic->setText("old words");
   w->Flex_Media->setFocus();
   QTest::keyClick(w->Flex_Media, Qt::Key_Backspace);
-  EXPECT_EQ(w->focusWidget(), w->titoloRic);
-  EXPECT_EQ(w->titoloRic->selectedText(), "old words");
-  QTest::keyClick(w->titoloRic, Qt::Key_Escape);
+  EXPECT_EQ(w->focusWidget(), w->SearchBar().titoloRic);
+  EXPECT_EQ(w->SearchBar().titoloRic->selectedText(), "old words");
+  QTest::keyClick(w->SearchBar().titoloRic, Qt::Key_Escape);
   EXPECT_EQ(w->focusWidget(), w->Flex_Media);
 
   // Ctrl with K, Y or Q reaches the main window's monitor, crossfade and fade.
