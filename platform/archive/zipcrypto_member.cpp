@@ -112,6 +112,8 @@ MemberRead FindMember(const File& file, const std::string& name, Member* m, std:
   if (U16(e + 4) != 0 || U16(e + 6) != 0 || entries != U16(e + 8)) return MemberRead::kNotHandled;  // spanned
   if (entries == 0xFFFF || directorySize == 0xFFFFFFFF || directoryAt == 0xFFFFFFFF) return MemberRead::kNotHandled;
   comment->assign(reinterpret_cast<const char*>(e + kEndBytes), U16(e + 20));
+  // A directory the file cannot hold is not allocated.
+  if (int64_t{directoryAt} + directorySize > file.Size()) return MemberRead::kFailed;
   std::vector<uint8_t> directory(directorySize);
   if (!file.Read(directoryAt, directory.data(), directory.size())) return MemberRead::kFailed;
   for (size_t p = 0, i = 0; i < entries; ++i) {

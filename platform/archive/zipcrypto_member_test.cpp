@@ -68,12 +68,18 @@ TEST(ZipCryptoMember, RefusesWhatDoesNotMatchAndLeavesOtherKindsToLibzip) {
   damaged[damaged.find("bank.dat") + 8 + 12 + 1000] ^= 0x40;  // inside the packed data
   tb::testing::WriteBytes(f.dir.Path("damaged.zip"), damaged);
   tb::testing::WriteBytes(f.dir.Path("cut.zip"), bytes.substr(0, bytes.size() / 2));
+  // An end record that claims a directory of nearly 4 GB in a file of some kilobytes.
+  std::string huge = bytes;
+  const size_t end = huge.rfind(std::string("PK\x05\x06", 4));
+  for (size_t i = 0; i < 4; ++i) huge[end + 12 + i] = char(i == 0 ? 0xF0 : 0xFF);
+  tb::testing::WriteBytes(f.dir.Path("huge.zip"), huge);
   struct Case { const char* what; std::string path, member, password; MemberRead read; };
   for (const Case& c : {Case{"wrong password", good, "bank.dat", "other", MemberRead::kFailed},
                         Case{"no such member", good, "none.dat", "k7secret", MemberRead::kFailed},
                         Case{"no such file", f.dir.Path("none.zip"), "bank.dat", "k7secret", MemberRead::kFailed},
                         Case{"damaged data", f.dir.Path("damaged.zip"), "bank.dat", "k7secret", MemberRead::kFailed},
                         Case{"cut short", f.dir.Path("cut.zip"), "bank.dat", "k7secret", MemberRead::kFailed},
+                        Case{"a directory past the end", f.dir.Path("huge.zip"), "bank.dat", "k7secret", MemberRead::kFailed},
                         Case{"not an archive", f.dir.Path("src/other.txt"), "bank.dat", "k7secret", MemberRead::kFailed},
                         Case{"AES", f.Libzip("aes.zip", Encryption::Aes256), "bank.dat", "k7secret",
                              MemberRead::kNotHandled}}) {
