@@ -214,19 +214,4 @@ void SplitRgbColor(int32_t color, uint8_t& red, uint8_t& green, uint8_t& blue) {
   red = static_cast<uint8_t>(v);
 }
 
-int32_t BigEndianBytesToLong(const std::vector<uint8_t>& b) {
-  if (b.size() < 4) return 0;
-  return static_cast<int32_t>(uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 |
-                              uint32_t{b[2]} << 8 | b[3]);
-}
-
-int32_t SyncsafeBytesToLong(const std::vector<uint8_t>& b) {
-  if (b.size() < 4) return 0;
-  return (b[0] & 127) << 21 | (b[1] & 127) << 14 | (b[2] & 127) << 7 | (b[3] & 127);
-}
-
-int32_t MaxOfLongArray(const std::vector<int32_t>& values) {
-  return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
-}
-
 }  // namespace tb

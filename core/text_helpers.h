@@ -54,16 +54,5 @@ VudurUziduzuSwitches UnpackVudurUziduzuFlags(uint8_t flags);
 
 // The bytes of a colour 0x00BBGGRR.
 void SplitRgbColor(int32_t color, uint8_t& red, uint8_t& green, uint8_t& blue);
-// Tag-frame sizes of bytes 0..3; fewer than four bytes give 0.
-int32_t BigEndianBytesToLong(const std::vector<uint8_t>& bytes);
-int32_t SyncsafeBytesToLong(const std::vector<uint8_t>& bytes);
-
-// The largest element; 0 for an empty array.
-int32_t MaxOfLongArray(const std::vector<int32_t>& values);
-
-template <typename T>
-bool IsArrayUnallocated(const std::vector<T>& array) {
-  return array.empty();
-}
 
 }  // namespace tb

@@ -123,16 +123,6 @@ TEST(TextHelpers, ColoursAndSizes) {
   EXPECT_EQ(b, 0x33);
   tb::SplitRgbColor(16777215, r, g, b);
   EXPECT_EQ(r + g + b, 3 * 255);
-
-  EXPECT_EQ(tb::SyncsafeBytesToLong({0, 0, 2, 1}), 257);
-  EXPECT_EQ(tb::BigEndianBytesToLong({0, 0, 2, 1}), 513);
-  EXPECT_EQ(tb::SyncsafeBytesToLong({0xFF, 0xFF, 0xFF, 0xFF, 9}), 268435455);
-  EXPECT_EQ(tb::SyncsafeBytesToLong({1, 2, 3}), 0);
-  EXPECT_EQ(tb::BigEndianBytesToLong({0x12, 0x34, 0x56, 0x78}), 0x12345678);
-
-  EXPECT_EQ(tb::MaxOfLongArray({-5, 7, 3, 7, -9}), 7);
-  EXPECT_EQ(tb::MaxOfLongArray({-5, -2}), -2);
-  EXPECT_EQ(tb::MaxOfLongArray({}), 0);
 }
 
 }  // namespace
