@@ -18,6 +18,7 @@
 #include "songs/song_grid.h"
 #include "songdb/songdb_events.h"
 #include "songdb/view/database_export_dialog.h"
+#include "songdb/view/database_online_sync.h"
 #include "songdb/view/database_window.h"
 #include "songdb/view/import_explorer_panel.h"
 #include "app/mainw/mainw.h"
@@ -51,7 +52,7 @@ bool BrowseW::MarkWebReport() {
   Item("ApriDB")->trigger();
   DataBaseW* w = DatabaseWindow();
   if (!w || !w->isVisible()) return false;
-  w->HighlightButton(*w->cmdSendWebReport);
+  w->OnlineSync().MarkWebReport();
   return true;
 }
 
@@ -127,7 +128,7 @@ void BrowseW::BindDatabaseCommands() {
         Menu("popDB")->exec(at);
       };
       window->OpenSongListEditor = [this] { main_.SideWindows.ShowSongListEditor(false); };
-      window->AccountCode = [this] { return ProgramAccountCode(main_); };
+      window->OnlineSync().AccountCode = [this] { return ProgramAccountCode(main_); };
       window->Frame1->ShowImportMenu = [this](QPoint at) { Menu("PopDataImport")->exec(at); };
       window->Form_Load();
     }

@@ -35,6 +35,7 @@
 #include "songdb/set_list_moves.h"
 #include "songdb/songdb_events.h"
 #include "songdb/view/data_base_f.h"
+#include "songdb/view/database_online_sync.h"
 #include "songdb/view/import_explorer_panel.h"
 #include "songdb/view/list_imports.h"
 #include "songs/song_grid.h"
@@ -168,9 +169,7 @@ void DataBaseW::BuildSidePanel() {
   toolY = 74;
   CmdReport = tool("Report", 56, "Report EXCEL (all field shown) or HTML", &DataBaseW::CmdReport_Click);
   CmdDuplicati = tool("Doubles", 60, "Find and show duplicate files", &DataBaseW::CmdDuplicati_Click);
-  cmdSendWebReport = tool("Web", 40, "Send song list online (report for WebMonitor)", &DataBaseW::cmdSendWebReport_Click);
-  CmdUpload = tool("Sync", 40, "Send the database and its files to the online space", &DataBaseW::CmdUpload_Click);
-  CmdUploadMobile = tool("Mob", 36, "Send the database to the mobile apps", &DataBaseW::CmdUploadMobile_Click);
+  onlineSync_ = new DatabaseOnlineSync(*this, p, toolX);
   PopImport = new QMenu(this);
   PopNormalImport = PopImport->addAction(Q(DbText("Import songs")));
   PoplImportMultitrack = PopImport->addAction(Q(DbText("Import song 'AUDIO MULTITRACK'")));
@@ -178,16 +177,6 @@ void DataBaseW::BuildSidePanel() {
   connect(PoplImportMultitrack, &QAction::triggered, this, [this] { ImportMultitrack(this, false); });
   LabelItemSelections = Label(p, "Double CTRL :SELECT ITEM ACTIVE", 374, 2, 220);
   LabelItemSelections->hide();
-  // The online sync's corner: its options at the end of the first row, the ID and the restore
-  // above the rows, all inside the side panel of a 1024 pixel window.
-  LabelIdSyncro = MakeIdSyncroLabels(p, {596, 2, 132, 18});
-  toolX = 742;
-  toolY = 22;
-  cmdSyncOpt = tool("Opt", 36, "Web Database Syncronization Options", &DataBaseW::cmdSyncOpt_Click);
-  toolX = 730;
-  toolY = 0;
-  CmdDownload = tool("Restore", 56, "Replace the database with its online copy and fetch its files",
-                     &DataBaseW::CmdDownload_Click);
 
   FrameFilter = new QFrame(p);
   FrameFilter->setGeometry(6, 100, 360, 26);
@@ -265,6 +254,24 @@ void DataBaseW::BuildInfoAndWait() {
   connect(CMDSTOP, &KawButton::Click, this, &DataBaseW::CMDSTOP_Click);
   Label13 = Label(FrameWait, "-", 284, 2, 12);
   FrameWait->hide();
+}
+
+void DataBaseW::ShowWait(const std::string& caption) {
+  ShowWaitCaption(caption);
+  FrameWait->show();
+  FrameWait->raise();
+  FrameWait->repaint();
+}
+
+void DataBaseW::ShowWaitCaption(const std::string& caption) { LabelInfoWait->setText(Q(caption)); }
+
+void DataBaseW::ShowWaitProgress(const std::string& text) { LabelWait->setText(Q(text)); }
+
+void DataBaseW::HideWait() { FrameWait->hide(); }
+
+void DataBaseW::ShowWholeDatabase() {
+  if (FrameFilter->isVisible()) ButtonRemoveFilter_Click();
+  CompletaLeCombo(false);
 }
 
 void DataBaseW::BuildListFrames() {
@@ -482,8 +489,7 @@ void DataBaseW::Form_Load() {
   CompletaLeCombo(false);
   State().Search = {};
   dbw::Form_Load();  // the options read and applied, the first query, the list names
-  if (CurrentSyncroId().empty()) LookupSyncId();
-  ShowIdSyncro(LabelIdSyncro, CurrentSyncroId());
+  onlineSync_->ShowSyncId();
   State().FilterEventsBlocked = false;
 }
 

@@ -10,8 +10,6 @@
 
 #include "songdb/cell_editor_rules.h"
 #include "songdb/database_grid.h"
-#include "songdb/sync/sync_file_list.h"
-#include "songdb/view/id_syncro_labels.h"
 #include "songdb/vpl_playlist.h"
 
 class QCheckBox;
@@ -28,6 +26,7 @@ class QTimer;
 
 namespace tb {
 
+class DatabaseOnlineSync;
 class ImportExplorerPanel;
 class KawButton;
 class UComboBox;
@@ -155,30 +154,18 @@ class DataBaseW : public QWidget {
   // Reads the chosen records' song files again and completes the records, after a question.
   void CHECK_FILE();
 
-  // The web report of the list shown, and the video-link files of the chosen records and the
-  // start point of the current one.
-  void cmdSendWebReport_Click();
+  // The video-link files of the chosen records, and the start point of the current one.
   std::string save_ytb_to(const std::string& folder, bool silent, int32_t row);
   void setYTBStartPoint();
-  void HighlightButton(KawButton& button);
-  // The ID-SYNCRO of the account code, made current and shown; the sync options, modal.
-  void LookupSyncId();
-  void cmdSyncOpt_Click();
-  // The user's account code at the maker's services, given by whoever opens the window.
-  std::function<std::string()> AccountCode;
+  DatabaseOnlineSync& OnlineSync() { return *onlineSync_; }
 
-  // The online sync's uploads: the whole database, and the copy for the mobile apps; both
-  // ask for the service's terms once a run.
-  void CmdUpload_Click();
-  void CmdUploadMobile_Click();
-  void SyncroDatabase_Upload();
-  void SyncroDatabase_UploadMobile();
-  KawButton* CmdUpload = nullptr;
-  KawButton* CmdUploadMobile = nullptr;
-  // The download of the online copy of an entered ID-SYNCRO over the working database.
-  void CmdDownload_Click();
-  void SyncroDatabase_Download(const std::string& id);
-  KawButton* CmdDownload = nullptr;
+  // The wait frame over the grid: shown with a caption, its caption and progress changed, hidden.
+  void ShowWait(const std::string& caption);
+  void ShowWaitCaption(const std::string& caption);
+  void ShowWaitProgress(const std::string& text);
+  void HideWait();
+  // The filter taken off and the combos filled again: the grid shows the whole database.
+  void ShowWholeDatabase();
 
   // The explorer and the import pop-up.
   void ADD_Click();
@@ -223,9 +210,6 @@ class DataBaseW : public QWidget {
   KawButton* CmdReport = nullptr;
   KawButton* CmdDuplicati = nullptr;
   KawButton* CmdChangelist = nullptr;
-  KawButton* cmdSendWebReport = nullptr;
-  KawButton* cmdSyncOpt = nullptr;
-  IdSyncroLabels LabelIdSyncro{};
   QFrame* FrameLISTA = nullptr;
   UComboBox* ListCombo2 = nullptr;
   KawButton *CMDSpostaOK = nullptr, *CMDspostaEsc = nullptr;
@@ -304,25 +288,9 @@ class DataBaseW : public QWidget {
   void KeyCombo_Commit();
   void PreviewField_Validate(QLineEdit* field, dbw::PreviewField kind);
   int SearchOptionChosen() const;
-  bool SyncTermsGate();
-  // The uploads' common checks and boxes; each that fails has told the user.
-  void TellSync(const std::string& text, const char* title);
-  void ReportSyncFailure(const std::string& result);
-  bool SyncIdUsable();
-  bool SyncWholeDatabase();  // the scope question: true for the whole database
-  bool SyncServiceUsable(int64_t quotaMb, int64_t largestKb);
-  bool SyncProceedAsked();
-  bool SyncSizeFits(int64_t quotaMb, int64_t estimateKb);
-  void RunSyncUpload(void (DataBaseW::*upload)());
-  void ShowSyncWait(const std::string& caption);
-  SyncTransferContext SyncContext(const std::string& accountCode);
-  SyncSendContext SyncSending(const SyncTransferContext& transfer, int64_t quotaMb,
-                              const std::vector<SyncListFile>& listed);
-  // The "list" request with the list just written, its reply list fetched (kept in logPath in
-  // debug mode) and the files it names sent.
-  std::string SyncListCheck(const SyncSendContext& sending, const std::string& listPath, const std::string& logPath);
 
   std::unique_ptr<dbw::DatabaseGrid> grid_;
+  DatabaseOnlineSync* onlineSync_ = nullptr;
   std::vector<VplEntry> playlist_;  // the pending playlist's entries
   dbw::CellEditorState editors_;
   QTimer* TimerResize = nullptr;
