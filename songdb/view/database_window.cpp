@@ -36,6 +36,7 @@
 #include "songdb/songdb_events.h"
 #include "songdb/view/data_base_f.h"
 #include "songdb/view/database_online_sync.h"
+#include "songdb/view/database_preview.h"
 #include "songdb/view/import_explorer_panel.h"
 #include "songdb/view/list_imports.h"
 #include "songs/song_grid.h"
@@ -89,7 +90,7 @@ DataBaseW::DataBaseW(QWidget* parent) : QWidget(parent), grid_(std::make_unique<
 
   BuildSidePanel();
   BuildInfoAndWait();
-  BuildPreview();
+  preview_ = new DatabasePreview(*this);
   BuildEditors();
   BuildListFrames();
   ConnectGrid();
@@ -423,7 +424,7 @@ void DataBaseW::ConnectGrid() {
     State().FilterEventsBlocked = false;
   });
   connect(g, &dbw::DatabaseGrid::EditorsHideRequested, this, &DataBaseW::HideCellEditors);
-  connect(g, &dbw::DatabaseGrid::PreviewRefreshRequested, this, &DataBaseW::ShowRowInPreview);
+  connect(g, &dbw::DatabaseGrid::PreviewRefreshRequested, preview_, &DatabasePreview::ShowRowInPreview);
   connect(g, &dbw::DatabaseGrid::FocusGridRequested, this, [this] {
     if (DataGrid->isVisible()) DataGrid->setFocus();
   });

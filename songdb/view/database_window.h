@@ -27,6 +27,7 @@ class QTimer;
 namespace tb {
 
 class DatabaseOnlineSync;
+class DatabasePreview;
 class ImportExplorerPanel;
 class KawButton;
 class UComboBox;
@@ -96,13 +97,7 @@ class DataBaseW : public QWidget {
   // The pop-up menu's sorts by the current column: ascending, descending, or by song list.
   void SortByCurrentColumn(bool descending, bool bySongList);
 
-  // Preview panel.
-  void ShowRowInPreview();
-  void vbkPlay_Click();
-  void vbkPause_Click();
-  void vbkFF_Click();
-  void vbkRw_Click();
-  void vbkSTOP_Click();
+  DatabasePreview& Preview() { return *preview_; }
 
   // Deleting records, and removing their files.
   void Command2_Click();
@@ -240,14 +235,6 @@ class DataBaseW : public QWidget {
   KawButton* CMDSTOP = nullptr;
   QLabel* Label13 = nullptr;
   QLabel* LabelDatabase = nullptr;
-  // Preview.
-  QFrame* Frame2 = nullptr;
-  QLineEdit *LabelID = nullptr, *LabelTitle = nullptr, *LabelINFO = nullptr, *LabelPerc = nullptr;
-  QLineEdit *LabelVol = nullptr, *LabelTempo = nullptr, *LabelTempoOr = nullptr, *LabelTone = nullptr,
-            *LabelCH = nullptr;
-  QLabel* ImageInfo = nullptr;
-  QLabel* LabelImageErr = nullptr;
-  KawButton *vbkPlay = nullptr, *vbkPause = nullptr, *vbkRw = nullptr, *vbkSTOP = nullptr, *vbkFF = nullptr;
   // In-grid editors.
   QLineEdit* TextFlex = nullptr;
   QComboBox* ListCombo = nullptr;
@@ -268,7 +255,6 @@ class DataBaseW : public QWidget {
  private:
   void BuildSidePanel();
   void BuildInfoAndWait();
-  void BuildPreview();
   void BuildEditors();
   void BuildListFrames();
   void OpenListFrame(QFrame* frame, UComboBox* combo);
@@ -286,11 +272,11 @@ class DataBaseW : public QWidget {
   void ChooseLinkedFile(bool media);
   void ListCombo_Commit();
   void KeyCombo_Commit();
-  void PreviewField_Validate(QLineEdit* field, dbw::PreviewField kind);
   int SearchOptionChosen() const;
 
   std::unique_ptr<dbw::DatabaseGrid> grid_;
   DatabaseOnlineSync* onlineSync_ = nullptr;
+  DatabasePreview* preview_ = nullptr;
   std::vector<VplEntry> playlist_;  // the pending playlist's entries
   dbw::CellEditorState editors_;
   QTimer* TimerResize = nullptr;
@@ -298,7 +284,6 @@ class DataBaseW : public QWidget {
   int32_t explorerWidth_ = 3465;  // twips, the splitter's place
   int32_t selectionAnchorRow_ = 0;
   int64_t lastCtrlTick_ = 0;
-  std::string fieldOldText_;
   int editorRow_ = 0, editorCol_ = 0;  // the cell an open editor writes into
 };
 

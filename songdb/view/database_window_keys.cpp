@@ -17,6 +17,7 @@
 #include "songdb/database_controls.h"
 #include "songdb/database_path.h"
 #include "songdb/songdb_events.h"
+#include "songdb/view/database_preview.h"
 #include "songdb/view/form_duplicati.h"
 #include "songdb/view/import_explorer_panel.h"
 
@@ -180,10 +181,10 @@ bool DataBaseW::DataGrid_KeyDown(int key, int shift) {
   switch (key) {
     case Qt::Key_Return: case Qt::Key_Enter:
       if (OptionEdit->isChecked()) DataGrid_Click();
-      else vbkPlay_Click();
+      else preview_->vbkPlay_Click();
       return true;
     case Qt::Key_Escape:
-      if (!OptionEdit->isChecked()) vbkSTOP_Click();
+      if (!OptionEdit->isChecked()) preview_->vbkSTOP_Click();
       return true;
     case Qt::Key_Delete:
       if (shift == 0) RemoveContents();
