@@ -10,7 +10,6 @@
 
 #include "songdb/cell_editor_rules.h"
 #include "songdb/database_grid.h"
-#include "songdb/vpl_playlist.h"
 
 class QCheckBox;
 class QComboBox;
@@ -26,6 +25,7 @@ class QTimer;
 
 namespace tb {
 
+class DatabaseListFrames;
 class DatabaseOnlineSync;
 class DatabasePreview;
 class ImportExplorerPanel;
@@ -126,23 +126,12 @@ class DataBaseW : public QWidget {
   void CmdReport_Click();
   // The duplicate finder, shown without modality above the window.
   void CmdDuplicati_Click();
-  // The frames that move or copy the chosen records into another set list.
-  void Framespostainlista();
-  void F_Copiainlista();
-  void CMDSpostaOK_Click();
-  void Command4_Click();
-  void Command3_Click();
-  // Reads a karaoke player's playlist (.vpl); the copy frame then takes it into a list.
-  void ImportVpl();
-  bool PlaylistImportPending = false;
-  void CloseListFrame(QFrame* frame);
+  DatabaseListFrames& ListFrames() { return *listFrames_; }
+  // The grid waits while a frame lies over it; released, it takes the focus back.
+  void HoldGrid(bool held);
+  int GridLeft() const;
   // Copies the chosen records into targetList, or with 0 each into its own list.
   void DUPLICA(int32_t targetList);
-  // The frame that replaces a text inside the chosen records' file paths.
-  void CmdReplacePerc_Click();
-  void ButtonBrowse_Click();
-  void CommandReplaceOK_Click();
-  void CommandReplaceESC_Click();
   // Looks for the missing files of the chosen records in a folder tree, by field 0 File,
   // 1 Media, 2 TextFile, after a question.
   void RestoreAndScanFiles(int16_t field);
@@ -205,17 +194,7 @@ class DataBaseW : public QWidget {
   KawButton* CmdReport = nullptr;
   KawButton* CmdDuplicati = nullptr;
   KawButton* CmdChangelist = nullptr;
-  QFrame* FrameLISTA = nullptr;
-  UComboBox* ListCombo2 = nullptr;
-  KawButton *CMDSpostaOK = nullptr, *CMDspostaEsc = nullptr;
-  QFrame* FrameCopyList = nullptr;
-  QFrame* FrameReplacePerc = nullptr;
-  QLineEdit *TextOld = nullptr, *TextNewP = nullptr;
-  KawButton *ButtonBrowse = nullptr, *CommandReplaceOK = nullptr, *CommandReplaceESC = nullptr,
-            *CmdReplacePerc = nullptr;
-  UComboBox* ListCombo3 = nullptr;
-  KawButton *Command4 = nullptr, *Command3 = nullptr;
-  std::array<QLabel*, 2> LabelListTotSongs{};
+  KawButton* CmdReplacePerc = nullptr;
   QMenu* PopImport = nullptr;
   QAction *PopNormalImport = nullptr, *PoplImportMultitrack = nullptr;
   QTableView* DataGrid = nullptr;
@@ -256,8 +235,6 @@ class DataBaseW : public QWidget {
   void BuildSidePanel();
   void BuildInfoAndWait();
   void BuildEditors();
-  void BuildListFrames();
-  void OpenListFrame(QFrame* frame, UComboBox* combo);
   void ConnectGrid();
   void Form_Resize();
   void SplitterMoved(int x);
@@ -277,7 +254,7 @@ class DataBaseW : public QWidget {
   std::unique_ptr<dbw::DatabaseGrid> grid_;
   DatabaseOnlineSync* onlineSync_ = nullptr;
   DatabasePreview* preview_ = nullptr;
-  std::vector<VplEntry> playlist_;  // the pending playlist's entries
+  DatabaseListFrames* listFrames_ = nullptr;
   dbw::CellEditorState editors_;
   QTimer* TimerResize = nullptr;
   bool resizePending_ = false;

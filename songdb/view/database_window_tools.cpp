@@ -36,8 +36,6 @@ namespace {
 
 using forms::Twips;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
 }  // namespace
 
 // ---- frame
@@ -130,34 +128,6 @@ void DataBaseW::FileMove() {
   }
   grid_->Model().Redraw(true);
 }
-
-void DataBaseW::CmdReplacePerc_Click() {
-  dbw::DatabaseGridModel& m = grid_->Model();
-  if (m.Row() < 1) return;
-  m.Redraw(false);
-  const bool several = !dbw::SelectionEmpty(grid_->State().SelectionList);
-  const QString file = Q(m.TextMatrix(m.Row(), dbw::kColFile));
-  TextOld->setText(several ? QStringLiteral("/") : file);
-  TextNewP->setText(several ? QStringLiteral("/") : file);
-  ButtonBrowse->setVisible(!several);
-  FrameReplacePerc->move(width() / 2 - FrameReplacePerc->width() / 2, FrameReplacePerc->y());
-  FrameReplacePerc->show();
-  FrameReplacePerc->raise();
-}
-
-void DataBaseW::ButtonBrowse_Click() {
-  const dbw::DatabaseGridModel& m = grid_->Model();
-  const std::string file = m.TextMatrix(m.Row(), dbw::kColFile);
-  const std::optional<std::string> chosen = FileDialogSlot.Get().ShowOpenDialog(this, file, dbw::ChooserFilterFor(file));
-  if (chosen && !chosen->empty()) TextNewP->setText(Q(*chosen));
-}
-
-void DataBaseW::CommandReplaceOK_Click() {
-  dbw::REPPERC_fromDB(*grid_, TextNewP->text().toStdString(), TextOld->text().toStdString());
-  CloseListFrame(FrameReplacePerc);
-}
-
-void DataBaseW::CommandReplaceESC_Click() { CloseListFrame(FrameReplacePerc); }
 
 void DataBaseW::RestoreAndScanFiles(int16_t field) {
   const int column = field == 1 ? dbw::kColMedia : field == 2 ? dbw::kColTextFile : dbw::kColFile;
