@@ -18,6 +18,8 @@
 #include "songs/song_grid.h"
 #include "songdb/songdb_events.h"
 #include "songdb/view/database_export_dialog.h"
+#include "songdb/view/database_online_sync.h"
+#include "songdb/view/database_list_frames.h"
 #include "songdb/view/database_window.h"
 #include "songdb/view/import_explorer_panel.h"
 #include "app/mainw/mainw.h"
@@ -51,7 +53,7 @@ bool BrowseW::MarkWebReport() {
   Item("ApriDB")->trigger();
   DataBaseW* w = DatabaseWindow();
   if (!w || !w->isVisible()) return false;
-  w->HighlightButton(*w->cmdSendWebReport);
+  w->OnlineSync().MarkWebReport();
   return true;
 }
 
@@ -127,7 +129,7 @@ void BrowseW::BindDatabaseCommands() {
         Menu("popDB")->exec(at);
       };
       window->OpenSongListEditor = [this] { main_.SideWindows.ShowSongListEditor(false); };
-      window->AccountCode = [this] { return ProgramAccountCode(main_); };
+      window->OnlineSync().AccountCode = [this] { return ProgramAccountCode(main_); };
       window->Frame1->ShowImportMenu = [this](QPoint at) { Menu("PopDataImport")->exec(at); };
       window->Form_Load();
     }
@@ -165,13 +167,13 @@ void BrowseW::BindDatabaseCommands() {
   OnClick("PopScanField", [](int field) {
     if (DataBaseW* w = DatabaseWindow()) w->RestoreAndScanFiles(static_cast<int16_t>(field));
   });
-  OnClick("PopReplacePerc", onWindow([](DataBaseW& w) { w.CmdReplacePerc_Click(); }));
+  OnClick("PopReplacePerc", onWindow([](DataBaseW& w) { w.ListFrames().CmdReplacePerc_Click(); }));
   OnClick("PopCanaliMutiSel", onWindow([](DataBaseW& w) { w.CanaliMuti(true); }));
   OnClick("PopFlagTitle", [](int mode) {
     if (DataBaseW* w = DatabaseWindow()) w->TitleToUppercase(static_cast<uint8_t>(mode));
   });
-  OnClick("PopSposta", onWindow([](DataBaseW& w) { w.Framespostainlista(); }));
-  OnClick("PopCopiaInLista", onWindow([](DataBaseW& w) { w.F_Copiainlista(); }));
+  OnClick("PopSposta", onWindow([](DataBaseW& w) { w.ListFrames().Framespostainlista(); }));
+  OnClick("PopCopiaInLista", onWindow([](DataBaseW& w) { w.ListFrames().F_Copiainlista(); }));
   OnClick("PopCheckFile", onWindow([](DataBaseW& w) { w.CHECK_FILE(); }));
   OnClick("PopUsaNomeFile", onWindow([](DataBaseW& w) { w.UsaNomeComeTitolo(); }));
   OnClick("Splitmode", [](int mode) {
@@ -220,7 +222,7 @@ void BrowseW::BindDatabaseCommands() {
   OnClick("SiaeListMen", [this](int) { main_.SideWindows.ShowPlayedSongs(); });
   OnClick("popQuickIconsEdit", [this](int) { main_.SideWindows.ShowQuickIconsEditor(); });
   OnItemClick("popDBimporta", 0, [] {
-    if (DataBaseW* w = DatabaseWindow()) w->ImportVpl();
+    if (DataBaseW* w = DatabaseWindow()) w->ListFrames().ImportVpl();
   });
   OnItemClick("popDBimporta", 1, [] { dbw::ImportFrom47_Click(); });
   OnClick("popImportPerf", [this](int) { ImportFilesIntoDatabase(&main_, CurrentSongSlot().File, false, main_.isVisible()); });

@@ -28,6 +28,7 @@
 #include "settings/derived_settings.h"
 #include "songdb/booked_song.h"
 #include "songdb/view/database_export_dialog.h"
+#include "songdb/view/database_online_sync.h"
 #include "songdb/view/database_window.h"
 #include "songdb/view/q_edit.h"
 #include "controls/kaw_button.h"
@@ -2057,7 +2058,7 @@ TEST_F(DatabaseExportTest, SongListReportOpensTheDatabaseWithItsReportMarked) {
     if (auto* found = qobject_cast<DataBaseW*>(top)) w = found;
   }
   ASSERT_TRUE(w);
-  EXPECT_EQ(w->cmdSendWebReport->BorderColor(), 192u);
+  EXPECT_EQ(w->OnlineSync().cmdSendWebReport->BorderColor(), 192u);
   EXPECT_TRUE(Enabled(m.Browse(), "PopSetStartYtb"));
   EXPECT_TRUE(Enabled(m.Browse(), "popSaveYTB"));
   m.Browse().Item("popDB8")->trigger();

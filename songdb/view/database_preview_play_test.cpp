@@ -14,6 +14,7 @@
 #include "settings/user_folders.h"
 #include "songdb/database_path.h"
 #include "songdb/song_tables.h"
+#include "songdb/view/database_preview.h"
 #include "songdb/view/database_window.h"
 #include "songs/songs_test_support.h"
 
@@ -50,7 +51,7 @@ class PreviewPlay : public SongLoadTest {
   }
   void Play(int row) {
     w->DataGrid->setCurrentIndex(w->Grid().Model().index(row - 1, dbw::kColTitle));
-    w->vbkPlay_Click();
+    w->Preview().vbkPlay_Click();
   }
 
   inline static const std::string schema = os::ProgramFolder() + "/res/db/schema.sql";
@@ -74,19 +75,19 @@ TEST_F(PreviewPlay, EachTypeGoesToItsEngineAndStartsAtOnce) {
     return false;
   };
   EXPECT_TRUE(QTest::qWaitFor(noteOn, 5000));
-  w->vbkSTOP_Click();
+  w->Preview().vbkSTOP_Click();
   EXPECT_FALSE(PlaybackTimerRunning());
 
   Play(2);
   EXPECT_EQ(Kind(), kAudioSong);
   EXPECT_EQ(control.Status(AudioState().CurrentMainPlayer), audioctl::kPlaying);
   EXPECT_EQ(Settings().Autostart, 0);
-  w->vbkSTOP_Click();
+  w->Preview().vbkSTOP_Click();
 
   Play(3);  // a text goes to the text loader, not to the audio player
   EXPECT_EQ(Kind(), kDocumentSong);
   EXPECT_EQ(window.stands[songs::Stand::MainWindow].text, "First line\r\n");
-  EXPECT_TRUE(w->vbkPlay->isVisibleTo(w.get()));
+  EXPECT_TRUE(w->Preview().vbkPlay->isVisibleTo(w.get()));
 }
 
 }  // namespace

@@ -35,6 +35,9 @@
 #include "songdb/set_list_moves.h"
 #include "songdb/songdb_events.h"
 #include "songdb/view/data_base_f.h"
+#include "songdb/view/database_list_frames.h"
+#include "songdb/view/database_online_sync.h"
+#include "songdb/view/database_preview.h"
 #include "songdb/view/import_explorer_panel.h"
 #include "songdb/view/list_imports.h"
 #include "songs/song_grid.h"
@@ -88,9 +91,9 @@ DataBaseW::DataBaseW(QWidget* parent) : QWidget(parent), grid_(std::make_unique<
 
   BuildSidePanel();
   BuildInfoAndWait();
-  BuildPreview();
+  preview_ = new DatabasePreview(*this);
   BuildEditors();
-  BuildListFrames();
+  listFrames_ = new DatabaseListFrames(*this);
   ConnectGrid();
 
   TimerResize = new QTimer(this);
@@ -145,7 +148,7 @@ void DataBaseW::BuildSidePanel() {
   // The tool buttons in three rows right of the mode and Setup buttons, the last row after
   // Performance: every one shows beside the narrow explorer in a 1024 pixel window.
   int toolX = 482, toolY = 22;
-  auto tool = [&](const char* caption, int w, const char* tip, void (DataBaseW::*click)()) {
+  auto tool = [&](const char* caption, int w, const char* tip, auto click) {
     KawButton* b = Button(p, caption, toolX, toolY, w);
     b->setToolTip(Q(DbText(tip)));
     connect(b, &KawButton::Click, this, click);
@@ -159,18 +162,16 @@ void DataBaseW::BuildSidePanel() {
   CmdUseName = tool("Name", 50, "Use file name as title", &DataBaseW::CmdUseName_Click);
   toolX = 482;
   toolY = 48;
-  CmdChangelist = tool("Move", 50, "Move to another list", &DataBaseW::Framespostainlista);
+  CmdChangelist = tool("Move", 50, "Move to another list", [this] { listFrames_->Framespostainlista(); });
   CommandSvuota = tool("Del all", 56, "Delete all the songs shown now", &DataBaseW::CommandSvuota_Click);
-  CmdReplacePerc = tool("Path", 46, "Replace part of the path / file name", &DataBaseW::CmdReplacePerc_Click);
+  CmdReplacePerc = tool("Path", 46, "Replace part of the path / file name", [this] { listFrames_->CmdReplacePerc_Click(); });
   CmdShell = tool("Dir", 40, "Locate the file on the disk", &DataBaseW::Open_inexplorer);
   CommandOrph = tool("Orphans", 60, "Missing files", &DataBaseW::CommandOrph_Click);
   toolX = 532;
   toolY = 74;
   CmdReport = tool("Report", 56, "Report EXCEL (all field shown) or HTML", &DataBaseW::CmdReport_Click);
   CmdDuplicati = tool("Doubles", 60, "Find and show duplicate files", &DataBaseW::CmdDuplicati_Click);
-  cmdSendWebReport = tool("Web", 40, "Send song list online (report for WebMonitor)", &DataBaseW::cmdSendWebReport_Click);
-  CmdUpload = tool("Sync", 40, "Send the database and its files to the online space", &DataBaseW::CmdUpload_Click);
-  CmdUploadMobile = tool("Mob", 36, "Send the database to the mobile apps", &DataBaseW::CmdUploadMobile_Click);
+  onlineSync_ = new DatabaseOnlineSync(*this, p, toolX);
   PopImport = new QMenu(this);
   PopNormalImport = PopImport->addAction(Q(DbText("Import songs")));
   PoplImportMultitrack = PopImport->addAction(Q(DbText("Import song 'AUDIO MULTITRACK'")));
@@ -178,16 +179,6 @@ void DataBaseW::BuildSidePanel() {
   connect(PoplImportMultitrack, &QAction::triggered, this, [this] { ImportMultitrack(this, false); });
   LabelItemSelections = Label(p, "Double CTRL :SELECT ITEM ACTIVE", 374, 2, 220);
   LabelItemSelections->hide();
-  // The online sync's corner: its options at the end of the first row, the ID and the restore
-  // above the rows, all inside the side panel of a 1024 pixel window.
-  LabelIdSyncro = MakeIdSyncroLabels(p, {596, 2, 132, 18});
-  toolX = 742;
-  toolY = 22;
-  cmdSyncOpt = tool("Opt", 36, "Web Database Syncronization Options", &DataBaseW::cmdSyncOpt_Click);
-  toolX = 730;
-  toolY = 0;
-  CmdDownload = tool("Restore", 56, "Replace the database with its online copy and fetch its files",
-                     &DataBaseW::CmdDownload_Click);
 
   FrameFilter = new QFrame(p);
   FrameFilter->setGeometry(6, 100, 360, 26);
@@ -267,121 +258,31 @@ void DataBaseW::BuildInfoAndWait() {
   FrameWait->hide();
 }
 
-void DataBaseW::BuildListFrames() {
-  // Frame k (0 copy, 1 move): a list chooser, its count, carry out and cancel.
-  auto frame = [this](const char* caption, int k, UComboBox*& combo, KawButton*& ok, KawButton*& cancel) {
-    auto* f = new QFrame(this);
-    f->setFrameShape(QFrame::Box);
-    f->setAutoFillBackground(true);
-    f->resize(300, 96);
-    Label(f, Q(DbText(caption)), 8, 6, 200);
-    combo = new UComboBox(f);
-    combo->setGeometry(8, 28, 284, 22);
-    LabelListTotSongs[size_t(k)] = Label(f, "", 8, 56, 140);
-    ok = Button(f, "OK", 156, 62, 64);
-    cancel = Button(f, "ESC", 228, 62, 64);
-    connect(combo, &UComboBox::Click, this, [this, combo, k] {
-      const int index = combo->ListIndex();
-      if (index >= 0 && index < 40)
-        LabelListTotSongs[size_t(k)]->setText(QString::number(SongListCounts()[size_t(index + 1)]) + " songs");
-    });
-    connect(cancel, &KawButton::Click, this, [this, f] { CloseListFrame(f); });
-    f->hide();
-    return f;
-  };
-  FrameCopyList = frame("Copy IN", 0, ListCombo3, Command4, Command3);
-  FrameLISTA = frame("Move IN", 1, ListCombo2, CMDSpostaOK, CMDspostaEsc);
-  connect(CMDSpostaOK, &KawButton::Click, this, &DataBaseW::CMDSpostaOK_Click);
-  connect(Command4, &KawButton::Click, this, &DataBaseW::Command4_Click);
-  disconnect(Command3, &KawButton::Click, this, nullptr);
-  connect(Command3, &KawButton::Click, this, &DataBaseW::Command3_Click);
-
-  FrameReplacePerc = new QFrame(this);
-  FrameReplacePerc->setFrameShape(QFrame::Box);
-  FrameReplacePerc->setAutoFillBackground(true);
-  FrameReplacePerc->resize(420, 118);
-  Label(FrameReplacePerc, Q(DbText("Replace part of the path / file name")), 8, 6, 400);
-  auto field = [this](const char* caption, int y, int w) {
-    Label(FrameReplacePerc, Q(DbText(caption)), 8, y + 2, 90);
-    auto* edit = new QLineEdit(FrameReplacePerc);
-    edit->setGeometry(100, y, w, 22);
-    return edit;
-  };
-  TextOld = field("Change From:", 28, 312);
-  TextNewP = field("A..New route", 56, 280);
-  ButtonBrowse = Button(FrameReplacePerc, "...", 384, 56, 28);
-  CommandReplaceOK = Button(FrameReplacePerc, "OK", 276, 86, 64);
-  CommandReplaceESC = Button(FrameReplacePerc, "ESC", 348, 86, 64);
-  connect(ButtonBrowse, &KawButton::Click, this, &DataBaseW::ButtonBrowse_Click);
-  connect(CommandReplaceOK, &KawButton::Click, this, &DataBaseW::CommandReplaceOK_Click);
-  connect(CommandReplaceESC, &KawButton::Click, this, &DataBaseW::CommandReplaceESC_Click);
-  FrameReplacePerc->hide();
+void DataBaseW::ShowWait(const std::string& caption) {
+  ShowWaitCaption(caption);
+  FrameWait->show();
+  FrameWait->raise();
+  FrameWait->repaint();
 }
 
-void DataBaseW::OpenListFrame(QFrame* frame, UComboBox* combo) {
-  if (grid_->Model().Rows() <= 1) return;
-  CountSonglistItem();
-  combo->setListIndex(0);
-  frame->move(DataGrid->x() / 2 + width() / 2 - frame->width() / 2, height() / 2 - frame->height() / 2);
-  frame->show();
-  frame->raise();
-  DataGrid->setEnabled(false);
-  grid_->Model().Redraw(false);
+void DataBaseW::ShowWaitCaption(const std::string& caption) { LabelInfoWait->setText(Q(caption)); }
+
+void DataBaseW::ShowWaitProgress(const std::string& text) { LabelWait->setText(Q(text)); }
+
+void DataBaseW::HideWait() { FrameWait->hide(); }
+
+void DataBaseW::ShowWholeDatabase() {
+  if (FrameFilter->isVisible()) ButtonRemoveFilter_Click();
+  CompletaLeCombo(false);
 }
 
-void DataBaseW::Framespostainlista() { OpenListFrame(FrameLISTA, ListCombo2); }
-void DataBaseW::F_Copiainlista() { OpenListFrame(FrameCopyList, ListCombo3); }
-
-void DataBaseW::CloseListFrame(QFrame* frame) {
-  frame->hide();
-  DataGrid->setEnabled(true);
-  grid_->Model().Redraw(true);
-  DataGrid->setFocus();
+void DataBaseW::HoldGrid(bool held) {
+  DataGrid->setEnabled(!held);
+  grid_->Model().Redraw(!held);
+  if (!held) DataGrid->setFocus();
 }
 
-void DataBaseW::CMDSpostaOK_Click() {
-  if (MoveToSongList(*grid_, ListCombo2->ListIndex() + 1, this)) CloseListFrame(FrameLISTA);
-}
-
-void DataBaseW::Command4_Click() {
-  const int n = ListCombo3->ListIndex() + 1;
-  if (RefuseBookingList(n, this) || n < 1) return;
-  CloseListFrame(FrameCopyList);
-  if (PlaylistImportPending) {
-    PlaylistImportPending = false;
-    ImportPlaylistIntoList(*grid_, playlist_, n, SongLists().SongListNames[size_t(n)], this);
-  } else {
-    DUPLICA(n);
-  }
-}
-
-void DataBaseW::Command3_Click() {
-  PlaylistImportPending = false;
-  CloseListFrame(FrameCopyList);
-}
-
-void DataBaseW::ImportVpl() {
-  const std::optional<std::string> path =
-      FileDialogSlot.Get().ShowOpenDialog(this, "", "Karaoke player playlist (*.vpl)|*.vpl");
-  if (!path || path->empty()) return;
-  std::optional<std::vector<VplEntry>> entries = ReadVplPlaylist(*path);
-  if (!entries) {
-    DialogBox().QueryEx(this, DbText("Invalid .vpl or empty list"), DbText("Error!"), DialogBox().OKOnly(), 0, false);
-    return;
-  }
-  playlist_ = std::move(*entries);
-  DialogBox().QueryEx(this,
-                      DbText("Total number of files in the .vpl list") + " (karaoke player): " +
-                          std::to_string(playlist_.size()),
-                      DbText("Info"), DialogBox().OKOnly(), 0, false);
-  PlaylistImportPending = true;
-  ListCombo3->setListIndex(std::max(0, RememberedImportChoices().ImportTargetList - 1));
-  FrameCopyList->move((width() - FrameCopyList->width()) / 2 + DataGrid->x() / 2, (height() - FrameCopyList->height()) / 2);
-  FrameCopyList->show();
-  FrameCopyList->raise();
-  DataGrid->setEnabled(false);
-  grid_->Model().Redraw(false);
-}
+int DataBaseW::GridLeft() const { return DataGrid->x(); }
 
 void DataBaseW::ConnectGrid() {
   dbw::DatabaseGrid* g = grid_.get();
@@ -416,7 +317,7 @@ void DataBaseW::ConnectGrid() {
     State().FilterEventsBlocked = false;
   });
   connect(g, &dbw::DatabaseGrid::EditorsHideRequested, this, &DataBaseW::HideCellEditors);
-  connect(g, &dbw::DatabaseGrid::PreviewRefreshRequested, this, &DataBaseW::ShowRowInPreview);
+  connect(g, &dbw::DatabaseGrid::PreviewRefreshRequested, preview_, &DatabasePreview::ShowRowInPreview);
   connect(g, &dbw::DatabaseGrid::FocusGridRequested, this, [this] {
     if (DataGrid->isVisible()) DataGrid->setFocus();
   });
@@ -482,8 +383,7 @@ void DataBaseW::Form_Load() {
   CompletaLeCombo(false);
   State().Search = {};
   dbw::Form_Load();  // the options read and applied, the first query, the list names
-  if (CurrentSyncroId().empty()) LookupSyncId();
-  ShowIdSyncro(LabelIdSyncro, CurrentSyncroId());
+  onlineSync_->ShowSyncId();
   State().FilterEventsBlocked = false;
 }
 
@@ -497,7 +397,7 @@ void DataBaseW::CompletaLeCombo(bool partial) {
   };
   fill(cmbFilterList, dbw::FilterListEntries(names));
   cmbFilterList->setListIndex(0);
-  for (UComboBox* box : {ListCombo2, ListCombo3}) fill(box, dbw::ChooserListEntries(names));
+  listFrames_->FillListChoosers(dbw::ChooserListEntries(names));
   for (QComboBox* box : {ListCombo}) {
     box->clear();
     for (const std::string& e : dbw::ChooserListEntries(names)) box->addItem(Q(e));

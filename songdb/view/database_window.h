@@ -10,9 +10,6 @@
 
 #include "songdb/cell_editor_rules.h"
 #include "songdb/database_grid.h"
-#include "songdb/sync/sync_file_list.h"
-#include "songdb/view/id_syncro_labels.h"
-#include "songdb/vpl_playlist.h"
 
 class QCheckBox;
 class QComboBox;
@@ -28,6 +25,9 @@ class QTimer;
 
 namespace tb {
 
+class DatabaseListFrames;
+class DatabaseOnlineSync;
+class DatabasePreview;
 class ImportExplorerPanel;
 class KawButton;
 class UComboBox;
@@ -97,13 +97,7 @@ class DataBaseW : public QWidget {
   // The pop-up menu's sorts by the current column: ascending, descending, or by song list.
   void SortByCurrentColumn(bool descending, bool bySongList);
 
-  // Preview panel.
-  void ShowRowInPreview();
-  void vbkPlay_Click();
-  void vbkPause_Click();
-  void vbkFF_Click();
-  void vbkRw_Click();
-  void vbkSTOP_Click();
+  DatabasePreview& Preview() { return *preview_; }
 
   // Deleting records, and removing their files.
   void Command2_Click();
@@ -132,53 +126,30 @@ class DataBaseW : public QWidget {
   void CmdReport_Click();
   // The duplicate finder, shown without modality above the window.
   void CmdDuplicati_Click();
-  // The frames that move or copy the chosen records into another set list.
-  void Framespostainlista();
-  void F_Copiainlista();
-  void CMDSpostaOK_Click();
-  void Command4_Click();
-  void Command3_Click();
-  // Reads a karaoke player's playlist (.vpl); the copy frame then takes it into a list.
-  void ImportVpl();
-  bool PlaylistImportPending = false;
-  void CloseListFrame(QFrame* frame);
+  DatabaseListFrames& ListFrames() { return *listFrames_; }
+  // The grid waits while a frame lies over it; released, it takes the focus back.
+  void HoldGrid(bool held);
+  int GridLeft() const;
   // Copies the chosen records into targetList, or with 0 each into its own list.
   void DUPLICA(int32_t targetList);
-  // The frame that replaces a text inside the chosen records' file paths.
-  void CmdReplacePerc_Click();
-  void ButtonBrowse_Click();
-  void CommandReplaceOK_Click();
-  void CommandReplaceESC_Click();
   // Looks for the missing files of the chosen records in a folder tree, by field 0 File,
   // 1 Media, 2 TextFile, after a question.
   void RestoreAndScanFiles(int16_t field);
   // Reads the chosen records' song files again and completes the records, after a question.
   void CHECK_FILE();
 
-  // The web report of the list shown, and the video-link files of the chosen records and the
-  // start point of the current one.
-  void cmdSendWebReport_Click();
+  // The video-link files of the chosen records, and the start point of the current one.
   std::string save_ytb_to(const std::string& folder, bool silent, int32_t row);
   void setYTBStartPoint();
-  void HighlightButton(KawButton& button);
-  // The ID-SYNCRO of the account code, made current and shown; the sync options, modal.
-  void LookupSyncId();
-  void cmdSyncOpt_Click();
-  // The user's account code at the maker's services, given by whoever opens the window.
-  std::function<std::string()> AccountCode;
+  DatabaseOnlineSync& OnlineSync() { return *onlineSync_; }
 
-  // The online sync's uploads: the whole database, and the copy for the mobile apps; both
-  // ask for the service's terms once a run.
-  void CmdUpload_Click();
-  void CmdUploadMobile_Click();
-  void SyncroDatabase_Upload();
-  void SyncroDatabase_UploadMobile();
-  KawButton* CmdUpload = nullptr;
-  KawButton* CmdUploadMobile = nullptr;
-  // The download of the online copy of an entered ID-SYNCRO over the working database.
-  void CmdDownload_Click();
-  void SyncroDatabase_Download(const std::string& id);
-  KawButton* CmdDownload = nullptr;
+  // The wait frame over the grid: shown with a caption, its caption and progress changed, hidden.
+  void ShowWait(const std::string& caption);
+  void ShowWaitCaption(const std::string& caption);
+  void ShowWaitProgress(const std::string& text);
+  void HideWait();
+  // The filter taken off and the combos filled again: the grid shows the whole database.
+  void ShowWholeDatabase();
 
   // The explorer and the import pop-up.
   void ADD_Click();
@@ -223,20 +194,7 @@ class DataBaseW : public QWidget {
   KawButton* CmdReport = nullptr;
   KawButton* CmdDuplicati = nullptr;
   KawButton* CmdChangelist = nullptr;
-  KawButton* cmdSendWebReport = nullptr;
-  KawButton* cmdSyncOpt = nullptr;
-  IdSyncroLabels LabelIdSyncro{};
-  QFrame* FrameLISTA = nullptr;
-  UComboBox* ListCombo2 = nullptr;
-  KawButton *CMDSpostaOK = nullptr, *CMDspostaEsc = nullptr;
-  QFrame* FrameCopyList = nullptr;
-  QFrame* FrameReplacePerc = nullptr;
-  QLineEdit *TextOld = nullptr, *TextNewP = nullptr;
-  KawButton *ButtonBrowse = nullptr, *CommandReplaceOK = nullptr, *CommandReplaceESC = nullptr,
-            *CmdReplacePerc = nullptr;
-  UComboBox* ListCombo3 = nullptr;
-  KawButton *Command4 = nullptr, *Command3 = nullptr;
-  std::array<QLabel*, 2> LabelListTotSongs{};
+  KawButton* CmdReplacePerc = nullptr;
   QMenu* PopImport = nullptr;
   QAction *PopNormalImport = nullptr, *PoplImportMultitrack = nullptr;
   QTableView* DataGrid = nullptr;
@@ -256,14 +214,6 @@ class DataBaseW : public QWidget {
   KawButton* CMDSTOP = nullptr;
   QLabel* Label13 = nullptr;
   QLabel* LabelDatabase = nullptr;
-  // Preview.
-  QFrame* Frame2 = nullptr;
-  QLineEdit *LabelID = nullptr, *LabelTitle = nullptr, *LabelINFO = nullptr, *LabelPerc = nullptr;
-  QLineEdit *LabelVol = nullptr, *LabelTempo = nullptr, *LabelTempoOr = nullptr, *LabelTone = nullptr,
-            *LabelCH = nullptr;
-  QLabel* ImageInfo = nullptr;
-  QLabel* LabelImageErr = nullptr;
-  KawButton *vbkPlay = nullptr, *vbkPause = nullptr, *vbkRw = nullptr, *vbkSTOP = nullptr, *vbkFF = nullptr;
   // In-grid editors.
   QLineEdit* TextFlex = nullptr;
   QComboBox* ListCombo = nullptr;
@@ -284,10 +234,7 @@ class DataBaseW : public QWidget {
  private:
   void BuildSidePanel();
   void BuildInfoAndWait();
-  void BuildPreview();
   void BuildEditors();
-  void BuildListFrames();
-  void OpenListFrame(QFrame* frame, UComboBox* combo);
   void ConnectGrid();
   void Form_Resize();
   void SplitterMoved(int x);
@@ -302,35 +249,18 @@ class DataBaseW : public QWidget {
   void ChooseLinkedFile(bool media);
   void ListCombo_Commit();
   void KeyCombo_Commit();
-  void PreviewField_Validate(QLineEdit* field, dbw::PreviewField kind);
   int SearchOptionChosen() const;
-  bool SyncTermsGate();
-  // The uploads' common checks and boxes; each that fails has told the user.
-  void TellSync(const std::string& text, const char* title);
-  void ReportSyncFailure(const std::string& result);
-  bool SyncIdUsable();
-  bool SyncWholeDatabase();  // the scope question: true for the whole database
-  bool SyncServiceUsable(int64_t quotaMb, int64_t largestKb);
-  bool SyncProceedAsked();
-  bool SyncSizeFits(int64_t quotaMb, int64_t estimateKb);
-  void RunSyncUpload(void (DataBaseW::*upload)());
-  void ShowSyncWait(const std::string& caption);
-  SyncTransferContext SyncContext(const std::string& accountCode);
-  SyncSendContext SyncSending(const SyncTransferContext& transfer, int64_t quotaMb,
-                              const std::vector<SyncListFile>& listed);
-  // The "list" request with the list just written, its reply list fetched (kept in logPath in
-  // debug mode) and the files it names sent.
-  std::string SyncListCheck(const SyncSendContext& sending, const std::string& listPath, const std::string& logPath);
 
   std::unique_ptr<dbw::DatabaseGrid> grid_;
-  std::vector<VplEntry> playlist_;  // the pending playlist's entries
+  DatabaseOnlineSync* onlineSync_ = nullptr;
+  DatabasePreview* preview_ = nullptr;
+  DatabaseListFrames* listFrames_ = nullptr;
   dbw::CellEditorState editors_;
   QTimer* TimerResize = nullptr;
   bool resizePending_ = false;
   int32_t explorerWidth_ = 3465;  // twips, the splitter's place
   int32_t selectionAnchorRow_ = 0;
   int64_t lastCtrlTick_ = 0;
-  std::string fieldOldText_;
   int editorRow_ = 0, editorCol_ = 0;  // the cell an open editor writes into
 };
 

@@ -1,3 +1,4 @@
+#include "songdb/view/database_preview.h"
 #include "songdb/view/database_window.h"
 
 #include <QCheckBox>
@@ -36,7 +37,7 @@ TEST_F(DatabaseWindowView, EachEditorOpensOverItsCellAndStores) {
   QTest::keyClick(w->TextFlex, Qt::Key_Return);
   EXPECT_FALSE(w->TextFlex->isVisible());
   EXPECT_EQ(Sqlite3(db, "SELECT Title FROM Songs WHERE ID = 1"), "Our Way");
-  EXPECT_EQ(w->LabelTitle->text(), "Our Way");  // the preview follows
+  EXPECT_EQ(w->Preview().LabelTitle->text(), "Our Way");  // the preview follows
 
   Current(1, kColVolume);
   w->editcell();
@@ -114,15 +115,15 @@ TEST_F(DatabaseWindowView, EachEditorOpensOverItsCellAndStores) {
 TEST_F(DatabaseWindowView, PreviewFieldsStoreOrComeBack) {
   const std::string db = Working();
   Current(3, kColTitle);
-  w->ShowRowInPreview();
-  EXPECT_EQ(w->LabelID->text(), "3");
-  w->LabelTone->setFocus();
-  w->LabelTone->setText("5");
-  w->LabelVol->setFocus();
+  w->Preview().ShowRowInPreview();
+  EXPECT_EQ(w->Preview().LabelID->text(), "3");
+  w->Preview().LabelTone->setFocus();
+  w->Preview().LabelTone->setText("5");
+  w->Preview().LabelVol->setFocus();
   EXPECT_EQ(Sqlite3(db, "SELECT Transpose FROM Songs WHERE ID = 3"), "5");
-  w->LabelVol->setText("101");
-  w->LabelTone->setFocus();
-  EXPECT_EQ(w->LabelVol->text(), "90");
+  w->Preview().LabelVol->setText("101");
+  w->Preview().LabelTone->setFocus();
+  EXPECT_EQ(w->Preview().LabelVol->text(), "90");
   EXPECT_EQ(Sqlite3(db, "SELECT Volume FROM Songs WHERE ID = 3"), "90");
 }
 
@@ -157,7 +158,7 @@ TEST_F(DatabaseWindowView, PreviewShowsTheLinkedPicture) {
   w->RefreshList("");
   EXPECT_TRUE(w->LabelOthersInfo->text().startsWith("FILL_DB_GRID  time (ms)")) << w->LabelOthersInfo->text().toStdString();
   Ui().DebugMode = false;
-  auto shown = [&] { return w->ImageInfo->pixmap().size(); };
+  auto shown = [&] { return w->Preview().ImageInfo->pixmap().size(); };
   Current(1, kColTitle);
   EXPECT_EQ(shown(), QSize(8, 6));
   Current(2, kColTitle);  // an MP3 link keeps the picture shown
@@ -165,12 +166,12 @@ TEST_F(DatabaseWindowView, PreviewShowsTheLinkedPicture) {
   Current(4, kColTitle);
   EXPECT_EQ(shown(), QSize(3, 3));
   Current(3, kColTitle);  // no link: no picture
-  EXPECT_TRUE(w->ImageInfo->pixmap().isNull());
-  EXPECT_FALSE(w->LabelImageErr->isVisible());
+  EXPECT_TRUE(w->Preview().ImageInfo->pixmap().isNull());
+  EXPECT_FALSE(w->Preview().LabelImageErr->isVisible());
   Current(5, kColTitle);
-  EXPECT_TRUE(w->LabelImageErr->isVisible());
-  EXPECT_EQ(w->LabelImageErr->text(), "The image is not valid, we recommend removing it from the database.");
-  EXPECT_EQ(w->LabelTitle->text(), "Clip");  // the fields before it are filled
+  EXPECT_TRUE(w->Preview().LabelImageErr->isVisible());
+  EXPECT_EQ(w->Preview().LabelImageErr->text(), "The image is not valid, we recommend removing it from the database.");
+  EXPECT_EQ(w->Preview().LabelTitle->text(), "Clip");  // the fields before it are filled
 }
 
 }  // namespace

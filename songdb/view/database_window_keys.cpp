@@ -17,6 +17,8 @@
 #include "songdb/database_controls.h"
 #include "songdb/database_path.h"
 #include "songdb/songdb_events.h"
+#include "songdb/view/database_list_frames.h"
+#include "songdb/view/database_preview.h"
 #include "songdb/view/form_duplicati.h"
 #include "songdb/view/import_explorer_panel.h"
 
@@ -159,10 +161,7 @@ bool DataBaseW::Form_KeyDown(int key, int shift) {
     s.RangeKeyHeld = false;
     ScanStopRequested = true;
     // The frames close as their cancel buttons close them: the grid comes back with them.
-    if (FrameCopyList->isVisible()) Command3_Click();
-    for (QFrame* f : {FrameLISTA, FrameReplacePerc}) {
-      if (f->isVisible()) CloseListFrame(f);
-    }
+    listFrames_->CloseOpenFrames();
   }
   if (shift == kCtrl && key == Qt::Key_I) {
     Frame1->CmdImport_Click();
@@ -180,10 +179,10 @@ bool DataBaseW::DataGrid_KeyDown(int key, int shift) {
   switch (key) {
     case Qt::Key_Return: case Qt::Key_Enter:
       if (OptionEdit->isChecked()) DataGrid_Click();
-      else vbkPlay_Click();
+      else preview_->vbkPlay_Click();
       return true;
     case Qt::Key_Escape:
-      if (!OptionEdit->isChecked()) vbkSTOP_Click();
+      if (!OptionEdit->isChecked()) preview_->vbkSTOP_Click();
       return true;
     case Qt::Key_Delete:
       if (shift == 0) RemoveContents();

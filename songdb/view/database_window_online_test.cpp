@@ -12,6 +12,7 @@
 #include "songdb/test_support.h"
 #include "songdb/sync/sync_quota.h"
 #include "songdb/sync/sync_service.h"
+#include "songdb/view/database_online_sync.h"
 #include "songdb/view/database_window.h"
 #include "songdb/view/formtsyncro.h"
 #include "songs/song_grid.h"
@@ -37,7 +38,7 @@ class DatabaseWindowOnline : public testing::SongDbTest {
     service.Start();
     Settings().OnlineAddresses.VendorHost = service.Url("");
     w = std::make_unique<DataBaseW>();
-    w->AccountCode = [this] { return code; };
+    w->OnlineSync().AccountCode = [this] { return code; };
     w->Form_Load();
   }
   int RowOf(const std::string& id) {
@@ -64,14 +65,14 @@ TEST_F(DatabaseWindowOnline, TheIdSyncroOfTheAccountShowsBehindItsLink) {
   EXPECT_EQ(CurrentSyncroId(), MakeSyncroId("4711"));
   w->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-  EXPECT_TRUE(w->LabelIdSyncro[1]->isVisible() && !w->LabelIdSyncro[0]->isVisible());
-  QTest::mouseClick(w->LabelIdSyncro[1], Qt::LeftButton);
-  EXPECT_TRUE(w->LabelIdSyncro[0]->isVisible() && !w->LabelIdSyncro[1]->isVisible());
-  EXPECT_EQ(w->LabelIdSyncro[0]->text().toStdString(), "ID SYNCRO :" + MakeSyncroId("4711"));
+  EXPECT_TRUE(w->OnlineSync().LabelIdSyncro[1]->isVisible() && !w->OnlineSync().LabelIdSyncro[0]->isVisible());
+  QTest::mouseClick(w->OnlineSync().LabelIdSyncro[1], Qt::LeftButton);
+  EXPECT_TRUE(w->OnlineSync().LabelIdSyncro[0]->isVisible() && !w->OnlineSync().LabelIdSyncro[1]->isVisible());
+  EXPECT_EQ(w->OnlineSync().LabelIdSyncro[0]->text().toStdString(), "ID SYNCRO :" + MakeSyncroId("4711"));
   // A known ID stays when the window loads again.
   code = "1";
   auto again = std::make_unique<DataBaseW>();
-  again->AccountCode = [this] { return code; };
+  again->OnlineSync().AccountCode = [this] { return code; };
   again->Form_Load();
   EXPECT_EQ(CurrentSyncroId(), MakeSyncroId("4711"));
 }
@@ -83,31 +84,31 @@ TEST_F(DatabaseWindowOnline, TheSyncOptionsOpenModalOverTheWindow) {
   QObject::connect(&closer, &QTimer::timeout, [&] {
     if (auto* options = qobject_cast<Formtsyncro*>(QApplication::activeModalWidget())) {
       caption = options->windowTitle().toStdString();
-      modal = options->isModal() && options->parent() == w.get() && !w->cmdSyncOpt->isEnabled();
+      modal = options->isModal() && options->parent() == w.get() && !w->OnlineSync().cmdSyncOpt->isEnabled();
       options->reject();
     }
   });
   closer.start(10);
-  emit w->cmdSyncOpt->Click();
+  emit w->OnlineSync().cmdSyncOpt->Click();
   EXPECT_EQ(caption, "Web Database Syncronization Options");
   EXPECT_TRUE(modal) << "modal over the window, its button inactive meanwhile";
-  EXPECT_TRUE(w->cmdSyncOpt->isEnabled());
+  EXPECT_TRUE(w->OnlineSync().cmdSyncOpt->isEnabled());
 }
 
 TEST_F(DatabaseWindowOnline, WebReportAsksSendsAndTellsTheOutcome) {
   box.answer = 1;
-  w->cmdSendWebReport_Click();
+  w->OnlineSync().cmdSendWebReport_Click();
   ASSERT_EQ(box.calls.size(), 2u);
   EXPECT_EQ(box.calls[0].title, "Info");
   EXPECT_EQ(box.calls[1].text, "Operation completed!");
   EXPECT_NE(Uploaded().find("1,1 - List 1,My Way,Sinatra,swing,MID,\"K,F\",\"/s/my, way.mid\"\r\n"), std::string::npos);
-  EXPECT_TRUE(w->cmdSendWebReport->isEnabled());
+  EXPECT_TRUE(w->OnlineSync().cmdSendWebReport->isEnabled());
 
   {
     std::lock_guard lock(mutex);
     reply = std::string(300, 'E');
   }
-  w->cmdSendWebReport_Click();
+  w->OnlineSync().cmdSendWebReport_Click();
   ASSERT_EQ(box.calls.size(), 4u);
   EXPECT_EQ(box.calls[3].text, "Send list error- Error Description:\r\n" + std::string(255, 'E'));
   EXPECT_EQ(box.calls[3].title, "Error!");
@@ -116,12 +117,12 @@ TEST_F(DatabaseWindowOnline, WebReportAsksSendsAndTellsTheOutcome) {
   const size_t targets = service.Targets().size();
   for (const char* bad : {"", "0", "-3", "12a"}) {
     code = bad;
-    w->cmdSendWebReport_Click();
+    w->OnlineSync().cmdSendWebReport_Click();
   }
   // Declined: not even the question's follow-up.
   code = "4711";
   box.answer = 2;
-  w->cmdSendWebReport_Click();
+  w->OnlineSync().cmdSendWebReport_Click();
   EXPECT_EQ(box.calls.size(), 4u + 5u);
   EXPECT_EQ(service.Targets().size(), targets);
 }
@@ -172,10 +173,10 @@ TEST_F(DatabaseWindowOnline, SavedVideoLinksAreToldWhereTheyWent) {
 }
 
 TEST_F(DatabaseWindowOnline, HighlightMarksOnlyTheBorder) {
-  const uint32_t face = w->cmdSendWebReport->FaceColor();
-  w->HighlightButton(*w->cmdSendWebReport);
-  EXPECT_EQ(w->cmdSendWebReport->BorderColor(), 192u);
-  EXPECT_EQ(w->cmdSendWebReport->FaceColor(), face);
+  const uint32_t face = w->OnlineSync().cmdSendWebReport->FaceColor();
+  w->OnlineSync().MarkWebReport();
+  EXPECT_EQ(w->OnlineSync().cmdSendWebReport->BorderColor(), 192u);
+  EXPECT_EQ(w->OnlineSync().cmdSendWebReport->FaceColor(), face);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "songdb/database_combos.h"
 #include "songdb/database_controls.h"
 #include "songdb/view/data_base_f.h"
+#include "songdb/view/database_preview.h"
 #include "songdb/view/db_setup_window.h"
 #include "songdb/view/song_list_check_list.h"
 #include "songs/song_grid.h"
@@ -143,7 +144,7 @@ void DataBaseW::CmdFindNext_Click() {
     DataGrid->setFocus();
     grid_->MoveRowHighlight();
   }
-  ShowRowInPreview();
+  preview_->ShowRowInPreview();
 }
 
 void DataBaseW::Cmd_resetSel_Click() {

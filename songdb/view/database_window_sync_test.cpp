@@ -26,6 +26,7 @@
 #include "songdb/sqlite3_readback.h"
 #include "songdb/sync/sync_service.h"
 #include "songdb/test_support.h"
+#include "songdb/view/database_online_sync.h"
 #include "songdb/view/database_window.h"
 #include "testing/file_bytes.h"
 
@@ -140,7 +141,7 @@ TEST_F(DatabaseWindowSync, WholeUploadSendsTheDatabaseTheStoreAndTheSongsAfterTh
   box.during = [&] {
     if (box.calls.back().text.rfind("Proceed with loading", 0) == 0) askedAtQuestion = Actions().size();
   };
-  w->SyncroDatabase_Upload();
+  w->OnlineSync().SyncroDatabase_Upload();
   EXPECT_EQ(askedAtQuestion, 0u) << "nothing online changes before the last answer";
   const std::string key = "Rock_" + FolderPathMD5(song, false).substr(0, 4);
   EXPECT_EQ(Actions(), (std::vector<std::string>{"empty&type=root  ", "upload  webdb.tb6pro",
@@ -158,20 +159,20 @@ TEST_F(DatabaseWindowSync, WholeUploadSendsTheDatabaseTheStoreAndTheSongsAfterTh
 
 TEST_F(DatabaseWindowSync, RefusalsAndFailedChecksChangeNothingOnline) {
   box.answer = 2;  // No to the last question
-  w->SyncroDatabase_Upload();
+  w->OnlineSync().SyncroDatabase_Upload();
   EXPECT_TRUE(Actions().empty());
 
   box.answer = 1;
   serviceUp = false;
-  w->SyncroDatabase_Upload();
+  w->OnlineSync().SyncroDatabase_Upload();
   EXPECT_EQ(box.calls.back().text, "Service not avaible or invalid internet connection. Retry later");
-  w->SyncroDatabase_UploadMobile();
+  w->OnlineSync().SyncroDatabase_UploadMobile();
   EXPECT_EQ(box.calls.back().text, "Service not avaible or invalid internet connection. Retry later");
   for (const std::string& a : Actions()) EXPECT_EQ(a, "used  ") << "only the used space is asked";
 
   CurrentSyncroId() = "0123ABCD0042";
   const size_t before = Actions().size();
-  w->SyncroDatabase_Upload();
+  w->OnlineSync().SyncroDatabase_Upload();
   EXPECT_EQ(box.calls.back().text, "Error: \r\nID_Syncro :0123ABCD0042 is not valid.");
   EXPECT_EQ(box.calls.back().title, "Error!");
   EXPECT_EQ(CurrentSyncroId(), "");
@@ -180,7 +181,7 @@ TEST_F(DatabaseWindowSync, RefusalsAndFailedChecksChangeNothingOnline) {
 
 TEST_F(DatabaseWindowSync, MobileUploadEmptiesOnlyTheMobileArea) {
   box.answer = 1;
-  w->SyncroDatabase_UploadMobile();
+  w->OnlineSync().SyncroDatabase_UploadMobile();
   const std::vector<std::string> actions = Actions();
   EXPECT_EQ(std::count(actions.begin(), actions.end(), "empty&type=root  "), 0);
   const auto at = [&](const std::string& a) { return std::find(actions.begin(), actions.end(), a) - actions.begin(); };
@@ -195,7 +196,7 @@ TEST_F(DatabaseWindowSync, MobileUploadEmptiesOnlyTheMobileArea) {
 
 TEST_F(DatabaseWindowSync, TermsAreAskedUntilAcceptedOnceARun) {
   box.answer = 2;  // No to the upload's last question
-  w->CmdUpload_Click();
+  w->OnlineSync().CmdUpload_Click();
   ASSERT_EQ(box.calls.size(), 1u);
   EXPECT_EQ(box.calls[0].title, "Warning!");
   EXPECT_EQ(termsFetched, 1);
@@ -210,11 +211,11 @@ TEST_F(DatabaseWindowSync, TermsAreAskedUntilAcceptedOnceARun) {
     }
   });
   accept.start(10);
-  w->CmdUpload_Click();
+  w->OnlineSync().CmdUpload_Click();
   EXPECT_EQ(termsFetched, 2);
   EXPECT_EQ(box.calls.back().text.rfind("Proceed with loading", 0), 0u) << "the upload ran";
-  EXPECT_FALSE(w->CmdUpload->isHidden() || w->CmdUploadMobile->isHidden()) << "the buttons come back";
-  w->CmdUploadMobile_Click();
+  EXPECT_FALSE(w->OnlineSync().CmdUpload->isHidden() || w->OnlineSync().CmdUploadMobile->isHidden()) << "the buttons come back";
+  w->OnlineSync().CmdUploadMobile_Click();
   EXPECT_EQ(termsFetched, 2) << "accepted terms are not asked again";
   EXPECT_TRUE(Actions().size() > 0);
 }
@@ -222,7 +223,7 @@ TEST_F(DatabaseWindowSync, TermsAreAskedUntilAcceptedOnceARun) {
 TEST_F(DatabaseWindowSync, AStopWhileTheDatabaseGoesEndsTheRun) {
   box.answer = 1;
   stopOnUpload = true;
-  w->SyncroDatabase_Upload();
+  w->OnlineSync().SyncroDatabase_Upload();
   EXPECT_EQ(Actions().back(), "upload  webdb.tb6pro");
   EXPECT_EQ(box.calls.back().text, "Error: \r\nUSER ABORTED");
   StopRequested = false;
@@ -232,7 +233,7 @@ TEST_F(DatabaseWindowSync, AStopWhileTheDatabaseGoesEndsTheRun) {
 TEST_F(DatabaseWindowSync, WhatWentUpComesDownOnAnotherStation) {
   Make("STORE/a.tcl", 10);
   box.answer = 1;
-  w->SyncroDatabase_Upload();
+  w->OnlineSync().SyncroDatabase_Upload();
   ASSERT_EQ(box.calls.back().text, "Online sync completed!");
   const std::string key = "Rock_" + FolderPathMD5(song, false).substr(0, 4);
   const std::string fields = "SELECT group_concat(ID || ';' || Title || ';' || Type) FROM Songs";
@@ -247,7 +248,7 @@ TEST_F(DatabaseWindowSync, WhatWentUpComesDownOnAnotherStation) {
   // No to the backup question, the ID typed in lower case.
   box.during = [this] { box.answer = box.calls.back().inputBox ? 1 : 2; };
   box.typed = "0123abcd-0042";
-  w->CmdDownload_Click();
+  w->OnlineSync().CmdDownload_Click();
   box.during = nullptr;
   ASSERT_GE(box.calls.size(), 3u);
   EXPECT_EQ(box.calls[0].text, "It is recommended to back up the current database\r\nDo you want to save the current database now?");
@@ -260,19 +261,19 @@ TEST_F(DatabaseWindowSync, WhatWentUpComesDownOnAnotherStation) {
   EXPECT_EQ(testing::Sqlite3(Working(), "SELECT File FROM Songs"), local);
   EXPECT_EQ(testing::ReadBytes(local), net::testing::Pattern(4000));
   EXPECT_EQ(testing::ReadBytes(program.Path("STORE/a.tcl")), net::testing::Pattern(10));
-  EXPECT_FALSE(w->CmdDownload->isHidden());
+  EXPECT_FALSE(w->OnlineSync().CmdDownload->isHidden());
   EXPECT_FALSE(w->FrameWait->isVisible());
 }
 
 TEST_F(DatabaseWindowSync, TheDownloadTakesOnlyAnIdOfItsForm) {
   box.typed = "0123ABCD0042X";
   box.during = [this] { box.answer = box.calls.back().inputBox ? 1 : 2; };
-  w->CmdDownload_Click();
+  w->OnlineSync().CmdDownload_Click();
   EXPECT_EQ(box.calls.back().text, "ID_SYNCRO 0123ABCD0042X is not valid!");
   EXPECT_EQ(box.calls.back().title, "Info");
   box.calls.clear();
   box.during = [this] { box.answer = 2; };  // Cancel in the ID box
-  w->CmdDownload_Click();
+  w->OnlineSync().CmdDownload_Click();
   EXPECT_EQ(box.calls.size(), 2u);
   box.during = nullptr;
   EXPECT_TRUE(service.Targets().empty()) << "nothing asked of the service";

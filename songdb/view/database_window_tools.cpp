@@ -26,6 +26,7 @@
 #include "songdb/song_file_transfers.h"
 #include "songdb/split_merge_tools.h"
 #include "songdb/view/data_base_f.h"
+#include "songdb/view/database_preview.h"
 #include "songdb/view/form_duplicati.h"
 #include "songdb/view/import_explorer_panel.h"
 #include "songs/file_locations.h"
@@ -34,8 +35,6 @@ namespace tb {
 namespace {
 
 using forms::Twips;
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
@@ -63,7 +62,7 @@ void DataBaseW::Form_Resize() {
   const int left = explorer + 4;
   const int preview = 250;
   FrameStatusDB->setGeometry(left, 0, w - left, 130);
-  Frame2->setGeometry(w - preview, 130, preview, h - 130);
+  preview_->Place(QRect(w - preview, 130, preview, h - 130));
   FrameInfo->setGeometry(left, h - 26, w - left - preview, 26);
   DataGrid->setGeometry(left, 130, w - left - preview, h - 130 - 26);
   FrameWait->move(w / 2 - FrameWait->width() / 2, h / 2 - FrameWait->height() / 2 - FrameWait->height());
@@ -129,34 +128,6 @@ void DataBaseW::FileMove() {
   }
   grid_->Model().Redraw(true);
 }
-
-void DataBaseW::CmdReplacePerc_Click() {
-  dbw::DatabaseGridModel& m = grid_->Model();
-  if (m.Row() < 1) return;
-  m.Redraw(false);
-  const bool several = !dbw::SelectionEmpty(grid_->State().SelectionList);
-  const QString file = Q(m.TextMatrix(m.Row(), dbw::kColFile));
-  TextOld->setText(several ? QStringLiteral("/") : file);
-  TextNewP->setText(several ? QStringLiteral("/") : file);
-  ButtonBrowse->setVisible(!several);
-  FrameReplacePerc->move(width() / 2 - FrameReplacePerc->width() / 2, FrameReplacePerc->y());
-  FrameReplacePerc->show();
-  FrameReplacePerc->raise();
-}
-
-void DataBaseW::ButtonBrowse_Click() {
-  const dbw::DatabaseGridModel& m = grid_->Model();
-  const std::string file = m.TextMatrix(m.Row(), dbw::kColFile);
-  const std::optional<std::string> chosen = FileDialogSlot.Get().ShowOpenDialog(this, file, dbw::ChooserFilterFor(file));
-  if (chosen && !chosen->empty()) TextNewP->setText(Q(*chosen));
-}
-
-void DataBaseW::CommandReplaceOK_Click() {
-  dbw::REPPERC_fromDB(*grid_, TextNewP->text().toStdString(), TextOld->text().toStdString());
-  CloseListFrame(FrameReplacePerc);
-}
-
-void DataBaseW::CommandReplaceESC_Click() { CloseListFrame(FrameReplacePerc); }
 
 void DataBaseW::RestoreAndScanFiles(int16_t field) {
   const int column = field == 1 ? dbw::kColMedia : field == 2 ? dbw::kColTextFile : dbw::kColFile;

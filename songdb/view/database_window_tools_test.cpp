@@ -1,3 +1,4 @@
+#include "songdb/view/database_list_frames.h"
 #include "songdb/view/database_window.h"
 
 #include <QApplication>
@@ -39,29 +40,29 @@ W* ShownTopLevel() {
 // The move and copy frames show the lists' counts as they were when the frame opened and
 // refuse the booking list.
 TEST_F(DatabaseWindowView, MoveAndCopyFramesCarryTheChosenSongsIntoAnotherList) {
-  w->Framespostainlista();
-  ASSERT_TRUE(w->FrameLISTA->isVisible());
+  w->ListFrames().Framespostainlista();
+  ASSERT_TRUE(w->ListFrames().FrameLISTA->isVisible());
   EXPECT_FALSE(w->DataGrid->isEnabled());
-  EXPECT_EQ(w->LabelListTotSongs[1]->text(), "2 songs");
-  ExpectPicture(w->FrameLISTA, "move_frame");
-  w->ListCombo2->setListIndex(9);
-  w->CMDSpostaOK->PerformClick();
+  EXPECT_EQ(w->ListFrames().LabelListTotSongs[1]->text(), "2 songs");
+  ExpectPicture(w->ListFrames().FrameLISTA, "move_frame");
+  w->ListFrames().ListCombo2->setListIndex(9);
+  w->ListFrames().CMDSpostaOK->PerformClick();
   EXPECT_EQ(box.calls.back().text, "List F10 is reserved. \r\n Choose another list");
-  EXPECT_TRUE(w->FrameLISTA->isVisible());
-  w->ListCombo2->setListIndex(6);
+  EXPECT_TRUE(w->ListFrames().FrameLISTA->isVisible());
+  w->ListFrames().ListCombo2->setListIndex(6);
   w->State().SelectionList = "1,3,";
-  w->CMDSpostaOK->PerformClick();
-  EXPECT_FALSE(w->FrameLISTA->isVisible());
+  w->ListFrames().CMDSpostaOK->PerformClick();
+  EXPECT_FALSE(w->ListFrames().FrameLISTA->isVisible());
   EXPECT_TRUE(w->DataGrid->isEnabled());
   const std::string db = GetDatabasePath(true);
   EXPECT_EQ(Sqlite3(db, "SELECT group_concat(ID) FROM (SELECT ID FROM Songs WHERE SongList = 7 ORDER BY ID)"), "1,3");
 
-  w->F_Copiainlista();
-  w->ListCombo3->setListIndex(6);
-  EXPECT_EQ(w->LabelListTotSongs[0]->text(), "2 songs");
-  ExpectPicture(w->FrameCopyList, "copy_frame");
+  w->ListFrames().F_Copiainlista();
+  w->ListFrames().ListCombo3->setListIndex(6);
+  EXPECT_EQ(w->ListFrames().LabelListTotSongs[0]->text(), "2 songs");
+  ExpectPicture(w->ListFrames().FrameCopyList, "copy_frame");
   w->State().SelectionList = "2,";
-  w->Command4->PerformClick();  // the duplicate's question answered yes
+  w->ListFrames().Command4->PerformClick();  // the duplicate's question answered yes
   EXPECT_EQ(Sqlite3(db, "SELECT group_concat(ID) FROM (SELECT ID FROM Songs WHERE SongList = 7 ORDER BY ID)"), "1,3,6");
   EXPECT_EQ(Sqlite3(db, "SELECT SongList FROM Songs WHERE ID = 2"), "1") << "the source stays in its list";
 }
@@ -70,26 +71,26 @@ TEST_F(DatabaseWindowView, MoveAndCopyFramesCarryTheChosenSongsIntoAnotherList) 
 // selection it hides the chooser.
 TEST_F(DatabaseWindowView, ReplaceFrameRewritesTheChosenFilePaths) {
   Current(1, kColTitle);
-  w->CmdReplacePerc_Click();
-  ASSERT_TRUE(w->FrameReplacePerc->isVisible());
-  EXPECT_EQ(w->TextOld->text(), "/s/my way.mid");
-  EXPECT_FALSE(w->ButtonBrowse->isHidden());
-  ExpectPicture(w->FrameReplacePerc, "replace_frame");
+  w->ListFrames().CmdReplacePerc_Click();
+  ASSERT_TRUE(w->ListFrames().FrameReplacePerc->isVisible());
+  EXPECT_EQ(w->ListFrames().TextOld->text(), "/s/my way.mid");
+  EXPECT_FALSE(w->ListFrames().ButtonBrowse->isHidden());
+  ExpectPicture(w->ListFrames().FrameReplacePerc, "replace_frame");
   window.openAnswer = "/t/new way.mid";
-  w->ButtonBrowse->PerformClick();
+  w->ListFrames().ButtonBrowse->PerformClick();
   EXPECT_EQ(window.calls.back(), "open /s/my way.mid");
-  EXPECT_EQ(w->TextNewP->text(), "/t/new way.mid");
-  w->CommandReplaceOK->PerformClick();
-  EXPECT_FALSE(w->FrameReplacePerc->isVisible());
+  EXPECT_EQ(w->ListFrames().TextNewP->text(), "/t/new way.mid");
+  w->ListFrames().CommandReplaceOK->PerformClick();
+  EXPECT_FALSE(w->ListFrames().FrameReplacePerc->isVisible());
   const std::string db = GetDatabasePath(true);
   EXPECT_EQ(Sqlite3(db, "SELECT File FROM Songs WHERE ID = 1"), "/t/new way.mid");
 
   w->State().SelectionList = "2,3,";
-  w->CmdReplacePerc_Click();
-  EXPECT_TRUE(w->ButtonBrowse->isHidden());
-  w->TextOld->setText("/S/");
-  w->TextNewP->setText("/songs/");
-  w->CommandReplaceOK->PerformClick();
+  w->ListFrames().CmdReplacePerc_Click();
+  EXPECT_TRUE(w->ListFrames().ButtonBrowse->isHidden());
+  w->ListFrames().TextOld->setText("/S/");
+  w->ListFrames().TextNewP->setText("/songs/");
+  w->ListFrames().CommandReplaceOK->PerformClick();
   EXPECT_EQ(Sqlite3(db, "SELECT group_concat(File, ';') FROM (SELECT File FROM Songs ORDER BY ID)"),
             "/t/new way.mid;/songs/summer.mp3;/songs/blue.kar;/s/love.tmt;https://youtu.be/abc");
 }
@@ -159,22 +160,22 @@ TEST_F(DatabaseWindowView, APendingPlaylistGoesIntoTheCopyFramesListAndEscDropsI
   const std::string list = explorer.Write(
       "list.vpl", "player\r\nversion\r\n\"Played\";\"" + song + "\";3;0;0;1;0;100\r\nGone;/none/b.mid;4;0;0;1;0;100\r\n");
   window.openAnswer = list;
-  w->ImportVpl();
+  w->ListFrames().ImportVpl();
   EXPECT_EQ(box.calls.back().text, "Total number of files in the .vpl list (karaoke player): 2");
-  ASSERT_TRUE(w->FrameCopyList->isVisible());
+  ASSERT_TRUE(w->ListFrames().FrameCopyList->isVisible());
   EXPECT_FALSE(w->DataGrid->isEnabled());
   QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.get(), Qt::Key_Escape);
-  EXPECT_FALSE(w->FrameCopyList->isVisible());
+  EXPECT_FALSE(w->ListFrames().FrameCopyList->isVisible());
   EXPECT_TRUE(w->DataGrid->isEnabled());
-  EXPECT_FALSE(w->PlaylistImportPending);
+  EXPECT_FALSE(w->ListFrames().PlaylistImportPending);
 
-  w->ImportVpl();
-  w->ListCombo3->setListIndex(9);
-  w->Command4->PerformClick();
-  EXPECT_TRUE(w->PlaylistImportPending) << "the booking list refused, the playlist still waits";
-  w->ListCombo3->setListIndex(6);
-  w->Command4->PerformClick();
-  EXPECT_FALSE(w->PlaylistImportPending);
+  w->ListFrames().ImportVpl();
+  w->ListFrames().ListCombo3->setListIndex(9);
+  w->ListFrames().Command4->PerformClick();
+  EXPECT_TRUE(w->ListFrames().PlaylistImportPending) << "the booking list refused, the playlist still waits";
+  w->ListFrames().ListCombo3->setListIndex(6);
+  w->ListFrames().Command4->PerformClick();
+  EXPECT_FALSE(w->ListFrames().PlaylistImportPending);
   const std::string db = GetDatabasePath(true);
   EXPECT_EQ(Sqlite3(db, "SELECT group_concat(Title) FROM Songs WHERE SongList = 7"), "Played");
   const auto texts = box.Texts();
@@ -183,9 +184,9 @@ TEST_F(DatabaseWindowView, APendingPlaylistGoesIntoTheCopyFramesListAndEscDropsI
   EXPECT_NE(texts.back().find("/none/b.mid"), std::string::npos);
 
   // Esc closes the move and replace frames as their cancel buttons do.
-  w->Framespostainlista();
+  w->ListFrames().Framespostainlista();
   QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.get(), Qt::Key_Escape);
-  EXPECT_FALSE(w->FrameLISTA->isVisible());
+  EXPECT_FALSE(w->ListFrames().FrameLISTA->isVisible());
   EXPECT_TRUE(w->DataGrid->isEnabled());
 }
 

@@ -1,5 +1,7 @@
 // The database window's online sync uploads: the terms both upload buttons ask for once a
 // run, and the whole database sent to the online space with its STORE files and song files.
+#include "songdb/view/database_online_sync.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -31,13 +33,13 @@ const ProgramStateReset resetTerms("sync_terms_accepted", [] { termsAccepted = f
 
 }  // namespace
 
-bool DataBaseW::SyncTermsGate() {
+bool DatabaseOnlineSync::SyncTermsGate() {
   if (termsAccepted) return true;
   const std::string terms = FetchSyncTerms(LanguageCode());
   ShowWaiting("", "", -1, false);
   DialogBoxService& box = DialogBox();
   if (!SyncTermsReceived(terms)) {
-    box.QueryEx(this,
+    box.QueryEx(&window_,
                 "The server cannot be reached.\r\nCheck the internet connection and the firewall, or try again later.",
                 "Warning!", box.OKOnly(), 0, false);
     return false;
@@ -46,11 +48,11 @@ bool DataBaseW::SyncTermsGate() {
                                  "Use of the Database Synchronization web service is subject to acceptance of the "
                                  "TERMS OF SERVICE.\r\nPlease read the terms of service below carefully",
                                  terms + "\r\n\r\nDo you accept the Database Synchronization terms of service?", "", "",
-                                 "I have read the terms of service and accept.", true, false, this);
+                                 "I have read the terms of service and accept.", true, false, &window_);
   return termsAccepted;
 }
 
-void DataBaseW::RunSyncUpload(void (DataBaseW::*upload)()) {
+void DatabaseOnlineSync::RunSyncUpload(void (DatabaseOnlineSync::*upload)()) {
   if (!SyncTermsGate()) return;
   CmdUpload->hide();
   CmdUploadMobile->hide();
@@ -59,25 +61,18 @@ void DataBaseW::RunSyncUpload(void (DataBaseW::*upload)()) {
   CmdUploadMobile->show();
 }
 
-void DataBaseW::CmdUpload_Click() { RunSyncUpload(&DataBaseW::SyncroDatabase_Upload); }
+void DatabaseOnlineSync::CmdUpload_Click() { RunSyncUpload(&DatabaseOnlineSync::SyncroDatabase_Upload); }
 
-void DataBaseW::CmdUploadMobile_Click() { RunSyncUpload(&DataBaseW::SyncroDatabase_UploadMobile); }
+void DatabaseOnlineSync::CmdUploadMobile_Click() { RunSyncUpload(&DatabaseOnlineSync::SyncroDatabase_UploadMobile); }
 
-void DataBaseW::ShowSyncWait(const std::string& caption) {
-  LabelInfoWait->setText(QString::fromStdString(caption));
-  FrameWait->show();
-  FrameWait->raise();
-  FrameWait->repaint();
-}
-
-SyncTransferContext DataBaseW::SyncContext(const std::string& accountCode) {
+SyncTransferContext DatabaseOnlineSync::SyncContext(const std::string& accountCode) {
   SyncTransferContext c;
   c.syncId = CurrentSyncroId();
   c.accountCode = accountCode;
-  const QPoint corner = mapToGlobal(QPoint(0, 0));
+  const QPoint corner = window_.mapToGlobal(QPoint(0, 0));
   c.at = {corner.x(), corner.y()};
   c.progress = [this](int64_t sent, int64_t total) {
-    if (total > 0) LabelWait->setText(QString::fromStdString(std::to_string(sent * 100 / total) + " %"));
+    if (total > 0) window_.ShowWaitProgress(std::to_string(sent * 100 / total) + " %");
     QCoreApplication::processEvents();
     return true;
   };
@@ -85,13 +80,13 @@ SyncTransferContext DataBaseW::SyncContext(const std::string& accountCode) {
   return c;
 }
 
-SyncSendContext DataBaseW::SyncSending(const SyncTransferContext& transfer, int64_t quotaMb,
+SyncSendContext DatabaseOnlineSync::SyncSending(const SyncTransferContext& transfer, int64_t quotaMb,
                                        const std::vector<SyncListFile>& listed) {
   SyncSendContext s;
   s.transfer = transfer;
   s.quotaMb = quotaMb;
   s.listed = &listed;
-  s.caption = [this](const std::string& text) { LabelInfoWait->setText(QString::fromStdString(text)); };
+  s.caption = [this](const std::string& text) { window_.ShowWaitCaption(text); };
   s.pump = [] { QCoreApplication::processEvents(); };
   // The window stays usable while a timed-out file waits for its next try.
   s.retryPause = [](int32_t ms) {
@@ -102,7 +97,7 @@ SyncSendContext DataBaseW::SyncSending(const SyncTransferContext& transfer, int6
   return s;
 }
 
-std::string DataBaseW::SyncListCheck(const SyncSendContext& sending, const std::string& listPath,
+std::string DatabaseOnlineSync::SyncListCheck(const SyncSendContext& sending, const std::string& listPath,
                                      const std::string& logPath) {
   const std::string reply = SyncTransfer({sending.transfer.syncId, sending.transfer.accountCode, {}, {}, nullptr},
                                          listPath, "", "list");
@@ -112,16 +107,16 @@ std::string DataBaseW::SyncListCheck(const SyncSendContext& sending, const std::
   return SendSyncFileList(list, sending);
 }
 
-void DataBaseW::TellSync(const std::string& text, const char* title) {
-  DialogBox().QueryEx(this, text, title, DialogBox().OKOnly(), 0, false);
+void DatabaseOnlineSync::TellSync(const std::string& text, const char* title) {
+  DialogBox().QueryEx(&window_, text, title, DialogBox().OKOnly(), 0, false);
 }
 
-void DataBaseW::ReportSyncFailure(const std::string& result) {
-  FrameWait->hide();
+void DatabaseOnlineSync::ReportSyncFailure(const std::string& result) {
+  window_.HideWait();
   DialogBox().Query(SyncErrorText(result), DialogBox().OKOnly(), "Error!", 0);
 }
 
-bool DataBaseW::SyncIdUsable() {
+bool DatabaseOnlineSync::SyncIdUsable() {
   std::string& id = CurrentSyncroId();
   if (SyncroIdValid(id)) return true;
   const std::string text = SyncroIdNotValidText(id);
@@ -130,22 +125,21 @@ bool DataBaseW::SyncIdUsable() {
   return false;
 }
 
-bool DataBaseW::SyncWholeDatabase() {
-  if (grid_->getParameterSql().text.empty()) return true;
+bool DatabaseOnlineSync::SyncWholeDatabase() {
+  if (window_.Grid().getParameterSql().text.empty()) return true;
   DialogBoxService& box = DialogBox();
-  const bool whole = box.QueryEx(this,
+  const bool whole = box.QueryEx(&window_,
                                  "The database is filtered or has one or more active selections.\r\nDo you want to "
                                  "proceed with processing the selected items? (Choose YES)\r\nChoose NO to process "
                                  "the whole database",
                                  "Info", box.YesNo(), 0, false) == 2;
   if (whole) {
-    if (FrameFilter->isVisible()) ButtonRemoveFilter_Click();
-    CompletaLeCombo(false);
+    window_.ShowWholeDatabase();
   }
   return whole;
 }
 
-bool DataBaseW::SyncServiceUsable(int64_t quotaMb, int64_t largestKb) {
+bool DatabaseOnlineSync::SyncServiceUsable(int64_t quotaMb, int64_t largestKb) {
   if (quotaMb == -1) {
     TellSync("Service not avaible or invalid internet connection. Retry later", "Warning!");
     return false;
@@ -158,14 +152,14 @@ bool DataBaseW::SyncServiceUsable(int64_t quotaMb, int64_t largestKb) {
   return true;
 }
 
-bool DataBaseW::SyncProceedAsked() {
-  return DialogBox().QueryEx(this,
+bool DatabaseOnlineSync::SyncProceedAsked() {
+  return DialogBox().QueryEx(&window_,
                              "Proceed with loading the complete database and shown files?\r\nThe sync ID for this "
                              "computer is \r\n" + CurrentSyncroId(),
                              "Info", DialogBox().YesNo(), 0, false) != 2;
 }
 
-bool DataBaseW::SyncSizeFits(int64_t quotaMb, int64_t estimateKb) {
+bool DatabaseOnlineSync::SyncSizeFits(int64_t quotaMb, int64_t estimateKb) {
   if (quotaMb >= estimateKb / 1000) return true;
   TellSync("Database filesize is " + std::to_string(estimateKb / 1000) + " MB\r\nCannot process data for more than " +
                std::to_string(quotaMb) + " MB",
@@ -173,7 +167,7 @@ bool DataBaseW::SyncSizeFits(int64_t quotaMb, int64_t estimateKb) {
   return false;
 }
 
-void DataBaseW::SyncroDatabase_Upload() {
+void DatabaseOnlineSync::SyncroDatabase_Upload() {
   DialogBoxService& box = DialogBox();
   if (!SyncIdUsable()) return;
   std::string code;
@@ -182,7 +176,7 @@ void DataBaseW::SyncroDatabase_Upload() {
   const bool whole = SyncWholeDatabase();
   // Nothing online changes before every check has passed and the last question was answered.
   if (!SyncServiceUsable(quota, largest)) return;
-  RefreshList("");
+  window_.RefreshList("");
   SyncTransferContext transfer = SyncContext(code);
   const SyncTransferContext quiet{transfer.syncId, code, {}, {}, nullptr};
   // A whole upload empties the online copy first, so only a partial one counts what lies there.
@@ -193,12 +187,12 @@ void DataBaseW::SyncroDatabase_Upload() {
     }
   }
   if (!SyncProceedAsked()) return;
-  ShowSyncWait("Database files calculation");
-  const SyncFileListBuild list = BuildSyncFileList(*grid_, SyncListMode::Upload, largest);
-  FrameWait->hide();
+  window_.ShowWait("Database files calculation");
+  const SyncFileListBuild list = BuildSyncFileList(window_.Grid(), SyncListMode::Upload, largest);
+  window_.HideWait();
   if (!SyncSizeFits(quota, list.estimateKb)) return;
   if (list.estimateKb == 0 &&
-      box.QueryEx(this, "No valid files found. Send the database anyway?", "Warning!", box.YesNo(), 1, false) == 2) {
+      box.QueryEx(&window_, "No valid files found. Send the database anyway?", "Warning!", box.YesNo(), 1, false) == 2) {
     return ReportSyncFailure("0 FILES VALID");
   }
   const std::string listPath = Paths().TempFolderPath + "/web_input.txt";
@@ -220,20 +214,20 @@ void DataBaseW::SyncroDatabase_Upload() {
     if (TransferReplyUsedMb(reply) > static_cast<double>(quota)) return OnlineDiskFullText(quota);
     return std::string();
   };
-  ShowSyncWait("Upload : MAIN DATABASE");
+  window_.ShowWait("Upload : MAIN DATABASE");
   if (std::string e = upload(copy, ""); !e.empty()) return ReportSyncFailure(e);
   if (const std::string zip = ZipStoreFiles(Settings().StorePassword); !zip.empty()) {
-    LabelInfoWait->setText(QString::fromStdString("Upload : STORE FOLDER"));
+    window_.ShowWaitCaption("Upload : STORE FOLDER");
     if (std::string e = upload(zip, "_store"); !e.empty()) return ReportSyncFailure(e);
   }
-  LabelInfoWait->setText(QString::fromStdString("Upload : FILELIST CHECK "));
+  window_.ShowWaitCaption("Upload : FILELIST CHECK ");
   QCoreApplication::processEvents();
   const std::string result = SyncListCheck(SyncSending(transfer, quota, list.files), listPath,
                                            Paths().UserFolderPath + "/log_web_ouput.txt");
   if (!TransferReplySucceeded(result)) return ReportSyncFailure(result);
   TellSync("Online sync completed!", "Info");
-  RefreshList("");
-  FrameWait->hide();
+  window_.RefreshList("");
+  window_.HideWait();
 }
 
 }  // namespace tb

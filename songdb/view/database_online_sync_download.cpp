@@ -1,5 +1,7 @@
 // The database window's sync download: the backup question, the ID-SYNCRO asked for, and the
 // download run over the window's grid and wait frame.
+#include "songdb/view/database_online_sync.h"
+
 #include <QCoreApplication>
 
 #include "controls/kaw_button.h"
@@ -14,9 +16,9 @@
 
 namespace tb {
 
-void DataBaseW::CmdDownload_Click() {
+void DatabaseOnlineSync::CmdDownload_Click() {
   DialogBoxService& box = DialogBox();
-  if (box.QueryEx(this, "It is recommended to back up the current database\r\nDo you want to save the current database now?",
+  if (box.QueryEx(&window_, "It is recommended to back up the current database\r\nDo you want to save the current database now?",
                   "Info", box.YesNo(), 0, false) == 1) {
     dbw::salvaDB();
   }
@@ -34,15 +36,15 @@ void DataBaseW::CmdDownload_Click() {
   CmdDownload->show();
 }
 
-void DataBaseW::SyncroDatabase_Download(const std::string& id) {
+void DatabaseOnlineSync::SyncroDatabase_Download(const std::string& id) {
   SyncDownloadWindow view;
-  view.grid = grid_.get();
-  view.info = [this](const std::string& step) { ShowSyncWait(step); };
-  view.wait = [this](const std::string& caption) { LabelWait->setText(QString::fromStdString(caption)); };
-  view.hideWait = [this] { FrameWait->hide(); };
+  view.grid = &window_.Grid();
+  view.info = [this](const std::string& step) { window_.ShowWait(step); };
+  view.wait = [this](const std::string& caption) { window_.ShowWaitProgress(caption); };
+  view.hideWait = [this] { window_.HideWait(); };
   view.pump = [] { QCoreApplication::processEvents(); };
   view.resetSongDisplay = [] { ResetSongDisplay(); };
-  view.writeRequestList = [this] { BuildSyncFileList(*grid_, SyncListMode::Download, 0); };
+  view.writeRequestList = [this] { BuildSyncFileList(window_.Grid(), SyncListMode::Download, 0); };
   tb::SyncroDatabase_Download(id, view);
 }
 

@@ -1,6 +1,8 @@
 // The database window's upload for the mobile apps: the songs' settings files zipped, the
 // database export, the song lists' names and the song files the service lacks, into the mobile
 // area of the online space.
+#include "songdb/view/database_online_sync.h"
+
 #include <QCoreApplication>
 
 #include "controls/kaw_button.h"
@@ -28,10 +30,10 @@ std::array<SongListConfigEntry, 40> SongListsForMobile() {
 
 }  // namespace
 
-void DataBaseW::SyncroDatabase_UploadMobile() {
+void DatabaseOnlineSync::SyncroDatabase_UploadMobile() {
   DialogBoxService& box = DialogBox();
   if (!SyncIdUsable()) return;
-  const int64_t limit = box.QueryEx(this, "Which device do you want to upload to?", "Upload mode",
+  const int64_t limit = box.QueryEx(&window_, "Which device do you want to upload to?", "Upload mode",
                                     "Mobile devices Gold/Pro|Tamboro Gold Desk", 1, false) == 2
                             ? kDeskRecords
                             : kMobileRecords;
@@ -39,7 +41,7 @@ void DataBaseW::SyncroDatabase_UploadMobile() {
   const int64_t quota = GetOnlineSyncQuota(code);
   const int64_t largest = GetOnlineMaxFileSize(code);
   const bool whole = SyncWholeDatabase();
-  RefreshList("");
+  window_.RefreshList("");
   const SyncTransferContext transfer = SyncContext(code);
   const SyncTransferContext quiet{transfer.syncId, code, {}, {}, nullptr};
   std::string last = SyncTransfer(quiet, "", "", "used");
@@ -47,16 +49,16 @@ void DataBaseW::SyncroDatabase_UploadMobile() {
   if (TransferReplySucceeded(last) && TransferReplyUsedMb(last) > static_cast<double>(quota)) {
     return TellSync(OnlineDiskFullText(quota), "Info");
   }
-  if (static_cast<int64_t>(grid_->Model().QueryIds().size()) > limit) {
+  if (static_cast<int64_t>(window_.Grid().Model().QueryIds().size()) > limit) {
     return TellSync(
         "Database contains too many files, you cannot upload database greater than " + std::to_string(limit) + " files.",
         "Warning!");
   }
   if (!SyncProceedAsked()) return;
-  ShowSyncWait("Database files calculation");
-  const SyncFileListBuild list = BuildSyncFileList(*grid_, SyncListMode::Mobile, largest);
+  window_.ShowWait("Database files calculation");
+  const SyncFileListBuild list = BuildSyncFileList(window_.Grid(), SyncListMode::Mobile, largest);
   if (!SyncSizeFits(quota, list.estimateKb)) {
-    FrameWait->hide();
+    window_.HideWait();
     return;
   }
   if (list.estimateKb == 0) return ReportSyncFailure("0 FILES VALID");
@@ -67,10 +69,10 @@ void DataBaseW::SyncroDatabase_UploadMobile() {
   }
   StopRequested = false;
   if (!DbControls().Data1.HasDatabase()) DbControls().Data1.Refresh();
-  ExportSongDatabaseLinked(*DbControls().Data1.GetDatabase(), grid_->getParameterSql());
+  ExportSongDatabaseLinked(*DbControls().Data1.GetDatabase(), window_.Grid().getParameterSql());
   // An upload into a folder; the reply becomes the last one. False when the run must end.
   auto upload = [&](const std::string& path, const std::string& folder, const char* caption) {
-    LabelInfoWait->setText(QString::fromStdString(caption));
+    window_.ShowWaitCaption(caption);
     last = SyncTransfer(transfer, path, folder, "");
     if (TransferReplySucceeded(last)) return true;
     ReportSyncFailure(last);
@@ -89,18 +91,18 @@ void DataBaseW::SyncroDatabase_UploadMobile() {
     if (!upload(cfg, "_mobile_files_", "Upload : SONGLISTS CONFIG")) return;
   }
   const std::string listPath = Paths().TempFolderPath + "/web_input.txt";
-  LabelInfoWait->setText(QString::fromStdString("Upload : CLEAN WEB FILELIST "));
+  window_.ShowWaitCaption("Upload : CLEAN WEB FILELIST ");
   QCoreApplication::processEvents();
   const std::string cleaned = SyncTransfer(quiet, listPath, "", "clean_mobile");
   if (!TransferReplySucceeded(cleaned)) return ReportSyncFailure(cleaned);
-  LabelInfoWait->setText(QString::fromStdString("Upload : FILELIST CHECK "));
+  window_.ShowWaitCaption("Upload : FILELIST CHECK ");
   QCoreApplication::processEvents();
   const std::string result =
       SyncListCheck(SyncSending(transfer, quota, list.files), listPath, Paths().TempFolderPath + "/log_web_ouput.txt");
   if (!TransferReplySucceeded(result)) return ReportSyncFailure(result);
   TellSync("Online sync completed!", "Info");
-  RefreshList("");
-  FrameWait->hide();
+  window_.RefreshList("");
+  window_.HideWait();
 }
 
 }  // namespace tb
