@@ -28,8 +28,9 @@ class SongListPage;
 class VideoPage;
 
 // The options window: eight pages of the program-wide settings, each a class of its own,
-// filled once per opening, stored back by Apply into a copy swapped in whole. Nothing reaches the settings before Apply, Reset or the minimum
-// settings; Cancel and Esc leave the settings and the options file as they were.
+// filled once per opening, stored back by Apply into a copy swapped in whole. Nothing
+// reaches the settings before Apply, Reset or the minimum settings; Cancel and Esc leave
+// the settings and the options file as they were.
 class OpzioniW : public QWidget {
   Q_OBJECT
  public:
@@ -54,7 +55,7 @@ class OpzioniW : public QWidget {
   void vbkimport_Click();
   void ReadOptionsFromDialog();
 
-  // Pages, for the handlers that reach across them and for tests.
+  // The pages, for the pages that ask each other and for tests.
   QWidget* Page(int index) const;
   QPushButton* PageButton(int index) const { return Option1[index]; }
   // The page shown as its button shows it.
@@ -76,6 +77,7 @@ class OpzioniW : public QWidget {
   void PickSwatchColour(ColourSwatch* swatch);
   // A change of the devices or their modes: the engines are set up again at Apply.
   void MarkAudioChange();
+  // New devices are read at the next start.
   void RestartMessage();
 
  protected:

@@ -4,10 +4,8 @@
 #include <QComboBox>
 
 #include <initializer_list>
-#include <optional>
 #include <string>
 
-#include "controls/font_dialog.h"
 #include "controls/options_controls.h"
 #include "options/options_window.h"
 

@@ -1,8 +1,8 @@
 #include "options/page_audio.h"
 
 #include <QLabel>
-#include <QStringList>
 #include <QPushButton>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "options/page_midi.h"
 
 #include <QLabel>
-#include <QStringList>
 #include <QPushButton>
+#include <QStringList>
 
 #include <algorithm>
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <QtContainerFwd>
+
 #include <array>
 
 #include "options/options_page.h"
@@ -6,10 +8,6 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QString;
-template <typename T>
-class QList;
-using QStringList = QList<QString>;
 
 namespace tb {
 
