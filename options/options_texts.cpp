@@ -6,7 +6,6 @@
 
 #include "core/interface_texts.h"
 #include "options/options_window_parts.h"
-#include "slider/custom_slider.h"
 
 namespace tb {
 
@@ -25,9 +24,6 @@ void OpzioniW::LocalizeOptionsDialog() {
   cmdAuto->setText(QTx("Use settings for minimum requirements"));
   Label4[0]->setText(QTx("Visit our website for support:"));
   Text1->setPlainText(QString::fromStdString(InterfaceTexts().Get("about_text")));
-  SliderAD->hide();
-  findChild<QLabel*>(QStringLiteral("Label31"))->hide();
-  CheckSeekFFmode2->show();
 }
 
 }  // namespace tb

@@ -30,6 +30,14 @@
 #include "options/options_file_checks.h"
 #include "options/options_host.h"
 #include "options/options_window_parts.h"
+#include "options/page_audio.h"
+#include "options/page_chords.h"
+#include "options/page_general.h"
+#include "options/page_karaoke.h"
+#include "options/page_midi.h"
+#include "options/page_midi_advanced.h"
+#include "options/page_song_list.h"
+#include "options/page_video.h"
 #include "platform/midi/midi_out.h"
 #include "platform/os/files.h"
 #include "settings/default_settings.h"
@@ -60,8 +68,20 @@ OptionsFormValues& FormValues() {
 }
 const ProgramStateReset kFormValuesReset("FormValues", [] { FormValues() = OptionsFormValues{}; });
 
+OptionsPage::OptionsPage(OpzioniW& window, int index) : QGroupBox(&window), window_(window) {
+  static const char* const kFrameNames[OpzioniW::kPages] = {"Frame(0)", "Frame(1)", "Frame(2)", "Frame(3)",
+                                                            "Frame(4)", "Frame(5)", "Frame(6)", "Frame(7)"};
+  // Design captions; LocalizeOptionsDialog replaces those that follow the language.
+  static const char* const kFrameCaptions[OpzioniW::kPages] = {"General", "Midi 1",      "Audio ",    "Chord TxT",
+                                                               "Karaoke", "CDG / Video", "Song List", "Midi 2"};
+  setTitle(QString::fromLatin1(kFrameCaptions[index]));
+  setObjectName(QString::fromLatin1(kFrameNames[index]));
+  setGeometry(4, kFrameTop, kWidth - 8, kFrameHeight);
+  hide();
+}
+
 OpzioniW::OpzioniW(OptionsHost& host, OptionsDialogs dialogs)
-    : QWidget(nullptr), host_(host), dialogs_(std::move(dialogs)), pending_(std::make_unique<Pending>()) {
+    : QWidget(nullptr), host_(host), dialogs_(std::move(dialogs)) {
   setObjectName(QStringLiteral("OpzioniW"));
   setWindowTitle(QStringLiteral("Tamboro  Options"));
   setFixedSize(kWidth, kHeight);
@@ -74,11 +94,6 @@ void OpzioniW::Build() {
   static const char* const kButtonNames[kPages] = {"Option1(0)", "Option1(1)", "Option1(2)",
                                                    "Option1(3)", "Option1(4)", "Option1(5)",
                                                    "Option1(6)", "Option1(7)"};
-  static const char* const kFrameNames[kPages] = {"Frame(0)", "Frame(1)", "Frame(2)", "Frame(3)",
-                                                  "Frame(4)", "Frame(5)", "Frame(6)", "Frame(7)"};
-  // Design captions; LocalizeOptionsDialog replaces those that follow the language.
-  static const char* const kFrameCaptions[kPages] = {"General", "Midi 1", "Audio ", "Chord TxT",
-                                                     "Karaoke", "CDG / Video", "Song List", "Midi 2"};
   static const char* const kButtonCaptions[kPages] = {"General", "Midi 1", "Audio ", "Text / Rtf",
                                                       "Karaoke", "CDG / Video", "SongList", "Midi 2"};
   const int buttonWidth = (kWidth - 8) / kPages;
@@ -87,23 +102,16 @@ void OpzioniW::Build() {
     Option1[i]->setObjectName(QString::fromLatin1(kButtonNames[i]));
     Option1[i]->setCheckable(true);
     Option1[i]->setGeometry(4 + i * buttonWidth, kButtonsTop, buttonWidth - 2, kButtonHeight);
-    connect(Option1[i], &QPushButton::clicked, this, [this, i] {
-      Option1[i]->setChecked(true);
-      Option1Press(i);
-    });
-    Frame[i] = new QGroupBox(QString::fromLatin1(kFrameCaptions[i]), this);
-    Frame[i]->setObjectName(QString::fromLatin1(kFrameNames[i]));
-    Frame[i]->setGeometry(4, kFrameTop, kWidth - 8, kFrameHeight);
-    Frame[i]->hide();
+    connect(Option1[i], &QPushButton::clicked, this, [this, i] { ShowPage(i); });
   }
-  BuildGeneral(Frame[0]);
-  BuildMidi(Frame[1]);
-  BuildAudio(Frame[2]);
-  BuildChords(Frame[3]);
-  BuildKaraoke(Frame[4]);
-  BuildVideo(Frame[5]);
-  BuildSongList(Frame[6]);
-  BuildMidiAdvanced(Frame[7]);
+  Frame[0] = general_ = new GeneralPage(*this, 0);
+  Frame[1] = midi_ = new MidiPage(*this, 1);
+  Frame[2] = audio_ = new AudioPage(*this, 2);
+  Frame[3] = chords_ = new ChordsPage(*this, 3);
+  Frame[4] = karaoke_ = new KaraokePage(*this, 4);
+  Frame[5] = video_ = new VideoPage(*this, 5);
+  Frame[6] = songList_ = new SongListPage(*this, 6);
+  Frame[7] = midiAdvanced_ = new MidiAdvancedPage(*this, 7);
   BuildCommands();
 }
 
@@ -154,13 +162,6 @@ bool OpzioniW::eventFilter(QObject* watched, QEvent* e) {
     host_.ShowSupportBox();
     return true;
   }
-  if (type == QEvent::MouseButtonDblClick) {
-    for (QLabel* preset : LbColor) {
-      if (watched == preset) ShapeColor->SetFill(BgrOf(preset->palette().color(QPalette::Window)));
-    }
-  }
-  // The full font list is read when the list is first opened.
-  if (watched == ComboFonts && (type == QEvent::MouseButtonPress || type == QEvent::KeyPress)) ComboFonts_DropDown();
   return QWidget::eventFilter(watched, e);
 }
 
@@ -196,21 +197,7 @@ void OpzioniW::closeEvent(QCloseEvent* e) {
 void OpzioniW::Load() {
   ProgramSettings& o = Settings();
   OptionsChangeFlagTable& flags = OptionsChangeFlags();
-  CheckRtDriver[0]->show();
-  CheckRtDriver[1]->show();
-  const bool wasapi = o.Wasapi;
-  LabelBff[1]->setVisible(wasapi);
-  LabelBuff[1]->setVisible(wasapi);
-  SliderAudioBuff[1]->setVisible(wasapi);
-  SliderAudioBuff[2]->show();
-  LabelBff[2]->show();
-  LabelBuff[2]->show();
-  CheckAudioVideoMode->hide();
-  ComboCpuArch->show();
-
   pageFilled_.fill(false);
-  pending_->reset();
-  driverFallback_ = false;
   unloading_ = false;
   host_.SetKeyCommandsSuspended(true);
   host_.UnloadSideWindows();
@@ -220,43 +207,28 @@ void OpzioniW::Load() {
   CloseMidiOutputs();
 
   CloseMidiInputs();
-  ListInputs();
-  ComboMidiInputs->show();
-  ComboKeySens->show();
-  if (o.MidiIn < ComboMidiInputs->count()) {
-    ComboMidiInputs->setCurrentIndex(o.MidiIn);
-  } else {
-    ComboMidiInputs->setCurrentIndex(0);  // "<off>"
-  }
-  if (o.v_a_mode) {
-    ComboVideoOut->hide();
-    LabelVideoOut->hide();
-  }
-
-  READ_AUDIO_DEVICE_INFO();
-  READ_MIDI_DEVICE_INFO();
+  midi_->ListInputs();
+  midi_->ListSynthOutputs(audio_->READ_AUDIO_DEVICE_INFO());
+  midi_->READ_MIDI_DEVICE_INFO();
 
   if (o.SettingsChanged) SaveOptions();
   ReloadOptionsUnderLock();
   optionsFileExtension_ = "1601";
-  ShowKaraokeFontPreview();
-  CheckDevices();
+  midi_->CheckDevices();
+  audio_->CheckDevices();
 
-  OpenGeneral();
-  OpenMidi();
-  OpenAudio();
-  OpenChords();
-  OpenKaraoke();
-  OpenVideo();
-  OpenSongList();
-  OpenMidiAdvanced();
-  if (FileExists(o.CSF2)) FormValues().chosenSoundFont = o.CSF2;
+  general_->Open();
+  midi_->Open();
+  audio_->Open();
+  chords_->Open();
+  karaoke_->Open();
+  video_->Open();
+  songList_->Open();
+  midiAdvanced_->Open();
   move(host_.MainWindow() ? host_.MainWindow()->x() : 0, 0);
-  FillMetronomeOutputs();
-  ComboMetMethod->setCurrentIndex(o.metmthd);
+  midi_->OpenMetronomeMethods();
 
-  Option1[0]->setChecked(true);
-  Option1Press(0);
+  ShowPage(0);
   if (QWidget* main = host_.MainWindow()) main->hide();
   isFilling_ = false;
 }
@@ -265,13 +237,13 @@ void OpzioniW::FillOptionsPage(uint8_t page) {
   if (page >= pageFilled_.size() || pageFilled_[page]) return;
   isFilling_ = true;
   switch (page) {
-    case 0: FillGeneral(); break;
-    case 1: FillMidi(); break;
-    case 3: FillChords(); break;
-    case 4: FillKaraoke(); break;
-    case 5: FillVideo(); break;
-    case 6: FillSongList(); break;
-    case 7: FillMidiAdvanced(); break;
+    case 0: general_->Fill(); break;
+    case 1: midi_->Fill(); break;
+    case 3: chords_->Fill(); break;
+    case 4: karaoke_->Fill(); break;
+    case 5: video_->Fill(); break;
+    case 6: songList_->Fill(); break;
+    case 7: midiAdvanced_->Fill(); break;
     default: break;  // the audio page is filled on opening
   }
   isFilling_ = false;
@@ -283,10 +255,8 @@ void OpzioniW::Option1Press(int index) {
   FillOptionsPage(uint8_t(current));
   FillOptionsPage(uint8_t(index));
   current = index;
+  audio_->ClearOutputMarks();
   for (int i = 0; i < kPages; ++i) {
-    if (i == 1) {
-      for (int k = 1; k <= 3; ++k) Shape1[k]->setLineWidth(1);
-    }
     if (i == index) {
       Frame[i]->show();
       Option1[i]->setEnabled(false);
@@ -296,7 +266,12 @@ void OpzioniW::Option1Press(int index) {
       Option1[i]->setEnabled(true);
     }
   }
-  if (OptionsChangeFlags().settingsChanged) FillMetronomeOutputs();
+  if (OptionsChangeFlags().settingsChanged) midi_->FillMetronomeOutputs();
+}
+
+void OpzioniW::ShowPage(int index) {
+  Option1[index]->setChecked(true);
+  Option1Press(index);
 }
 
 int OpzioniW::CurrentPage() const { return FormValues().currentPage; }
@@ -319,6 +294,11 @@ void OpzioniW::Closing() {
   host_.SetChannelGainSliderShown(Settings().canGain);
   host_.SetKeyCommandsSuspended(false);
   activated_ = false;
+}
+
+void OpzioniW::PickSwatchColour(ColourSwatch* swatch) {
+  if (!dialogs_.pickColour) return;
+  if (const auto c = dialogs_.pickColour(this, ColourOf(swatch->Fill()))) swatch->SetFill(BgrOf(*c));
 }
 
 bool OpzioniW::Ask(const std::string& text) {
@@ -471,15 +451,15 @@ void OpzioniW::RestoreImportedFile() {
 void OpzioniW::ReadOptionsFromDialog() {
   for (uint8_t p = 0; p < kPages; ++p) FillOptionsPage(p);
   edited_ = Settings();
-  StoreGeneral();
-  StoreMidi();
-  StoreAudio();
-  StoreChords();
-  StoreKaraoke();
-  StoreVideo();
-  StoreSongList();
-  StoreMidiAdvanced();
-  StoreRoutingAndChannels();
+  general_->Store(edited_);
+  midi_->Store(edited_);
+  audio_->Store(edited_);
+  chords_->Store(edited_);
+  general_->StoreLanguage();
+  karaoke_->Store(edited_);
+  video_->Store(edited_);
+  songList_->Store(edited_);
+  midiAdvanced_->Store(edited_);
   edited_.karAntls = true;
   ReplaceSettings(edited_);
   SaveOptions();

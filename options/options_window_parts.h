@@ -4,10 +4,8 @@
 #include <QComboBox>
 
 #include <initializer_list>
-#include <optional>
 #include <string>
 
-#include "controls/font_dialog.h"
 #include "controls/options_controls.h"
 #include "options/options_window.h"
 
@@ -20,17 +18,24 @@ struct OptionsFormValues {
 };
 OptionsFormValues& FormValues();
 
-// What the dialogs, the picture buttons and the theme list chose; Apply stores it.
-struct OpzioniW::Pending {
-  std::optional<std::string> imageKar;  // the background picture
-  std::optional<std::string> banner;
-  std::optional<StdFont> karaokeFont;
-  std::optional<int> theme;  // the theme picked in the list
-  void reset() { *this = Pending{}; }
+// A device list checked on opening against the device the settings keep.
+struct DeviceListCheck {
+  int stored;
+  QComboBox* list;
+  const char* message;    // told when the list lacks the stored device
+  const char* emptyText;  // shown by a list without devices, nullptr for none
+  // The position of the placeholder the list shows for the missing device, -1 when found.
+  int* missingAt;
 };
-
-// The device settings the opening checks, in the order of the checks.
-enum DeviceCheck : int { kMidiDevice, kMetronomeDevice, kOut1, kOut2, kOut3, kOut4, kSynthOut };
+// Tells of each stored device its list lacks, then adds the placeholders: an empty list's,
+// and after the devices found a missing device's. The setting keeps its value until Apply.
+void CheckDeviceLists(std::initializer_list<DeviceListCheck> checks);
+// A device list's position for Apply: the placeholder of a missing device gives way to
+// the replacement.
+inline int DevicePosition(const QComboBox* list, int missingAt, int replacement) {
+  const int at = list->currentIndex();
+  return missingAt >= 0 && at == missingAt ? replacement : at;
+}
 
 // Lists are filled in order; interface items are translated.
 inline void FillList(QComboBox* c, std::initializer_list<const char*> items, bool interfaceTexts) {

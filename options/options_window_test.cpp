@@ -26,6 +26,14 @@
 #include "options/options_file_checks.h"
 #include "options/options_test_support.h"
 #include "options/options_window_parts.h"
+#include "options/page_audio.h"
+#include "options/page_chords.h"
+#include "options/page_general.h"
+#include "options/page_karaoke.h"
+#include "options/page_midi.h"
+#include "options/page_midi_advanced.h"
+#include "options/page_song_list.h"
+#include "options/page_video.h"
 #include "platform/os/special_folders.h"
 #include "slider/custom_slider.h"
 #include "testing/file_bytes.h"
@@ -190,21 +198,21 @@ TEST_F(OptionsWindow, EveryPageFitsTheSmallestScreen) {
 TEST_F(OptionsWindow, ApplyStoresEachKindOfControlAndTheEnginesFollow) {
   OpzioniW& w = Open();
   // A check box shown inverted, a list, a typed number, a number box, a slider, a swatch.
-  SetChecked(w.NOStartSubito, true);
-  w.ComboSpacebar->setCurrentIndex(2);
-  w.ComboTko->setEditText(QStringLiteral("33"));
+  SetChecked(w.General().NOStartSubito, true);
+  w.General().ComboSpacebar->setCurrentIndex(2);
+  w.General().ComboTko->setEditText(QStringLiteral("33"));
   w.Option1Press(1);
-  w.VolMetT[1]->setText(QStringLiteral("200"));  // never left: Apply clamps it
-  SetChecked(w.SynthEngine, false);
-  w.OutputDevCombo->setCurrentIndex(1);
-  w.ComboMidiInputs->setCurrentIndex(1);
+  w.Midi().VolMetT[1]->setText(QStringLiteral("200"));  // never left: Apply clamps it
+  SetChecked(w.Midi().SynthEngine, false);
+  w.Midi().OutputDevCombo->setCurrentIndex(1);
+  w.Midi().ComboMidiInputs->setCurrentIndex(1);
   w.Option1Press(2);
-  w.SliderFW->setPos(5);
+  w.Audio().SliderFW->setPos(5);
   colour = QColor(10, 20, 30);
   w.Option1Press(3);
   w.findChild<QPushButton*>(QStringLiteral("CommandCD(0)"))->click();
   EXPECT_EQ(colourAsked, ColourOf(Settings().ChrdCol));
-  w.ComboLanguage->setCurrentIndex(6);
+  w.General().ComboLanguage->setCurrentIndex(6);
   EXPECT_TRUE(OptionsChangeFlags().languageChanged);
   // Nothing has reached the settings yet.
   EXPECT_EQ(Settings().Autostart, 1);
@@ -240,15 +248,15 @@ TEST_F(OptionsWindow, NothingChosenInTheWindowReachesTheSettingsBeforeApply) {
   QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(picture));
   OpzioniW& w = Open();
   for (int page = 0; page < OpzioniW::kPages; ++page) w.Option1Press(page);
-  w.ComboTema->setCurrentIndex(7);
+  w.Karaoke().ComboTema->setCurrentIndex(7);
   files.open = picture;
   w.findChild<QPushButton*>(QStringLiteral("CmdBanner(0)"))->click();
   font = StdFont{QStringLiteral("Carlito"), 96};
   w.findChild<QPushButton*>(QStringLiteral("cmdFont"))->click();
-  w.CheckRtDriver[1]->click();
-  w.TextSysEx->setPlainText(QStringLiteral("F0 41 F7"));
-  EXPECT_EQ(w.ComboListOrder->currentText().toStdString(), "CUSTOM_ORDER DESC");
-  EXPECT_FALSE(w.CheckSlistMon->isChecked());
+  w.Audio().CheckRtDriver[1]->click();
+  w.MidiAdvanced().TextSysEx->setPlainText(QStringLiteral("F0 41 F7"));
+  EXPECT_EQ(w.SongList().ComboListOrder->currentText().toStdString(), "CUSTOM_ORDER DESC");
+  EXPECT_FALSE(w.SongList().CheckSlistMon->isChecked());
   EXPECT_EQ(AllRowValues(), values);
   w.CommandExit_Click();
   EXPECT_EQ(OptionsFile(), before);
@@ -261,15 +269,15 @@ TEST_F(OptionsWindow, WhatTheDialogsChoseIsStoredByApply) {
   QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(picture));
   OpzioniW& w = Open();
   w.Option1Press(4);
-  EXPECT_EQ(w.ComboTema->currentIndex(), 41);  // the stored theme, not applied again
-  w.ComboTema->setCurrentIndex(40);
+  EXPECT_EQ(w.Karaoke().ComboTema->currentIndex(), 41);  // the stored theme, not applied again
+  w.Karaoke().ComboTema->setCurrentIndex(40);
   files.open = picture;
   w.findChild<QPushButton*>(QStringLiteral("CmdBanner(0)"))->click();
   font = StdFont{QStringLiteral("Carlito"), 96, true};
   fontColour = 0x0000FF;
   w.findChild<QPushButton*>(QStringLiteral("cmdFont"))->click();
-  EXPECT_EQ(w.ComboExtraDim->currentText().toStdString(), "60 %");
-  w.ComboExtraDim->setEditText(QStringLiteral("250 %"));
+  EXPECT_EQ(w.Karaoke().ComboExtraDim->currentText().toStdString(), "60 %");
+  w.Karaoke().ComboExtraDim->setEditText(QStringLiteral("250 %"));
   // A cancelled picture dialog changes nothing.
   files.open.reset();
   w.findChild<QPushButton*>(QStringLiteral("Command6"))->click();
@@ -298,14 +306,14 @@ TEST_F(OptionsWindow, AMissingDeviceKeepsItsValueUntilApply) {
   EXPECT_EQ(std::count(told.begin(), told.end(), "MIDI device not found"), 1);
   EXPECT_EQ(std::count(told.begin(), told.end(), "AUDIO device not found"), 1);
   EXPECT_EQ(Settings().MidiDevice0ForFirstDefaultWindow, 5);
-  EXPECT_EQ(w.OutputDevCombo->count(), 3);
-  EXPECT_EQ(w.OutputDevCombo->currentIndex(), 2);
-  EXPECT_EQ(w.OutputDevCombo->currentText().toStdString(), "!! MIDI device not found");
+  EXPECT_EQ(w.Midi().OutputDevCombo->count(), 3);
+  EXPECT_EQ(w.Midi().OutputDevCombo->currentIndex(), 2);
+  EXPECT_EQ(w.Midi().OutputDevCombo->currentText().toStdString(), "!! MIDI device not found");
   w.CommandExit_Click();
   EXPECT_EQ(Row("Midi device 0 for first default window"), "5");
 
   OpzioniW& again = Open();
-  again.ComboAudio3->setCurrentIndex(1);  // a device chosen in place of the missing one
+  again.Audio().ComboAudio3->setCurrentIndex(1);  // a device chosen in place of the missing one
   again.CmdAPPLY_Click();
   EXPECT_EQ(Row("Midi device 0 for first default window"), "0");
   EXPECT_EQ(Row("2ndtrak audio"), "1");
@@ -317,9 +325,9 @@ TEST_F(OptionsWindow, WithoutDevicesTheListsShowTheirPlaceholders) {
   OpzioniW& w = Open();
   const std::vector<std::string> told = Titles();
   EXPECT_EQ(std::count(told.begin(), told.end(), "MIDI device not found"), 2);
-  EXPECT_EQ(w.OutputDevCombo->currentText().toStdString(), "!! Error NO DEVICE");
-  EXPECT_EQ(w.OutputDevMetronomo->currentText().toStdString(), "!! Error NO DEVICE");
-  EXPECT_EQ(w.ComboAudio->currentText().toStdString(), "!! Error NO AUDIO DEVICE");
+  EXPECT_EQ(w.Midi().OutputDevCombo->currentText().toStdString(), "!! Error NO DEVICE");
+  EXPECT_EQ(w.Midi().OutputDevMetronomo->currentText().toStdString(), "!! Error NO DEVICE");
+  EXPECT_EQ(w.Audio().ComboAudio->currentText().toStdString(), "!! Error NO AUDIO DEVICE");
   EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label1"))->text().toStdString(), "Midi devices found: 0");
 }
 
@@ -333,12 +341,12 @@ TEST_F(OptionsWindow, DeviceEntriesAndOddChannelPairs) {
   midiOutputs = 20;
   midiNames.assign(20, "Port");
   OpzioniW& w = Open();
-  EXPECT_EQ(w.OutputDevCombo->count(), 16);
-  EXPECT_EQ(w.OutputDevCombo->itemText(0).toStdString(), "Device name(Default Windows) 1: Port");
-  EXPECT_EQ(w.OutputDevCombo->itemText(1).toStdString(), "Device name 2: Port");
+  EXPECT_EQ(w.Midi().OutputDevCombo->count(), 16);
+  EXPECT_EQ(w.Midi().OutputDevCombo->itemText(0).toStdString(), "Device name(Default Windows) 1: Port");
+  EXPECT_EQ(w.Midi().OutputDevCombo->itemText(1).toStdString(), "Device name 2: Port");
   EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label1"))->text().toStdString(), "Midi devices found: 20");
-  EXPECT_EQ(w.ComboAudio->itemText(0).toStdString(), "Card[ASIO]");
-  QComboBox* pairs = w.ComboAsioMultiOut[1];
+  EXPECT_EQ(w.Audio().ComboAudio->itemText(0).toStdString(), "Card[ASIO]");
+  QComboBox* pairs = w.Audio().ComboAsioMultiOut[1];
   ASSERT_EQ(pairs->count(), 2);
   EXPECT_EQ(pairs->itemText(0).toStdString(), "Ch1 + Ch2");
   EXPECT_EQ(pairs->itemText(1).toStdString(), "Ch3");
@@ -352,23 +360,23 @@ TEST_F(OptionsWindow, DeviceEntriesAndOddChannelPairs) {
 TEST_F(OptionsWindow, MetronomeMethodsFollowTheSynthEngineBox) {
   OpzioniW& w = Open();
   w.Option1Press(1);
-  SetChecked(w.SynthEngine, false);
-  ASSERT_EQ(w.ComboMetMethod->count(), 4);
-  EXPECT_EQ(w.ComboMetMethod->itemText(0).toStdString(), "Midi metronome (Default)");
-  EXPECT_EQ(w.ComboMetMethod->itemText(2).toStdString(), "[DISABLED]Midi metronome -> OUT 3");
-  EXPECT_TRUE(w.OutputDevCombo->isEnabled());
-  EXPECT_FALSE(w.ComboAudioS->isEnabled());
+  SetChecked(w.Midi().SynthEngine, false);
+  ASSERT_EQ(w.Midi().ComboMetMethod->count(), 4);
+  EXPECT_EQ(w.Midi().ComboMetMethod->itemText(0).toStdString(), "Midi metronome (Default)");
+  EXPECT_EQ(w.Midi().ComboMetMethod->itemText(2).toStdString(), "[DISABLED]Midi metronome -> OUT 3");
+  EXPECT_TRUE(w.Midi().OutputDevCombo->isEnabled());
+  EXPECT_FALSE(w.Midi().ComboAudioS->isEnabled());
   EXPECT_TRUE(OptionsChangeFlags().settingsChanged);
-  SetChecked(w.MidiAndSynth, true);
-  EXPECT_TRUE(w.SynthEngine->isChecked());
-  EXPECT_TRUE(w.OutputDevCombo->isEnabled());
-  EXPECT_FALSE(w.OutputDevMetronomo->isEnabled());
+  SetChecked(w.Midi().MidiAndSynth, true);
+  EXPECT_TRUE(w.Midi().SynthEngine->isChecked());
+  EXPECT_TRUE(w.Midi().OutputDevCombo->isEnabled());
+  EXPECT_FALSE(w.Midi().OutputDevMetronomo->isEnabled());
   // A method through OUT 3 without a second device asks, and Yes shows the audio page.
   box.answer = 1;
-  w.ComboMetMethod->setCurrentIndex(2);
+  w.Midi().ComboMetMethod->setCurrentIndex(2);
   EXPECT_EQ(w.CurrentPage(), 2);
-  EXPECT_TRUE(w.CheckUseSecondDevice->isChecked());
-  EXPECT_EQ(w.Shape1[2]->lineWidth(), 3);
+  EXPECT_TRUE(w.Audio().CheckUseSecondDevice->isChecked());
+  EXPECT_EQ(w.Audio().Shape1[2]->lineWidth(), 3);
 }
 
 TEST_F(OptionsWindow, VideoPageRules) {
@@ -377,17 +385,17 @@ TEST_F(OptionsWindow, VideoPageRules) {
   Store();
   OpzioniW& w = Open();
   w.Option1Press(5);
-  EXPECT_TRUE(w.CheckVideoTempo->isChecked());
-  EXPECT_FALSE(w.CheckVideoTempo->isEnabled());
-  EXPECT_TRUE(w.CheckVideoProp->isEnabled());
-  EXPECT_TRUE(w.CheckOSXFFAdv->isChecked());
+  EXPECT_TRUE(w.Video().CheckVideoTempo->isChecked());
+  EXPECT_FALSE(w.Video().CheckVideoTempo->isEnabled());
+  EXPECT_TRUE(w.Video().CheckVideoProp->isEnabled());
+  EXPECT_TRUE(w.Video().CheckOSXFFAdv->isChecked());
   // The two video boxes exclude each other from the keyboard as from the mouse.
-  w.CheckNoExtVideo->click();
-  QTest::keyClick(w.CheckVideoOnlyKar, Qt::Key_Space);
-  EXPECT_TRUE(w.CheckVideoOnlyKar->isChecked());
-  EXPECT_FALSE(w.CheckNoExtVideo->isChecked());
-  SetChecked(w.CheckCDG[3], false);
-  EXPECT_FALSE(w.CheckCDG[4]->isEnabled());
+  w.Video().CheckNoExtVideo->click();
+  QTest::keyClick(w.Video().CheckVideoOnlyKar, Qt::Key_Space);
+  EXPECT_TRUE(w.Video().CheckVideoOnlyKar->isChecked());
+  EXPECT_FALSE(w.Video().CheckNoExtVideo->isChecked());
+  SetChecked(w.Video().CheckCDG[3], false);
+  EXPECT_FALSE(w.Video().CheckCDG[4]->isEnabled());
   w.CmdAPPLY_Click();
   EXPECT_EQ(Row("vlctempo"), "#TRUE#");
   EXPECT_EQ(Row("Non nint 2nd video"), "#FALSE#");
@@ -397,16 +405,16 @@ TEST_F(OptionsWindow, VideoPageRules) {
 TEST_F(OptionsWindow, SysExListIsCheckedWhenLeftAndStoredByApply) {
   OpzioniW& w = Open();
   w.Option1Press(7);
-  SetChecked(w.CheckSysList, true);
-  w.TextSysEx->setPlainText(QStringLiteral("F0 41 10"));
+  SetChecked(w.MidiAdvanced().CheckSysList, true);
+  w.MidiAdvanced().TextSysEx->setPlainText(QStringLiteral("F0 41 10"));
   QFocusEvent leave(QEvent::FocusOut);
-  QApplication::sendEvent(w.TextSysEx, &leave);
+  QApplication::sendEvent(w.MidiAdvanced().TextSysEx, &leave);
   ASSERT_FALSE(box.calls.empty());
   EXPECT_EQ(box.calls.back().text, "Invalid SysEx messages. Rewrite them correctly");
-  EXPECT_TRUE(w.TextSysEx->toPlainText().isEmpty());
-  EXPECT_FALSE(w.CheckSysList->isChecked());
-  SetChecked(w.CheckSysList, true);
-  w.TextSysEx->setPlainText(QStringLiteral("f0 41 f7\nF0 43 10 F7\n"));
+  EXPECT_TRUE(w.MidiAdvanced().TextSysEx->toPlainText().isEmpty());
+  EXPECT_FALSE(w.MidiAdvanced().CheckSysList->isChecked());
+  SetChecked(w.MidiAdvanced().CheckSysList, true);
+  w.MidiAdvanced().TextSysEx->setPlainText(QStringLiteral("f0 41 f7\nF0 43 10 F7\n"));
   w.CmdAPPLY_Click();
   EXPECT_EQ(Settings().SysExlist, "F0 41 F7|F0 43 10 F7|");
   EXPECT_TRUE(Settings().SysexDtail);
@@ -431,7 +439,7 @@ TEST_F(OptionsWindow, ResetAndMinimumSettings) {
   Store();
   OpzioniW& w = Open();
   w.Option1Press(7);
-  w.SliderRis->setPos(60);  // dropped by the reset
+  w.MidiAdvanced().SliderRis->setPos(60);  // dropped by the reset
   w.Command3_Press(0);
   EXPECT_EQ(box.calls.back().text, "Attention all options and settings will be reset. Proceed ?");
   EXPECT_EQ(Row("RisTimer"), "5");
@@ -523,7 +531,7 @@ TEST_F(OptionsWindow, KaraokeModeSevenIsRefusedWithoutTheLyricView) {
   OpzioniW& w = Open();
   w.Option1Press(4);
   EXPECT_EQ(box.calls.back().text, "Not available here.");
-  EXPECT_EQ(w.ComboKar[0]->currentIndex(), 1);
+  EXPECT_EQ(w.Karaoke().ComboKar[0]->currentIndex(), 1);
   Ui().DxViewUnusable = false;
 }
 
@@ -535,16 +543,16 @@ TEST_F(OptionsWindow, SongListPageMapsItsLists) {
   Store();
   OpzioniW& w = Open();
   w.Option1Press(6);
-  EXPECT_EQ(w.ComboSlistWidth->currentText().toStdString(), "Very tight");
-  EXPECT_FALSE(w.ComboSlistWidth->isEnabled());
-  EXPECT_EQ(w.ComboRowList->currentIndex(), 0);
-  EXPECT_EQ(w.ComboCellHeight->currentText().toStdString(), "16 Pt.");
-  SetChecked(w.CheckIntP, true);
-  SetChecked(w.CheckIntP, false);
-  EXPECT_EQ(w.ComboInterpMet->currentIndex(), 1);
-  w.ComboPosSlist->setCurrentIndex(2);
-  EXPECT_FALSE(w.CheckSlistMon->isEnabled());
-  EXPECT_TRUE(w.ComboSlistWidth->isEnabled());
+  EXPECT_EQ(w.SongList().ComboSlistWidth->currentText().toStdString(), "Very tight");
+  EXPECT_FALSE(w.SongList().ComboSlistWidth->isEnabled());
+  EXPECT_EQ(w.SongList().ComboRowList->currentIndex(), 0);
+  EXPECT_EQ(w.SongList().ComboCellHeight->currentText().toStdString(), "16 Pt.");
+  SetChecked(w.SongList().CheckIntP, true);
+  SetChecked(w.SongList().CheckIntP, false);
+  EXPECT_EQ(w.SongList().ComboInterpMet->currentIndex(), 1);
+  w.SongList().ComboPosSlist->setCurrentIndex(2);
+  EXPECT_FALSE(w.SongList().CheckSlistMon->isEnabled());
+  EXPECT_TRUE(w.SongList().ComboSlistWidth->isEnabled());
   w.CmdAPPLY_Click();
   EXPECT_EQ(Row("SlistWidth"), "2200");
   EXPECT_EQ(Row("Pos Slist"), "2");
@@ -560,15 +568,15 @@ TEST_F(OptionsWindow, GeneralPageListsAndNumbers) {
   Store();
   LanguageCode() = "de";  // no code of the list: no selection, kept and written again
   OpzioniW& w = Open();
-  EXPECT_EQ(w.ComboWait->currentText().toStdString(), "1500");
-  EXPECT_EQ(w.ComboTko->currentText().toStdString(), "25 %");
-  EXPECT_EQ(w.ComboDBBuffer->currentText().toStdString(), "AUTO (Restart)");
-  EXPECT_EQ(w.ComboCpuArch->currentText().toStdString(), "Intel CPU");
-  EXPECT_EQ(w.ComboLanguage->currentIndex(), -1);
+  EXPECT_EQ(w.General().ComboWait->currentText().toStdString(), "1500");
+  EXPECT_EQ(w.General().ComboTko->currentText().toStdString(), "25 %");
+  EXPECT_EQ(w.General().ComboDBBuffer->currentText().toStdString(), "AUTO (Restart)");
+  EXPECT_EQ(w.General().ComboCpuArch->currentText().toStdString(), "Intel CPU");
+  EXPECT_EQ(w.General().ComboLanguage->currentIndex(), -1);
   EXPECT_FALSE(OptionsChangeFlags().languageChanged);
-  w.ComboDBBuffer->setCurrentIndex(4);
-  w.ComboTko->setEditText(QStringLiteral("250 %"));  // beyond a percentage
-  w.ComboCpuArch->setCurrentIndex(0);
+  w.General().ComboDBBuffer->setCurrentIndex(4);
+  w.General().ComboTko->setEditText(QStringLiteral("250 %"));  // beyond a percentage
+  w.General().ComboCpuArch->setCurrentIndex(0);
   w.CmdAPPLY_Click();
   EXPECT_EQ(Row("Delay..MS"), "1500");
   EXPECT_EQ(Row("dbbuff"), "65535");
@@ -587,16 +595,16 @@ TEST_F(OptionsWindow, AudioPageSlidersBoxesAndDrivers) {
   Store();
   OpzioniW& w = Open();
   w.Option1Press(2);
-  EXPECT_EQ(w.SliderFW->Pos(), 2);
-  EXPECT_EQ(w.LabelIN->text().toStdString(), "1000");
-  EXPECT_FALSE(w.CheckUseSecondDevice->isChecked());
-  EXPECT_EQ(w.ComboAudio2->currentIndex(), 0);
-  w.ComboAudio2->setCurrentIndex(1);  // without the box ticked OUT 2 stays unused
-  w.CheckRtDriver[0]->click();
-  EXPECT_FALSE(w.CheckRtDriver[1]->isChecked());
+  EXPECT_EQ(w.Audio().SliderFW->Pos(), 2);
+  EXPECT_EQ(w.Audio().LabelIN->text().toStdString(), "1000");
+  EXPECT_FALSE(w.Audio().CheckUseSecondDevice->isChecked());
+  EXPECT_EQ(w.Audio().ComboAudio2->currentIndex(), 0);
+  w.Audio().ComboAudio2->setCurrentIndex(1);  // without the box ticked OUT 2 stays unused
+  w.Audio().CheckRtDriver[0]->click();
+  EXPECT_FALSE(w.Audio().CheckRtDriver[1]->isChecked());
   EXPECT_TRUE(Settings().Wasapi);  // the driver changes at Apply
   EXPECT_EQ(box.calls.back().text, "Restart tamboro to read new devices");
-  w.labelbaseVol[1]->setText(QStringLiteral("150"));
+  w.Audio().labelbaseVol1->setText(QStringLiteral("150"));
   w.CmdAPPLY_Click();
   EXPECT_EQ(Row("FF audio ms"), "2000");
   EXPECT_EQ(Row("Smoothin"), "1000");
@@ -620,8 +628,8 @@ TEST_F(OptionsWindow, AudioPageShowsTheOutputLatencyTheServerReports) {
     reporting.latencyMs = ms;
     OpzioniW& w = Open();
     w.Option1Press(2);
-    EXPECT_EQ(w.LabelOutputLatency->text().toStdString(), ms < 0 ? "" : std::to_string(ms) + " ms");
-    EXPECT_EQ(w.LabelBuff[0]->text().toStdString(), "200");  // the setting stays beside its slider
+    EXPECT_EQ(w.Audio().LabelOutputLatency->text().toStdString(), ms < 0 ? "" : std::to_string(ms) + " ms");
+    EXPECT_EQ(w.Audio().LabelBuff[0]->text().toStdString(), "200");  // the setting stays beside its slider
   }
   delete window;
   window = nullptr;
@@ -638,15 +646,15 @@ TEST_F(OptionsWindow, ChordsPageListsAndTextFont) {
   Store();
   OpzioniW& w = Open();
   w.Option1Press(3);
-  EXPECT_EQ(w.ComboNotation->currentIndex(), 0);
-  EXPECT_EQ(w.ComboBarSize->currentText().toStdString(), "22 Pt.");
-  EXPECT_EQ(w.ComboChordBarCells->currentText().toStdString(), "4 Cells");
-  EXPECT_EQ(w.ComboSaveChordsMode->currentText().toStdString(), "Yamaha XF Chords ");
-  EXPECT_FALSE(w.CheckScrollChord[1]->isEnabled());
-  SetChecked(w.CheckScrollChord[0], true);
-  EXPECT_TRUE(w.CheckScrollChord[1]->isEnabled());
-  w.ComboNotation->setCurrentIndex(2);
-  w.ComboChordBarCells->setCurrentIndex(5);
+  EXPECT_EQ(w.Chords().ComboNotation->currentIndex(), 0);
+  EXPECT_EQ(w.Chords().ComboBarSize->currentText().toStdString(), "22 Pt.");
+  EXPECT_EQ(w.Chords().ComboChordBarCells->currentText().toStdString(), "4 Cells");
+  EXPECT_EQ(w.Chords().ComboSaveChordsMode->currentText().toStdString(), "Yamaha XF Chords ");
+  EXPECT_FALSE(w.Chords().CheckScrollChord[1]->isEnabled());
+  SetChecked(w.Chords().CheckScrollChord[0], true);
+  EXPECT_TRUE(w.Chords().CheckScrollChord[1]->isEnabled());
+  w.Chords().ComboNotation->setCurrentIndex(2);
+  w.Chords().ComboChordBarCells->setCurrentIndex(5);
   font = StdFont{QStringLiteral("Carlito"), 96};
   w.findChild<QPushButton*>(QStringLiteral("CMD_TXTFNT"))->click();
   colour.reset();  // a cancelled colour dialog keeps the swatch
@@ -669,15 +677,15 @@ TEST_F(OptionsWindow, MidiAdvancedPageMapsItsControls) {
   Store();
   OpzioniW& w = Open();
   w.Option1Press(7);
-  EXPECT_EQ(w.ComboMTask->currentIndex(), 2);
-  EXPECT_EQ(w.SliderRis->Pos(), 2);
-  EXPECT_FALSE(w.noteOFF->isChecked());
-  EXPECT_TRUE(w.LightLoad->isChecked());
-  EXPECT_EQ(w.ComboWaitPrimaNota->currentText().toStdString(), "40");
-  EXPECT_EQ(w.TextSysEx->toPlainText().toStdString(), "F0 41 F7\nF0 43 F7");
-  w.noteOFF->click();
-  w.LightLoad->click();
-  w.ComboMTask->setCurrentIndex(0);
+  EXPECT_EQ(w.MidiAdvanced().ComboMTask->currentIndex(), 2);
+  EXPECT_EQ(w.MidiAdvanced().SliderRis->Pos(), 2);
+  EXPECT_FALSE(w.MidiAdvanced().noteOFF->isChecked());
+  EXPECT_TRUE(w.MidiAdvanced().LightLoad->isChecked());
+  EXPECT_EQ(w.MidiAdvanced().ComboWaitPrimaNota->currentText().toStdString(), "40");
+  EXPECT_EQ(w.MidiAdvanced().TextSysEx->toPlainText().toStdString(), "F0 41 F7\nF0 43 F7");
+  w.MidiAdvanced().noteOFF->click();
+  w.MidiAdvanced().LightLoad->click();
+  w.MidiAdvanced().ComboMTask->setCurrentIndex(0);
   w.CmdAPPLY_Click();
   EXPECT_EQ(Row("Modalita noteOff"), "0");
   EXPECT_EQ(Row("Light event"), "0");
@@ -693,17 +701,17 @@ TEST_F(OptionsWindow, MidiPageListsAndTheSoundBank) {
   Store();
   OpzioniW& w = Open();
   w.Option1Press(1);
-  EXPECT_EQ(w.ComboMelodyTrack->currentText().toStdString(), "4 (standard midi)");
-  EXPECT_EQ(w.ComboIgnoreTrack->currentText().toStdString(), "<off>");
-  EXPECT_EQ(w.LabelWlse->text().toStdString(), "Tamboro GS/GM+ bank 110MB ver 9.00");
-  EXPECT_EQ(w.ComboMetS[1]->count(), 128);
-  w.MeShT->setText(QStringLiteral("-1500"));
-  w.LabelMaxDyn->setText(QStringLiteral("50"));
-  w.labelbaseVol[0]->setText(QStringLiteral("99.5"));
-  w.ComboIgnoreTrack->setCurrentIndex(16);
+  EXPECT_EQ(w.Midi().ComboMelodyTrack->currentText().toStdString(), "4 (standard midi)");
+  EXPECT_EQ(w.Midi().ComboIgnoreTrack->currentText().toStdString(), "<off>");
+  EXPECT_EQ(w.Midi().LabelWlse->text().toStdString(), "Tamboro GS/GM+ bank 110MB ver 9.00");
+  EXPECT_EQ(w.Midi().ComboMetS[1]->count(), 128);
+  w.Midi().MeShT->setText(QStringLiteral("-1500"));
+  w.Midi().LabelMaxDyn->setText(QStringLiteral("50"));
+  w.Midi().labelbaseVol0->setText(QStringLiteral("99.5"));
+  w.Midi().ComboIgnoreTrack->setCurrentIndex(16);
   files.open = "/sounds/Piano.sf2";
   w.findChild<QPushButton*>(QStringLiteral("CmdSythSf2(0)"))->click();
-  EXPECT_EQ(w.LabelWlse->text().toStdString(), "Piano.sf2");
+  EXPECT_EQ(w.Midi().LabelWlse->text().toStdString(), "Piano.sf2");
   EXPECT_EQ(Settings().CSF2, "x");
   w.CmdAPPLY_Click();
   EXPECT_EQ(Row("Metr Shift"), "-999");
@@ -728,7 +736,7 @@ TEST_F(OptionsWindow, TheMidiPageChangesWhatTheClockThreadReadsUnderTheEngineMut
                   s.MetrShift + s.Metron1 + s.MetronV1 + int(s.LOCmode));
     });
     for (int i = 0; i < 5; ++i) {
-      w.LabelMaxDyn->setText(QString::number(100 + i));
+      w.Midi().LabelMaxDyn->setText(QString::number(100 + i));
       w.ReadOptionsFromDialog();
     }
     clock.WaitForAnotherRead();

@@ -1,12 +1,14 @@
-// The Audio page: the four outputs with their channel modes and channel pairs, the driver,
-// the latencies, the fades, the fast-forward jump and the loading switches.
+#include "options/page_audio.h"
+
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
 
 #include "audio/audio_song_state.h"
+#include "core/dialog_box.h"
 #include "options/options_window_parts.h"
 #include "platform/audioctl/audio_control.h"
 #include "settings/program_settings.h"
@@ -15,8 +17,8 @@
 
 namespace tb {
 
-void OpzioniW::BuildAudio(QWidget* f) {
-  PagePlacer p(f, 3);
+AudioPage::AudioPage(OpzioniW& window, int index) : OptionsPage(window, index) {
+  PagePlacer p(this, 3);
   QComboBox** outs[] = {&ComboAudio, &ComboAudio2, &ComboAudio3, &ComboAudio4};
   static const char* const kOutNames[] = {"ComboAudio", "ComboAudio2", "ComboAudio3", "ComboAudio4"};
   static const char* const kRoutingNames[] = {"", "ComboOutRouting(1)", "ComboOutRouting(2)", "ComboOutRouting(3)",
@@ -35,7 +37,7 @@ void OpzioniW::BuildAudio(QWidget* f) {
     ComboAsioMultiOut[k + 1] = p.Combo(kPairNames[k + 1], "");
     ComboAsioMultiOut[k + 1]->hide();
     // The row frame around the output.
-    Shape1[k] = new QLabel(f);
+    Shape1[k] = new QLabel(this);
     Shape1[k]->setObjectName(QStringLiteral("Shape1(%1)").arg(k));
     Shape1[k]->setFrameShape(QFrame::Box);
     Shape1[k]->setLineWidth(1);
@@ -57,7 +59,7 @@ void OpzioniW::BuildAudio(QWidget* f) {
     LabelBff[k] = p.Label("", bufferCaptions[k]);
     SliderAudioBuff[k] = p.Slider(kBufferNames[k], Fixed(""), ranges[k][0], ranges[k][1], &LabelBuff[k]);
   }
-  LabelOutputLatency = new QLabel(f);
+  LabelOutputLatency = new QLabel(this);
   LabelOutputLatency->setObjectName(QStringLiteral("LabelOutputLatency"));
   LabelOutputLatency->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   LabelOutputLatency->setToolTip(QStringLiteral("Output latency the sound server reports"));
@@ -66,7 +68,7 @@ void OpzioniW::BuildAudio(QWidget* f) {
   SliderIN = p.Slider("SliderIN", Fixed("Fade IN (ms)"), 0, 1000, &LabelIN);
   SliderOUT = p.Slider("SliderOUT", Fixed("Fade OUT (ms)"), 0, 1000, &LabelOUT);
   SliderFW = p.Slider("SliderFW", "FF jump (seconds)", 1, 10, &LabelFW);
-  labelbaseVol[1] = p.Number("labelbaseVol(1)", Fixed("Audio Multi-Tracks Vol % (1 - 100):"), 20, 100, "75");
+  labelbaseVol1 = p.Number("labelbaseVol(1)", Fixed("Audio Multi-Tracks Vol % (1 - 100):"), 20, 100, "75");
   auto* refresh = p.Button("CmdCheckNewAudio", Fixed("Refresh"), 100);
 
   p.Column(2);
@@ -82,11 +84,10 @@ void OpzioniW::BuildAudio(QWidget* f) {
   for (int k = 0; k < 4; ++k) {
     connect(*outs[k], &QComboBox::currentIndexChanged, this, [this, k] { ComboAudio_Click(k + 1); });
   }
-  for (int k = 0; k < 5; ++k) {
-    connect(ComboOutRouting[k], &QComboBox::currentIndexChanged, this, &OpzioniW::MarkAudioChange);
-  }
-  connect(CheckUseSecondDevice, &QCheckBox::toggled, this, &OpzioniW::MarkAudioChange);
-  connect(CheckCanGain, &QCheckBox::toggled, this, &OpzioniW::MarkAudioChange);
+  const auto markChange = [this] { window_.MarkAudioChange(); };
+  for (int k = 1; k < 5; ++k) connect(ComboOutRouting[k], &QComboBox::currentIndexChanged, this, markChange);
+  connect(CheckUseSecondDevice, &QCheckBox::toggled, this, markChange);
+  connect(CheckCanGain, &QCheckBox::toggled, this, markChange);
   for (int k = 0; k < 2; ++k) {
     connect(CheckRtDriver[k], &QCheckBox::clicked, this, [this, k] { CheckRtDriver_Changed(k); });
   }
@@ -94,7 +95,7 @@ void OpzioniW::BuildAudio(QWidget* f) {
   for (int k = 0; k < 3; ++k) {
     connect(SliderAudioBuff[k], &CustomSlider::Scroll, this, [this, k] {
       LabelBuff[k]->setText(QString::number(SliderAudioBuff[k]->Pos()));
-      MarkAudioChange();
+      window_.MarkAudioChange();
     });
     connect(SliderAudioBuff[k], &CustomSlider::DblClick, this, [this, k] {
       SliderAudioBuff[k]->setPos(kBufferResets[k]);
@@ -104,7 +105,7 @@ void OpzioniW::BuildAudio(QWidget* f) {
   const auto fade = [this](CustomSlider* s, QLabel* l, bool marks) {
     connect(s, &CustomSlider::Scroll, this, [this, s, l, marks] {
       l->setText(QString::number(s->Pos()));
-      if (marks) MarkAudioChange();
+      if (marks) window_.MarkAudioChange();
     });
   };
   fade(SliderIN, LabelIN, true);
@@ -122,17 +123,17 @@ void OpzioniW::BuildAudio(QWidget* f) {
     SliderFW->setPos(3);
     emit SliderFW->Scroll(3);
   });
-  connect(refresh, &QPushButton::clicked, this, &OpzioniW::RestartMessage);
+  connect(refresh, &QPushButton::clicked, this, [this] { window_.RestartMessage(); });
 }
 
-void OpzioniW::OpenAudio() {
+void AudioPage::Open() {
   const ProgramSettings& o = Settings();
   const int seconds = int(std::floor(o.FFAudioMs / 1000.0));
   SliderFW->setPos(seconds);
   LabelFW->setText(QString::number(seconds));
-  SelectPosition(ComboAudio, missingAt_[kOut1] >= 0 ? missingAt_[kOut1] : o.AudioDevice0ForDefault);
-  SelectPosition(ComboAudio3, missingAt_[kOut3] >= 0 ? missingAt_[kOut3] : o.n2ndtrakAudio);
-  SelectPosition(ComboAudio4, missingAt_[kOut4] >= 0 ? missingAt_[kOut4] : o.n4thOut);
+  SelectPosition(ComboAudio, outMissingAt_[0] >= 0 ? outMissingAt_[0] : o.AudioDevice0ForDefault);
+  SelectPosition(ComboAudio3, outMissingAt_[2] >= 0 ? outMissingAt_[2] : o.n2ndtrakAudio);
+  SelectPosition(ComboAudio4, outMissingAt_[3] >= 0 ? outMissingAt_[3] : o.n4thOut);
   SelectPosition(ComboVideoOut, o.vidOut < ComboVideoOut->count() ? o.vidOut : 0);
   SetChecked(CheckAudioSilence, o.AudioSil);
   SetChecked(CheckFastLoad, o.AudioFastLoad);
@@ -148,7 +149,7 @@ void OpzioniW::OpenAudio() {
     SelectPosition(ComboAudio2, 0);
   } else {
     SetChecked(CheckUseSecondDevice, true);
-    SelectPosition(ComboAudio2, missingAt_[kOut2] >= 0 ? missingAt_[kOut2] : o.AudioDeviceSec1ForNoUse);
+    SelectPosition(ComboAudio2, outMissingAt_[1] >= 0 ? outMissingAt_[1] : o.AudioDeviceSec1ForNoUse);
   }
   SetChecked(CheckNoDistTempo[0], o.NoDistTempoMp3);
   SetChecked(CheckNoDistTempo[1], o.n2ndnotrn);
@@ -159,7 +160,7 @@ void OpzioniW::OpenAudio() {
   LabelIN->setText(QString::number(SliderIN->Pos()));
   SliderOUT->setPos(o.Smoothout);
   LabelOUT->setText(QString::number(SliderOUT->Pos()));
-  labelbaseVol[1]->setText(QString::number(o.BaseMtkVol));
+  labelbaseVol1->setText(QString::number(o.BaseMtkVol));
   // After a driver fallback the boxes already show the standard driver.
   if (!driverFallback_) {
     SetChecked(CheckRtDriver[0], o.AsioDriver);
@@ -168,15 +169,14 @@ void OpzioniW::OpenAudio() {
   SetChecked(CheckCanGain, o.canGain);
 }
 
-void OpzioniW::StoreAudio() {
-  ProgramSettings& o = edited_;
+void AudioPage::Store(ProgramSettings& o) {
   o.FFAudioMs = SliderFW->Pos() * 1000;
   o.AudioSil = Checked(CheckAudioSilence);
   o.AudioFastLoad = Checked(CheckFastLoad);
   o.AudioBuffer = SliderAudioBuff[0]->Pos();
   o.WasBuff = SliderAudioBuff[1]->Pos();
   o.WasTim = SliderAudioBuff[2]->Pos();
-  const int out1 = DevicePosition(kOut1, ComboAudio, -1);
+  const int out1 = DevicePosition(ComboAudio, outMissingAt_[0], -1);
   if (out1 < 0) {
     // The device stored for OUT 1 is gone: the first device with the standard driver.
     o.AudioDevice0ForDefault = 0;
@@ -187,29 +187,24 @@ void OpzioniW::StoreAudio() {
     o.AudioDevice0ForDefault = int16_t(out1);
   }
   o.AudioDeviceSec1ForNoUse =
-      Checked(CheckUseSecondDevice) ? int16_t(DevicePosition(kOut2, ComboAudio2, -1)) : int16_t(-1);
-  o.n2ndtrakAudio = int16_t(std::max(0, DevicePosition(kOut3, ComboAudio3, 0)));
-  o.n4thOut = int16_t(std::max(0, DevicePosition(kOut4, ComboAudio4, 0)));
-  o.TSEDevice = int16_t(std::max(0, DevicePosition(kSynthOut, ComboAudioS, 0)));
+      Checked(CheckUseSecondDevice) ? int16_t(DevicePosition(ComboAudio2, outMissingAt_[1], -1)) : int16_t(-1);
+  o.n2ndtrakAudio = int16_t(std::max(0, DevicePosition(ComboAudio3, outMissingAt_[2], 0)));
+  o.n4thOut = int16_t(std::max(0, DevicePosition(ComboAudio4, outMissingAt_[3], 0)));
   o.vidOut = int16_t(std::max(0, ComboVideoOut->currentIndex()));
   o.PreloadA = Checked(CheckPreload);
   o.AudioComp = Checked(CheckAudioComp);
   o.AsyncPreload = Checked(CheckAudioSync);
   o.Smoothout = int32_t(std::lround(LeadingNumber(LabelOUT->text())));
   o.Smoothin = int32_t(std::lround(LeadingNumber(LabelIN->text())));
-  labelbaseVol[1]->Validate();
-  o.BaseMtkVol = uint8_t(RoundClamped(labelbaseVol[1]->Value(), 0, 255));
+  labelbaseVol1->Validate();
+  o.BaseMtkVol = uint8_t(RoundClamped(labelbaseVol1->Value(), 0, 255));
   o.NoDistTempoMp3 = Checked(CheckNoDistTempo[0]);
   o.n2ndnotrn = Checked(CheckNoDistTempo[1]);
   o.AsioDriver = Checked(CheckRtDriver[0]);
   o.Wasapi = Checked(CheckRtDriver[1]);
   o.canGain = Checked(CheckCanGain);
   if (driverFallback_) OptionsChangeFlags().settingsChanged = true;
-}
-
-void OpzioniW::StoreRoutingAndChannels() {
-  ProgramSettings& o = edited_;
-  for (int k = 0; k < 5; ++k) StorePosition(ComboOutRouting[k], o.Rout[k]);
+  for (int k = 1; k < 5; ++k) StorePosition(ComboOutRouting[k], o.Rout[k]);
   if (!o.AsioDriver) return;
   // A pair list never filled (the driver was ticked in this opening) keeps the stored pair.
   for (int k = 1; k <= 4; ++k) {
@@ -217,16 +212,134 @@ void OpzioniW::StoreRoutingAndChannels() {
   }
 }
 
-void OpzioniW::ComboAudio_Click(int output) {
-  MarkAudioChange();
+void AudioPage::ComboAudio_Click(int output) {
+  window_.MarkAudioChange();
   QComboBox* const outs[] = {ComboAudio, ComboAudio2, ComboAudio3, ComboAudio4};
   FillAsioChannelCombo(outs[output - 1]->currentIndex(), output);
 }
 
-void OpzioniW::CheckRtDriver_Changed(int index) {
+void AudioPage::CheckRtDriver_Changed(int index) {
   // The two drivers exclude each other; the choice reaches the settings at Apply.
   SetChecked(CheckRtDriver[1 - index], false);
-  RestartMessage();
+  window_.RestartMessage();
+}
+
+QStringList AudioPage::READ_AUDIO_DEVICE_INFO() {
+  ProgramSettings& o = Settings();
+  audioctl::AudioControl& ctl = Viz3od();
+  CheckRtDriver[0]->show();
+  CheckRtDriver[1]->show();
+  const auto nativeRow = [this](bool shown) {
+    LabelBff[1]->setVisible(shown);
+    LabelBuff[1]->setVisible(shown);
+    SliderAudioBuff[1]->setVisible(shown);
+  };
+  nativeRow(o.Wasapi);
+  SliderAudioBuff[2]->show();
+  LabelBff[2]->show();
+  LabelBuff[2]->show();
+  if (o.v_a_mode) ShowVideoOut(false);
+  driverFallback_ = false;
+  // A driver that is not there falls back to the standard one in the boxes; the settings
+  // follow the boxes at Apply.
+  const auto fallBack = [&](const char* message) {
+    DialogBox().Query(Tx(message), DialogBox().OKOnly(), Tx("Warning!"), 0);
+    ctl.SetDriverKind(audioctl::kStandardDriver);
+    SetChecked(CheckRtDriver[0], false);
+    SetChecked(CheckRtDriver[1], false);
+    nativeRow(false);
+    driverFallback_ = true;
+  };
+  if (o.AsioDriver) {
+    ctl.SetDriverKind(audioctl::kAsioDriver);
+    nativeRow(false);
+    if (ctl.Devices().Count() == 0) fallBack("ASIO drivers not found");
+  } else if (o.Wasapi) {
+    nativeRow(true);
+    int16_t count = 0;
+    ctl.Exclusive().Count(0, &count);
+    if (count == 0) fallBack("WASAPI Driver not available");
+  } else {
+    nativeRow(false);
+    ctl.SetDriverKind(audioctl::kStandardDriver);
+  }
+
+  QComboBox* const lists[] = {ComboAudio, ComboAudio2, ComboAudio3, ComboAudio4};
+  for (QComboBox* c : lists) c->clear();
+  ComboVideoOut->clear();
+  QStringList entries;
+  const int devices = ctl.DeviceCount();
+  for (int16_t i = 0; i < devices; ++i) {
+    const int32_t type = ctl.DriverKindOf(i);
+    const QString name = QString::fromStdString(ctl.DeviceName(i));
+    entries.append(type == audioctl::kAsioDriver        ? name + QStringLiteral("[ASIO]")
+                   : type == audioctl::kExclusiveDriver ? QStringLiteral("[OSX]") + name
+                                                        : name);
+    for (QComboBox* c : lists) c->addItem(entries.back(), 0);
+  }
+  for (int k = 1; k < 5; ++k) {
+    FillList(ComboOutRouting[k], {"Left + Right", "MONO->Left", "MONO->Right"}, false);
+    SelectPosition(ComboOutRouting[k], o.Rout[k]);
+  }
+  if (o.v_a_mode) return entries;
+  // The video engine plays its sound through the audio outputs of the control.
+  for (int16_t i = 0; i < devices; ++i) ComboVideoOut->addItem(QString::fromStdString(ctl.DeviceName(i)), 0);
+  return entries;
+}
+
+void AudioPage::FillAsioChannelCombo(int device, int output) {
+  QComboBox* list = ComboAsioMultiOut[output];
+  audioctl::AudioDevices& devices = Viz3od().Devices();
+  const int n = Settings().AsioDriver ? devices.OutputChannels(int16_t(device)) : 0;
+  if (n < 2) {
+    list->hide();
+    return;
+  }
+  list->clear();
+  for (int c = 0; c <= n - 1; c += 2) {
+    QString entry = QString::fromStdString(devices.ChannelName(int16_t(device), int16_t(c)));
+    // An odd channel count ends with the last channel alone.
+    if (c + 1 < n) entry += QStringLiteral(" + ") + QString::fromStdString(devices.ChannelName(int16_t(device), int16_t(c + 1)));
+    list->addItem(entry, 0);
+  }
+  // A stored pair beyond the list shows the first; the setting changes only at Apply.
+  const int position = int(std::nearbyint(Settings().Asout[output] / 2.0));
+  list->setCurrentIndex(position >= 0 && position < list->count() ? position : 0);
+  list->show();
+}
+
+void AudioPage::CheckDevices() {
+  const ProgramSettings& o = Settings();
+  CheckDeviceLists({
+      {o.AudioDevice0ForDefault, ComboAudio, "AUDIO device not found", "!! Error NO AUDIO DEVICE", &outMissingAt_[0]},
+      {o.AudioDeviceSec1ForNoUse, ComboAudio2, "AUDIO device not found", "!! Error NO AUDIO DEVICE", &outMissingAt_[1]},
+      {o.n2ndtrakAudio, ComboAudio3, "AUDIO device not found", nullptr, &outMissingAt_[2]},
+      {o.n4thOut, ComboAudio4, "AUDIO device not found", nullptr, &outMissingAt_[3]},
+  });
+  if (ComboVideoOut->count() == 0) ComboVideoOut->addItem(QStringLiteral("!! Error NO AUDIO DEVICE"), 0);
+}
+
+QString AudioPage::OutputDeviceName(int out) const {
+  const QComboBox* const outs[] = {ComboAudio, ComboAudio2, ComboAudio3, ComboAudio4};
+  return outs[out - 1]->currentText();
+}
+
+bool AudioPage::UsesSecondDevice() const { return Checked(CheckUseSecondDevice); }
+
+void AudioPage::ChooseDeviceFor(int out) {
+  SetChecked(CheckUseSecondDevice, true);
+  QComboBox* const outs[] = {ComboAudio, ComboAudio2, ComboAudio3, ComboAudio4};
+  outs[out - 1]->setFocus();
+  Shape1[out - 1]->setLineWidth(3);
+}
+
+void AudioPage::ClearOutputMarks() {
+  for (int k = 1; k <= 3; ++k) Shape1[k]->setLineWidth(1);
+}
+
+void AudioPage::ShowVideoOut(bool shown) {
+  ComboVideoOut->setVisible(shown);
+  LabelVideoOut->setVisible(shown);
 }
 
 }  // namespace tb

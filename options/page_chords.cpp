@@ -1,5 +1,5 @@
-// The chords and text page: chord notation and formats, the chord bar and its colours, the
-// text files of the music stand with their font and colours, automatic chords.
+#include "options/page_chords.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -16,8 +16,8 @@ constexpr double kMaxTextFontPoints = 72;
 
 }  // namespace
 
-void OpzioniW::BuildChords(QWidget* f) {
-  PagePlacer p(f, 2);
+ChordsPage::ChordsPage(OpzioniW& window, int index) : OptionsPage(window, index) {
+  PagePlacer p(this, 2);
   ComboNotation = p.Combo("ComboNotation", "Chords mode");
   CheckNoBass = p.Check("CheckNoBass", "Exclude facing down");
   CheckChoTrans = p.Check("CheckChoTrans", "Transpose chords based on the transpose");
@@ -56,19 +56,19 @@ void OpzioniW::BuildChords(QWidget* f) {
   ComboSaveChordsMode = p.Combo("ComboSaveChordsMode", "MIDI chord saving format");
 
   for (int k = 0; k < 6; ++k) {
-    connect(chordButtons[k], &QPushButton::clicked, this, [this, k] { PickSwatchColour(ShapeCho[k]); });
+    connect(chordButtons[k], &QPushButton::clicked, this, [this, k] { window_.PickSwatchColour(ShapeCho[k]); });
   }
   for (int k = 0; k < 3; ++k) {
-    connect(textButtons[k], &QPushButton::clicked, this, [this, k] { PickSwatchColour(ShapeTXT[k]); });
+    connect(textButtons[k], &QPushButton::clicked, this, [this, k] { window_.PickSwatchColour(ShapeTXT[k]); });
   }
-  connect(fontButton, &QPushButton::clicked, this, &OpzioniW::CMD_TXTFNT_Click);
+  connect(fontButton, &QPushButton::clicked, this, &ChordsPage::CMD_TXTFNT_Click);
   connect(CheckScrollChord[0], &QCheckBox::toggled, this, [this](bool on) {
     CheckScrollChord[1]->setEnabled(on);
     CheckScrollChord[2]->setEnabled(on);
   });
 }
 
-void OpzioniW::OpenChords() {
+void ChordsPage::Open() {
   const ProgramSettings& o = Settings();
   SetChecked(CheckNoBass, o.ChrdNoBss);
   SetChecked(CheckChoTrans, o.ChrdTransposition);
@@ -99,7 +99,7 @@ void OpzioniW::OpenChords() {
   SetChecked(CheckAutoChordsMode, o.achdsmiple);
 }
 
-void OpzioniW::FillChords() {
+void ChordsPage::Fill() {
   const ProgramSettings& o = Settings();
   FillList(ComboNotation,
            {"Convert to English notation (C, D ..)", "Leave unchanged from file", "Convert to Italian notation (DO, RE ..)"},
@@ -125,8 +125,7 @@ void OpzioniW::FillChords() {
   SelectPosition(ComboSaveChordsMode, o.svechmd);
 }
 
-void OpzioniW::StoreChords() {
-  ProgramSettings& o = edited_;
+void ChordsPage::Store(ProgramSettings& o) {
   if (ComboNotation->currentIndex() >= 0) o.ChrdNotate = ComboNotation->currentIndex() - 1;
   o.ChrdNoBss = Checked(CheckNoBass);
   o.ChrdTransposition = Checked(CheckChoTrans);
@@ -161,12 +160,7 @@ void OpzioniW::StoreChords() {
   StorePosition(ComboSaveChordsMode, o.svechmd);
 }
 
-void OpzioniW::PickSwatchColour(ColourSwatch* swatch) {
-  if (!dialogs_.pickColour) return;
-  if (const auto c = dialogs_.pickColour(this, ColourOf(swatch->Fill()))) swatch->SetFill(BgrOf(*c));
-}
-
-void OpzioniW::CMD_TXTFNT_Click() {
+void ChordsPage::CMD_TXTFNT_Click() {
   const QFont current = TxtFontSample->font();
   StdFont start;
   start.Name = current.family();
@@ -174,7 +168,7 @@ void OpzioniW::CMD_TXTFNT_Click() {
   start.Bold = current.bold();
   start.Italic = current.italic();
   uint32_t colour = 0;
-  const auto chosen = dialogs_.pickFont ? dialogs_.pickFont(this, start, colour) : std::nullopt;
+  const auto chosen = window_.Dialogs().pickFont ? window_.Dialogs().pickFont(&window_, start, colour) : std::nullopt;
   // A cancelled dialog changes nothing, the sample's caption included.
   if (!chosen || chosen->Name.isEmpty()) return;
   QFont font(chosen->Name);

@@ -1,5 +1,5 @@
-// The General page: starting and stopping songs, keys, the melody bar, the karaoke monitor's
-// information, the tablet keyboard, the interface refresh, the database buffer, the language.
+#include "options/page_general.h"
+
 #include <QLabel>
 
 #include "options/options_host.h"
@@ -17,8 +17,8 @@ constexpr int64_t kMaxDatabaseBufferKb = 1048576;
 
 }  // namespace
 
-void OpzioniW::BuildGeneral(QWidget* f) {
-  PagePlacer p(f, 3);
+GeneralPage::GeneralPage(OpzioniW& window, int index) : OptionsPage(window, index) {
+  PagePlacer p(this, 3);
   CheckStop[0] = p.Check("CheckStop(0)", "Stop at the end of each song");
   CheckStop[1] = p.Check("CheckStop(1)", "Stop of the song even if booked");
   CheckRand = p.Check("CheckRand", "Random next song");
@@ -63,14 +63,15 @@ void OpzioniW::BuildGeneral(QWidget* f) {
 
   // Any choice marks the change, the language already in use too.
   const auto languageChosen = [this] {
-    if (!isFilling_) OptionsChangeFlags().languageChanged = true;
+    if (!window_.Filling()) OptionsChangeFlags().languageChanged = true;
   };
   connect(ComboLanguage, &QComboBox::currentIndexChanged, this, languageChosen);
   connect(ComboLanguage, &QComboBox::activated, this, languageChosen);
 }
 
-void OpzioniW::OpenGeneral() {
+void GeneralPage::Open() {
   const ProgramSettings& o = Settings();
+  ComboCpuArch->show();
   SetChecked(CheckStop[0], !o.AutoNext);
   SetChecked(CheckStop[1], o.StopAllaFine);
   SetChecked(CheckRand, o.NextRNDM);
@@ -92,7 +93,7 @@ void OpzioniW::OpenGeneral() {
   SetChecked(CheckFrameSkip, o.Frameskip);
 }
 
-void OpzioniW::FillGeneral() {
+void GeneralPage::Fill() {
   const ProgramSettings& o = Settings();
   FillList(ComboMelody[0], {"Melody bar below", "Melody bar at the top"}, true);
   SelectPosition(ComboMelody[0], o.PosMelodybar);
@@ -136,8 +137,7 @@ void OpzioniW::FillGeneral() {
   SelectPosition(ComboCpuArch, o.cpuarch);
 }
 
-void OpzioniW::StoreGeneral() {
-  ProgramSettings& o = edited_;
+void GeneralPage::Store(ProgramSettings& o) {
   o.AutoNext = !Checked(CheckStop[0]);
   o.StopAllaFine = Checked(CheckStop[1]);
   o.NextRNDM = Checked(CheckRand);
@@ -167,7 +167,7 @@ void OpzioniW::StoreGeneral() {
   StorePosition(ComboTablet, o.TabletPosMode);
   StorePosition(ComboTast10, o.Key10);
   StorePosition(ComboSpacebar, o.SpaceFN);
-  host_.ClearShownSongList();
+  window_.Host().ClearShownSongList();
   if (ComboSearchPos->currentIndex() >= 0) o.searchontop = ComboSearchPos->currentIndex();
   StorePosition(ComboInfoKmon[0], o.showKmonpr);
   StorePosition(ComboInfoKmon[1], o.kmoninfo);
@@ -176,7 +176,7 @@ void OpzioniW::StoreGeneral() {
   StorePosition(ComboCpuArch, o.cpuarch);
 }
 
-void OpzioniW::StoreLanguage() {
+void GeneralPage::StoreLanguage() {
   ApplyOptionsLanguageSelection(ComboLanguage->currentIndex());
 }
 

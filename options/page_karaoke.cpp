@@ -1,6 +1,6 @@
-// The karaoke page: display mode, text style, font, colours, text offset, background picture
-// and banner, linked pictures, lyric priorities, the karaoke monitor's options; and the
-// 42 themes.
+#include "options/page_karaoke.h"
+
+#include <QEvent>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
@@ -53,8 +53,8 @@ std::string ThemePicturePath(int theme) {
   return os::ProgramFolder() + "/res/tfs" + std::to_string(theme) + ".rsc";
 }
 
-void OpzioniW::BuildKaraoke(QWidget* f) {
-  PagePlacer p(f, 3);
+KaraokePage::KaraokePage(OpzioniW& window, int index) : OptionsPage(window, index) {
+  PagePlacer p(this, 3);
   ComboKar[0] = p.Combo("ComboKar(0)", "Karaoke mode (Main screen)");
   ComboKar[2] = p.Combo("ComboKar(2)", Fixed("Style"));
   ComboKar[1] = p.Combo("ComboKar(1)", Fixed("Stretching"));
@@ -94,7 +94,7 @@ void OpzioniW::BuildKaraoke(QWidget* f) {
   const int presetsTop = p.Y();
   static const uint8_t kPresets[5][3] = {{14, 13, 12}, {224, 224, 224}, {128, 0, 0}, {11, 41, 70}, {64, 0, 64}};
   for (int k = 0; k < 5; ++k) {
-    LbColor[k] = new QLabel(f);
+    LbColor[k] = new QLabel(this);
     LbColor[k]->setObjectName(QStringLiteral("LbColor(%1)").arg(k));
     LbColor[k]->setAutoFillBackground(true);
     QPalette pal = LbColor[k]->palette();
@@ -105,7 +105,7 @@ void OpzioniW::BuildKaraoke(QWidget* f) {
   }
   p.Gap(22);
   ComboTema = p.Combo("ComboTema", "Theme");
-  KarImg = new QLabel(f);
+  KarImg = new QLabel(this);
   KarImg->setObjectName(QStringLiteral("KarImg"));
   KarImg->setFrameShape(QFrame::Box);
   p.Label("LabelSfMon", "Monitor background");
@@ -119,7 +119,7 @@ void OpzioniW::BuildKaraoke(QWidget* f) {
   CheckRandomImages = p.Check("CheckRandomImages", "Random images from a folder");
   LabelRandomFolder = p.Label("LabelRandomFolder", Fixed("/"));
   p.Label("Label22(2)", Fixed("Monitor BANNER"));
-  ImageBANNER = new QLabel(f);
+  ImageBANNER = new QLabel(this);
   ImageBANNER->setObjectName(QStringLiteral("ImageBANNER"));
   ImageBANNER->setFrameShape(QFrame::Box);
   p.Place(ImageBANNER, 50);
@@ -132,34 +132,36 @@ void OpzioniW::BuildKaraoke(QWidget* f) {
   CheckKmonBar[2] = p.Check("CheckKmonBar(2)", "In the bar instead of on karaoke");
   CheckLogKmon = p.Check("CheckLogKmon", "View Logo in the Karaoke Monitor (restart required)", 2);
 
-  connect(ComboKar[0], &QComboBox::currentIndexChanged, this, &OpzioniW::ComboKar0_Click);
-  connect(ComboKar[3], &QComboBox::currentIndexChanged, this, &OpzioniW::ShowKaraokeFontPreview);
-  connect(fontButton, &QPushButton::clicked, this, &OpzioniW::cmdFont_Click);
+  connect(ComboKar[0], &QComboBox::currentIndexChanged, this, &KaraokePage::ComboKar0_Click);
+  connect(ComboKar[3], &QComboBox::currentIndexChanged, this, &KaraokePage::ShowKaraokeFontPreview);
+  connect(fontButton, &QPushButton::clicked, this, &KaraokePage::cmdFont_Click);
   connect(SliderKarOffset, &CustomSlider::DblClick, this, [this] { SliderKarOffset->setPos(0); });
   ColourSwatch* const targets[6] = {ShapeKarColor[0], ShapeBackColor[0], ShapeOutColor,
                                     ShapeExtraColor,  ShapeKarColor[1],  ShapeBackColor[1]};
   for (int k = 0; k < 6; ++k) {
-    connect(colourButtons[k], &QPushButton::clicked, this, [this, s = targets[k]] { PickSwatchColour(s); });
+    connect(colourButtons[k], &QPushButton::clicked, this, [this, s = targets[k]] { window_.PickSwatchColour(s); });
   }
-  connect(custom, &QPushButton::clicked, this, [this] { PickSwatchColour(ShapeColor); });
-  connect(ComboTema, &QComboBox::currentIndexChanged, this, &OpzioniW::ComboTema_Click);
+  connect(custom, &QPushButton::clicked, this, [this] { window_.PickSwatchColour(ShapeColor); });
+  connect(ComboTema, &QComboBox::currentIndexChanged, this, &KaraokePage::ComboTema_Click);
   connect(pictureButton, &QPushButton::clicked, this, [this] { ChoosePicture(false); });
   connect(bannerButton, &QPushButton::clicked, this, [this] { ChoosePicture(true); });
   connect(clearPicture, &QPushButton::clicked, this, [this] {
     KarImg->clear();
-    pending_->imageKar = std::string();
+    pending_.imageKar = std::string();
   });
   connect(clearBanner, &QPushButton::clicked, this, [this] {
     ImageBANNER->clear();
-    pending_->banner = std::string();
+    pending_.banner = std::string();
   });
-  connect(CheckRandomImages, &QCheckBox::toggled, this, &OpzioniW::CheckRandomImages_Click);
+  connect(CheckRandomImages, &QCheckBox::toggled, this, &KaraokePage::CheckRandomImages_Click);
   for (QCheckBox* c : CheckKmonBar) {
     connect(c, &QCheckBox::toggled, this, [this] { CheckKmonBar[2]->setEnabled(Checked(CheckKmonBar[0])); });
   }
 }
 
-void OpzioniW::OpenKaraoke() {
+void KaraokePage::Open() {
+  pending_ = Pending{};
+  ShowKaraokeFontPreview();
   const ProgramSettings& o = Settings();
   LabelFont->setText(QString::fromStdString(o.KaraokeFont));
   SliderKarOffset->setPos(o.OFFSETKAR);
@@ -190,7 +192,17 @@ void OpzioniW::OpenKaraoke() {
   CheckKmonBar[2]->setEnabled(Checked(CheckKmonBar[0]));
 }
 
-void OpzioniW::FillKaraoke() {
+bool KaraokePage::eventFilter(QObject* watched, QEvent* e) {
+  // A double click on a preset colour makes it the background colour.
+  if (e->type() == QEvent::MouseButtonDblClick) {
+    for (QLabel* preset : LbColor) {
+      if (watched == preset) ShapeColor->SetFill(BgrOf(preset->palette().color(QPalette::Window)));
+    }
+  }
+  return OptionsPage::eventFilter(watched, e);
+}
+
+void KaraokePage::Fill() {
   const ProgramSettings& o = Settings();
   ComboTema->clear();
   for (int t = 0; t < kThemeCount; ++t) ComboTema->addItem(QStringLiteral("Theme %1").arg(t + 1), 0);
@@ -229,14 +241,12 @@ void OpzioniW::FillKaraoke() {
   SelectPosition(ComboKar[3], o.ulcaseKar);
 }
 
-void OpzioniW::StoreKaraoke() {
-  ProgramSettings& o = edited_;
+void KaraokePage::Store(ProgramSettings& o) {
   LabelFont->setText(QString::fromStdString(o.KaraokeFont));
   StorePosition(ComboKar[0], o.ModalitaKaraoke);
   StorePosition(ComboKar[2], o.kStyle);
   StorePosition(ComboKar[1], o.modestfont);
   if (ComboKar[3]->currentIndex() >= 0) o.ulcaseKar = int16_t(ComboKar[3]->currentIndex());
-  StoreLanguage();
   o.OFFSETKAR = int16_t(SliderKarOffset->Pos());
   o.BallBnc = Checked(CheckSign);
   StorePosition(ComboCodify[0], o.MLIVEPRY);
@@ -263,10 +273,10 @@ void OpzioniW::StoreKaraoke() {
   o.altkbr = Checked(CheckKmonBar[2]);
   o.logmon = Checked(CheckLogKmon);
   // What the buttons and the theme list chose.
-  if (pending_->theme) o.Theme = uint8_t(*pending_->theme);
-  if (pending_->imageKar) o.ImageKar = *pending_->imageKar;
-  if (pending_->banner) o.banner = *pending_->banner;
-  if (const auto& f = pending_->karaokeFont) {
+  if (pending_.theme) o.Theme = uint8_t(*pending_.theme);
+  if (pending_.imageKar) o.ImageKar = *pending_.imageKar;
+  if (pending_.banner) o.banner = *pending_.banner;
+  if (const auto& f = pending_.karaokeFont) {
     o.KaraokeFont = f->Name.toStdString();
     o.FontSizeMain = uint8_t(RoundClamped(f->Size, 1, int64_t(kMaxKaraokeFontPoints)));
     o.Mbld = f->Bold;
@@ -276,19 +286,19 @@ void OpzioniW::StoreKaraoke() {
     o.fCharset = f->Charset;
     StdFont shown = *f;
     shown.Size = std::min(shown.Size, kMaxKaraokeFontPoints);
-    host_.SetKaraokeDisplayFont(shown);
+    window_.Host().SetKaraokeDisplayFont(shown);
   }
 }
 
-void OpzioniW::ComboKar0_Click() {
+void KaraokePage::ComboKar0_Click() {
   if (ComboKar[0]->currentIndex() != kScrollingKaraokeMode || !Ui().DxViewUnusable) return;
-  DialogBox().QueryEx(this, Tx("Not available here."), Tx("Warning!"), DialogBox().OKOnly(), 0, false);
+  DialogBox().QueryEx(&window_, Tx("Not available here."), Tx("Warning!"), DialogBox().OKOnly(), 0, false);
   ComboKar[0]->setCurrentIndex(1);
 }
 
-void OpzioniW::ShowKaraokeFontPreview() {
+void KaraokePage::ShowKaraokeFontPreview() {
   const ProgramSettings& o = Settings();
-  const QString name = pending_->karaokeFont ? pending_->karaokeFont->Name : QString::fromStdString(o.KaraokeFont);
+  const QString name = pending_.karaokeFont ? pending_.karaokeFont->Name : QString::fromStdString(o.KaraokeFont);
   switch (ComboKar[3]->currentIndex()) {
     case 0: LabelFont->setText(name); break;
     case 1: LabelFont->setText(name.toUpper()); break;
@@ -297,55 +307,55 @@ void OpzioniW::ShowKaraokeFontPreview() {
   }
   QFont font(name);
   font.setPointSize(14);
-  font.setBold(pending_->karaokeFont ? pending_->karaokeFont->Bold : o.Mbld);
-  font.setItalic(pending_->karaokeFont ? pending_->karaokeFont->Italic : o.Mitlc);
+  font.setBold(pending_.karaokeFont ? pending_.karaokeFont->Bold : o.Mbld);
+  font.setItalic(pending_.karaokeFont ? pending_.karaokeFont->Italic : o.Mitlc);
   LabelFont->setFont(font);
 }
 
-void OpzioniW::cmdFont_Click() {
+void KaraokePage::cmdFont_Click() {
   uint32_t colour = uint32_t(ShapeKarColor[0]->Fill());
-  const StdFont start = pending_->karaokeFont ? *pending_->karaokeFont : host_.KaraokeDisplayFont();
-  const auto chosen = dialogs_.pickFont ? dialogs_.pickFont(this, start, colour) : std::nullopt;
+  const StdFont start = pending_.karaokeFont ? *pending_.karaokeFont : window_.Host().KaraokeDisplayFont();
+  const auto chosen = window_.Dialogs().pickFont ? window_.Dialogs().pickFont(&window_, start, colour) : std::nullopt;
   if (!chosen) return;  // a cancelled dialog changes nothing
   ShapeKarColor[0]->SetFill(int32_t(colour));
-  pending_->karaokeFont = *chosen;
+  pending_.karaokeFont = *chosen;
   ShowKaraokeFontPreview();
 }
 
-void OpzioniW::ChoosePicture(bool banner) {
+void KaraokePage::ChoosePicture(bool banner) {
   const std::string filter = Tx("Supported image files") +
                              " (*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif|File BITMAP(*.bmp)|*.bmp|"
                              "File JOINT PHOTOGRAPHIC EXPERTS GROUP (*.jpg)|*.jpg|"
                              "File GRAPHIC INTERCHANGE FORMAT (*.gif)|*.gif";
-  const auto chosen = FileDialogSlot.Get().ShowOpenDialog(this, "", filter);
+  const auto chosen = FileDialogSlot.Get().ShowOpenDialog(&window_, "", filter);
   if (!chosen || chosen->empty()) return;  // a cancelled dialog changes nothing
   std::error_code ec;
   const auto size = std::filesystem::file_size(*chosen, ec);
   if (ec || int64_t(size) > kMaxPictureBytes) {
-    DialogBox().QueryEx(this, Tx("Image file too large! ") + "\r\n" + Tx(" Maximum size allowed 16MB"), Tx("Warning!"),
+    DialogBox().QueryEx(&window_, Tx("Image file too large! ") + "\r\n" + Tx(" Maximum size allowed 16MB"), Tx("Warning!"),
                         DialogBox().OKOnly(), 0, false);
     return;
   }
   QLabel* preview = banner ? ImageBANNER : KarImg;
   ShowPicture(preview, *chosen);
   if (banner) {
-    pending_->banner = *chosen;
+    pending_.banner = *chosen;
   } else {
-    pending_->imageKar = *chosen;
+    pending_.imageKar = *chosen;
     SetChecked(CheckRandomImages, false);
   }
 }
 
-void OpzioniW::CheckRandomImages_Click() {
-  if (isFilling_) return;
+void KaraokePage::CheckRandomImages_Click() {
+  if (window_.Filling()) return;
   if (!Checked(CheckRandomImages)) {
     LabelRandomFolder->hide();
     return;
   }
   const std::string title = Tx("Random images from a folder");
-  DialogBox().QueryEx(this, Tx("Choose a folder containing images in Gif, Jpg or Bmp format"), title,
+  DialogBox().QueryEx(&window_, Tx("Choose a folder containing images in Gif, Jpg or Bmp format"), title,
                       DialogBox().OKOnly(), 0, false);
-  std::string folder = dialogs_.pickFolder ? dialogs_.pickFolder(this) : std::string();
+  std::string folder = window_.Dialogs().pickFolder ? window_.Dialogs().pickFolder(&window_) : std::string();
   if (folder.empty()) {
     SetChecked(CheckRandomImages, false);
     return;
@@ -353,14 +363,14 @@ void OpzioniW::CheckRandomImages_Click() {
   std::string patterns = "*.jpg;*.jpeg;*.gif;*.bmp";
   const std::vector<std::string> files = ListFilesInFolder(folder, patterns, false, true);
   const int found = files.empty() ? 0 : int(files.size()) - 1;
-  DialogBox().QueryEx(this, Tx("Total image/s:") + std::to_string(found), title, DialogBox().OKOnly(), 0, false);
+  DialogBox().QueryEx(&window_, Tx("Total image/s:") + std::to_string(found), title, DialogBox().OKOnly(), 0, false);
   if (found == 0) {
     SetChecked(CheckRandomImages, false);
     return;
   }
   QImageReader reader(QString::fromStdString(files[0]));
   if (reader.read().isNull()) {
-    DialogBox().QueryEx(this, Tx("Error while loading image/ one or more picture are corrupted"), Tx("Warning!"),
+    DialogBox().QueryEx(&window_, Tx("Error while loading image/ one or more picture are corrupted"), Tx("Warning!"),
                         DialogBox().OKOnly(), 0, false);
     return;
   }
@@ -369,14 +379,14 @@ void OpzioniW::CheckRandomImages_Click() {
   LabelRandomFolder->show();
 }
 
-void OpzioniW::ComboTema_Click() {
-  if (isFilling_) return;
+void KaraokePage::ComboTema_Click() {
+  if (window_.Filling()) return;
   const int theme = ComboTema->currentIndex();
   if (theme < 0 || theme >= kThemeCount) return;
   const ThemeColours c = ThemeOf(theme);
-  pending_->theme = theme;
-  pending_->imageKar = ThemePicturePath(theme);
-  ShowPicture(KarImg, *pending_->imageKar);
+  pending_.theme = theme;
+  pending_.imageKar = ThemePicturePath(theme);
+  ShowPicture(KarImg, *pending_.imageKar);
   ShapeOutColor->SetFill(c.edge);
   ShapeKarColor[0]->SetFill(c.plain);
   ShapeBackColor[0]->SetFill(c.filling);

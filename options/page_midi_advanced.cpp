@@ -1,5 +1,5 @@
-// The MIDI advanced page: the playback timer, the engine's clock, the SysEx messages sent
-// before a song, the reset message, the wait before the first note and stream filters.
+#include "options/page_midi_advanced.h"
+
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -53,8 +53,8 @@ class SysExBox : public QPlainTextEdit {
   std::function<void()> validate_;
 };
 
-void OpzioniW::BuildMidiAdvanced(QWidget* f) {
-  PagePlacer p(f, 3);
+MidiAdvancedPage::MidiAdvancedPage(OpzioniW& window, int index) : OptionsPage(window, index) {
+  PagePlacer p(this, 3);
   p.Label("Label13", "Advanced settings (Expert users)");
   SliderRis = p.Slider("SliderRis", "Resolution Timer (ms)", 2, 100);
   ComboMTask = p.Combo("ComboMTask", "Midi Engine Multitasking");
@@ -79,7 +79,7 @@ void OpzioniW::BuildMidiAdvanced(QWidget* f) {
   SysCombo = p.Combo("SysCombo", "");
   CheckIgnoraSysex = p.Check("CheckIgnoraSysex", "Ignore SysEx reset messages");
   CheckSysList = p.Check("CheckSysList", "Send SysEx messages before start");
-  TextSysEx = new SysExBox(f, [this] { TextSysEx_Validate(); });
+  TextSysEx = new SysExBox(this, [this] { TextSysEx_Validate(); });
   TextSysEx->setObjectName(QStringLiteral("TextSysEx"));
   p.Place(TextSysEx, 150);
   p.Label("LabelSysexEsempio",
@@ -90,7 +90,7 @@ void OpzioniW::BuildMidiAdvanced(QWidget* f) {
   connect(SliderRis, &CustomSlider::DblClick, this, [this] { SliderRis->setPos(5); });
 }
 
-void OpzioniW::OpenMidiAdvanced() {
+void MidiAdvancedPage::Open() {
   const ProgramSettings& o = Settings();
   SetChecked(CheckSysex, o.SendSYSEX);
   SetChecked(CheckSysList, o.SysexDtail);
@@ -108,7 +108,7 @@ void OpzioniW::OpenMidiAdvanced() {
   TextSysEx->setPlainText(BoxText(o.SysExlist));
 }
 
-void OpzioniW::FillMidiAdvanced() {
+void MidiAdvancedPage::Fill() {
   const ProgramSettings& o = Settings();
   ComboMTask->clear();
   ComboMTask->addItem(QTx("Without Multitasking (do not use, create interruptions)"), 0);
@@ -127,8 +127,7 @@ void OpzioniW::FillMidiAdvanced() {
   SelectPosition(ComboSysExMode, o.SysexMode);
 }
 
-void OpzioniW::StoreMidiAdvanced() {
-  ProgramSettings& o = edited_;
+void MidiAdvancedPage::Store(ProgramSettings& o) {
   o.RisTimer = SliderRis->Pos();
   o.SendSYSEX = Checked(CheckSysex);
   o.resetGSPrimaDellaSong = Checked(MidiReset);
@@ -156,7 +155,7 @@ void OpzioniW::StoreMidiAdvanced() {
   }
 }
 
-bool OpzioniW::TextSysEx_Validate() {
+bool MidiAdvancedPage::TextSysEx_Validate() {
   if (IsSongStartSysExText(TextSysEx->toPlainText().toStdString())) return true;
   DialogBox().Query(Tx("Invalid SysEx messages. Rewrite them correctly"), DialogBox().OKOnly(), Tx("Info"), 0);
   TextSysEx->clear();

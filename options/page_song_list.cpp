@@ -1,5 +1,6 @@
-// The song list page: sort order, rows, columns, cell width, font, position, the second
-// field, type-ahead search, grid and text style, the sixteen colours and ten switches.
+#include "options/page_song_list.h"
+
+#include <QEvent>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
@@ -55,8 +56,8 @@ void ReplaceOrdine(std::string& order) {
 
 }  // namespace
 
-void OpzioniW::BuildSongList(QWidget* f) {
-  PagePlacer p(f, 3);
+SongListPage::SongListPage(OpzioniW& window, int index) : OptionsPage(window, index) {
+  PagePlacer p(this, 3);
   ComboListOrder = p.Combo("ComboListOrder", "Song List sorting type");
   ComboRowList = p.Combo("ComboRowList", "Song list cells");
   ComboSlistCol = p.Combo("ComboSlistCol", "Song list columns");
@@ -106,7 +107,7 @@ void OpzioniW::BuildSongList(QWidget* f) {
   CheckKarIco[1] = p.Check("CheckKarIco(1)", "Use mouse wheel to scroll");
 
   for (int i = 0; i < 16; ++i) {
-    connect(buttons[i], &QPushButton::clicked, this, [this, i] { PickSwatchColour(SongListColor[i]); });
+    connect(buttons[i], &QPushButton::clicked, this, [this, i] { window_.PickSwatchColour(SongListColor[i]); });
   }
   connect(CheckIntP, &QCheckBox::toggled, this, [this](bool on) {
     if (!on) ComboInterpMet->setCurrentIndex(1);
@@ -123,11 +124,19 @@ void OpzioniW::BuildSongList(QWidget* f) {
     SlistFontSample->setFont(font);
     SlistFontSample->setText(ComboFonts->currentText());
   });
-  connect(ComboPosSlist, &QComboBox::currentIndexChanged, this, &OpzioniW::ComboPosSlist_Click);
+  connect(ComboPosSlist, &QComboBox::currentIndexChanged, this, &SongListPage::ComboPosSlist_Click);
   ComboFonts->installEventFilter(this);
 }
 
-void OpzioniW::OpenSongList() {
+bool SongListPage::eventFilter(QObject* watched, QEvent* e) {
+  // The full font list is read when the list is first opened.
+  if (watched == ComboFonts && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress)) {
+    ComboFonts_DropDown();
+  }
+  return OptionsPage::eventFilter(watched, e);
+}
+
+void SongListPage::Open() {
   const ProgramSettings& o = Settings();
   SetChecked(CheckSlistMon, o.SongListInKarmon);
   SetChecked(CheckIntP, o.SonglistInterpr);
@@ -145,7 +154,7 @@ void OpzioniW::OpenSongList() {
   for (int i = 0; i < 16; ++i) SongListColor[i]->SetFill(o.*kColours[i].setting);
 }
 
-void OpzioniW::FillSongList() {
+void SongListPage::Fill() {
   const ProgramSettings& o = Settings();
   ComboListOrder->clear();
   for (const char* name : SortOrderNames()) ComboListOrder->addItem(QString::fromUtf8(name), 0);
@@ -207,8 +216,7 @@ void OpzioniW::FillSongList() {
   fontListLoaded_ = false;
 }
 
-void OpzioniW::StoreSongList() {
-  ProgramSettings& o = edited_;
+void SongListPage::Store(ProgramSettings& o) {
   if (ComboListOrder->currentIndex() >= 0) o.ListOrder = ComboListOrder->currentText().toStdString();
   o.SLISTFONT = ComboFonts->currentIndex() >= 0 ? ComboFonts->currentText().toStdString() : std::string();
   if (ComboRowList->currentIndex() >= 0) o.RowsSlist = ComboRowList->currentIndex() + 2;
@@ -236,7 +244,7 @@ void OpzioniW::StoreSongList() {
   for (int i = 0; i < 16; ++i) o.*kColours[i].setting = SongListColor[i]->Fill();
 }
 
-void OpzioniW::ComboPosSlist_Click() {
+void SongListPage::ComboPosSlist_Click() {
   const int at = ComboPosSlist->currentIndex();
   const bool side = at == 0 || at == 2;
   // Only the list below can stand on the karaoke monitor; the setting follows at Apply.
@@ -245,8 +253,8 @@ void OpzioniW::ComboPosSlist_Click() {
   ComboSlistWidth->setEnabled(side);
 }
 
-void OpzioniW::ComboFonts_DropDown() {
-  if (isFilling_ || fontListLoaded_) return;
+void SongListPage::ComboFonts_DropDown() {
+  if (window_.Filling() || fontListLoaded_) return;
   const QString sample = SlistFontSample->font().family();
   QStringList families = QFontDatabase::families();
   ComboFonts->clear();

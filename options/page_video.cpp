@@ -1,8 +1,9 @@
-// The CDG and video page: how CD+G pictures are drawn, the video engine mode, video sound
-// and picture synchronisation, linked videos and their lyrics.
+#include "options/page_video.h"
+
 #include <QLabel>
 
 #include "options/options_window_parts.h"
+#include "options/page_audio.h"
 #include "settings/program_settings.h"
 #include "slider/custom_slider.h"
 
@@ -14,8 +15,8 @@ constexpr int kTbffEngine = 3;
 
 }  // namespace
 
-void OpzioniW::BuildVideo(QWidget* f) {
-  PagePlacer p(f, 2);
+VideoPage::VideoPage(OpzioniW& window, int index) : OptionsPage(window, index) {
+  PagePlacer p(this, 2);
   p.Label("Label10(0)", Fixed("CDGi (Expert Users)"));
   CheckCDG[0] = p.Check("CheckCDG(0)", "Personal background on the CDG");
   CheckCDG[1] = p.Check("CheckCDG(1)", "Use border on CDG");
@@ -72,10 +73,7 @@ void OpzioniW::BuildVideo(QWidget* f) {
   connect(CheckVideoOnlyKar, &QCheckBox::toggled, this, [this](bool on) {
     if (on) SetChecked(CheckNoExtVideo, false);
   });
-  connect(CheckAudioVideoMode, &QCheckBox::toggled, this, [this](bool on) {
-    ComboVideoOut->setVisible(!on);
-    LabelVideoOut->setVisible(!on);
-  });
+  connect(CheckAudioVideoMode, &QCheckBox::toggled, this, [this](bool on) { window_.Audio().ShowVideoOut(!on); });
   connect(ComboVideoEngine, &QComboBox::currentIndexChanged, this, [this] {
     // Tempo changes stay with their stored value: the box only greys out.
     CheckVideoProp->setEnabled(false);
@@ -88,8 +86,11 @@ void OpzioniW::BuildVideo(QWidget* f) {
   connect(SliderCDGD, &CustomSlider::DblClick, this, [this] { SliderCDGD->setPos(0); });
 }
 
-void OpzioniW::OpenVideo() {
+void VideoPage::Open() {
   const ProgramSettings& o = Settings();
+  SliderAD->hide();
+  findChild<QLabel*>(QStringLiteral("Label31"))->hide();
+  CheckSeekFFmode2->show();
   SetChecked(CheckCDG[0], o.CDGcustBK);
   SetChecked(CheckCDG[1], o.CDGBorder);
   SetChecked(CheckCDG[2], o.Cdgscnline);
@@ -116,7 +117,7 @@ void OpzioniW::OpenVideo() {
   SetChecked(CheckAsso[2], o.hvidsync3);
 }
 
-void OpzioniW::FillVideo() {
+void VideoPage::Fill() {
   const ProgramSettings& o = Settings();
   ComboVideoEngine->clear();
   ComboVideoEngine->addItem(QTx("Use Tamboro 5.5 video rendering (slower)"), 0);
@@ -139,8 +140,7 @@ void OpzioniW::FillVideo() {
   SelectPosition(ComboVideoAssMon, o.VideoASSt);
 }
 
-void OpzioniW::StoreVideo() {
-  ProgramSettings& o = edited_;
+void VideoPage::Store(ProgramSettings& o) {
   o.CDGcustBK = Checked(CheckCDG[0]);
   o.CDGBorder = Checked(CheckCDG[1]);
   o.Cdgscnline = Checked(CheckCDG[2]);
