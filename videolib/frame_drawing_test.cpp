@@ -105,7 +105,10 @@ TEST_F(Paused, StretchModesKeepDarkOrLightLines) {
 // The pixel mode gives each pixel of the window the frame's pixel its centre falls on, growing or
 // shrinking; the frame as FFmpeg's scaler draws it at its own size is the reference.
 TEST_F(Paused, PixelModeTakesTheFramesPixelEachFallsOn) {
-  const std::string clip = Clips::Get().Make("pattern.avi", "-c:v ffv1 -pix_fmt bgr0 -an", "320x180");
+  // A still pattern, bars under a grid of odd steps: whichever frame the pause stops on, the
+  // reference drawn is the picture the pixel mode scales.
+  const std::string clip = Clips::Get().Make("still_pattern.avi", "-c:v ffv1 -pix_fmt bgr0 -an", "320x180", 25, 2.0,
+                                             "smptehdbars", ",drawgrid=w=7:h=5:t=1:c=white");
   TestSink sink(320, 180);
   PauseOn(clip, sink);
   FFPlayer_SetDrawQuality(1);
