@@ -429,7 +429,10 @@ def a_mixer_channel_muted_soloed_and_turned_down_is_heard(ev):
         # A General MIDI synth sounds a channel volume of v % at 40 log10(v / 100) dB.
         want = -40 * np.log10(shown / 100)
         expect('channel 1 turned down', want - 2, None, ref=full)
-        drop = full[0] - states['channel 1 turned down'][0]
+        # Against channel 2, which plays on untouched beside it: the song's own swell, heard
+        # in both, is not channel 1's fall.
+        down = states['channel 1 turned down']
+        drop = (full[0] - full[1]) - (down[0] - down[1])
         if abs(drop - want) > 2:
             raise StepFailed(f'channel 1 at {shown} % fell by {drop:.1f} dB, not {want:.1f} dB')
         ev.stage.click(sx + sw // 2, sy + sh // 2, double=True)
