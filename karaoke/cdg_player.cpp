@@ -138,7 +138,10 @@ void CdgPlayer::RenderCdgToTime(int32_t timeMs) {
   // A render runs to its end before the next one starts.
   if (rendering_) return;
   rendering_ = true;
-  // Half a slice rounds to the even neighbour, so the clock may stand 5 ms either side.
+  // Half a slice rounds to the even neighbour, so the clock may stand 5 ms either side. A
+  // time before the song's start (a position less than the offset) holds the clock at the
+  // start: taken back below it, the packets would then run ahead of their time by as much.
+  timeMs = std::max(timeMs, int32_t{0});
   const auto slices = static_cast<int64_t>(std::nearbyint((double(timeMs) - double(clockMs_)) / 10.0));
   clockMs_ = static_cast<int32_t>(clockMs_ + slices * 10);
   CdgPacket packet;

@@ -128,8 +128,9 @@ TEST_F(CdgPlayerTest, RendersRunThreePacketsPerTenMillisecondsRoundingHalvesToEv
     int tiles;
     int32_t clock;
   };
-  // 2.5 slices round to 2; 1.5 slices to 2 again, the clock then stands 5 ms ahead.
-  for (const Step s : {Step{0, 0, 0}, Step{10, 3, 10}, Step{35, 9, 30}, Step{45, 15, 50}, Step{20, 15, 20}}) {
+  // A picture held back by an offset longer than the song has played waits at the start. 2.5
+  // slices round to 2; 1.5 slices to 2 again, the clock then stands 5 ms ahead.
+  for (const Step s : {Step{-900, 0, 0}, Step{-400, 0, 0}, Step{0, 0, 0}, Step{10, 3, 10}, Step{35, 9, 30}, Step{45, 15, 50}, Step{20, 15, 20}}) {
     player.RenderCdgToTime(s.ms);
     EXPECT_EQ(TilesDrawn(player), s.tiles) << s.ms;
     EXPECT_EQ(player.RenderClockMs(), s.clock) << s.ms;
