@@ -93,8 +93,9 @@ class DxView : public QObject {
   void Calculate_Scene();
   // Throws std::domain_error for a zero time or scroll distance.
   void AUTO_SCROLL_Y(int32_t sTime, bool Reverse = false, bool LockText = false);
+  // The self-timer's tick: a scroll runs the steps due by the time elapsed since it began, so a
+  // busy machine's late ticks do not slow it.
   void TimerRunning_Timer(Currency Seconds);
-  void Timer_Timer(Currency Seconds);
   void TimerAnimation_Timer();  // TimerAnimation's tick
   void START_TIMER(int32_t Interval);
   void STOP_TIMER(Currency Seconds);
@@ -173,7 +174,7 @@ class DxView : public QObject {
   void SetLogoQuad();
   void LayQuad(int first, const std::array<float, 8>& corners, uint32_t colour);
   void LaySprite();
-  void ScrollTick(float& counter, Currency stopSeconds);
+  void ScrollTick();
   // Animations.
   void PulseAndDrift();
   void Fades();
@@ -216,7 +217,8 @@ class DxView : public QObject {
   float viewWidth_ = 0, viewHeight_ = 0;
   float scrollDistance_ = 0;
   double scrollStep_ = 0;
-  float scrollPos_ = 0, timerScrollPos_ = 0;
+  float scrollPos_ = 0;
+  int64_t scrollTicks_ = 0;  // steps run since the scroll began
   bool scrolling_ = false, reverseScroll_ = false, textLocked_ = false;
   float spriteX_ = 0, spriteY_ = 0;
   int32_t leftMargin_ = 0, rightMargin_ = 0, logoYOffset_ = 64;

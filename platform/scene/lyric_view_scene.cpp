@@ -109,6 +109,7 @@ void DxView::AUTO_SCROLL_Y(int32_t sTime, bool Reverse, bool LockText) {
 void DxView::START_TIMER(int32_t) {
   if (timerRunning_) timerRunning_->SetInterval(kScrollMs);
   scrolling_ = true;
+  scrollTicks_ = 0;
 }
 
 void DxView::STOP_TIMER(Currency Seconds) {
@@ -119,33 +120,38 @@ void DxView::STOP_TIMER(Currency Seconds) {
   REFRESH();
 }
 
-void DxView::ScrollTick(float& counter, Currency stopSeconds) {
-  counter = static_cast<float>(counter + scrollStep_ + 1);
+void DxView::ScrollTick() {
+  ++scrollTicks_;
+  scrollPos_ = static_cast<float>(scrollPos_ + scrollStep_ + 1);
   if (reverseScroll_) {
-    MOVE_TEXTSPRITE(0, std::floor(counter - scrollDistance_));
-    if (counter > scrollDistance_) {
+    MOVE_TEXTSPRITE(0, std::floor(scrollPos_ - scrollDistance_));
+    if (scrollPos_ > scrollDistance_) {
       MOVE_TEXTSPRITE(0, std::nearbyint(scrollDistance_));
-      STOP_TIMER(stopSeconds);
-      counter = 0;
+      STOP_TIMER(kScrollEnded);
+      scrollPos_ = 0;
     }
-  } else if (counter < scrollDistance_) {
-    MOVE_TEXTSPRITE(0, -counter);
+  } else if (scrollPos_ < scrollDistance_) {
+    MOVE_TEXTSPRITE(0, -scrollPos_);
   } else {
     MOVE_TEXTSPRITE(0, -scrollDistance_);
-    STOP_TIMER(stopSeconds);
-    counter = 0;
+    STOP_TIMER(kScrollEnded);
+    scrollPos_ = 0;
   }
 }
 
 void DxView::Calculate_Scene() {
   if (!running_) return;
-  if (scrolling_) ScrollTick(scrollPos_, kScrollEnded);
+  if (scrolling_) ScrollTick();
   RedrawChangedLines();
   if (!textLocked_) RenderFrame();
 }
 
-void DxView::TimerRunning_Timer(Currency) { Calculate_Scene(); }
-
-void DxView::Timer_Timer(Currency Seconds) { ScrollTick(timerScrollPos_, Seconds); }
+void DxView::TimerRunning_Timer(Currency Seconds) {
+  // Seconds count from the tick that began the scroll, in tenths of a millisecond; the tick
+  // about to run is one of those due.
+  const int64_t due = Seconds / (10 * kScrollMs) + 1;
+  while (running_ && scrolling_ && scrollTicks_ + 1 < due) ScrollTick();
+  Calculate_Scene();
+}
 
 }  // namespace tb

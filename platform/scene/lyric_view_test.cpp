@@ -59,6 +59,24 @@ TEST_F(LyricView, ForwardScrollMovesTheTextByTheFractionOfATick) {
   EXPECT_EQ(view.TimerRunning()->Interval(), 40);
 }
 
+TEST_F(LyricView, LateTicksRunTheScrollStepsTheirTimeIsDue) {
+  Open(320, 600);
+  view.AUTO_SCROLL_Y(1000);
+  const double perTick = view.ScrollStep() + 1;
+  struct Tick {
+    Currency elapsed;  // tenths of a millisecond since the scroll's first tick
+    int steps;
+  };
+  // On time, then 45 ms late (the steps of 5 ticks at once), then on time again.
+  for (const Tick t : {Tick{0, 1}, Tick{100, 2}, Tick{650, 7}, Tick{700, 8}}) {
+    view.TimerRunning_Timer(t.elapsed);
+    EXPECT_NEAR(SpriteTop(), -t.steps * perTick, 1e-3) << t.elapsed;
+  }
+  view.TimerRunning_Timer(10000);  // a second late: the scroll has ended
+  EXPECT_FALSE(view.Scrolling());
+  EXPECT_NEAR(SpriteTop(), -600.0 / 7, 1e-4);
+}
+
 TEST_F(LyricView, ReverseScrollEndsOneRoundedDistanceDown) {
   Open(320, 600);
   view.AUTO_SCROLL_Y(1000, true);
