@@ -45,10 +45,11 @@ QImage AccentScaled(const FrameBuffer& frame, int width, int height, bool keepDa
 }
 
 // The source pixel under the centre of target pixel i of n, of a line of size pixels, in the
-// 16.16 steps FFmpeg's point scaler takes, so that both draw the same picture.
+// 16.16 steps FFmpeg's point scaler takes, so that both draw the same picture; like it, kept
+// inside the line, where a step rounded up would run past its last pixel on a wide stretch.
 int PixelUnder(int i, int n, int size) {
   const int64_t step = ((int64_t{size} << 16) + n / 2) / n;
-  return int((step / 2 + i * step) >> 16);
+  return std::min(int((step / 2 + i * step) >> 16), size - 1);
 }
 
 // The pixel mode: each target pixel takes the source pixel its centre falls on. A loop of our

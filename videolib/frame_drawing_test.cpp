@@ -9,6 +9,7 @@
 #include "videolib/ffplayer.h"
 #include "videolib/ffplayer_api.h"
 #include "videolib/frame_pipe.h"
+#include "videolib/video_renderer.h"
 
 namespace tffplayer {
 namespace {
@@ -128,6 +129,19 @@ TEST_F(Paused, PixelModeTakesTheFramesPixelEachFallsOn) {
                                                     (2 * y + 1) * 180 / (2 * size.height()));
     EXPECT_EQ(wrong, 0) << size.width() << "x" << size.height();
   }
+}
+
+// A narrow frame stretched wide (176 pixels over a 4K screen): the last column is the frame's
+// last pixel, never the first of the row below it.
+TEST(PixelMode, AWideStretchEndsOnTheRowsLastPixel) {
+  FrameBuffer frame(128, 2);
+  ASSERT_EQ(frame.stride, 128 * 3) << "rows with no padding between them";
+  uint8_t* last = frame.pixels.data() + 127 * 3;
+  last[0] = 30, last[1] = 20, last[2] = 10;
+  frame.pixels[size_t(frame.stride)] = 255;
+  PictureScaler scaler;
+  const QImage picture = scaler.Scale(frame, 3018, 2, 0);
+  EXPECT_EQ(picture.pixel(3017, 0), qRgb(10, 20, 30));
 }
 
 TEST_F(Paused, TheFifoCarriesWholeFramesOfItsSize) {
