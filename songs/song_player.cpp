@@ -2,6 +2,7 @@
 // own state; none asks a window.
 #include "songs/song_player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -48,7 +49,14 @@ double FourQuarters(const SongModel& m) {
 
 // One tempo step, as a ratio of the song's own tempo.
 constexpr double kMidiTempoStep = 0.02;
-constexpr float kMediaTempoStep = 0.01f;
+constexpr double kMediaTempoStep = 0.01;
+
+// The ratio a step moves to, none from a bound; kept within the bounds, where steps that
+// gathered rounding error would stand a hair inside one and step past it.
+std::optional<double> SteppedRatio(double ratio, double by, double lo, double hi) {
+  if (by < 0 ? ratio <= lo : ratio >= hi) return std::nullopt;
+  return std::clamp(ratio + by, lo, hi);
+}
 
 void ShowKeyReset() { emit midi::Events().CaptionChanged(midi::Caption::Tonalita, "0"); }
 
@@ -121,12 +129,7 @@ class MidiPlayer final : public SongPlayer {
     ResetSongKey();
     emit ev.ChordListTransposeRequested(-key);
     ShowKeyReset();
-    if (Ui().SongEditorOpen) emit ev.ScoreRefreshRequested();
-    if (Ui().MusicSheetShown) {
-      const uint8_t target = Settings().MelodyBarMON;
-      if (target == 0 || target == 2) emit ev.MusicSheetInitRequested(0);
-      if (target == 1 || target == 2) emit ev.MusicSheetInitRequested(1);
-    }
+    RedrawScoresForKey();
     Ui().SeekBusy = false;
   }
 
@@ -139,10 +142,9 @@ class MidiPlayer final : public SongPlayer {
   }
 
   std::optional<double> StepTempo(int step) override {
-    double ratio = ReadSongSnapshot().tempoRatio;
-    if (step < 0 ? ratio <= kMinTempoRatio : ratio >= kMaxMidiTempoRatio) return std::nullopt;
-    ratio += kMidiTempoStep * step;
-    ApplyMidiTempoRatio(ratio);
+    const std::optional<double> ratio =
+        SteppedRatio(ReadSongSnapshot().tempoRatio, kMidiTempoStep * step, kMinTempoRatio, kMaxMidiTempoRatio);
+    if (ratio) ApplyMidiTempoRatio(*ratio);
     return ratio;
   }
 
@@ -177,10 +179,9 @@ class MediaPlayer : public SongPlayer {
   void SetKey(int key) override { StepKeyTo(*this, key); }
 
   std::optional<double> StepTempo(int step) override {
-    float ratio = AudioState().TempoRatio;
-    if (step < 0 ? ratio <= float(kMinTempoRatio) : ratio >= kMaxMediaTempoRatio) return std::nullopt;
-    ratio += kMediaTempoStep * float(step);
-    ApplyMediaTempoRatio(ratio);
+    const std::optional<double> ratio = SteppedRatio(AudioState().TempoRatio, kMediaTempoStep * step,
+                                                     float(kMinTempoRatio), kMaxMediaTempoRatio);
+    if (ratio) ApplyMediaTempoRatio(float(*ratio));
     return ratio;
   }
 
