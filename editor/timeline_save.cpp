@@ -147,12 +147,7 @@ bool TestPlayTimeline(const LyricTimeline& t) {
   const SongKind kind = Kind();
   if (kind == kMidiSong) {
     const bool playing = PlaybackTimerRunning();
-    int32_t p;
-    {
-      std::lock_guard lock(EngineMutex());
-      const SongModel& m = Song();
-      p = m.SongEventList[size_t(std::clamp(m.PlayIndex, 0, kEventSlots - 1))].EventTime;
-    }
+    const int32_t p = CurrentPlayer()->Position().value_or(0);
     if (t.SyncChordMode) ApplyTimelineToMidiChords(t);
     else ApplyTimelineToMidiLyrics(t);
     SeekSong(p, true, false);

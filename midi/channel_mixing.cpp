@@ -89,6 +89,15 @@ void Controller(int c, uint8_t number, uint8_t value) {
 
 }  // namespace
 
+void RedrawScoresForKey() {
+  if (Ui().SongEditorOpen) Raise(&MidiEvents::ScoreRefreshRequested);
+  if (Ui().MusicSheetShown) {
+    const uint8_t where = Settings().MelodyBarMON;
+    if (where == 0 || where == 2) Raise(&MidiEvents::MusicSheetInitRequested, 0);
+    if (where == 1 || where == 2) Raise(&MidiEvents::MusicSheetInitRequested, 1);
+  }
+}
+
 void TransposeMidi(int step) {
   int key = 0;
   int32_t playIndex = 0;
@@ -107,12 +116,7 @@ void TransposeMidi(int step) {
   ShowKey(key);
   Raise(&MidiEvents::ChordListTransposeRequested, step);
   Raise(&MidiEvents::ChordTrackingRequested, playIndex, true);
-  if (Ui().SongEditorOpen) Raise(&MidiEvents::ScoreRefreshRequested);
-  if (Ui().MusicSheetShown) {
-    const uint8_t where = Settings().MelodyBarMON;
-    if (where == 0 || where == 2) Raise(&MidiEvents::MusicSheetInitRequested, 0);
-    if (where == 1 || where == 2) Raise(&MidiEvents::MusicSheetInitRequested, 1);
-  }
+  RedrawScoresForKey();
   AudioPlayerSide& a = AudioSide();
   if (a.SecondTrackOn() && !Settings().n2ndnotrn) {
     a.SetPlayerKey(kSecondTrackPlayer, static_cast<float>(key + Settings().AUDIOTUNE / 100.0));

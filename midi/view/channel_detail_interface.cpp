@@ -341,13 +341,7 @@ void ChannelDetailInterface::SliderScroll(ChannelSlider s, int v) {
   }
   ChannelSliderScroll(SelectedChannel, s, v);
   if (s != ChannelSlider::Key) return;
-  midi::MidiEvents& ev = midi::Events();
-  if (Ui().SongEditorOpen) emit ev.ScoreRefreshRequested();
-  if (Ui().MusicSheetShown) {
-    const uint8_t where = Settings().MelodyBarMON;
-    if (where == 0 || where == 2) emit ev.MusicSheetInitRequested(0);
-    if (where == 1 || where == 2) emit ev.MusicSheetInitRequested(1);
-  }
+  RedrawScoresForKey();
 }
 
 void ChannelDetailInterface::SliderDblClick(ChannelSlider s) {
