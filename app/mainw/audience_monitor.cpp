@@ -107,10 +107,14 @@ void AudienceMonitor::HideMonitorPictures() {
 
 void AudienceMonitor::ToggleSubtitles() { ctrSottotitoli1->popSubtitle_Click(); }
 
+void AudienceMonitor::SwitchSubtitleBar() {
+  if (ctrSottotitoli1) ctrSottotitoli1->SHOW_SUBTITLE(Settings().scroen);
+}
+
 bool AudienceMonitor::MonitorShown() const { return KarMonitorWindow && KarMonitorWindow->isVisible(); }
 
-void AudienceMonitor::CreateSubtitles(int top) {
-  ctrSottotitoli1 = new ctrSottotitoli(&main_, {[this] { main_.Keys.FocusPicture1(); }, [this] { ToggleKarMonitor(); }});
+void AudienceMonitor::CreateSubtitles(int top, const std::function<void()>& keysBack) {
+  ctrSottotitoli1 = new ctrSottotitoli(&main_, {keysBack, [this] { ToggleKarMonitor(); }});
   ctrSottotitoli1->move(0, top);
 }
 

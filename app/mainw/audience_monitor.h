@@ -2,6 +2,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,11 +42,15 @@ class AudienceMonitor {
   void ColourMonitorChordProgress(uint32_t back, uint32_t fill);
   // The monitor's logo and CD+G picture hidden while a web video plays.
   void HideMonitorPictures();
-  // The subtitles panel shown, or hidden when shown.
+  // The subtitles panel shown, or hidden when shown; whether it is made; its bar switched over,
+  // "scroen" as the hide flag.
   void ToggleSubtitles();
+  bool SubtitlesMade() const { return ctrSottotitoli1 != nullptr; }
+  void SwitchSubtitleBar();
   QImage WebVideoArea();  // what the browser of the web frame shows; null while it is hidden
-  // The subtitles panel floating on the window with its top at row top, hidden until asked for.
-  void CreateSubtitles(int top);
+  // The subtitles panel floating on the window with its top at row top, hidden until asked for;
+  // keysBack hands the keyboard back to the window after its buttons.
+  void CreateSubtitles(int top, const std::function<void()>& keysBack);
   std::unique_ptr<KarMonitor> KarMonitorWindow;
   ctrSottotitoli* ctrSottotitoli1 = nullptr;  // the subtitles panel, a child of the window
 

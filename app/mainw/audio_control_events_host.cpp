@@ -116,7 +116,7 @@ void AudioControlEventsHost::Viz3od_PlayerFinished(int player) {
 
 void AudioControlEventsHost::Viz3od_LoadEnded(int player) {
   // The tracks of a multitrack song and the background player load without the notice.
-  if (!AudioState().MultitrackLoaded && player != kBackgroundPlayer) main_.LyricArea.LabelSave->hide();
+  if (!AudioState().MultitrackLoaded && player != kBackgroundPlayer) main_.LyricArea.HideNotice();
   AudioState().PreloadPending = false;
   // The DJ panel takes up a deck's new song at its next refresh.
   if (Ui().DjPanelShown && (player == kSongPlayerA || player == kSongPlayerB)) DjDecks().DeckNewSong[size_t(player)] = true;
@@ -124,8 +124,8 @@ void AudioControlEventsHost::Viz3od_LoadEnded(int player) {
 
 void AudioControlEventsHost::Viz3od_Levels(int player, int left, int right) {
   if (Ui().CrossfadeRunning) return;
-  if (player == AudioState().CurrentMainPlayer) main_.TimeLine.AudioLevel = Meter(left, right);
-  if (player == kSecondTrackPlayer) main_.TimeLine.SecondTrackLevel = Meter(left, right);
+  if (player == AudioState().CurrentMainPlayer) main_.TimeLine.TakeAudioLevel(Meter(left, right));
+  if (player == kSecondTrackPlayer) main_.TimeLine.TakeSecondTrackLevel(Meter(left, right));
   AudioPlayerSide& side = AudioSide();
   if (!side.MultitrackMode()) return;
   for (int track = 0; track < side.MultitrackTrackCount() && track < 16; ++track) {
@@ -135,7 +135,7 @@ void AudioControlEventsHost::Viz3od_Levels(int player, int left, int right) {
     ChannelEntry& channel = Channels().ChannelState[size_t(track) + 1];
     channel.LastVelocity = static_cast<uint8_t>(level);
     channel.ChannelActivity = level >= 2;
-    main_.TimeLine.AudioLevel = std::max(main_.TimeLine.AudioLevel, e);
+    main_.TimeLine.RaiseAudioLevel(e);
   }
 }
 

@@ -94,6 +94,11 @@ void BackgroundSongsButtons::CmdBacktrack_MouseDown(int button) {
   if (button == 2) ShowBacktrackW();
 }
 
+void BackgroundSongsButtons::ShowWindowFromIcon() {
+  if (BacktrackWindow) CmdBacktrack_MouseDown(2);
+  else ButtonBackgr_MouseDown(2, 0);
+}
+
 void BackgroundSongsButtons::ToggleBacktrack() {
   if (Backtrack().Active) {
     UnloadBacktrackW();

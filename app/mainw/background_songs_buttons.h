@@ -31,6 +31,9 @@ class BackgroundSongsButtons : public QObject {
   void CmdBacktrack_MouseDown(int button);
   // Quick-icon command 27: the background songs on or off.
   void ToggleBacktrack();
+  // The quick icon's background music: a right click on the button that stands, which shows
+  // the window.
+  void ShowWindowFromIcon();
   // The two buttons side by side, ending left of x on the status bar.
   void PlaceLeftOf(int x);
   // The background songs window while it is loaded, and the status bar's button shown then.

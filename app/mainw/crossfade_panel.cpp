@@ -399,6 +399,11 @@ void CrossfadePanel::FadeOutTimer_Timer() {
 
 QString CrossfadePanel::MixCaption() const { return labelmixt->text(); }
 
+void CrossfadePanel::StopFadeOut() {
+  FadeOutTimer.stop();
+  Ui().FadeOutRunning = false;
+}
+
 bool CrossfadePanel::ManualMixRunning() const { return Crossfade.ManualRunning; }
 
 }  // namespace tb

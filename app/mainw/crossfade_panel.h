@@ -34,6 +34,8 @@ class CrossfadePanel : public QObject {
   // A MIDI song loads while a crossfade between two MIDI songs runs: the crossfade's own
   // booked song at its end, or another load (the performer's Next), which ends the crossfade.
   void MidiSongLoadsDuringCrossfade();
+  // A fade-out that an engine ends before its time.
+  void StopFadeOut();
   QTimer MixingTimer;
   QTimer FadeOutTimer;
   QString MixCaption() const;  // the mixing preset's name, as labelmixt shows it

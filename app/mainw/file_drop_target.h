@@ -37,12 +37,14 @@ class FileDropTarget {
   // The booking frame over the bottom panel's top (bottom).
   void PlaceBookingFrame(int bottom);
   bool DropOnBookingFrame = false;
-  bool BookingFrameHidePending = false;  // the key timer hides the frame once a drag has left
+  // The frame hidden once a drag has left it, at the key timer's next tick.
+  void HidePendingBookingFrame();
   QFrame* FrameOleBook = nullptr;
   QLabel* LabelOleBook = nullptr;
 
  private:
   void DragAt(QDragMoveEvent& e, int state);
+  bool bookingFrameHidePending_ = false;
   Mainw& main_;
 };
 

@@ -3,15 +3,18 @@
 
 namespace tb {
 
+class LyricAreaPanel;
 class Mainw;
+class SongListPanel;
 struct FileEntry;
 
 // The key map of the performance screen: the rows a key runs once the window's key door
 // (KeyboardSink::HandleKeyCommand) has let it through. Keys are virtual-key codes with the mask
-// 1 Shift, 2 Ctrl, 4 Alt. It is the window's own behaviour, acting on the window it holds.
+// 1 Shift, 2 Ctrl, 4 Alt. It is the window's own behaviour, acting on the window it holds; most
+// rows ask the song list first and hand the keys back to the lyric area's sink.
 class KeyMapRows {
  public:
-  explicit KeyMapRows(Mainw& main) : main_(main) {}
+  KeyMapRows(Mainw& main, SongListPanel& list, LyricAreaPanel& lyric) : main_(main), list_(list), lyric_(lyric) {}
   // A keypad digit is rewritten to the main-keyboard digit. escStopTaken: this Esc already
   // ran the stop step, which runs once for a key.
   void RunKeyMap(int16_t& KeyCode, int Shift, bool escStopTaken);
@@ -37,6 +40,8 @@ class KeyMapRows {
   // Ctrl+F and Ctrl+R: the loaded song's favourite mark.
   void ToggleLoadedSongFavourite(bool add);
   Mainw& main_;
+  SongListPanel& list_;
+  LyricAreaPanel& lyric_;
 };
 
 }  // namespace tb

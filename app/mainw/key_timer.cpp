@@ -44,20 +44,20 @@ void KeyTimer::PanelKeys() {
   const bool elsewhere = SongEditor().TextEntryActive || SoundEditorOnShow() || Ui().SideWindowOpenFlag;
   if (Ui().MediaExplorerShown && !elsewhere) {
     if (tab && !KeyHeld(kAlt) && TabLatchArmed) {
-      main_.SongList.Explorer().Search();
+      list_.Explorer().Search();
       TabLatchArmed = false;
     }
   } else if (Ui().CatalogueShown && !elsewhere) {
     bool arrow = false;
     for (int key = kLeft; key <= kDown; ++key) arrow = arrow || KeyHeld(key);
-    if (arrow && main_.SongList.Catalogue().IS_HIDDEN()) {
-      main_.SongList.Catalogue().Control_restore();
+    if (arrow && list_.Catalogue().IS_HIDDEN()) {
+      list_.Catalogue().Control_restore();
       TabLatchArmed = false;
     }
-    if (tab) main_.SongList.Catalogue().Control_restore();
+    if (tab) list_.Catalogue().Control_restore();
     if (KeyHeld(kBackspace)) {
-      main_.SongList.Catalogue().Control_restore();
-      main_.SongList.Catalogue().Control_search();
+      list_.Catalogue().Control_restore();
+      list_.Catalogue().Control_search();
       TabLatchArmed = false;
     }
   }
@@ -92,12 +92,12 @@ void KeyTimer::TimerKey_Timer() {
   }
 
   // The checks wait until the cursor has rested for half a second.
-  const bool moving = main_.SongList.ArrowKeyHeld || (QGuiApplication::mouseButtons() & Qt::LeftButton);
-  if (!main_.isMinimized() && main_.SongList.GridShown() && Settings().slorph) {
+  const bool moving = list_.ArrowKeyHeld || (QGuiApplication::mouseButtons() & Qt::LeftButton);
+  if (!main_.isMinimized() && list_.GridShown() && Settings().slorph) {
     if (moving) {
       KeyTimerIdleTicks = 0;
     } else if (++KeyTimerIdleTicks > kIdleTicksBeforeChecks && SongLists().MissingFileCheckPending) {
-      main_.SongList.MarkMissingFilesInView();
+      list_.MarkMissingFilesInView();
       SongLists().MissingFileCheckPending = false;
     }
   }
@@ -106,14 +106,11 @@ void KeyTimer::TimerKey_Timer() {
       ExplorerIdleTicks = 0;
     } else if (++ExplorerIdleTicks > kIdleTicksBeforeChecks && Ui().SongCheckRequested) {
       Ui().SongCheckRequested = false;
-      main_.SongList.Explorer().MDCheck();
+      list_.Explorer().MDCheck();
     }
   }
 
-  if (main_.Drops.BookingFrameHidePending) {
-    main_.Drops.BookingFrameHidePending = false;
-    main_.Drops.FrameOleBook->hide();
-  }
+  drops_.HidePendingBookingFrame();
 }
 
 }  // namespace tb

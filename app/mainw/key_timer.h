@@ -5,7 +5,9 @@
 
 namespace tb {
 
+class FileDropTarget;
 class Mainw;
+class SongListPanel;
 
 // The window's key timer: the end of a song becomes the next song, the quiet time after a
 // Stop ends, the shown cells are checked once the grid is still, and the drop frame goes once
@@ -13,7 +15,9 @@ class Mainw;
 // row, arrows, Tab and Backspace bring the catalogue's grid back.
 class KeyTimer {
  public:
-  explicit KeyTimer(Mainw& main) : main_(main) {}
+  // list: the song list and its panels, whose keys and checks the timer follows; drops: the
+  // drop frame's pending hide.
+  KeyTimer(Mainw& main, SongListPanel& list, FileDropTarget& drops) : main_(main), list_(list), drops_(drops) {}
   // The timer at its interval, connected to its handler; the load starts it.
   void Create();
   void TimerKey_Timer();
@@ -26,6 +30,8 @@ class KeyTimer {
   void PanelKeys();
   bool TabLatchArmed = false;
   Mainw& main_;
+  SongListPanel& list_;
+  FileDropTarget& drops_;
 };
 
 }  // namespace tb

@@ -88,7 +88,7 @@ void LowerAreaPanels::Create_EasyInstrument() {
 }
 
 void LowerAreaPanels::OpenInstrumentChooser(int channel, QPoint at, bool above) {
-  hooks_.selectChannel(channel);
+  emit InstrumentChooserOpened(channel);
   Create_EasyInstrument();
   QPoint place = window_->mapFromGlobal(at);
   if (above) place.ry() -= EasyInstrument1->height();
@@ -97,6 +97,8 @@ void LowerAreaPanels::OpenInstrumentChooser(int channel, QPoint at, bool above) 
   EasyInstrument1->raise();
   EasyInstrument1->INIT(channel == 10 ? 1 : 0);
 }
+
+void LowerAreaPanels::SyncBookedTempoOnDjPanel() { DJControl1->Action(0); }
 
 bool LowerAreaPanels::DjPanelShown() const { return DJControl1->isVisible(); }
 

@@ -32,7 +32,6 @@ class LowerAreaPanels : public QObject {
     std::function<SoundMenuView&()> soundMenus;  // the chooser's menus, loaded at first use
     std::function<void()> focusMain;             // the keyboard back to the window
     std::function<void()> showMainSends;         // the synth's sends shown again on the mixer
-    std::function<void(int channel)> selectChannel;  // the mixer's channel, which the chooser sets
   };
   // window: the panels' parent.
   void Create(QWidget* window, Hooks hooks);
@@ -56,6 +55,8 @@ class LowerAreaPanels : public QObject {
   void OpenInstrumentChooser(int channel, QPoint at, bool above = false);
   void ShowSynthSettings();  // SynthEngineW, modal
   bool DjPanelShown() const;
+  // The DJ panel's sync of the booked song's tempo to the playing one.
+  void SyncBookedTempoOnDjPanel();
   // The DJ panel or the sample pads shown in front, or hidden.
   void ToggleDjPanel();
   void ToggleSamplePads();
@@ -82,6 +83,10 @@ class LowerAreaPanels : public QObject {
   // Along the bottom in the edit and visual mixer layouts; none before its first need.
   Edit* EditControl = nullptr;
   EasyInstrument* EasyInstrument1 = nullptr;
+
+ signals:
+  // The chooser opens for that channel, which the mixer selects.
+  void InstrumentChooserOpened(int channel);
 
  private:
   QWidget* window_ = nullptr;

@@ -193,6 +193,10 @@ void LyricAreaPanel::FocusSinkIfShown() {
   if (Picture1->isVisible()) Picture1->setFocus();
 }
 
+void LyricAreaPanel::KeysBack() {
+  if (window_ && window_->isVisible()) FocusSink();
+}
+
 void LyricAreaPanel::CreateSecondTrackFrame(QWidget* window) {
   Frame2ndTrack = MakeFrame(window, {8, 403, 360, 120}, kFrameBack);
   Frame2ndTrack->hide();

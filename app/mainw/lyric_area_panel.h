@@ -46,9 +46,11 @@ class LyricAreaPanel : public QObject {
   void CreateLogStrip(QWidget* window);
   void CreateSecondTrackFrame(QWidget* window);
   void ShowLogo(bool shown);
-  // The keyboard to the sink Picture1, once it is made; or only while it shows.
+  // The keyboard to the sink Picture1, once it is made; or only while it shows; or while the
+  // window is visible, as its controls hand it back after their work.
   void FocusSink();
   void FocusSinkIfShown();
+  void KeysBack();
   // The notice line's text colour, BGR.
   void SetNoticeColour(uint32_t bgr);
 

@@ -44,7 +44,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
                 int16_t key = int16_t(letter);
                 SongList.MSfilesGrid_KeyPress(key);
               },
-              [this] { Road.loadFromList(); }, [this](const QKeyEvent& e) { Keys.HandleKeyEvent(e); }, [this] { Keys.FocusPicture1(); }});
+              [this] { Road.loadFromList(); }, [this](const QKeyEvent& e) { Keys.HandleKeyEvent(e); }, [this] { LyricArea.KeysBack(); }});
   SideWindows.Create(this, SongList.MSfilesgrid, SongList.FrameList, FrameBottom, SongList.LabelSongListName,
                      {[this](uint8_t list) { SongList.OpenSongList(list); }, [this] {
                         if (BrowseW* browse = BrowseMade()) browse->CompletaSongListName();
@@ -67,7 +67,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   KeyTick.Create();
   Notify.Create();
   Wiring.ConnectEvents();
-  Remote = std::make_unique<MainwRemote>(*this, SongList);
+  Remote = std::make_unique<MainwRemote>(*this, SongList, LyricArea);
   MonitorRecording = std::make_unique<MainwMonitorRecording>(*this);
 }
 

@@ -120,9 +120,9 @@ class Mainw : public QWidget, public MouseWheelForm {
 
   // The songs that come in: the song road's steps, the key timer, the open-file commands; the
   // door of the named commands.
-  SongRoadSteps Road{*this};
-  KeyTimer KeyTick{*this};
-  WindowCommands Commands{*this};
+  SongRoadSteps Road{*this, SongList, LyricArea};
+  KeyTimer KeyTick{*this, SongList, Drops};
+  WindowCommands Commands{*this, LyricArea};
   OpenFileCommands OpenFile{*this};
 
   // The song labels; their menus' and the mixer's choices are returned by PopUpChoice, which
@@ -153,7 +153,7 @@ class Mainw : public QWidget, public MouseWheelForm {
 
   VideoPanel Video;
   TabletPanel Tablet;
-  TabletOpener TabletButton{*this};
+  TabletOpener TabletButton{*this, SongList};
   PadWindowPanel Pad;
   StageWindows SideWindows;
   WebVideoPanel WebVideo;
@@ -166,7 +166,7 @@ class Mainw : public QWidget, public MouseWheelForm {
   MusicStandBox Stand;
 
   // Key commands and the keyboard sink (the key map in app/mainw/mainw_key_map_*.cpp).
-  KeyboardSink Keys{*this};
+  KeyboardSink Keys{*this, SongList, KeyRows};
   friend class KeyboardSink;
 
   LocatorPanel LocatorRows;
@@ -214,7 +214,7 @@ class Mainw : public QWidget, public MouseWheelForm {
   friend class WindowWiring;
 
   // The key map's rows (app/mainw/key_map_rows.h), the window's own behaviour.
-  KeyMapRows KeyRows{*this};
+  KeyMapRows KeyRows{*this, SongList, LyricArea};
   std::unique_ptr<BrowseW> browseW_;
   std::unique_ptr<MenuW> menuW_;
   friend class BrowseW;

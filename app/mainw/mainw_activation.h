@@ -19,7 +19,6 @@ class WindowActivation {
   // The notes of the last run in the notepad, placed under the status frame.
   void LoadNotepad();
   bool ActivatedOnce = false;
-  bool StartupChecksDone = false;
 
  private:
   bool softwareSynthesisStarted_ = false;

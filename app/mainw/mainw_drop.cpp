@@ -59,10 +59,10 @@ void FileDropTarget::CreateBookingFrame() {
 
 void FileDropTarget::Form_OLEDragOver(int x, int y, int state) {
   if (state == kOver) {
-    BookingFrameHidePending = false;
+    bookingFrameHidePending_ = false;
     if (FrameOleBook->isHidden()) FrameOleBook->show();
   } else {
-    BookingFrameHidePending = true;
+    bookingFrameHidePending_ = true;
   }
   // The frame stands right above the bottom bar: its lower edge needs no test.
   const QRect f = FrameOleBook->geometry();
@@ -135,6 +135,12 @@ void Mainw::dragMoveEvent(QDragMoveEvent* e) { Drops.DragMove(*e); }
 void Mainw::dragLeaveEvent(QDragLeaveEvent*) { Drops.DragLeave(); }
 
 void Mainw::dropEvent(QDropEvent* e) { Drops.Drop(*e); }
+
+void FileDropTarget::HidePendingBookingFrame() {
+  if (!bookingFrameHidePending_) return;
+  bookingFrameHidePending_ = false;
+  FrameOleBook->hide();
+}
 
 void FileDropTarget::PlaceBookingFrame(int bottom) { look::MoveTop(FrameOleBook, bottom - FrameOleBook->height() - 2); }
 

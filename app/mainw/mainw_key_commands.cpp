@@ -62,24 +62,22 @@ void KeyboardSink::HandleKeyEvent(const QKeyEvent& e) {
 void KeyboardSink::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
   KeyCommandState& k = KeyCommands();
   const int key = KeyCode, shift = Shift;
-  SongListPanel& list = main_.SongList;
-  KeyMapRows& rows = main_.KeyRows;
   // A recording takes no key but the Esc that stops it.
   if (key != kEsc && main_.Transport.Recording()) return;
   // The song-list number entry takes its keys itself while it shows.
-  if (list.ctrSlistnum1 && list.ctrSlistnum1->isVisible()) return;
+  if (list_.ctrSlistnum1 && list_.ctrSlistnum1->isVisible()) return;
   if (key == kF4 && shift == kAlt) return;
   // A syllable being typed in the song editor keeps its keys.
   if (SongEditor().TextEntryActive) return;
-  const bool listShown = list.ListShown();
+  const bool listShown = list_.ListShown();
   if (k.KeyboardLocked && !listShown && !IsArrow(key) && !IsFunctionKey(key)) {
-    rows.ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
+    rows_.ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
     return;
   }
   k.KeyIdleTicks = 0;
   if (k.KeyboardLocked) {
     k.KeyboardLocked = false;
-    rows.ShowKeyText("unlocked_keyboard", "Unlocked keyboard");
+    rows_.ShowKeyText("unlocked_keyboard", "Unlocked keyboard");
   }
   if (key != kEsc) {
     k.EscArmed = false;
@@ -104,15 +102,15 @@ void KeyboardSink::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
   const bool explorerOverList = Ui().MediaExplorerShown && !listShown;
   bool escStopTaken = false;
   if (key == kEsc && !Ui().ExplorerTextFocus && (Ui().SongListLocked || explorerOverList)) {
-    rows.EscStopStep(true);
+    rows_.EscStopStep(true);
     escStopTaken = true;
   }
   if ((key == kInsert || key == kKeypadPlus || key == kPlusKey) && explorerOverList && !Ui().ExplorerTextFocus)
-    list.Explorer().InserisciInF10Media();
-  if (Ui().CatalogueShown) list.Catalogue().SIM_KEY(KeyCode, Shift);
+    list_.Explorer().InserisciInF10Media();
+  if (Ui().CatalogueShown) list_.Catalogue().SIM_KEY(KeyCode, Shift);
   // Typing into the subtitles: the keys are text, not commands.
   if (explorerOverList || Ui().CatalogueShown || SubtitleTextHasFocus()) return;
-  rows.RunKeyMap(KeyCode, shift, escStopTaken);
+  rows_.RunKeyMap(KeyCode, shift, escStopTaken);
 }
 
 void KeyMapRows::EscStopStep(bool firstStage) {
@@ -134,7 +132,7 @@ void KeyMapRows::EscStopStep(bool firstStage) {
 void KeyMapRows::RunKeyMap(int16_t& KeyCode, int Shift, bool escStopTaken) {
   if (KeyCode >= 97 && KeyCode <= 105) KeyCode = int16_t(KeyCode - 48);
   const int key = KeyCode;
-  const bool listShown = main_.SongList.ListShown();
+  const bool listShown = list_.ListShown();
   if (key >= '1' && key <= '9') {
     DigitKeyRow(key - '0', Shift, listShown);
     return;
@@ -147,20 +145,16 @@ void KeyMapRows::RunKeyMap(int16_t& KeyCode, int Shift, bool escStopTaken) {
     main_.SideWindows.ShowDeveloperConsole();
     return;
   }
-  if (main_.SongList.SearchPanelKey(key, Shift)) return;
+  if (list_.SearchPanelKey(key, Shift)) return;
   if (!TransportKeyRow(key, Shift, escStopTaken, listShown)) PanelKeyRow(key, Shift, listShown);
 }
 
-void KeyboardSink::FocusPicture1() {
-  if (main_.isVisible()) main_.LyricArea.FocusSink();
-}
-
 void KeyboardSink::Picture1_GotFocus() {
-  if (main_.SongList.ListShown() && Ui().SongListLocked) main_.SongList.FocusGrid();
+  if (list_.ListShown() && Ui().SongListLocked) list_.FocusGrid();
 }
 
 void KeyboardSink::Picture1_KeyDown(int keyCode) {
-  if (SongListPanel::IsArrow(keyCode)) main_.SongList.OpenSongList(SongLists().CurrentSlot);
+  if (SongListPanel::IsArrow(keyCode)) list_.OpenSongList(SongLists().CurrentSlot);
 }
 
 }  // namespace tb

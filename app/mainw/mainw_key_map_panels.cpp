@@ -6,7 +6,6 @@
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
 #include "sampler/pad_playback.h"
-#include "audio/view/dj_control.h"
 #include "audio/view/sample_player.h"
 #include "controls/window_helpers.h"
 #include "core/interface_texts.h"
@@ -114,7 +113,7 @@ bool KeyMapRows::PanelKeyRow(int key, int shift, bool listShown) {
       return true;
     case 'B':
       // With the DJ panel up, B syncs the booked song's tempo.
-      if (Ui().DjPanelShown) main_.LowerArea.DJControl1->Action(0);
+      if (Ui().DjPanelShown) main_.LowerArea.SyncBookedTempoOnDjPanel();
       else SoloBassAndDrums();
       return true;
     case 'C':
@@ -128,7 +127,7 @@ bool KeyMapRows::PanelKeyRow(int key, int shift, bool listShown) {
       else main_.MelodyArea.CycleMelodyBarMode();
       return true;
     case 'I':
-      if (shift == 0 && !main_.SongList.SearchShown()) MixerKeysRow();
+      if (shift == 0 && !list_.SearchShown()) MixerKeysRow();
       return true;
     case 'K':
       if (shift != 0) return true;
@@ -189,10 +188,10 @@ bool KeyMapRows::PanelKeyRow(int key, int shift, bool listShown) {
 void KeyMapRows::MixerKeysRow() {
   const bool on = !main_.FrameMixer->isVisible();
   if (on) {
-    main_.LyricArea.ShowNotice(
+    lyric_.ShowNotice(
         QString::fromStdString(InterfaceTexts().GetOr("keys_1_0_q_y_for", "Keys 1..0, Q..Y for mute channels 1..10,11..16")));
   } else {
-    main_.LyricArea.HideNotice();
+    lyric_.HideNotice();
   }
   main_.Notify.EnableTimerNotify();
   main_.Mixer.ShowChannelKeys(on);

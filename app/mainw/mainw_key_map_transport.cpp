@@ -24,7 +24,6 @@
 #include "settings/program_settings.h"
 #include "sound/piano/combi_apply.h"
 #include "sound/styles/style_commands.h"
-#include "slider/custom_slider.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
 #include "songs/booking_list.h"
@@ -53,13 +52,13 @@ constexpr int32_t kSongVolumeStep = 2;
 
 bool KeyMapRows::TransportKeyRow(int key, int shift, bool escStopTaken, bool listShown) {
   const bool mixerKeys = KeyCommands().MixerKeysMode;
-  const bool searchShown = main_.SongList.SearchShown();
+  const bool searchShown = list_.SearchShown();
   // Ctrl+F over the search panel and Space in the lyric editor stay theirs.
   const bool keyTaken = (key == 'F' && shift == kCtrl && searchShown) || (key == 32 && SongEditor().LyricEditActive);
   if (!listShown && !keyTaken && main_.Transport.TakePreListenKey(key, shift)) return true;
   switch (key) {
     case 16:
-      if (shift == kCtrl) main_.SongList.OpenSongList(kWholeDatabaseList);
+      if (shift == kCtrl) list_.OpenSongList(kWholeDatabaseList);
       return true;
     case 13:
       if (!listShown) RunCommand(CommandName::Next);
@@ -95,7 +94,7 @@ bool KeyMapRows::TransportKeyRow(int key, int shift, bool escStopTaken, bool lis
       [[fallthrough]];
     case 191:
       // Over the tempo and key buttons it stands beside.
-      main_.SongList.ShowListNumberEntry();
+      list_.ShowListNumberEntry();
       return true;
     case 226:
       if (shift == kCtrl) main_.SideWindows.ShowSongListEditor();
@@ -169,34 +168,34 @@ bool KeyMapRows::TransportKeyRow(int key, int shift, bool escStopTaken, bool lis
       return true;
     case 'Y':
       if (listShown) {
-        if (shift == kCtrl && !main_.Mixing.Crossfade.ManualRunning) RunCommand(CommandName::Mix);
+        if (shift == kCtrl && !main_.Mixing.ManualMixRunning()) RunCommand(CommandName::Mix);
       } else if (mixerKeys) {
         ToggleChannelMute(16);
       } else {
-        if ((shift == 0 || shift == kCtrl) && !main_.Mixing.Crossfade.ManualRunning) RunCommand(CommandName::Mix);
-        if (shift == kShift || main_.Mixing.Crossfade.ManualRunning) main_.Mixing.Manual_MIX();
+        if ((shift == 0 || shift == kCtrl) && !main_.Mixing.ManualMixRunning()) RunCommand(CommandName::Mix);
+        if (shift == kShift || main_.Mixing.ManualMixRunning()) main_.Mixing.Manual_MIX();
       }
       return true;
     default:
       break;
   }
   if (key >= kF1 && key <= kF10) {
-    if (shift <= (kShift | kCtrl)) main_.SongList.OpenSongList(uint8_t(10 * shift + key - kF1 + 1));
+    if (shift <= (kShift | kCtrl)) list_.OpenSongList(uint8_t(10 * shift + key - kF1 + 1));
     return true;
   }
   if (key == kF11 || key == kF12) {
-    main_.SongList.OpenSongList(shift != 0 ? kWholeDatabaseList : key == kF11 ? kFirstFolderList : kSecondFolderList);
+    list_.OpenSongList(shift != 0 ? kWholeDatabaseList : key == kF11 ? kFirstFolderList : kSecondFolderList);
     return true;
   }
   return false;
 }
 
 void KeyMapRows::EscKeyRow(bool escStopTaken, bool listShown) {
-  if (main_.SongList.CloseSearch()) return;
+  if (list_.CloseSearch()) return;
   if (listShown) {
     if (!Ui().SongListLocked) {
-      main_.SongList.SetListFrameVisible(false);
-      main_.Keys.FocusPicture1();
+      list_.SetListFrameVisible(false);
+      lyric_.KeysBack();
       emit midi::Events().MoveChordBarRequested();
     }
     if (!Ui().MediaExplorerShown) CheckKaraokeAreaFits();
@@ -208,8 +207,8 @@ void KeyMapRows::EscKeyRow(bool escStopTaken, bool listShown) {
 
 void KeyMapRows::SpaceKeyRow(bool listShown) {
   if (listShown) {
-    if (main_.SongList.SearchShown() || Ui().CrossfadeRunning) return;
-    if (!Ui().SongListLocked) main_.SongList.SetListFrameVisible(false);
+    if (list_.SearchShown() || Ui().CrossfadeRunning) return;
+    if (!Ui().SongListLocked) list_.SetListFrameVisible(false);
     main_.Road.PrenotaSong(false, false);
     CheckKaraokeAreaFits();
     return;
@@ -219,7 +218,7 @@ void KeyMapRows::SpaceKeyRow(bool listShown) {
     return;
   }
   switch (Settings().SpaceFN) {
-    case kSpaceFnOpenList: main_.SongList.OpenSongList(SongLists().CurrentSlot); break;
+    case kSpaceFnOpenList: list_.OpenSongList(SongLists().CurrentSlot); break;
     case kSpaceFnPauseRestart:
       if (TransportFlags().Paused) RunCommand(CommandName::Play);
       else RunCommand(CommandName::PauseResume);
@@ -232,7 +231,7 @@ void KeyMapRows::EndKeyRow(bool listShown) {
   if (listShown) return;
   RunCommand(CommandName::StopAfterCurrent);
   emit midi::Events().CaptionChanged(midi::Caption::Key2, "-");
-  main_.SongTitles.LabelType[1]->setText(QStringLiteral("-"));
+  main_.SongTitles.ShowNoNextType();
   ClearNextSongLocators();
   main_.LocatorRows.RefreshSecondLocatorRow();
 }
@@ -251,10 +250,8 @@ void KeyMapRows::PageKeyRow(int key, int shift, bool listShown) {
     return;
   }
   if (shift == (kShift | kCtrl)) {
-    CustomSlider* level = main_.Mixer.Slider2ndTrk[0];
-    level->setPos(level->Pos() + (up ? 2 : -2));
-    main_.Mixer.Slider2ndTrk_DblClick(0);
-    main_.Notify.ShowNotification(QStringLiteral("2nd track volume set: ") + QString::number(level->Pos()) + QLatin1Char('%'));
+    const int32_t level = main_.Mixer.StepSecondTrackVolume(up ? 2 : -2);
+    main_.Notify.ShowNotification(QStringLiteral("2nd track volume set: ") + QString::number(level) + QLatin1Char('%'));
     return;
   }
   if (shift == kCtrl) {
@@ -266,7 +263,7 @@ void KeyMapRows::PageKeyRow(int key, int shift, bool listShown) {
     if ((kind != kAudioSong && kind != kVideoSong) || !Settings().canGain) return;
     int32_t& gain = CurrentSongSettings().Gain;
     gain = up ? std::min(gain + 2, 200) : std::max(gain - 2, 2);
-    main_.Mixer.SliderCHGain->setPos(gain);
+    main_.Mixer.ShowSongGain(gain);
     AudioSide().SetAudioPlayerGain(AudioSide().CurrentMainPlayer(), gain);
     main_.Notify.ShowNotification(QStringLiteral("Song Gain set: ") + QString::number(gain) + QLatin1Char('%'));
     return;

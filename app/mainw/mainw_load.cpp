@@ -162,7 +162,7 @@ void Mainw::Form_Load(FormLoading* loading) {
   LyricArea.PictureLogVid->setFont(logFont);
   emit windowJobs.KaraokeModeMenuChecked(o.ModalitaKaraoke == kNoKaraokeMode);
   Layout.ApplySongListLayout();
-  StatusBar.LabelWatch->setVisible(o.Watch);
+  StatusBar.ShowClockLabel(o.Watch);
   setWindowTitle(title);
   LyricArea.ImageLogo->show();
 

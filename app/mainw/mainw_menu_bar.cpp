@@ -21,7 +21,7 @@ namespace tb {
 
 BrowseW& Mainw::Browse() {
   if (!browseW_) {
-    browseW_ = std::make_unique<BrowseW>(*this);
+    browseW_ = std::make_unique<BrowseW>(*this, SongList, Mixer, Layout);
     browseW_->Form_Load();
   }
   return *browseW_;
@@ -29,7 +29,7 @@ BrowseW& Mainw::Browse() {
 
 MenuW& Mainw::Menus() {
   if (!menuW_) {
-    menuW_ = std::make_unique<MenuW>(*this);
+    menuW_ = std::make_unique<MenuW>(*this, SongList, Mixer);
     menuW_->Form_Load();
   }
   return *menuW_;

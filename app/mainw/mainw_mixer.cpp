@@ -23,6 +23,9 @@ void WindowWiring::ConnectMixer() {
     menu->setDefaultAction(main_.Menus().Item("PopDettagli"));
     MenuHolder::Popup(menu, &main_, at.x(), at.y());
   });
+  QObject::connect(&main_.Mixer, &MixerPanel::ShortVoiceMenuRequested, &main_, [this] {
+    MenuHolder::Popup(main_.Menus().Menu("PopVoiceListShort"), &main_, std::nullopt, std::nullopt);
+  });
   QObject::connect(&main_.Mixer, &MixerPanel::RaiseToggled, &main_, [this] { main_.Layout.PlaceMixerFrame(); });
   QObject::connect(&main_.Mixer, &MixerPanel::QueuedLocatorBlinks, &main_, [this](int locator) { main_.LocatorRows.BlinkLocator(locator); });
 

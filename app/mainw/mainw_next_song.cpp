@@ -13,11 +13,11 @@ namespace tb {
 
 void SongRoadSteps::loadFromList() {
   LoadFromList();
-  if (!main_.SongList.ListShown()) main_.Keys.FocusPicture1();
+  if (!list_.ListShown()) lyric_.KeysBack();
 }
 
 void SongRoadSteps::PrenotaSong(bool M_D_FILE, bool SkipSetFocus) {
-  if (BookSong(M_D_FILE) && !SkipSetFocus) main_.Keys.FocusPicture1();
+  if (BookSong(M_D_FILE) && !SkipSetFocus) lyric_.KeysBack();
 }
 
 void SongRoadSteps::PreloadSongLists() {

@@ -1,14 +1,10 @@
 // The commands of the quick-icon bar, as the window runs them.
 #include <QDir>
-#include <QProcess>
 
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
 #include "app/mainw/quick_icon_commands.h"
-#include "audio/view/backtrack_w.h"
 #include "core/commands.h"
-#include "karaoke/view/subtitles_panel.h"
-#include "settings/program_settings.h"
 #include "songs/key_level_commands.h"
 #include "songs/song_grid.h"
 
@@ -54,7 +50,7 @@ bool QuickIconCommands::QuickCommandAvailable(uint8_t command) {
     case kOpenFolder: case kMixSong: case kFadeSong: case kPlayNextSong: case kOpenSongList: case kMelodyBar:
     case kSearchInList: case kBackgroundMusic: case kBackgroundSongs:
       return true;
-    case kSubtitles: return main_.Audience.ctrSottotitoli1 != nullptr;
+    case kSubtitles: return main_.Audience.SubtitlesMade();
     default: break;
   }
   const MenuCommand* m = MenuCommandOf(command);
@@ -83,8 +79,7 @@ void QuickIconCommands::ExecuteQuickIconCommand(uint8_t command, const std::stri
       // path, so that no text the performer typed is taken for an option.
       const QString folder = QDir::home().absoluteFilePath(Trimmed(argument));
       const std::vector<std::string> args{QDir::cleanPath(folder).toStdString()};
-      if (main_.ShellCmds.StartProgram) main_.ShellCmds.StartProgram("xdg-open", args);
-      else QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(args[0])});
+      main_.ShellCmds.Start("xdg-open", args);
       break;
     }
     case kMixSong: RunCommand(CommandName::Mix); break;
@@ -92,15 +87,10 @@ void QuickIconCommands::ExecuteQuickIconCommand(uint8_t command, const std::stri
     case kPlayNextSong: RunCommand(CommandName::PlayBooked); break;
     case kOpenSongList: main_.SongList.OpenSongList(SongLists().CurrentSlot); break;
     case kSearchInList: main_.SongList.OpenSearch(); break;
-    case kBackgroundMusic:
-      if (main_.BackgroundSongs.BacktrackWindow) main_.BackgroundSongs.CmdBacktrack_MouseDown(2);
-      else main_.BackgroundSongs.ButtonBackgr_MouseDown(2, 0);
-      break;
+    case kBackgroundMusic: main_.BackgroundSongs.ShowWindowFromIcon(); break;
     case kBackgroundSongs: main_.BackgroundSongs.ToggleBacktrack(); break;
     // "scroen" as the hide flag switches the bar over.
-    case kSubtitles:
-      if (main_.Audience.ctrSottotitoli1) main_.Audience.ctrSottotitoli1->SHOW_SUBTITLE(Settings().scroen);
-      break;
+    case kSubtitles: main_.Audience.SwitchSubtitleBar(); break;
     default:
       if (const MenuCommand* m = MenuCommandOf(command)) main_.Browse().RunBrowseCommand(m->item, m->index);
       break;

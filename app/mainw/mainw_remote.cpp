@@ -44,8 +44,6 @@ namespace {
 constexpr uint32_t kBlinkFirst = 0x404040;
 constexpr uint32_t kBlinkSecond = 0x00A5FF;
 
-std::string Text(const QLabel* label) { return label ? label->text().toStdString() : std::string(); }
-
 std::string InSungCase(const std::string& text) {
   switch (Settings().ulcaseKar) {
     case 1: return QString::fromStdString(text).toUpper().toStdString();
@@ -81,7 +79,7 @@ double SongLengthMs() {
 
 }  // namespace
 
-MainwRemote::MainwRemote(Mainw& main, SongListPanel& list) : main_(main), list_(list) {
+MainwRemote::MainwRemote(Mainw& main, SongListPanel& list, LyricAreaPanel& lyric) : main_(main), list_(list), lyric_(lyric) {
   midi::MidiEvents& ev = midi::Events();
   connect(&ev, &midi::MidiEvents::CheckInitSongWebMonitorRequested, this, [this](int kind) {
     if (window_) window_->CheckInitSongWebMonitor(kind);
@@ -156,13 +154,13 @@ void MainwRemote::SelectRemoteSong(long i, int mode) {
 }
 
 void MainwRemote::PrepareRemoteValues(remote::RemoteValues& v) {
-  v.title = Text(main_.SongTitles.LabelTitle);
-  v.nextTitle = Text(main_.SongTitles.labelTitleNext);
-  v.key = Text(main_.TempoKey.labelTonalita);
-  v.elapsed = Text(main_.TimeLine.labelTime);
+  v.title = main_.SongTitles.Title().toStdString();
+  v.nextTitle = main_.SongTitles.NextTitle().toStdString();
+  v.key = main_.TempoKey.KeyText().toStdString();
+  v.elapsed = main_.TimeLine.ElapsedText().toStdString();
   v.total = totalTime_;
-  v.countdown = Text(main_.TimeLine.LabelCountDown);
-  v.logoShown = main_.LyricArea.ImageLogo->isVisible();
+  v.countdown = main_.TimeLine.CountDownText().toStdString();
+  v.logoShown = lyric_.LogoShown();
   v.songListVisible = list_.ListShown();
   v.songListNumber = SongLists().CurrentSlot;
   const remote::RemoteLyricsNow now = remote::ReadRemoteLyrics(Settings().AudioVol);
@@ -279,6 +277,6 @@ bool MainwRemote::MarkWebReport() {
   return main_.Browse().MarkWebReport();
 }
 
-void MainwRemote::FocusMainWindow() { main_.Keys.FocusPicture1(); }
+void MainwRemote::FocusMainWindow() { lyric_.KeysBack(); }
 
 }  // namespace tb

@@ -8,6 +8,7 @@
 
 namespace tb {
 
+class LyricAreaPanel;
 class Mainw;
 class SongListPanel;
 
@@ -18,7 +19,8 @@ class SongListPanel;
 class MainwRemote : public QObject, public TcpWHost {
   Q_OBJECT
  public:
-  MainwRemote(Mainw& main, SongListPanel& list);
+  // lyric: the lyric area, whose logo tells that no song shows and whose sink takes the keys.
+  MainwRemote(Mainw& main, SongListPanel& list, LyricAreaPanel& lyric);
   ~MainwRemote() override;
 
   // Loads the window, or shows it again when it runs in the background.
@@ -50,6 +52,7 @@ class MainwRemote : public QObject, public TcpWHost {
  private:
   Mainw& main_;
   SongListPanel& list_;
+  LyricAreaPanel& lyric_;
   QPointer<TcpW> window_;
   // The lyric values keep what they were while a song without lyrics plays.
   std::string line_, nextLine_, sung_;

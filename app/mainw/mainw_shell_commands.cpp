@@ -1,4 +1,7 @@
 // Commands of the main window beside the song road.
+#include <QProcess>
+#include <QStringList>
+
 #include "app/mainw/mainw.h"
 #include "app/mainw/shell_commands.h"
 #include "core/waiting_view.h"
@@ -27,6 +30,16 @@ std::string SupportBoxText() {
 }
 
 }  // namespace
+
+void ShellCommands::Start(const std::string& program, const std::vector<std::string>& arguments) {
+  if (StartProgram) {
+    StartProgram(program, arguments);
+    return;
+  }
+  QStringList args;
+  for (const std::string& a : arguments) args << QString::fromStdString(a);
+  QProcess::startDetached(QString::fromStdString(program), args);
+}
 
 void ShellCommands::ShowSupport() {
   if (DialogBox().QueryEx(&main_, SupportBoxText(), InterfaceTexts().GetOr("support", "Support"),

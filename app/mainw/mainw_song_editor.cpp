@@ -20,15 +20,12 @@ void WindowWiring::CreateSongEditor() {
   hooks.toggleChannel = [this](int channel) { main_.Mixer.MuteAndSelectChannel(int16_t(channel)); };
   hooks.pauseResume = [] { RunCommand(CommandName::PauseResume); };
   hooks.bottomFrameHeight = [this] { return main_.FrameBottom->height(); };
-  hooks.bankNumbersShown = [this] { return main_.Mixer.VoiceBankNumbersShown; };
+  hooks.bankNumbersShown = [this] { return main_.Mixer.SelectedChannelMarks().voiceBankNumbers; };
   hooks.play = [] { RunCommand(CommandName::Play); };
   hooks.showSaveForm = [this] { main_.Browse().SaveFile_Click(); };
   hooks.logoShown = [this](bool shown) { main_.LyricArea.ShowLogo(shown); };
   hooks.openSyncEditor = [this] { main_.Browse().PopSyncrotext_Click(); };
-  hooks.stripVoiceMenu = [this](int channel) {
-    main_.Mixer.SelectChannel(channel);
-    MenuHolder::Popup(main_.Menus().Menu("PopVoiceListShort"), &main_, std::nullopt, std::nullopt);
-  };
+  hooks.stripVoiceMenu = [this](int channel) { main_.Mixer.OpenShortVoiceMenu(channel); };
   hooks.instrumentChooser = [this](int channel, QPoint at, bool above) { main_.LowerArea.OpenInstrumentChooser(channel, at, above); };
   main_.LowerArea.CreateSongEditor(std::move(hooks));
 }

@@ -20,7 +20,7 @@ void WindowWiring::ConnectTabletPanel() {
 // panel waits its three seconds again.
 void WindowWiring::TabletButtonDone() {
   keysBack_();
-  if (Settings().hideT) main_.Notify.TimerNotify.setInterval(3000);
+  if (Settings().hideT) main_.Notify.RestartWait();
 }
 
 }  // namespace tb

@@ -4,7 +4,7 @@
 namespace tb {
 
 void WindowWiring::CreateTempoKeyButtons() {
-  main_.TempoKey.Create(main_.FrameBottom, main_.FrameMixer, &main_, main_.TimeLine.LblTempo);
+  main_.TempoKey.Create(main_.FrameBottom, main_.FrameMixer, &main_, main_.TimeLine);
   QObject::connect(&main_.TempoKey, &TempoKeyPanel::KeyboardReturned, &main_, keysBack_);
   QObject::connect(&main_.TempoKey, &TempoKeyPanel::NoticeRequested, &main_, [this](const QString& text) { main_.Notify.ShowNotification(text); });
 }

@@ -183,11 +183,11 @@ TEST_F(TitleBar, WaitingTextsOfTheTransport) {
 }
 
 TEST_F(TitleBar, FirstTickDoesTheStartupStepsOnce) {
-  w->Activation.StartupChecksDone = false;  // as before the first tick, which Open has let pass
+  w->Notify.StartupChecksDone = false;  // as before the first tick, which Open has let pass
   w->Notify.TimerNotify.setInterval(1000);
   w->Notify.TimerNotify.start();
   w->Notify.TimerNotify_Timer();
-  EXPECT_TRUE(w->Activation.StartupChecksDone);
+  EXPECT_TRUE(w->Notify.StartupChecksDone);
   EXPECT_EQ(w->Notify.TimerNotify.interval(), 3000);
   EXPECT_FALSE(w->Notify.TimerNotify.isActive());
   w->Notify.TimerNotify.setInterval(500);

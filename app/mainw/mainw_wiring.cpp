@@ -33,13 +33,13 @@ namespace tb {
 
 using namespace look;
 
-WindowWiring::WindowWiring(Mainw& main) : main_(main), keysBack_([this] { main_.Keys.FocusPicture1(); }) {}
+WindowWiring::WindowWiring(Mainw& main) : main_(main), keysBack_([this] { main_.LyricArea.KeysBack(); }) {}
 
 WindowWiring::~WindowWiring() { SetMainBarsToggle(nullptr); }
 
 void WindowWiring::CreateSubtitlesAndSizeSwitch() {
   // Its home under the status bar, clear of the menus; the lower-area layout sets its left.
-  main_.Audience.CreateSubtitles(main_.StatusBar.RowBelow());
+  main_.Audience.CreateSubtitles(main_.StatusBar.RowBelow(), keysBack_);
   main_.StatusBar.EnableSizeSwitch();
   QObject::connect(&main_.StatusBar, &StatusBarPanel::SizeSwitchClicked, &main_, [this] { main_.Browse().LabelMaximize_Click(); });
   SetMainBarsToggle([this] { main_.Browse().PopNormalFull_Click(); });
@@ -87,8 +87,8 @@ void WindowWiring::CreateSongList() {
   main_.ctrVudurUziduzu1 = new CtrVudurUziduzu(&main_);
   main_.ctrVudurUziduzu1->hide();
   main_.LowerArea.Create(&main_, {[this]() -> SoundMenuView& { return main_.Browse(); }, keysBack_,
-                                  [this] { main_.Mixer.ShowSynthSends(); },
-                                  [this](int channel) { main_.Mixer.SelectChannel(channel); }});
+                                  [this] { main_.Mixer.ShowSynthSends(); }});
+  QObject::connect(&main_.LowerArea, &LowerAreaPanels::InstrumentChooserOpened, &main_.Mixer, &MixerPanel::SelectChannel);
   CreateDjPanel();
   main_.LyricArea.CreateSecondTrackFrame(&main_);
   main_.Drops.CreateBookingFrame();

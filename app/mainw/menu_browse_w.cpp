@@ -24,7 +24,8 @@
 
 namespace tb {
 
-BrowseW::BrowseW(Mainw& main) : MenuHolder(BrowseWMenus().Items()), main_(main) {
+BrowseW::BrowseW(Mainw& main, SongListPanel& list, MixerPanel& mixer, WindowLayout& layout)
+    : MenuHolder(BrowseWMenus().Items()), main_(main), list_(list), mixer_(mixer), layout_(layout) {
   BindStateCommands();
   BindFileCommands();
   BindMonitorCommands();

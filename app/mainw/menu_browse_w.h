@@ -16,6 +16,9 @@ class DataBaseW;
 class Mainw;
 class MidiRecordingCtl;
 class MainwOptionsHost;
+class MixerPanel;
+class SongListPanel;
+class WindowLayout;
 
 // The browse holder's menus, kept for the run: the quick icons and the display tick ask them
 // which commands there are without building the holder.
@@ -32,7 +35,9 @@ Mp3ChordsAi::Hooks Mp3ChordsAiHooks(Mainw& main);
 // and the database menus. Its commands forward to the main window and the shared routines.
 class BrowseW : public MenuHolder, public SoundMenuView {
  public:
-  explicit BrowseW(Mainw& main);
+  // list, mixer and layout: the song list, the mixer and the window's layout, which most of
+  // its commands act on.
+  BrowseW(Mainw& main, SongListPanel& list, MixerPanel& mixer, WindowLayout& layout);
   ~BrowseW() override;
 
   // Captions, the song-list names, the File menu's state and the items hidden for the run.
@@ -158,6 +163,9 @@ class BrowseW : public MenuHolder, public SoundMenuView {
   QString ImportAllF10Caption(bool& enabled) const;
 
   Mainw& main_;
+  SongListPanel& list_;
+  MixerPanel& mixer_;
+  WindowLayout& layout_;
   std::unique_ptr<MainwOptionsHost> optionsHost_;  // made when the options first open
 };
 

@@ -16,7 +16,7 @@
 namespace tb {
 
 void MenuW::PopVoiceList_Click() {
-  const MixerPanel::ChannelMenuMarks marks = main_.Mixer.SelectedChannelMarks();
+  const MixerPanel::ChannelMenuMarks marks = mixer_.SelectedChannelMarks();
   Item("PopDettagli")->setText(QString::fromStdString(InterfaceTexts().GetOr("channel_details", "Channel details")) +
                                QStringLiteral(" ") + QString::number(marks.channel));
   Check(Item("popLockChann", 0), marks.locked);
@@ -36,38 +36,38 @@ void MenuW::PopMultiTrackOut_Click() {
 
 void MenuW::BindChannelCommands() {
   OnOpen("PopVoiceList", [this] { PopVoiceList_Click(); });
-  OnOpen("PopVoiceListShort", [this] { Check(Item("popNotTranspose"), main_.Mixer.SelectedChannelMarks().noTranspose); });
+  OnOpen("PopVoiceListShort", [this] { Check(Item("popNotTranspose"), mixer_.SelectedChannelMarks().noTranspose); });
   OnOpen("PopMultiTrackOut", [this] { PopMultiTrackOut_Click(); });
-  OnClick("PopMultiTrackDevice", [this](int i) { main_.Mixer.SetSelectedTrackOutput(i); });
-  OnClick("PopDettagli", [this](int) { main_.Mixer.OpenChannelDetail(); });
-  OnClick("PopDrmEdit", [this](int) { main_.Mixer.OpenChannelDetail(&ChannelDetailInterface::CmdDrumEdit_Click); });
-  OnClick("popSuondEdit", [this](int) { main_.Mixer.OpenChannelDetail(&ChannelDetailInterface::CmdGoUser_Click); });
-  OnClick("PopOnOff", [this](int) { main_.Mixer.SwitchSelectedChannel(); });
-  for (const char* item : {"popSolo", "popSoloShort"}) OnClick(item, [this](int) { main_.Mixer.SoloChannel(); });
-  for (const char* item : {"popAll", "popAllONshort"}) OnClick(item, [this](int) { main_.Mixer.AllChannelsOn(); });
+  OnClick("PopMultiTrackDevice", [this](int i) { mixer_.SetSelectedTrackOutput(i); });
+  OnClick("PopDettagli", [this](int) { mixer_.OpenChannelDetail(); });
+  OnClick("PopDrmEdit", [this](int) { mixer_.OpenChannelDetail(&ChannelDetailInterface::CmdDrumEdit_Click); });
+  OnClick("popSuondEdit", [this](int) { mixer_.OpenChannelDetail(&ChannelDetailInterface::CmdGoUser_Click); });
+  OnClick("PopOnOff", [this](int) { mixer_.SwitchSelectedChannel(); });
+  for (const char* item : {"popSolo", "popSoloShort"}) OnClick(item, [this](int) { mixer_.SoloChannel(); });
+  for (const char* item : {"popAll", "popAllONshort"}) OnClick(item, [this](int) { mixer_.AllChannelsOn(); });
   OnClick("popLockChann", [this](int i) {
-    if (i == 0) main_.Mixer.ToggleSelectedChannelLock();
-    else main_.Mixer.UnlockAllChannels();
+    if (i == 0) mixer_.ToggleSelectedChannelLock();
+    else mixer_.UnlockAllChannels();
   });
-  OnClick("PopSuoundBankInfo", [this](int) { Check(Item("PopSuoundBankInfo"), main_.Mixer.ToggleVoiceBankNumbers()); });
+  OnClick("PopSuoundBankInfo", [this](int) { Check(Item("PopSuoundBankInfo"), mixer_.ToggleVoiceBankNumbers()); });
   // The output-channel menu sets the channel's output channel, or only chooses the channel.
   OnClick("popChOut", [this](int i) {
-    if (ChannelOutMenuMode != kChooseChannel) main_.Mixer.SetSelectedChannelOutput(i);
-    else if (i >= 1 && i <= 16) main_.Mixer.SelectChannel(i);
+    if (ChannelOutMenuMode != kChooseChannel) mixer_.SetSelectedChannelOutput(i);
+    else if (i >= 1 && i <= 16) mixer_.SelectChannel(i);
   });
-  OnClick("popNotTranspose", [this](int) { main_.Mixer.ToggleSelectedChannelNoTranspose(); });
+  OnClick("popNotTranspose", [this](int) { mixer_.ToggleSelectedChannelNoTranspose(); });
   OnClick("popResetAll", [this](int) {
     if (DialogBox().QueryEx(&main_, Tx("restore_all_tracks", "Restore all tracks"), Tx("info_title", "Info"),
                             DialogBox().YesNo(), 0, false) != 1) {
       return;
     }
-    for (int c = 1; c <= 16; ++c) main_.Mixer.ChannelDetail().RestoreChannel(c);
+    for (int c = 1; c <= 16; ++c) mixer_.ChannelDetail().RestoreChannel(c);
   });
 }
 
 void BrowseW::BindDeviceCommands() {
-  OnClick("Defaultdevice", [this](int) { main_.Mixer.RouteSelectedChannelToDevice(0); });
-  OnClick("DeviceNo", [this](int i) { main_.Mixer.RouteSelectedChannelToDevice(i); });
+  OnClick("Defaultdevice", [this](int) { mixer_.RouteSelectedChannelToDevice(0); });
+  OnClick("DeviceNo", [this](int i) { mixer_.RouteSelectedChannelToDevice(i); });
 }
 
 }  // namespace tb

@@ -121,7 +121,7 @@ void MenuW::popAutoScrollSpeed_Click(int Index) {
 
 void MenuW::PopYouTube_Click(int Index) {
   if (Index == 0) main_.WebVideo.OpenYoutubeSearch();
-  if (Index == 1) main_.SongList.OpenSongList(45);
+  if (Index == 1) list_.OpenSongList(45);
 }
 
 }  // namespace tb

@@ -207,7 +207,7 @@ void BrowseW::BindDatabaseCommands() {
     main_.show();
     main_.activateWindow();
     main_.LyricArea.FocusSink();
-    main_.Layout.ApplySongListLayout();
+    layout_.ApplySongListLayout();
   });
   OnItemClick("popDBm", 0, [] { dbw::cambiaDB("", false); });
   OnItemClick("popDBm", 1, [] { dbw::PopDBadd_Click(0); });

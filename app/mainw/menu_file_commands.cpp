@@ -38,7 +38,7 @@
 namespace tb {
 
 void BrowseW::FolderList_Click(int Index) {
-  if (Index == 0 || Index == 1) main_.SongList.OpenBrws(uint8_t(kFolderList1Slot + Index));
+  if (Index == 0 || Index == 1) list_.OpenBrws(uint8_t(kFolderList1Slot + Index));
   else if (Index == 2 || Index == 3) ClearFolderList(std::to_string(Index - 1));
 }
 
@@ -55,7 +55,7 @@ void BrowseW::panic_Click() {
 }
 
 void BrowseW::popListClose_Click() {
-  main_.SongList.SetListFrameVisible(false);
+  list_.SetListFrameVisible(false);
   emit midi::Events().MoveChordBarRequested();
   CheckKaraokeAreaFits();
 }
@@ -88,12 +88,12 @@ void BrowseW::PopStartYtb_Click() {
              address && StoreSongAddress(song.Id, *address)) {
     song.File = *address;
   }
-  const bool listShown = main_.SongList.ListShown();
+  const bool listShown = list_.ListShown();
   main_.Menus().ReopenShownListInPlace();
   if (!Ui().SongListLocked && !listShown) {
-    main_.SongList.HideListFrame();
+    list_.HideListFrame();
     main_.LyricArea.FocusSink();
-    main_.Layout.Move_barraAccordi();
+    layout_.Move_barraAccordi();
   }
   CheckKaraokeAreaFits();
 }
@@ -140,7 +140,7 @@ void BrowseW::BindFileCommands() {
   OnClick("popLoad", load);
   OnClick("popMenF11", [this](int i) { FolderList_Click(i); });
   OnClick("PopFolderSel", [this](int i) { FolderList_Click(i); });
-  OnClick("FileLoadF10", [this](int) { LoadF10ListDialog(&main_, [this](uint8_t slot) { main_.SongList.OpenSongList(slot); }); });
+  OnClick("FileLoadF10", [this](int) { LoadF10ListDialog(&main_, [this](uint8_t slot) { list_.OpenSongList(slot); }); });
   OnClick("fileSf10", [this](int) { SaveF10ListDialog(&main_); });
   OnClick("Close", [this](int) { Close_Click(); });
   const auto multitrack = [this](int) { main_.OpenFile.cmdLOADMULTIRACK_click(); };
@@ -152,7 +152,7 @@ void BrowseW::BindFileCommands() {
   OnClick("panic", [this](int) { panic_Click(); });
 
   // Each family's index is its list's number less the family's first.
-  const auto open = [this](int offset) { return [this, offset](int i) { main_.SongList.OpenSongList(uint8_t(i + offset)); }; };
+  const auto open = [this](int offset) { return [this, offset](int i) { list_.OpenSongList(uint8_t(i + offset)); }; };
   OnClick("PopOpSonglist", open(0));
   OnClick("PopOpSonglistS", open(10));
   OnClick("PopOpSonglistC", open(20));
@@ -160,7 +160,7 @@ void BrowseW::BindFileCommands() {
   OnClick("PopOpSonglistTemp", open(0));
   OnClick("PopOpSonglistF11", open(0));
   OnClick("PopOpSonglistF12", open(0));
-  OnClick("PopALLDATABASE", [this](int) { main_.SongList.OpenSongList(kWholeDatabaseSlot); });
+  OnClick("PopALLDATABASE", [this](int) { list_.OpenSongList(kWholeDatabaseSlot); });
   OnClick("popListClose", [this](int) { popListClose_Click(); });
 
   OnClick("PopOpzioni", [this](int) { PopOpzioni_Click(); });

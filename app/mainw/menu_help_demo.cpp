@@ -78,7 +78,7 @@ std::optional<int> DownloadDemoSongs(const std::string& listUrl, const std::stri
   return count;
 }
 
-void MenuW::popSongDemo_Click() { main_.SongList.OpenSongList(kDemoSongsSlot); }
+void MenuW::popSongDemo_Click() { list_.OpenSongList(kDemoSongsSlot); }
 
 void MenuW::popDemoSongs_Click() {
   // No address is built in: while either is empty the download is not offered.

@@ -29,7 +29,7 @@ void ToggleCloneMonitor(Mainw& main, BrowseW& menus) {
   }
   cloneWindow = new CloneMonitor({[&main] { return static_cast<QWidget*>(&main); },
                                   [&main] { return static_cast<QWidget*>(main.Audience.KarMonitorWindow.get()); },
-                                  [&main] { main.Keys.FocusPicture1(); },
+                                  [&main] { main.LyricArea.KeysBack(); },
                                   [tick] { tick(false); }});
   cloneWindow->setAttribute(Qt::WA_DeleteOnClose);
   cloneWindow->show();

@@ -54,7 +54,7 @@ void BrowseW::MainScreenMode_Click(uint8_t mode) {
   } else if (mode == kMusicStandChordsMode) {
     GenerateChordLines();
   }
-  main_.Layout.DIM_FIxedKarw();
+  layout_.DIM_FIxedKarw();
   ResetKaraokeScreen();
   Check(Item("txt6"), mode == kNoKaraokeMode);
   Settings().SettingsChanged = true;
@@ -132,7 +132,7 @@ void BrowseW::popUsaSfondo_Click() {
   Settings().UsaSfondo = !Settings().UsaSfondo;
   Check(Item("popUsaSfondo"), Settings().UsaSfondo);
   ReloadKaraokeBackground();
-  main_.Layout.Form_Resize();
+  layout_.Form_Resize();
   main_.Audience.FitMonitor();
 }
 
@@ -155,7 +155,7 @@ void BrowseW::popChangeBackground_Click() {
   o.ImageKar = *path;
   o.UsaSfondo = true;
   if (!ReloadKaraokeBackground()) return;
-  main_.Layout.Form_Resize();
+  layout_.Form_Resize();
   main_.Audience.FitMonitor();
 }
 

@@ -38,20 +38,20 @@ constexpr const char* kViewItems[] = {"PopPerformanceView", "PopEditView", "PopE
 void BrowseW::SetViewChecks(const char* on) {
   for (const char* item : kViewItems) Check(Item(item), std::string_view(item) == on);
   // One view along the bottom at a time: the catalogue is one of them.
-  if (std::string_view(on) != "popCatalogue") main_.SongList.HideCatalogue();
+  if (std::string_view(on) != "popCatalogue") list_.HideCatalogue();
 }
 
 void BrowseW::popCatalogue_Click() {
   SetViewChecks("popCatalogue");
   main_.Notify.ShowNotification(QTx("online_catalog_mode", "Online catalog mode - Reading songs from online archives"));
   main_.FrameMixer->hide();
-  main_.SongList.HideListFrame();
+  list_.HideListFrame();
   ResetKaraokeScreen();
-  main_.SongList.Catalogue().Control_restore();
+  list_.Catalogue().Control_restore();
 }
 
 void BrowseW::Catalog_RESIZE() {
-  main_.SongList.ShowCatalogueAtFoot();
+  list_.ShowCatalogueAtFoot();
 }
 
 void BrowseW::PopPerformanceView_Click() {
@@ -62,15 +62,15 @@ void BrowseW::PopPerformanceView_Click() {
   DxView1().Resize(main_.width(), scaleHeight);
   main_.WebVideo.FitBrowserHeight();
   ScanStopRequested = true;
-  main_.SongList.HideExplorer();
-  main_.Layout.HideEditControl();
+  list_.HideExplorer();
+  layout_.HideEditControl();
   Ui().EditViewShown = false;
   Ui().MediaExplorerIsView = false;
   SongEditor().VisualMixerLayoutOn = false;
   main_.LyricArea.FocusSinkIfShown();
   ResetKaraokeScreen();
   LayoutKaraokeLines(9);
-  main_.Layout.Move_barraAccordi();
+  layout_.Move_barraAccordi();
   ArrangeKaraokeArea(false);
 }
 
@@ -80,18 +80,18 @@ void BrowseW::PopExplorer_Click() {
   SetViewChecks("PopExplorer");
   ScanStopRequested = true;
   main_.Notify.ShowNotification(QTx("media_explorer_mode_direct_reading", "Media Explorer mode - Direct reading of files from disks"));
-  main_.Layout.HideEditControl();  // one view along the bottom at a time
-  const int top = main_.SongList.ShowExplorerAbove(main_.FrameBottom->y());
+  layout_.HideEditControl();  // one view along the bottom at a time
+  const int top = list_.ShowExplorerAbove(main_.FrameBottom->y());
   main_.Performance.SetCdgHeight(top);
   Ui().EditViewShown = false;
   Ui().MediaExplorerIsView = true;
   ArrangeKaraokeArea(true);
-  main_.Layout.Move_barraAccordi();
-  main_.SongList.RaiseExplorer();
+  layout_.Move_barraAccordi();
+  list_.RaiseExplorer();
 }
 
 void BrowseW::PopEditView_Click() {
-  main_.SongList.HideExplorer();
+  list_.HideExplorer();
   main_.Notify.ShowNotification(QTx("edit_mode_file_and_text_editor", "Edit mode - File and text editor"));
   main_.FrameMixer->hide();
   SetViewChecks("PopEditView");
@@ -100,12 +100,12 @@ void BrowseW::PopEditView_Click() {
   Ui().EditViewShown = true;
   ResetKaraokeScreen();
   ArrangeKaraokeArea(false);
-  main_.Layout.Move_barraAccordi();
-  main_.Layout.PlaceEditControl();
+  layout_.Move_barraAccordi();
+  layout_.PlaceEditControl();
 }
 
 void BrowseW::popVisualMixer_Click() {
-  main_.SongList.HideExplorer();
+  list_.HideExplorer();
   main_.Notify.ShowNotification(QStringLiteral("Visual Mixer Mode"));
   main_.FrameMixer->hide();
   SongEditor().VisualMixerLayoutOn = true;
@@ -114,8 +114,8 @@ void BrowseW::popVisualMixer_Click() {
   main_.LowerArea.Editor().SoloMixer();
   ResetKaraokeScreen();
   ArrangeKaraokeArea(false);
-  main_.Layout.Move_barraAccordi();
-  main_.Layout.PlaceEditControl();
+  layout_.Move_barraAccordi();
+  layout_.PlaceEditControl();
 }
 
 void BrowseW::popKaraokeMode_Click(int Index) {
@@ -140,7 +140,7 @@ void BrowseW::KaraMon_Click() {
 // The grid's visibility is what the chord bar's placement shows, so the toggle keeps it there.
 void BrowseW::PopChdBar_Click() {
   Settings().Mel_mode2 = !main_.ChordArea.GridShown();
-  main_.Layout.Move_barraAccordi();
+  layout_.Move_barraAccordi();
 }
 
 void BrowseW::PopChdBarMon_Click() {
@@ -162,7 +162,7 @@ void BrowseW::BindLayoutCommands() {
   OnClick("popCatalogue", [this](int) { popCatalogue_Click(); });
   OnClick("popVisualMixer", [this](int) { popVisualMixer_Click(); });
   OnClick("popKaraokeMode", [this](int i) { popKaraokeMode_Click(i); });
-  OnClick("popMixer", [this](int) { main_.Mixer.SwitchMixer(); });
+  OnClick("popMixer", [this](int) { mixer_.SwitchMixer(); });
   OnClick("PopChdBar", [this](int) { PopChdBar_Click(); });
   OnClick("PopMDBar", [this](int) { main_.MelodyArea.CycleMelodyBarMode(); });
   OnClick("PopChdBarMon", [this](int) { PopChdBarMon_Click(); });

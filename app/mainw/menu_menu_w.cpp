@@ -155,7 +155,8 @@ std::vector<MenuItemSpec> MenuWMenuItems() {
   return v;
 }
 
-MenuW::MenuW(Mainw& main) : MenuHolder(MenuWMenuItems()), main_(main) {
+MenuW::MenuW(Mainw& main, SongListPanel& list, MixerPanel& mixer)
+    : MenuHolder(MenuWMenuItems()), main_(main), list_(list), mixer_(mixer) {
   BindHelpCommands();
   BindSongListCommands();
   BindChoiceCommands();

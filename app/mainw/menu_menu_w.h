@@ -12,6 +12,8 @@ namespace tb {
 struct FlexMenuItem;
 
 class Mainw;
+class MixerPanel;
+class SongListPanel;
 
 // The song taken in a list to be released at another place: for the F10 list the position
 // taken, else the song's database ID; List 0 when nothing is taken.
@@ -51,7 +53,8 @@ std::string FixedFavoriteFolder(int index);
 // small choice menus.
 class MenuW : public MenuHolder {
  public:
-  explicit MenuW(Mainw& main);
+  // list and mixer: the song list and the mixer, whose menus these are.
+  MenuW(Mainw& main, SongListPanel& list, MixerPanel& mixer);
 
   // Captions; the items hidden or shown for the run.
   void Form_Load();
@@ -118,6 +121,8 @@ class MenuW : public MenuHolder {
   bool ReleaseInSetList(const PickedSongState& p);
 
   Mainw& main_;
+  SongListPanel& list_;
+  MixerPanel& mixer_;
 };
 
 }  // namespace tb

@@ -55,7 +55,7 @@ void MenuW::ReopenShownList() {
   SongListState& lists = SongLists();
   const uint8_t shown = lists.CurrentSlot;
   lists.CurrentSlot = 0;  // read again, not kept
-  main_.SongList.OpenSongList(shown);
+  list_.OpenSongList(shown);
 }
 
 void MenuW::ReopenShownListInPlace() {
@@ -197,7 +197,7 @@ void MenuW::popAddToFav_Click(int Index) {
   const FileEntry entry = CurrentEntry();
   const bool add = Index == 0;
   if (!main_.KeyRows.ToggleFavourite(add, entry)) return;
-  if (!main_.SongList.GridShown()) return;
+  if (!list_.GridShown()) return;
   ReopenShownListInPlace();
   SongGridModel& grid = FilesGrid();
   grid.SetBackColorSel(grid.Cell(grid.Row(), grid.Col()).ForeColor);
@@ -230,7 +230,7 @@ void MenuW::BindSongListCommands() {
     main_.setEnabled(true);
     main_.show();
   });
-  OnClick("PopLoadF10", [this](int) { LoadF10ListDialog(&main_, [this](uint8_t slot) { main_.SongList.OpenSongList(slot); }); });
+  OnClick("PopLoadF10", [this](int) { LoadF10ListDialog(&main_, [this](uint8_t slot) { list_.OpenSongList(slot); }); });
   OnClick("PopSaveF10", [this](int) { SaveF10ListDialog(&main_); });
   OnClick("PopOrderList", [this](int i) { PopOrderList_Click(i); });
   OnClick("PopSlfontP", [this](int) { PopSlfont_Click(2); });

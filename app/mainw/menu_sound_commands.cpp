@@ -61,7 +61,7 @@ void BrowseW::BindSoundCommands() {
     static QPointer<TamboroDigitalPiano> piano;
     if (!piano) {
       piano = new TamboroDigitalPiano(&main_);
-      piano->MainWindowPlace = [this] { return main_.Layout.PianoPanelPlace(); };
+      piano->MainWindowPlace = [this] { return layout_.PianoPanelPlace(); };
       piano->OpenInstrumentChooser = [this](int channel, QPoint at) { main_.LowerArea.OpenInstrumentChooser(channel, at); };
       piano->hide();
     }

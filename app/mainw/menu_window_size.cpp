@@ -36,7 +36,7 @@ void BrowseW::PopDim600_Click() {
                           : QPoint(std::clamp(was.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - outer.width())),
                                    std::clamp(was.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - outer.height())));
   main_.OuterFrame.SetOuterGeometry(QRect(at, outer));
-  main_.Layout.Form_Resize();
+  layout_.Form_Resize();
   CheckSize(0);
   Settings().WindowMode = 1;
   main_.StatusBar.ShowSizeButton(Shell().FullScreenMode ? InterfacePictures().maximized : InterfacePictures().windowed);
@@ -51,7 +51,7 @@ void BrowseW::PopDimMax_Click() {
   main_.setWindowState(Qt::WindowFullScreen);
   main_.StatusBar.ShowSizeButton(InterfacePictures().windowed);
   main_.show();
-  main_.Layout.Form_Resize();
+  layout_.Form_Resize();
   CheckSize(1);
   Settings().WindowMode = 0;
   Shell().FullScreenMode = true;
@@ -66,7 +66,7 @@ void BrowseW::PopDimWin_Click() {
   main_.show();
   // The screen's corner, not the work area's; the work area's size with the frame.
   main_.OuterFrame.SetOuterGeometry(QRect(0, 0, work.width(), work.height()));
-  main_.Layout.Form_Resize();
+  layout_.Form_Resize();
   CheckSize(2);
   Settings().WindowMode = 2;
   Shell().FullScreenMode = false;

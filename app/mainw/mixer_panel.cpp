@@ -301,6 +301,11 @@ void MixerPanel::SwitchSelectedChannel() { SwitchChannel(SelectedChannel); }
 
 void MixerPanel::SelectChannel(int channel) { SelectedChannel = uint8_t(channel); }
 
+void MixerPanel::OpenShortVoiceMenu(int channel) {
+  SelectChannel(channel);
+  emit ShortVoiceMenuRequested();
+}
+
 MixerPanel::ChannelMenuMarks MixerPanel::SelectedChannelMarks() const {
   const uint8_t ch = SelectedChannel;
   const bool noTranspose = AudioState().MultitrackLoaded ? MultitrackTrack()[size_t(ch - 1)].TrackNoTranspose

@@ -106,6 +106,8 @@ class MixerPanel : public QObject {
   // What the channel menus do to SelectedChannel (with a multitrack song, its track), which a
   // strip, the song editor or the menus choose; and the marks the menus show as they open.
   void SelectChannel(int channel);
+  // The short channel menu for channel, selected first.
+  void OpenShortVoiceMenu(int channel);
   struct ChannelMenuMarks {
     int channel = 1;
     bool locked = false, noTranspose = false, voiceBankNumbers = false;
@@ -154,6 +156,10 @@ class MixerPanel : public QObject {
   void SliderCHGain_Scroll(int16_t Value);
   void SliderCHGain_DblClick();
   void Slider2ndTrk_DblClick(int16_t Index);
+  // The second track's level stepped on its first slider and applied; the new level. The
+  // song's gain shown on its slider.
+  int32_t StepSecondTrackVolume(int step);
+  void ShowSongGain(int32_t gain);
   void Slider2ndOffset_Scroll(int16_t Value);
   void Slider2ndOffset_Click();
   void Slider2ndOffset_DblClick();
@@ -218,8 +224,10 @@ class MixerPanel : public QObject {
  signals:
   // A click is done: the keyboard goes back to the window.
   void KeyboardBack();
-  // The channel menu beside a voice label, at that place of the window.
+  // The channel menu beside a voice label, at that place of the window; the short one at the
+  // mouse, for a strip of the song editor.
   void VoiceMenuRequested(const QPoint& at);
+  void ShortVoiceMenuRequested();
   // MixerRaised changed: the window places the frame again (PlaceFrame).
   void RaiseToggled();
   // The locator button that waits for its jump, from 1, blinks on the tick.

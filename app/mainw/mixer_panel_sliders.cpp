@@ -128,6 +128,15 @@ void MixerPanel::SliderCHGain_DblClick() {
   SliderCHGain_Scroll(100);
 }
 
+int32_t MixerPanel::StepSecondTrackVolume(int step) {
+  CustomSlider* level = Slider2ndTrk[0];
+  level->setPos(level->Pos() + step);
+  Slider2ndTrk_DblClick(0);
+  return level->Pos();
+}
+
+void MixerPanel::ShowSongGain(int32_t gain) { SliderCHGain->setPos(gain); }
+
 void MixerPanel::Slider2ndTrk_DblClick(int16_t Index) {
   if (Index < 0 || Index > 1) return;
   const int32_t pos = Slider2ndTrk[size_t(Index)]->Pos();

@@ -5,9 +5,14 @@
 #include "settings/program_settings.h"
 
 namespace tb {
+namespace {
+
+constexpr int kWaitMs = 3000;  // every tick after the first
+
+}  // namespace
 
 void NoticeTimer::Create() {
-  TimerNotify.setInterval(3000);
+  TimerNotify.setInterval(kWaitMs);
   QObject::connect(&TimerNotify, &QTimer::timeout, &main_, [this] { TimerNotify_Timer(); });
 }
 
@@ -31,15 +36,17 @@ void NoticeTimer::EnableTimerNotify() {
   if (!TimerNotify.isActive()) TimerNotify.start();
 }
 
+void NoticeTimer::RestartWait() { TimerNotify.setInterval(kWaitMs); }
+
 void NoticeTimer::TimerNotify_Timer() {
   main_.LyricArea.HideNotice();
   TimerNotify.stop();
   main_.SongList.ClearTypedText();
   if (Settings().hideT) main_.Tablet.Hide();
-  if (!main_.Activation.StartupChecksDone) {
+  if (!StartupChecksDone) {
     // The first tick comes a second after the first activation; every later one after three.
-    TimerNotify.setInterval(3000);
-    main_.Activation.StartupChecksDone = true;
+    TimerNotify.setInterval(kWaitMs);
+    StartupChecksDone = true;
     main_.Notices.CheckVendorNotice();
   }
 }

@@ -20,8 +20,11 @@ class NoticeTimer {
   void EnableTimerNotify();
   void StartEvery(int ms);
   void TimerNotify_Timer();
+  // A running wait starts again from its full period.
+  void RestartWait();
   // A one-shot delay: whatever shows something transient enables it, each tick disables it.
   QTimer TimerNotify;
+  bool StartupChecksDone = false;  // the first tick ran them
 
  private:
   Mainw& main_;

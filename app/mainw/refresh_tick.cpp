@@ -73,6 +73,13 @@ void RefreshTick::HoldTimerLed(bool held) {
   else StartTimerLed();
 }
 
+void RefreshTick::StopTimerLed() { TimerLed.stop(); }
+
+void RefreshTick::TakeOptionsInterval(bool start) {
+  if (start) StartTimerLed();
+  else if (const auto interval = LedTimerIntervalFor(Settings().Fps)) TimerLed.setInterval(*interval);
+}
+
 void RefreshTick::TimerLed_Timer() {
   if (LedTickCount > kTickCounterWrap) LedTickCount = 0;
   ++LedTickCount;

@@ -17,8 +17,11 @@ class RefreshTick {
   void TimerLed_Timer();
   // Starts it at the interval "Fps" gives.
   void StartTimerLed();
-  // Stopped while held (a crossfade's settle), started again after.
+  // Stopped while held (a crossfade's settle), started again after; stopped.
   void HoldTimerLed(bool held);
+  void StopTimerLed();
+  // The options' display interval taken at once, the tick started when start.
+  void TakeOptionsInterval(bool start);
   QTimer TimerLed;
   int32_t LedTickCount = 0;
   int32_t AudioPosition = 0;  // ms, of an audio song

@@ -20,7 +20,9 @@ class ShellCommands {
   // Stops the song and shows the AI audio processor window, not modal; it unloads itself.
   void OpenAiAudioProcessor();
   QPointer<Stems_Form> StemsWindow;
-  // Starts a program with its arguments, not through a shell; a test replaces it.
+  // Starts a program with its arguments, not through a shell, on its own; StartProgram does it
+  // instead when a test has set it.
+  void Start(const std::string& program, const std::vector<std::string>& arguments);
   std::function<bool(const std::string& program, const std::vector<std::string>& arguments)> StartProgram;
 
  private:

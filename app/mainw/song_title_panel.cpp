@@ -147,6 +147,8 @@ void SongTitlePanel::SetTypeLabel(int index, const QString& text, int32_t ground
   SetColour(label, QPalette::WindowText, fore);
 }
 
+void SongTitlePanel::ShowNoNextType() { LabelType[1]->setText(QStringLiteral("-")); }
+
 void SongTitlePanel::ShowEventsLabel(bool shown) { LabelEvents->setVisible(shown); }
 
 void SongTitlePanel::ShowLarge() {

@@ -34,6 +34,8 @@ class SongTitlePanel : public QObject {
   void SetTitleColour(int32_t bgr);
   void SetNextTitleColour(int32_t bgr);
   void SetTypeLabel(int index, const QString& text, int32_t ground, int32_t fore);
+  // The booked song's type shows "-": none is booked.
+  void ShowNoNextType();
   void ShowEventsLabel(bool shown);
   void ShowLarge();
   // The titles on the song list's ground, the playing one in the list's colour of orphan

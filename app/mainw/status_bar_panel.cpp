@@ -131,7 +131,9 @@ void StatusBarPanel::ShowLarge() {
 
 void StatusBarPanel::SetShown(bool shown) { FrameStatus->setVisible(shown); }
 
-void StatusBarPanel::SetEnabled(bool enabled) { FrameStatus->setEnabled(enabled); }
+void StatusBarPanel::ShowClockLabel(bool shown) { LabelWatch->setVisible(shown); }
+
+void StatusBarPanel::SetDisabled(bool disabled) { FrameStatus->setDisabled(disabled); }
 
 void StatusBarPanel::ShowSizeButton(const QImage& picture) { LabelMaximize->setPixmap(QPixmap::fromImage(picture)); }
 

@@ -45,11 +45,12 @@ class StatusBarPanel : public QObject {
   // The clock at now, "h.mm"; the bar shown or hidden by turns; the large song labels of the
   // high-contrast time line.
   void ShowClock(const QTime& now);
+  void ShowClockLabel(bool shown);
   void ToggleShown();
   void ShowLarge();
   // The bar shown or hidden, or its buttons taking clicks or not; the size button's picture.
   void SetShown(bool shown);
-  void SetEnabled(bool enabled);
+  void SetDisabled(bool disabled);
   void ShowSizeButton(const QImage& picture);
   QFrame* FrameStatus = nullptr;
   QLabel* BarPic = nullptr;

@@ -26,7 +26,7 @@ void TabletOpener::CommandTablet_Click() {
   main_.Tablet.Open();
   // The notice timer's tick hides the panel again.
   if (Settings().hideT) main_.Notify.EnableTimerNotify();
-  if (main_.SongList.ListShown()) main_.Layout.Move_barraAccordi();
+  if (list_.ListShown()) main_.Layout.Move_barraAccordi();
 }
 
 void TabletOpener::PlaceAtSide(int32_t mode, int width) {
@@ -38,6 +38,8 @@ void TabletOpener::PlaceAtSide(int32_t mode, int width) {
 }
 
 void TabletOpener::ShowButton(bool shown) { CommandTablet->setVisible(shown); }
+
+void TabletOpener::SetDisabled(bool disabled) { ImageTablet->setDisabled(disabled); }
 
 void TabletOpener::ShowButtonInFront() {
   CommandTablet->show();

@@ -8,12 +8,14 @@ class QPushButton;
 namespace tb {
 
 class Mainw;
+class SongListPanel;
 
 // The tablet panel's opener: the picture and the button that show the touch buttons, with
 // the pad beside the list and the self-hiding wait.
 class TabletOpener {
  public:
-  explicit TabletOpener(Mainw& main) : main_(main) {}
+  // list: the song list, beside which the opened panel has the chord bar placed again.
+  TabletOpener(Mainw& main, const SongListPanel& list) : main_(main), list_(list) {}
   // The picture and the hidden button, in front of the panels made before them.
   void Create();
   void CommandTablet_Click();
@@ -21,12 +23,15 @@ class TabletOpener {
   // shown or hidden as the song asks.
   void PlaceAtSide(int32_t mode, int width);
   void ShowButton(bool shown);
+  // The picture out of reach, or back.
+  void SetDisabled(bool disabled);
   void ShowButtonInFront();
   QLabel* ImageTablet = nullptr;
   QPushButton* CommandTablet = nullptr;
 
  private:
   Mainw& main_;
+  const SongListPanel& list_;
 };
 
 }  // namespace tb

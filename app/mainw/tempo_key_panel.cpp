@@ -10,6 +10,7 @@
 #include "controls/kaw_button.h"
 #include "app/mainw/mixer_controls.h"
 #include "app/mainw/tempo_key_panel.h"
+#include "app/mainw/time_line_panel.h"
 #include "app/mainw/caption_labels.h"
 #include "audio/audio_song_state.h"
 #include "audio/player_levels.h"
@@ -52,8 +53,8 @@ SongKind CurrentKind() { return PlayingSongKind(); }
 
 }  // namespace
 
-void TempoKeyPanel::Create(QWidget* bottom, QWidget* mixer, QWidget* window, const QLabel* tempo) {
-  tempo_ = tempo;
+void TempoKeyPanel::Create(QWidget* bottom, QWidget* mixer, QWidget* window, const TimeLinePanel& timeLine) {
+  timeLine_ = &timeLine;
   // The playing song's tempo and key stand on the bottom bar beside the transport, in sight
   // whether the mixer shows or not; the booked song's stay with the mixer.
   constexpr int rowTop = 28, left = 822;
@@ -113,7 +114,7 @@ void TempoKeyPanel::StepTempo(int step) {
   SongPlayer* player = CurrentPlayer();
   if (const std::optional<double> ratio = player ? player->StepTempo(step) : std::nullopt) {
     // A MIDI song's tempo reads in beats per minute, the others' in percent.
-    if (CurrentKind() == kMidiSong) LbLtempo2->setText(QString::number(RoundHalfEven(LeadingNumber(tempo_->text()) * *ratio)));
+    if (CurrentKind() == kMidiSong) LbLtempo2->setText(QString::number(RoundHalfEven(LeadingNumber(timeLine_->TempoText()) * *ratio)));
     else LbLtempo2->setText(PercentText(float(*ratio)));
   }
   emit KeyboardReturned();
@@ -199,6 +200,8 @@ void TempoKeyPanel::MasterToneExit_Click() {
 }
 
 QString TempoKeyPanel::PlayedTempoText() const { return LbLtempo2->text(); }
+
+QString TempoKeyPanel::KeyText() const { return labelTonalita->text(); }
 
 QString TempoKeyPanel::NextTempoText() const { return LblTempo_2->text(); }
 

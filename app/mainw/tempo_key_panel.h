@@ -9,6 +9,7 @@ class QWidget;
 namespace tb {
 
 class KawButton;
+class TimeLinePanel;
 
 // Tempo and key of the playing song and of the booked one, and the master transposition panel
 // that sets the key every song loads with.
@@ -16,9 +17,9 @@ class TempoKeyPanel : public QObject {
   Q_OBJECT
  public:
   // bottom: the playing song's tempo and key, in sight whether the mixer shows or not; mixer:
-  // the booked song's; window: the master transposition panel; tempo: the song's own tempo,
+  // the booked song's; window: the master transposition panel; timeLine: the song's own tempo,
   // which a MIDI song's played tempo is reckoned from.
-  void Create(QWidget* bottom, QWidget* mixer, QWidget* window, const QLabel* tempo);
+  void Create(QWidget* bottom, QWidget* mixer, QWidget* window, const TimeLinePanel& timeLine);
   void TempoDown_Click();
   void TempoUp_Click();
   // One step of tempo down (-1) or up (1), within the song kind's bounds.
@@ -40,6 +41,8 @@ class TempoKeyPanel : public QObject {
   // The tempo texts the DJ panel shows: the played song's changed tempo, the next song's and
   // the one shown for it, which the DJ panel may set.
   QString PlayedTempoText() const;
+  // The playing song's key, as its label shows it.
+  QString KeyText() const;
   QString NextTempoText() const;
   QString NextShownTempoText() const;
   void ShowNextTempo(const QString& text);
@@ -57,7 +60,7 @@ class TempoKeyPanel : public QObject {
   void NoticeRequested(const QString& text);
 
  private:
-  const QLabel* tempo_ = nullptr;
+  const TimeLinePanel* timeLine_ = nullptr;
 };
 
 }  // namespace tb

@@ -21,6 +21,7 @@
 #include "platform/forms/forms.h"
 #include "settings/program_settings.h"
 #include "slider/custom_slider.h"
+#include "songs/songs_events.h"
 
 namespace tb {
 namespace {
@@ -115,6 +116,10 @@ void TimeLinePanel::Create(QWidget* bottom, QWidget* tablet, QWidget* mixer, QWi
                         {midi::Caption::LabelTsig1, LabelTsig[1]},
                         {midi::Caption::LabelCurrentMidiPos, LabelCurrentMidiPos},
                         {midi::Caption::LabelSignature, LabelSignature}});
+  connect(&songs::Events(), &songs::SongsEvents::CaptionChanged, this, [this](songs::Caption caption, const std::string& text) {
+    if (caption == songs::Caption::labelTime) labelTime->setText(QString::fromStdString(text));
+    if (caption == songs::Caption::LabelCountDown) LabelCountDown->setText(QString::fromStdString(text));
+  });
 }
 
 QString TimeLinePanel::ClockText(int64_t seconds) {
@@ -257,5 +262,15 @@ void TimeLinePanel::CentreCountDownBars(int width) {
 }
 
 QString TimeLinePanel::TempoText() const { return LblTempo->text(); }
+
+QString TimeLinePanel::ElapsedText() const { return labelTime->text(); }
+
+QString TimeLinePanel::CountDownText() const { return LabelCountDown->text(); }
+
+void TimeLinePanel::TakeAudioLevel(int32_t level) { AudioLevel = level; }
+
+void TimeLinePanel::TakeSecondTrackLevel(int32_t level) { SecondTrackLevel = level; }
+
+void TimeLinePanel::RaiseAudioLevel(int32_t level) { AudioLevel = std::max(AudioLevel, level); }
 
 }  // namespace tb

@@ -53,6 +53,14 @@ class TimeLinePanel : public QObject {
   void ShowAudioLevel();
   void ShowSecondTrackLevel();
   QString TempoText() const;
+  // The time gone and the count-down before singing, as their labels show them.
+  QString ElapsedText() const;
+  QString CountDownText() const;
+  // A level the audio control measured, 0..255: the main player's, the second track's, or a
+  // multitrack track's, which only raises the main one.
+  void TakeAudioLevel(int32_t level);
+  void TakeSecondTrackLevel(int32_t level);
+  void RaiseAudioLevel(int32_t level);
   // The count-down bars at the centre of the window's width.
   void CentreCountDownBars(int width);
 

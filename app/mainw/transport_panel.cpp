@@ -169,6 +169,7 @@ void TransportPanel::VbkRec_Click() {
   RecordContol1->show();
   RecordContol1->raise();
   emit RecorderOpened();
+  emit RecorderShown(true);
   // The title names one file inside the folder, whatever characters it holds.
   RecordContol1->RECORD_FILENAME(RecordingFilePath(Paths().MediaAndTextPath, CurrentSongSlot().Title));
   tb::StopSong();
@@ -183,7 +184,7 @@ void TransportPanel::PlayFromBeginning() {
 
 void TransportPanel::StopSong() { tb::StopSong(); }
 
-void TransportPanel::EnableBottomControls() { emit RecorderDone(); }
+void TransportPanel::EnableBottomControls() { emit RecorderShown(false); }
 
 void TransportPanel::ShowPaused(bool paused) {
   const int32_t value = paused ? 1 : 0;

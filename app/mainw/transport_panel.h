@@ -72,10 +72,10 @@ class TransportPanel : public QObject, private PreListenHost, private RecordPane
   void MidiRecorderRequested();
   // The recorder panel was made on the window, which places it.
   void RecorderCreated();
-  // The recorder panel shows: the window's other panels hide and its bars are out of reach
-  // until RecorderDone.
+  // The recorder panel shows: the window's other panels hide; its bars are out of reach while
+  // shown, until the recording is done.
   void RecorderOpened();
-  void RecorderDone();
+  void RecorderShown(bool shown);
 
  private:
   void FocusMainWindow() override;

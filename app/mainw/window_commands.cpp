@@ -15,7 +15,7 @@
 namespace tb {
 
 bool WindowCommands::NoSongShown() const {
-  if (!main_.LyricArea.LogoShown()) return false;
+  if (!lyric_.LogoShown()) return false;
   return PlayingSongKind() == kMidiSong;
 }
 
@@ -24,8 +24,8 @@ void WindowCommands::PauseResume() {
 }
 
 void WindowCommands::Seek(bool forward) {
-  if (SongPlayer* player = CurrentPlayer(); player && !main_.LyricArea.LogoShown()) player->Seek(forward);
-  main_.Keys.FocusPicture1();
+  if (SongPlayer* player = CurrentPlayer(); player && !lyric_.LogoShown()) player->Seek(forward);
+  lyric_.KeysBack();
 }
 
 void WindowCommands::StepKey(int step) {
@@ -38,7 +38,7 @@ void WindowCommands::Run(const Command& command) {
     case C::Play:
       BacktrackOnTransportStart();
       if (SongPlayer* player = CurrentPlayer()) player->Play();
-      main_.Keys.FocusPicture1();
+      lyric_.KeysBack();
       break;
     case C::PauseResume: PauseResume(); break;
     case C::PlayOrPause:

@@ -3,6 +3,7 @@
 
 namespace tb {
 
+class LyricAreaPanel;
 class Mainw;
 
 // The one door of the program's named commands: the window's keys, quick icons, tablet and
@@ -10,7 +11,9 @@ class Mainw;
 // player and the engines, and on a panel only through what the panel offers.
 class WindowCommands : public CommandDispatcher {
  public:
-  explicit WindowCommands(Mainw& main) : main_(main) {}
+  // lyric: the lyric area, whose logo tells that no song shows and whose sink takes the keys
+  // back after a transport command.
+  WindowCommands(Mainw& main, LyricAreaPanel& lyric) : main_(main), lyric_(lyric) {}
   void Run(const Command& command) override;
 
  private:
@@ -20,6 +23,7 @@ class WindowCommands : public CommandDispatcher {
   void Seek(bool forward);
   void StepKey(int step);
   Mainw& main_;
+  LyricAreaPanel& lyric_;
 };
 
 }  // namespace tb
