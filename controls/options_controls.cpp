@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QPushButton>
+#include <QStyle>
 
 #include <algorithm>
 #include <cctype>
@@ -39,6 +41,34 @@ const std::map<std::string, std::string, std::less<>>& SlotsByEnglish() {
 constexpr int kRow = 20;
 constexpr int kPageTop = 24;
 constexpr int kMargin = 10;
+
+// A check box draws its caption on one line: a caption given more lines is broken at its
+// words where a line would not fit beside the box; its own line breaks stand.
+QString WrappedCaption(const QCheckBox* box, const QString& caption, int width) {
+  const QStyle* style = box->style();
+  const int room = width - style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) -
+                   style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+  const QFontMetrics metrics(box->font());
+  QStringList lines;
+  for (const QString& paragraph : caption.split(QLatin1Char('\n'))) {
+    if (metrics.horizontalAdvance(paragraph) <= room) {
+      lines << paragraph;
+      continue;
+    }
+    QString line;
+    for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+      if (!line.isEmpty() && metrics.horizontalAdvance(longer) > room) {
+        lines << line;
+        line = word;
+      } else {
+        line = longer;
+      }
+    }
+    lines << line;
+  }
+  return lines.join(QLatin1Char('\n'));
+}
 
 }  // namespace
 
@@ -146,8 +176,9 @@ QWidget* PagePlacer::Place(QWidget* w, int height) {
 }
 
 QCheckBox* PagePlacer::Check(const char* name, const Caption& caption, int lines) {
-  auto* c = new QCheckBox(caption.text, page_);
+  auto* c = new QCheckBox(page_);
   c->setObjectName(QString::fromLatin1(name));
+  c->setText(lines > 1 ? WrappedCaption(c, caption.text, Width()) : caption.text);
   Place(c, kRow + (lines - 1) * 14);
   return c;
 }

@@ -1,16 +1,28 @@
 #pragma once
 #include <QGroupBox>
 
+// Every page holds check boxes and lists.
+class QCheckBox;
+class QComboBox;
+
 namespace tb {
 
 class OpzioniW;
+struct ProgramSettings;
 
 // One page of the options window: a frame below the page buttons, hidden until its button
-// shows it. A page owns its controls and their handlers, sets them from the settings when
-// the window opens and stores them into the window's copy of the settings at Apply.
+// shows it. A page owns its controls and their handlers; the window takes every page through
+// the same steps, in the order of the page buttons.
 class OptionsPage : public QGroupBox {
  public:
   OptionsPage(OpzioniW& window, int index);
+
+  // Sets the controls from the settings as the window opens.
+  virtual void Open() = 0;
+  // The lists, filled the first time the page shows; a page without lists to fill has none.
+  virtual void Fill() {}
+  // Stores the controls into the window's copy of the settings at Apply.
+  virtual void Store(ProgramSettings& o) = 0;
 
  protected:
   OpzioniW& window_;

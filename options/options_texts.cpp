@@ -1,10 +1,10 @@
 // The captions of the options window outside its pages.
-#include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "core/interface_texts.h"
+#include "options/options_page.h"
 #include "options/options_window_parts.h"
 
 namespace tb {

@@ -217,14 +217,7 @@ void OpzioniW::Load() {
   midi_->CheckDevices();
   audio_->CheckDevices();
 
-  general_->Open();
-  midi_->Open();
-  audio_->Open();
-  chords_->Open();
-  karaoke_->Open();
-  video_->Open();
-  songList_->Open();
-  midiAdvanced_->Open();
+  for (OptionsPage* page : Frame) page->Open();
   move(host_.MainWindow() ? host_.MainWindow()->x() : 0, 0);
   midi_->OpenMetronomeMethods();
 
@@ -234,18 +227,9 @@ void OpzioniW::Load() {
 }
 
 void OpzioniW::FillOptionsPage(uint8_t page) {
-  if (page >= pageFilled_.size() || pageFilled_[page]) return;
+  if (page >= kPages || pageFilled_[page]) return;
   isFilling_ = true;
-  switch (page) {
-    case 0: general_->Fill(); break;
-    case 1: midi_->Fill(); break;
-    case 3: chords_->Fill(); break;
-    case 4: karaoke_->Fill(); break;
-    case 5: video_->Fill(); break;
-    case 6: songList_->Fill(); break;
-    case 7: midiAdvanced_->Fill(); break;
-    default: break;  // the audio page is filled on opening
-  }
+  Frame[page]->Fill();
   isFilling_ = false;
   pageFilled_[page] = true;
 }
@@ -451,15 +435,8 @@ void OpzioniW::RestoreImportedFile() {
 void OpzioniW::ReadOptionsFromDialog() {
   for (uint8_t p = 0; p < kPages; ++p) FillOptionsPage(p);
   edited_ = Settings();
-  general_->Store(edited_);
-  midi_->Store(edited_);
-  audio_->Store(edited_);
-  chords_->Store(edited_);
+  for (OptionsPage* page : Frame) page->Store(edited_);
   general_->StoreLanguage();
-  karaoke_->Store(edited_);
-  video_->Store(edited_);
-  songList_->Store(edited_);
-  midiAdvanced_->Store(edited_);
   edited_.karAntls = true;
   ReplaceSettings(edited_);
   SaveOptions();

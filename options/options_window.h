@@ -9,7 +9,6 @@
 #include "controls/options_dialogs.h"
 #include "settings/program_settings.h"
 
-class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -24,6 +23,7 @@ class KaraokePage;
 class MidiAdvancedPage;
 class MidiPage;
 class OptionsHost;
+class OptionsPage;
 class SongListPage;
 class VideoPage;
 
@@ -110,7 +110,7 @@ class OpzioniW : public QWidget {
   std::optional<std::string> importBackup_;
 
   std::array<QPushButton*, kPages> Option1{};
-  std::array<QGroupBox*, kPages> Frame{};
+  std::array<OptionsPage*, kPages> Frame{};
   GeneralPage* general_ = nullptr;
   MidiPage* midi_ = nullptr;
   AudioPage* audio_ = nullptr;

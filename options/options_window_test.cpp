@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QTest>
@@ -193,6 +194,25 @@ TEST_F(OptionsWindow, EveryPageFitsTheSmallestScreen) {
     w.Option1Press(page);
     EXPECT_THAT(ControlsCutOff(w), ::testing::IsEmpty()) << "page " << page;
   }
+}
+
+// A check box draws its caption on the lines it is given: none runs past its box or below it.
+// The text font's sample shows whole at the stored size.
+TEST_F(OptionsWindow, CaptionsAndTheFontSampleFitTheirControls) {
+  OpzioniW& w = Open();
+  for (int page = 0; page < OpzioniW::kPages; ++page) {
+    w.Option1Press(page);
+    for (const QCheckBox* box : w.Page(page)->findChildren<QCheckBox*>()) {
+      const QStyle* style = box->style();
+      const int room = box->width() - style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) -
+                       style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+      const QSize caption = box->fontMetrics().size(Qt::TextShowMnemonic, box->text());
+      EXPECT_LE(caption.width(), room) << "page " << page << ": " << box->text().toStdString();
+      EXPECT_LE(caption.height(), box->height()) << "page " << page << ": " << box->text().toStdString();
+    }
+  }
+  const QLabel* sample = w.Chords().TxtFontSample;
+  EXPECT_LE(QFontMetrics(sample->font()).height(), sample->height()) << sample->font().pointSize();
 }
 
 TEST_F(OptionsWindow, ApplyStoresEachKindOfControlAndTheEnginesFollow) {

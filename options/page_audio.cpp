@@ -31,7 +31,10 @@ AudioPage::AudioPage(OpzioniW& window, int index) : OptionsPage(window, index) {
                               Fixed("OUT 4 - Extra Audio Device")};
   for (int k = 0; k < 4; ++k) {
     const int top = p.Y();
-    if (k == 1) CheckUseSecondDevice = p.Check("CheckUseSecondDevice", "Use secondary device (Pre-Listening, Headphone etc ..)");
+    if (k == 1) {
+      CheckUseSecondDevice =
+          p.Check("CheckUseSecondDevice", "Use secondary device (Pre-Listening, Headphone etc ..)", 2);
+    }
     *outs[k] = p.Combo(kOutNames[k], captions[k]);
     ComboOutRouting[k + 1] = p.Combo(kRoutingNames[k + 1], "");
     ComboAsioMultiOut[k + 1] = p.Combo(kPairNames[k + 1], "");

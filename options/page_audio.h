@@ -5,15 +5,12 @@
 
 #include "options/options_page.h"
 
-class QCheckBox;
-class QComboBox;
 class QLabel;
 
 namespace tb {
 
 class CustomSlider;
 class NumberBox;
-struct ProgramSettings;
 
 // The Audio page: the four outputs with their channel modes and channel pairs, the video
 // sound's output, the driver, the latencies, the fades, the fast-forward jump and the
@@ -22,8 +19,8 @@ class AudioPage : public OptionsPage {
  public:
   AudioPage(OpzioniW& window, int index);
 
-  void Open();
-  void Store(ProgramSettings& o);
+  void Open() override;
+  void Store(ProgramSettings& o) override;
 
   // The driver and the device lists, read on opening; the entries of the devices found.
   QStringList READ_AUDIO_DEVICE_INFO();

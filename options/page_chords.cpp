@@ -40,7 +40,8 @@ ChordsPage::ChordsPage(OpzioniW& window, int index) : OptionsPage(window, index)
 
   p.Column(1);
   ComboTxtMon = p.Combo("ComboTxtMon", "Music stand and text file");
-  TxtFontSample = p.Label("Label22(4)", Fixed("Example"));
+  // Two rows: the sample is drawn in the text font itself.
+  TxtFontSample = p.Label("Label22(4)", Fixed("Example"), 2);
   auto* fontButton = p.Button("CMD_TXTFNT", Fixed("... <--- Font TXT"), 160);
   std::array<QPushButton*, 3> textButtons{};
   ShapeTXT[0] = p.Swatch("ShapeTXT(0)", "Color Background TXT", "CmdTXTCOL(0)", &textButtons[0]);

@@ -3,14 +3,11 @@
 
 #include "options/options_page.h"
 
-class QCheckBox;
-class QComboBox;
 class QLabel;
 
 namespace tb {
 
 class ColourSwatch;
-struct ProgramSettings;
 
 // The chords and text page: chord notation and formats, the chord bar and its colours, the
 // text files of the music stand with their font and colours, automatic chords.
@@ -18,10 +15,9 @@ class ChordsPage : public OptionsPage {
  public:
   ChordsPage(OpzioniW& window, int index);
 
-  void Open();
-  // The lists, filled the first time the page shows.
-  void Fill();
-  void Store(ProgramSettings& o);
+  void Open() override;
+  void Fill() override;
+  void Store(ProgramSettings& o) override;
 
   QComboBox *ComboNotation = nullptr, *ComboBarSize = nullptr, *ComboChordBarCells = nullptr,
             *ComboTxtMon = nullptr, *ComboAutoScrollingTxt = nullptr, *ComboAutoChords = nullptr,

@@ -35,7 +35,7 @@ GeneralPage::GeneralPage(OpzioniW& window, int index) : OptionsPage(window, inde
   CheckCountDown[0] = p.Check("CheckCountDown(0)", "CountDown flashing end song");
   CheckCountDown[1] = p.Check("CheckCountDown(1)", "Show Countdown and Watch in karaoke Monitor");
   CheckAutoM[0] = p.Check("CheckAutoM(0)", "Automatically hide Tablet keyboard");
-  CheckAutoM[1] = p.Check("CheckAutoM(1)", "Auto-open Visual Mixer when audio multitrak starts.");
+  CheckAutoM[1] = p.Check("CheckAutoM(1)", "Auto-open Visual Mixer when audio multitrak starts.", 2);
   CheckAutoM[2] = p.Check("CheckAutoM(2)", "Show scrolling-bar in tablet mode");
 
   p.Column(1);

@@ -3,12 +3,7 @@
 
 #include "options/options_page.h"
 
-class QCheckBox;
-class QComboBox;
-
 namespace tb {
-
-struct ProgramSettings;
 
 // The General page: starting and stopping songs, keys, the melody bar, the karaoke monitor's
 // information, the tablet keyboard, the interface refresh, the database buffer, the language.
@@ -16,10 +11,9 @@ class GeneralPage : public OptionsPage {
  public:
   GeneralPage(OpzioniW& window, int index);
 
-  void Open();
-  // The lists, filled the first time the page shows.
-  void Fill();
-  void Store(ProgramSettings& o);
+  void Open() override;
+  void Fill() override;
+  void Store(ProgramSettings& o) override;
   // The language chosen, written to its own file.
   void StoreLanguage();
 

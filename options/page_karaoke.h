@@ -6,15 +6,12 @@
 #include "controls/font_dialog.h"
 #include "options/options_page.h"
 
-class QCheckBox;
-class QComboBox;
 class QLabel;
 
 namespace tb {
 
 class ColourSwatch;
 class CustomSlider;
-struct ProgramSettings;
 
 // The karaoke page: display mode, text style, font, colours, text offset, background picture
 // and banner, linked pictures, lyric priorities, the karaoke monitor's options; and the
@@ -23,10 +20,9 @@ class KaraokePage : public OptionsPage {
  public:
   KaraokePage(OpzioniW& window, int index);
 
-  void Open();
-  // The lists, filled the first time the page shows.
-  void Fill();
-  void Store(ProgramSettings& o);
+  void Open() override;
+  void Fill() override;
+  void Store(ProgramSettings& o) override;
 
   std::array<QComboBox*, 4> ComboKar{};
   std::array<QComboBox*, 2> ComboCodify{};

@@ -5,14 +5,11 @@
 
 #include "options/options_page.h"
 
-class QCheckBox;
-class QComboBox;
 class QLabel;
 
 namespace tb {
 
 class NumberBox;
-struct ProgramSettings;
 
 // The MIDI page: the output device or the synth engine with its audio output, the sound
 // bank, the metronome, MIDI file playback and the MIDI input.
@@ -20,10 +17,9 @@ class MidiPage : public OptionsPage {
  public:
   MidiPage(OpzioniW& window, int index);
 
-  void Open();
-  // The lists, filled the first time the page shows.
-  void Fill();
-  void Store(ProgramSettings& o);
+  void Open() override;
+  void Fill() override;
+  void Store(ProgramSettings& o) override;
 
   // The device lists, read on opening.
   void ListInputs();

@@ -3,14 +3,11 @@
 
 #include "options/options_page.h"
 
-class QCheckBox;
-class QComboBox;
 class QPlainTextEdit;
 
 namespace tb {
 
 class CustomSlider;
-struct ProgramSettings;
 
 // The MIDI advanced page: the playback timer, the engine's clock, the SysEx messages sent
 // before a song, the reset message, the wait before the first note and stream filters.
@@ -18,10 +15,9 @@ class MidiAdvancedPage : public OptionsPage {
  public:
   MidiAdvancedPage(OpzioniW& window, int index);
 
-  void Open();
-  // The lists, filled the first time the page shows.
-  void Fill();
-  void Store(ProgramSettings& o);
+  void Open() override;
+  void Fill() override;
+  void Store(ProgramSettings& o) override;
 
   QCheckBox *CheckSysex = nullptr, *CheckSysList = nullptr, *MidiReset = nullptr,
             *CheckIgnoraSysex = nullptr, *CheckOnlySelectedCtr = nullptr, *CheckPc1 = nullptr,

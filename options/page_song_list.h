@@ -3,14 +3,11 @@
 
 #include "options/options_page.h"
 
-class QCheckBox;
-class QComboBox;
 class QLabel;
 
 namespace tb {
 
 class ColourSwatch;
-struct ProgramSettings;
 
 // The song list page: sort order, rows, columns, cell width, font, position, the second
 // field, type-ahead search, grid and text style, the sixteen colours and ten switches.
@@ -18,10 +15,9 @@ class SongListPage : public OptionsPage {
  public:
   SongListPage(OpzioniW& window, int index);
 
-  void Open();
-  // The lists, filled the first time the page shows.
-  void Fill();
-  void Store(ProgramSettings& o);
+  void Open() override;
+  void Fill() override;
+  void Store(ProgramSettings& o) override;
 
   QComboBox *ComboListOrder = nullptr, *ComboRowList = nullptr, *ComboSlistCol = nullptr,
             *ComboSlistWidth = nullptr, *ComboCellHeight = nullptr, *ComboMaxCarCell = nullptr,

@@ -3,13 +3,9 @@
 
 #include "options/options_page.h"
 
-class QCheckBox;
-class QComboBox;
-
 namespace tb {
 
 class CustomSlider;
-struct ProgramSettings;
 
 // The CDG and video page: how CD+G pictures are drawn, the video engine mode, video sound
 // and picture synchronisation, linked videos and their lyrics.
@@ -17,10 +13,9 @@ class VideoPage : public OptionsPage {
  public:
   VideoPage(OpzioniW& window, int index);
 
-  void Open();
-  // The lists, filled the first time the page shows.
-  void Fill();
-  void Store(ProgramSettings& o);
+  void Open() override;
+  void Fill() override;
+  void Store(ProgramSettings& o) override;
 
   std::array<QCheckBox*, 5> CheckCDG{};
   std::array<CustomSlider*, 3> SliderCDG{};

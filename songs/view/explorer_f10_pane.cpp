@@ -29,11 +29,8 @@ using explorer::Button;
 using explorer::Q;
 
 ExplorerF10Pane::ExplorerF10Pane(MediaExplorerCtl& explorer, const MediaExplorerHooks& hooks)
-    : QFrame(&explorer), explorer_(explorer), hooks_(hooks) {
-  setFrameShape(QFrame::StyledPanel);
+    : ExplorerPane(explorer, hooks, "F10 List Explorer", 150) {
   hide();
-  auto* f10Title = new QLabel("F10 List Explorer", this);
-  f10Title->setGeometry(6, 2, 150, 18);
   TextF10Name = new QLineEdit("New_F10List", this);
   TextF10Name->setObjectName("TextF10Name");
   FileF10 = new QListWidget(this);
@@ -48,10 +45,7 @@ ExplorerF10Pane::ExplorerF10Pane(MediaExplorerCtl& explorer, const MediaExplorer
   Button6->setToolTip("USER folder");
   FileF10->viewport()->installEventFilter(this);
   FileF10->installEventFilter(this);
-  Fav = explorer::FavouriteButtons(this);
-  connect(Fav.CmdAddFav, &QPushButton::clicked, this, [this] { CmdAddFav_Click(); });
-  connect(Fav.CmdFav, &QPushButton::clicked, this, [this] { CmdFav_Click(); });
-  connect(Fav.CmdDelFav, &QPushButton::clicked, this, [this] { CmdDelFav_Click(); });
+  AddFavourites();
   connect(TextF10Name, &QLineEdit::textChanged, this,
           [this](const QString& text) { ButtonSaveF10->setToolTip("Save F10List :" + text); });
   connect(TextF10Name, &QLineEdit::returnPressed, this, [this] { explorer_.FOCAL(); });

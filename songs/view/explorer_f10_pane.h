@@ -1,9 +1,7 @@
 #pragma once
-#include <QFrame>
-
 #include <string>
 
-#include "songs/view/explorer_favourites.h"
+#include "songs/view/explorer_pane.h"
 
 class QLabel;
 class QLineEdit;
@@ -12,13 +10,10 @@ class QPushButton;
 
 namespace tb {
 
-class MediaExplorerCtl;
-struct MediaExplorerHooks;
-
 // The media explorer's F10 pane, shown in F10 list mode: the list files of the F10 folder, the
 // name the grid's list is saved under, and the favourite F10 lists. A list opened here fills
 // the explorer's grid.
-class ExplorerF10Pane : public QFrame {
+class ExplorerF10Pane : public ExplorerPane {
  public:
   ExplorerF10Pane(MediaExplorerCtl& explorer, const MediaExplorerHooks& hooks);
 
@@ -41,9 +36,9 @@ class ExplorerF10Pane : public QFrame {
   // The list file read into the grid; a path shorter than a list file's name opens the file
   // selected in the pane.
   void OpenF10ListFile(const std::string& path);
-  void CmdAddFav_Click();
-  void CmdFav_Click();
-  void CmdDelFav_Click();
+  void CmdAddFav_Click() override;
+  void CmdFav_Click() override;
+  void CmdDelFav_Click() override;
   // F1 to F9: favourite F10 list n.
   void OpenFavouriteByKey(int n);
 
@@ -51,7 +46,6 @@ class ExplorerF10Pane : public QFrame {
   QListWidget* FileF10 = nullptr;
   QLabel* LabelF10dir = nullptr;
   QPushButton* ButtonSaveF10 = nullptr;
-  explorer::FavouriteButtons Fav;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,8 +54,6 @@ class ExplorerF10Pane : public QFrame {
   bool ConfirmAndDeleteFile(const std::string& path, const std::string& question, bool quiet);
   std::string SelectedF10File() const;
 
-  MediaExplorerCtl& explorer_;
-  const MediaExplorerHooks& hooks_;
   QPushButton *ButtonDelF10 = nullptr, *CmdNew = nullptr, *ButtonOpenF10Dir = nullptr, *Button6 = nullptr;
 };
 

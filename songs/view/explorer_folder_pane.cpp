@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QLabel>
 #include <QListWidget>
 #include <QStorageInfo>
 
@@ -25,10 +24,7 @@ using explorer::Button;
 using explorer::Q;
 
 ExplorerFolderPane::ExplorerFolderPane(MediaExplorerCtl& explorer, const MediaExplorerHooks& hooks)
-    : QFrame(&explorer), explorer_(explorer), hooks_(hooks) {
-  setFrameShape(QFrame::StyledPanel);
-  auto* title = new QLabel(Q(Tx("media_explorer", "Media Explorer")), this);
-  title->setGeometry(6, 2, 120, 18);
+    : ExplorerPane(explorer, hooks, Q(Tx("media_explorer", "Media Explorer")), 120) {
   Drive1 = new QComboBox(this);
   Drive1->setGeometry(6, 22, explorer::kPaneWidth - 12, 22);
   Dir1 = new QListWidget(this);
@@ -47,10 +43,7 @@ ExplorerFolderPane::ExplorerFolderPane(MediaExplorerCtl& explorer, const MediaEx
   }
   cmdFont[0]->setToolTip("Font zoom -");
   cmdFont[1]->setToolTip("Font zoom +");
-  Fav = explorer::FavouriteButtons(this);
-  connect(Fav.CmdAddFav, &QPushButton::clicked, this, [this] { CmdAddFav_Click(); });
-  connect(Fav.CmdFav, &QPushButton::clicked, this, [this] { CmdFav_Click(); });
-  connect(Fav.CmdDelFav, &QPushButton::clicked, this, [this] { CmdDelFav_Click(); });
+  AddFavourites();
   connect(CmdRefresh, &QPushButton::clicked, this, [this] { CmdRefresh_Click(); });
   connect(Drive1, &QComboBox::activated, this, [this](int) { Dir1_Change(Drive1->currentData().toString().toStdString()); });
   connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {

@@ -1,12 +1,9 @@
 #pragma once
-#include <QFrame>
-
 #include <array>
 #include <string>
 
-#include "songs/view/explorer_favourites.h"
-
 #include "songs/media_grid_model.h"
+#include "songs/view/explorer_pane.h"
 
 class QCheckBox;
 class QComboBox;
@@ -15,13 +12,10 @@ class QPushButton;
 
 namespace tb {
 
-class MediaExplorerCtl;
-struct MediaExplorerHooks;
-
 // The media explorer's folder pane, shown in explorer mode: the drives, the folders of the
 // chosen one, the type boxes that filter the grid and the favourite folders. A folder chosen
 // here fills the explorer's grid.
-class ExplorerFolderPane : public QFrame {
+class ExplorerFolderPane : public ExplorerPane {
  public:
   ExplorerFolderPane(MediaExplorerCtl& explorer, const MediaExplorerHooks& hooks);
 
@@ -40,9 +34,9 @@ class ExplorerFolderPane : public QFrame {
   void cmdFont_Click(int index);
   void SetListFont(int points);
   QFont ListFont() const;
-  void CmdAddFav_Click();
-  void CmdFav_Click();
-  void CmdDelFav_Click();
+  void CmdAddFav_Click() override;
+  void CmdFav_Click() override;
+  void CmdDelFav_Click() override;
   // F1 to F9: favourite folder n.
   void OpenFavouriteByKey(int n);
   // The keys go to the folder list.
@@ -54,14 +48,11 @@ class ExplorerFolderPane : public QFrame {
   QComboBox* Drive1 = nullptr;
   QListWidget* Dir1 = nullptr;
   std::array<QCheckBox*, kTypeBoxCount> Check_TipoFile{};
-  explorer::FavouriteButtons Fav;
 
  private:
   void ReadDriveList();
   void ListFolder(const std::string& folder);
 
-  MediaExplorerCtl& explorer_;
-  const MediaExplorerHooks& hooks_;
   QPushButton* CmdRefresh = nullptr;
   std::array<QPushButton*, 2> cmdFont{};
   std::string folder_;
