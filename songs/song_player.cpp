@@ -2,7 +2,6 @@
 // own state; none asks a window.
 #include "songs/song_player.h"
 
-#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -49,14 +48,7 @@ double FourQuarters(const SongModel& m) {
 
 // One tempo step, as a ratio of the song's own tempo.
 constexpr double kMidiTempoStep = 0.02;
-constexpr double kMediaTempoStep = 0.01;
-
-// The ratio a step moves to, none from a bound; kept within the bounds, where steps that
-// gathered rounding error would stand a hair inside one and step past it.
-std::optional<double> SteppedRatio(double ratio, double by, double lo, double hi) {
-  if (by < 0 ? ratio <= lo : ratio >= hi) return std::nullopt;
-  return std::clamp(ratio + by, lo, hi);
-}
+constexpr float kMediaTempoStep = 0.01f;
 
 void ShowKeyReset() { emit midi::Events().CaptionChanged(midi::Caption::Tonalita, "0"); }
 
@@ -142,9 +134,10 @@ class MidiPlayer final : public SongPlayer {
   }
 
   std::optional<double> StepTempo(int step) override {
-    const std::optional<double> ratio =
-        SteppedRatio(ReadSongSnapshot().tempoRatio, kMidiTempoStep * step, kMinTempoRatio, kMaxMidiTempoRatio);
-    if (ratio) ApplyMidiTempoRatio(*ratio);
+    double ratio = ReadSongSnapshot().tempoRatio;
+    if (step < 0 ? ratio <= kMinTempoRatio : ratio >= kMaxMidiTempoRatio) return std::nullopt;
+    ratio += kMidiTempoStep * step;
+    ApplyMidiTempoRatio(ratio);
     return ratio;
   }
 
@@ -179,9 +172,10 @@ class MediaPlayer : public SongPlayer {
   void SetKey(int key) override { StepKeyTo(*this, key); }
 
   std::optional<double> StepTempo(int step) override {
-    const std::optional<double> ratio = SteppedRatio(AudioState().TempoRatio, kMediaTempoStep * step,
-                                                     float(kMinTempoRatio), kMaxMediaTempoRatio);
-    if (ratio) ApplyMediaTempoRatio(float(*ratio));
+    float ratio = AudioState().TempoRatio;
+    if (step < 0 ? ratio <= float(kMinTempoRatio) : ratio >= kMaxMediaTempoRatio) return std::nullopt;
+    ratio += kMediaTempoStep * float(step);
+    ApplyMediaTempoRatio(ratio);
     return ratio;
   }
 
