@@ -35,6 +35,7 @@
 #include "songdb/set_list_moves.h"
 #include "songdb/songdb_events.h"
 #include "songdb/view/data_base_f.h"
+#include "songdb/view/database_info_and_wait.h"
 #include "songdb/view/database_list_frames.h"
 #include "songdb/view/database_online_sync.h"
 #include "songdb/view/database_preview.h"
@@ -90,7 +91,7 @@ DataBaseW::DataBaseW(QWidget* parent) : QWidget(parent), grid_(std::make_unique<
   DataGrid->verticalHeader()->setDefaultSectionSize(18);
 
   BuildSidePanel();
-  BuildInfoAndWait();
+  infoAndWait_ = new DatabaseInfoAndWait(*this);
   preview_ = new DatabasePreview(*this);
   BuildEditors();
   listFrames_ = new DatabaseListFrames(*this);
@@ -225,52 +226,6 @@ void DataBaseW::BuildSidePanel() {
   connect(OptionEdit, &QRadioButton::clicked, this, &DataBaseW::HideCellEditors);
 }
 
-void DataBaseW::BuildInfoAndWait() {
-  FrameInfo = new QFrame(this);
-  FrameInfo->setObjectName("FrameInfo");
-  LabeldbTOTAL = Label(FrameInfo, "", 4, 2, 120);
-  LabelShown = Label(FrameInfo, "", 128, 2, 170);
-  LabelSelezionati = Label(FrameInfo, "", 302, 2, 150);
-  LabelDBAdvice = Label(FrameInfo, Q(DbText("Database divided into pages!")), 456, 2, 190);
-  LabelPrev = new QPushButton(Q(DbText("<<< Previous ")), FrameInfo);
-  LabelPrev->setGeometry(650, 0, 100, 22);
-  LabelNext = new QPushButton(Q(DbText("Next >>>")), FrameInfo);
-  LabelNext->setGeometry(754, 0, 100, 22);
-  LabelDBName = Label(FrameInfo, "", 860, 2, 300);
-  LabelOthersInfo = Label(FrameInfo, "", 1164, 2, 220);
-  for (QWidget* w : {static_cast<QWidget*>(LabelDBAdvice), static_cast<QWidget*>(LabelPrev),
-                     static_cast<QWidget*>(LabelNext)}) {
-    w->hide();
-  }
-  connect(LabelPrev, &QPushButton::clicked, this, [this] { grid_->ShowPrevGridPage(); });
-  connect(LabelNext, &QPushButton::clicked, this, [this] { grid_->ShowNextGridPage(); });
-
-  FrameWait = new QFrame(this);
-  FrameWait->setObjectName("FrameWait");
-  FrameWait->setFrameShape(QFrame::Box);
-  FrameWait->setAutoFillBackground(true);
-  FrameWait->resize(300, 90);
-  LabelWait = Label(FrameWait, Q(DbText("Processing ") + "\n" + DbText(" Please wait ...")), 10, 6, 280, 40);
-  LabelInfoWait = Label(FrameWait, "", 10, 48, 180);
-  CMDSTOP = Button(FrameWait, "STOP", 200, 56, 80);
-  connect(CMDSTOP, &KawButton::Click, this, &DataBaseW::CMDSTOP_Click);
-  Label13 = Label(FrameWait, "-", 284, 2, 12);
-  FrameWait->hide();
-}
-
-void DataBaseW::ShowWait(const std::string& caption) {
-  ShowWaitCaption(caption);
-  FrameWait->show();
-  FrameWait->raise();
-  FrameWait->repaint();
-}
-
-void DataBaseW::ShowWaitCaption(const std::string& caption) { LabelInfoWait->setText(Q(caption)); }
-
-void DataBaseW::ShowWaitProgress(const std::string& text) { LabelWait->setText(Q(text)); }
-
-void DataBaseW::HideWait() { FrameWait->hide(); }
-
 void DataBaseW::ShowWholeDatabase() {
   if (FrameFilter->isVisible()) ButtonRemoveFilter_Click();
   CompletaLeCombo(false);
@@ -287,24 +242,7 @@ int DataBaseW::GridLeft() const { return DataGrid->x(); }
 void DataBaseW::ConnectGrid() {
   dbw::DatabaseGrid* g = grid_.get();
   dbw::DatabaseGridModel* m = &g->Model();
-  connect(g, &dbw::DatabaseGrid::WaitShown, this, [this](const std::string& t) {
-    LabelInfoWait->setText(Q(t));
-    FrameWait->show();
-    FrameWait->raise();
-    FrameWait->repaint();
-  });
-  connect(g, &dbw::DatabaseGrid::WaitHidden, FrameWait, &QWidget::hide);
   connect(g, &dbw::DatabaseGrid::GridShown, DataGrid, &QWidget::setVisible);
-  connect(g, &dbw::DatabaseGrid::TotalShown, this, [this](const std::string& t) { LabeldbTOTAL->setText(Q(t)); });
-  connect(g, &dbw::DatabaseGrid::OthersInfoShown, this, [this](const std::string& t) { LabelOthersInfo->setText(Q(t)); });
-  connect(g, &dbw::DatabaseGrid::ShownCountShown, this, [this](const std::string& t) { LabelShown->setText(Q(t)); });
-  connect(g, &dbw::DatabaseGrid::SelectedCountShown, this,
-          [this](const std::string& t) { LabelSelezionati->setText(Q(t)); });
-  connect(g, &dbw::DatabaseGrid::PageLabelsSet, this, [this](bool advice, bool previous, bool next) {
-    LabelDBAdvice->setVisible(advice);
-    LabelPrev->setVisible(previous);
-    LabelNext->setVisible(next);
-  });
   connect(g, &dbw::DatabaseGrid::SearchShown, this, [this](bool on, const std::string& caption) {
     Label14_4->setText(Q(caption));
     FrameFilter->setVisible(on);
@@ -362,8 +300,6 @@ void DataBaseW::ConnectGrid() {
   connect(&ev, &songdb::SongDbEvents::MousePauseRequested, this, &DataBaseW::mousePause);
   connect(&ev, &songdb::SongDbEvents::MouseReadyRequested, this, &DataBaseW::mouseReady);
   connect(&ev, &songdb::SongDbEvents::DisplayOptionsApplied, this, &DataBaseW::ApplyDisplayOptions);
-  connect(&ev, &songdb::SongDbEvents::DatabaseNameShown, this,
-          [this](const std::string& name) { LabelDBName->setText(Q(name)); });
   connect(&ev, &songdb::SongDbEvents::DatabaseWindowCloseRequested, this, &QWidget::close);
 }
 

@@ -25,6 +25,7 @@ class QTimer;
 
 namespace tb {
 
+class DatabaseInfoAndWait;
 class DatabaseListFrames;
 class DatabaseOnlineSync;
 class DatabasePreview;
@@ -76,7 +77,6 @@ class DataBaseW : public QWidget {
   void Cmd_resetSel_Click();
   void CmdSetup_Click();
   void CmdClose_Click();
-  void CMDSTOP_Click();
   void mousePause();
   void mouseReady();
 
@@ -143,11 +143,7 @@ class DataBaseW : public QWidget {
   void setYTBStartPoint();
   DatabaseOnlineSync& OnlineSync() { return *onlineSync_; }
 
-  // The wait frame over the grid: shown with a caption, its caption and progress changed, hidden.
-  void ShowWait(const std::string& caption);
-  void ShowWaitCaption(const std::string& caption);
-  void ShowWaitProgress(const std::string& text);
-  void HideWait();
+  DatabaseInfoAndWait& InfoAndWait() { return *infoAndWait_; }
   // The filter taken off and the combos filled again: the grid shows the whole database.
   void ShowWholeDatabase();
 
@@ -198,21 +194,7 @@ class DataBaseW : public QWidget {
   QMenu* PopImport = nullptr;
   QAction *PopNormalImport = nullptr, *PoplImportMultitrack = nullptr;
   QTableView* DataGrid = nullptr;
-  QFrame* FrameInfo = nullptr;
-  QLabel* LabeldbTOTAL = nullptr;
-  QLabel* LabelShown = nullptr;
-  QLabel* LabelSelezionati = nullptr;
-  QLabel* LabelDBAdvice = nullptr;
-  QPushButton* LabelPrev = nullptr;
-  QPushButton* LabelNext = nullptr;
   QLabel* LabelItemSelections = nullptr;
-  QLabel* LabelDBName = nullptr;
-  QLabel* LabelOthersInfo = nullptr;
-  QFrame* FrameWait = nullptr;
-  QLabel* LabelInfoWait = nullptr;
-  QLabel* LabelWait = nullptr;
-  KawButton* CMDSTOP = nullptr;
-  QLabel* Label13 = nullptr;
   QLabel* LabelDatabase = nullptr;
   // In-grid editors.
   QLineEdit* TextFlex = nullptr;
@@ -233,7 +215,6 @@ class DataBaseW : public QWidget {
 
  private:
   void BuildSidePanel();
-  void BuildInfoAndWait();
   void BuildEditors();
   void ConnectGrid();
   void Form_Resize();
@@ -255,6 +236,7 @@ class DataBaseW : public QWidget {
   DatabaseOnlineSync* onlineSync_ = nullptr;
   DatabasePreview* preview_ = nullptr;
   DatabaseListFrames* listFrames_ = nullptr;
+  DatabaseInfoAndWait* infoAndWait_ = nullptr;
   dbw::CellEditorState editors_;
   QTimer* TimerResize = nullptr;
   bool resizePending_ = false;

@@ -17,6 +17,7 @@
 #include "core/file_dialogs.h"
 #include "songdb/channel_mutes.h"
 #include "songdb/database_controls.h"
+#include "songdb/view/database_info_and_wait.h"
 #include "songdb/view/database_preview.h"
 #include "songdb/view/database_window.h"
 #include "songdb/view/media_file_ends.h"
@@ -127,7 +128,7 @@ void DataBaseW::DataGrid_Click() {
     }
   }
   m.SetCol(col);
-  LabelSelezionati->setText(Q(grid_->SelectedCountText()));
+  infoAndWait_->ShowSelectedCount(grid_->SelectedCountText());
 }
 
 void DataBaseW::DataGrid_SelChange() {
@@ -149,7 +150,7 @@ void DataBaseW::DataGrid_SelChange() {
     if (added <= kSelectionWalkLimit) m.SetRowSelected(r, true);
     if (r == end) break;
   }
-  LabelSelezionati->setText(Q(grid_->SelectedCountText()));
+  infoAndWait_->ShowSelectedCount(grid_->SelectedCountText());
   m.Redraw(true);
 }
 

@@ -1,3 +1,4 @@
+#include "songdb/view/database_info_and_wait.h"
 #include "songdb/view/database_preview.h"
 #include "songdb/view/database_window.h"
 
@@ -134,7 +135,7 @@ TEST_F(DatabaseWindowView, ClicksAndDragsSelectRowsInSelectionMode) {
   w->DataGrid_DragTo(3);
   w->DataGrid_DragTo(3);  // again: painted, not listed twice
   EXPECT_EQ(w->State().SelectionList, "2,3,");
-  EXPECT_EQ(w->LabelSelezionati->text(), "Song Select : 1");  // shown at the click
+  EXPECT_EQ(w->InfoAndWait().LabelSelezionati->text(), "Song Select : 1");  // shown at the click
   Current(2, kColTitle);
   w->DataGrid_Click();  // a selected row's click takes it out
   EXPECT_EQ(w->State().SelectionList, "3,");
@@ -156,7 +157,7 @@ TEST_F(DatabaseWindowView, PreviewShowsTheLinkedPicture) {
                   {dao::Value(png), dao::Value(broken)});
   Ui().DebugMode = true;  // debug mode shows the fill's time
   w->RefreshList("");
-  EXPECT_TRUE(w->LabelOthersInfo->text().startsWith("FILL_DB_GRID  time (ms)")) << w->LabelOthersInfo->text().toStdString();
+  EXPECT_TRUE(w->InfoAndWait().LabelOthersInfo->text().startsWith("FILL_DB_GRID  time (ms)")) << w->InfoAndWait().LabelOthersInfo->text().toStdString();
   Ui().DebugMode = false;
   auto shown = [&] { return w->Preview().ImageInfo->pixmap().size(); };
   Current(1, kColTitle);

@@ -46,10 +46,6 @@ bool DataBaseW::eventFilter(QObject* watched, QEvent* e) {
     PictureExplorerScroll_MouseUp();
     return false;
   }
-  if (watched == Label13 && e->type() == QEvent::MouseButtonRelease) {
-    showMinimized();
-    return true;
-  }
   // The database menu opens with its left edge under the label's.
   if (watched == LabelDatabase && e->type() == QEvent::MouseButtonRelease) {
     if (ShowDatabaseMenu) ShowDatabaseMenu(LabelDatabase->mapToGlobal(QPoint(0, LabelDatabase->height())));

@@ -11,6 +11,7 @@
 #include "songdb/database_combos.h"
 #include "songdb/database_controls.h"
 #include "songdb/view/data_base_f.h"
+#include "songdb/view/database_info_and_wait.h"
 #include "songdb/view/database_preview.h"
 #include "songdb/view/db_setup_window.h"
 #include "songdb/view/song_list_check_list.h"
@@ -166,25 +167,15 @@ void DataBaseW::CmdClose_Click() {
   }
 }
 
-void DataBaseW::CMDSTOP_Click() {
-  ImportStopRequested = true;
-  ScanStopRequested = true;
-  StopRequested = true;
-  ActiveDownloadId = 0;
-}
-
 void DataBaseW::mousePause() {
   setCursor(Qt::WaitCursor);
-  LabelInfoWait->clear();
-  FrameWait->show();
-  FrameWait->raise();
-  FrameWait->repaint();
+  infoAndWait_->ShowWait("");
 }
 
 void DataBaseW::mouseReady() {
   unsetCursor();
-  LabelInfoWait->clear();
-  FrameWait->hide();
+  infoAndWait_->ShowWaitCaption("");
+  infoAndWait_->HideWait();
 }
 
 }  // namespace tb

@@ -1,3 +1,4 @@
+#include "songdb/view/database_info_and_wait.h"
 #include "songdb/view/database_window.h"
 
 #include <QApplication>
@@ -43,7 +44,7 @@ using testing::Sqlite3;
 
 TEST_F(DatabaseWindowView, OpensOnEverySongInItsThreeDisplayModes) {
   EXPECT_EQ(w->Grid().Model().Rows(), 6);
-  EXPECT_EQ(w->LabeldbTOTAL->text(), "Total  : 5");
+  EXPECT_EQ(w->InfoAndWait().LabeldbTOTAL->text(), "Total  : 5");
   EXPECT_EQ(w->cmbFilterList->ListCount(), 41);
   EXPECT_EQ(w->CmbFilterType->ListCount(), 30);
   EXPECT_EQ(w->ComboVisual->TextLabel->text(), "<select>");
@@ -246,7 +247,7 @@ TEST_F(DatabaseWindowView, ImportPopUpCtrlIAndTheMinimiseLabel) {
                           [](const auto& call) { return call.text == "Select at least one song."; }));
 
   QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(w->Label13, &click);
+  QApplication::sendEvent(w->InfoAndWait().Label13, &click);
   EXPECT_TRUE(w->windowState() & Qt::WindowMinimized);
 }
 
@@ -284,7 +285,7 @@ TEST_F(DatabaseWindowView, OnlyTheStopButtonStopsTransfers) {
   w->Grid().ordinaDB(first, second, direction);
   EXPECT_FALSE(StopRequested);
   ActiveDownloadId = 7;
-  w->CMDSTOP->PerformClick();
+  w->InfoAndWait().CMDSTOP->PerformClick();
   EXPECT_TRUE(StopRequested && ScanStopRequested && ImportStopRequested);
   EXPECT_EQ(ActiveDownloadId, 0);
   StopRequested = false;  // program-wide flags that no reset of the tests clears

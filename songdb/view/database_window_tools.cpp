@@ -26,6 +26,7 @@
 #include "songdb/song_file_transfers.h"
 #include "songdb/split_merge_tools.h"
 #include "songdb/view/data_base_f.h"
+#include "songdb/view/database_info_and_wait.h"
 #include "songdb/view/database_preview.h"
 #include "songdb/view/form_duplicati.h"
 #include "songdb/view/import_explorer_panel.h"
@@ -63,9 +64,8 @@ void DataBaseW::Form_Resize() {
   const int preview = 250;
   FrameStatusDB->setGeometry(left, 0, w - left, 130);
   preview_->Place(QRect(w - preview, 130, preview, h - 130));
-  FrameInfo->setGeometry(left, h - 26, w - left - preview, 26);
+  infoAndWait_->Place(QRect(left, h - 26, w - left - preview, 26));
   DataGrid->setGeometry(left, 130, w - left - preview, h - 130 - 26);
-  FrameWait->move(w / 2 - FrameWait->width() / 2, h / 2 - FrameWait->height() / 2 - FrameWait->height());
 }
 
 void DataBaseW::SplitterMoved(int x) {
