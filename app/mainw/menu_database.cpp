@@ -20,6 +20,7 @@
 #include "songdb/view/database_export_dialog.h"
 #include "songdb/view/database_online_sync.h"
 #include "songdb/view/database_list_frames.h"
+#include "songdb/view/database_cell_editors.h"
 #include "songdb/view/database_window.h"
 #include "songdb/view/import_explorer_panel.h"
 #include "app/mainw/mainw.h"
@@ -158,7 +159,7 @@ void BrowseW::BindDatabaseCommands() {
   OnItemClick("PopFunctionOnItem", 2, [] {
     if (DataBaseW* w = DatabaseWindow()) w->PasteCell();
   });
-  OnClick("popEdit", onWindow([](DataBaseW& w) { w.editcell(); }));
+  OnClick("popEdit", onWindow([](DataBaseW& w) { w.CellEditors().editcell(); }));
   OnClick("PopDel", onWindow([](DataBaseW& w) { w.DELETE_fromDB(); }));
   OnClick("PopRemove", onWindow([](DataBaseW& w) { w.REMOVE_fromDB(); }));
   OnClick("PopDupica", onWindow([](DataBaseW& w) { w.DUPLICA(0); }));
@@ -168,7 +169,7 @@ void BrowseW::BindDatabaseCommands() {
     if (DataBaseW* w = DatabaseWindow()) w->RestoreAndScanFiles(static_cast<int16_t>(field));
   });
   OnClick("PopReplacePerc", onWindow([](DataBaseW& w) { w.ListFrames().CmdReplacePerc_Click(); }));
-  OnClick("PopCanaliMutiSel", onWindow([](DataBaseW& w) { w.CanaliMuti(true); }));
+  OnClick("PopCanaliMutiSel", onWindow([](DataBaseW& w) { w.CellEditors().CanaliMuti(true); }));
   OnClick("PopFlagTitle", [](int mode) {
     if (DataBaseW* w = DatabaseWindow()) w->TitleToUppercase(static_cast<uint8_t>(mode));
   });

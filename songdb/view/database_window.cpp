@@ -35,6 +35,7 @@
 #include "songdb/set_list_moves.h"
 #include "songdb/songdb_events.h"
 #include "songdb/view/data_base_f.h"
+#include "songdb/view/database_cell_editors.h"
 #include "songdb/view/database_info_and_wait.h"
 #include "songdb/view/database_list_frames.h"
 #include "songdb/view/database_online_sync.h"
@@ -93,7 +94,7 @@ DataBaseW::DataBaseW(QWidget* parent) : QWidget(parent), grid_(std::make_unique<
   BuildSidePanel();
   infoAndWait_ = new DatabaseInfoAndWait(*this);
   preview_ = new DatabasePreview(*this);
-  BuildEditors();
+  cellEditors_ = new DatabaseCellEditors(*this);
   listFrames_ = new DatabaseListFrames(*this);
   ConnectGrid();
 
@@ -222,8 +223,8 @@ void DataBaseW::BuildSidePanel() {
   connect(ButtonRemoveFilter, &KawButton::Click, this, &DataBaseW::ButtonRemoveFilter_Click);
   connect(CmdSetup, &KawButton::Click, this, &DataBaseW::CmdSetup_Click);
   connect(CmdClose, &KawButton::Click, this, &DataBaseW::CmdClose_Click);
-  connect(OptionSelection, &QRadioButton::clicked, this, &DataBaseW::HideCellEditors);
-  connect(OptionEdit, &QRadioButton::clicked, this, &DataBaseW::HideCellEditors);
+  for (QRadioButton* mode : {OptionSelection, OptionEdit})
+    connect(mode, &QRadioButton::clicked, this, [this] { cellEditors_->HideCellEditors(); });
 }
 
 void DataBaseW::ShowWholeDatabase() {
@@ -238,6 +239,19 @@ void DataBaseW::HoldGrid(bool held) {
 }
 
 int DataBaseW::GridLeft() const { return DataGrid->x(); }
+
+bool DataBaseW::GridShown() const { return DataGrid->isVisible(); }
+
+void DataBaseW::FocusGrid() { DataGrid->setFocus(); }
+
+QFont DataBaseW::GridFont() const { return DataGrid->font(); }
+
+QRect DataBaseW::CurrentCellRect() {
+  const dbw::DatabaseGridModel& m = grid_->Model();
+  DataGrid->scrollTo(m.index(m.Row() - 1, m.Col()));
+  const QRect cell = DataGrid->visualRect(m.index(m.Row() - 1, m.Col()));
+  return QRect(DataGrid->viewport()->mapTo(this, cell.topLeft()), cell.size());
+}
 
 void DataBaseW::ConnectGrid() {
   dbw::DatabaseGrid* g = grid_.get();
@@ -254,7 +268,7 @@ void DataBaseW::ConnectGrid() {
     CmbFilterType->setListIndex(type);
     State().FilterEventsBlocked = false;
   });
-  connect(g, &dbw::DatabaseGrid::EditorsHideRequested, this, &DataBaseW::HideCellEditors);
+  connect(g, &dbw::DatabaseGrid::EditorsHideRequested, cellEditors_, &DatabaseCellEditors::HideCellEditors);
   connect(g, &dbw::DatabaseGrid::PreviewRefreshRequested, preview_, &DatabasePreview::ShowRowInPreview);
   connect(g, &dbw::DatabaseGrid::FocusGridRequested, this, [this] {
     if (DataGrid->isVisible()) DataGrid->setFocus();
@@ -287,8 +301,8 @@ void DataBaseW::ConnectGrid() {
   });
   connect(DataGrid, &QTableView::clicked, this, [this] { DataGrid_Click(); });
   connect(DataGrid, &QTableView::doubleClicked, this, [this] {
-    HideCellEditors();
-    editcell();
+    cellEditors_->HideCellEditors();
+    cellEditors_->editcell();
   });
 
   songdb::SongDbEvents& ev = songdb::Events();
@@ -334,20 +348,14 @@ void DataBaseW::CompletaLeCombo(bool partial) {
   fill(cmbFilterList, dbw::FilterListEntries(names));
   cmbFilterList->setListIndex(0);
   listFrames_->FillListChoosers(dbw::ChooserListEntries(names));
-  for (QComboBox* box : {ListCombo}) {
-    box->clear();
-    for (const std::string& e : dbw::ChooserListEntries(names)) box->addItem(Q(e));
-    box->setCurrentIndex(-1);
-  }
+  cellEditors_->FillListChooser(dbw::ChooserListEntries(names));
   if (partial) return;
   fill(CmbFilterType, dbw::TypeFilterEntries());
   CmbFilterType->setListIndex(0);
   fill(ComboVisual, dbw::DisplayModeEntries());
   ComboVisual->InnerList->setCurrentIndex(-1);  // no mode chosen: no click either
   ComboVisual->setText("<select>");
-  KeyCombo->clear();
-  for (const std::string& e : dbw::KeyEntries()) KeyCombo->addItem(Q(e));
-  KeyCombo->setCurrentIndex(-1);
+  cellEditors_->FillKeyChooser();
 }
 
 void DataBaseW::ApplyDisplayOptions() {

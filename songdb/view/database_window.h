@@ -8,11 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "songdb/cell_editor_rules.h"
 #include "songdb/database_grid.h"
 
-class QCheckBox;
-class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -25,6 +22,7 @@ class QTimer;
 
 namespace tb {
 
+class DatabaseCellEditors;
 class DatabaseInfoAndWait;
 class DatabaseListFrames;
 class DatabaseOnlineSync;
@@ -44,7 +42,6 @@ class DataBaseW : public QWidget {
 
   dbw::DatabaseGrid& Grid() { return *grid_; }
   dbw::DatabaseWindowState& State() { return grid_->State(); }
-  dbw::CellEditorState& Editors() { return editors_; }
   // The main window's pause toggle and the grid's pop-up menu (at a screen point), given by
   // whoever opens the window.
   std::function<void()> PauseResume;
@@ -86,18 +83,16 @@ class DataBaseW : public QWidget {
   // A move with the left button held over a grid row: selects it in selection mode, ends the
   // selection otherwise.
   void DataGrid_DragTo(int row);
-  void editcell();
-  void HideCellEditors();
   void AGGIORNACampo(const dao::Value& value) { grid_->AGGIORNACampo(value); }
   void CopyCell();
   void PasteCell();
   void RemoveContents();
-  void CanaliMuti(bool center);
   void RunSqlBox(const std::string& sql);
   // The pop-up menu's sorts by the current column: ascending, descending, or by song list.
   void SortByCurrentColumn(bool descending, bool bySongList);
 
   DatabasePreview& Preview() { return *preview_; }
+  DatabaseCellEditors& CellEditors() { return *cellEditors_; }
 
   // Deleting records, and removing their files.
   void Command2_Click();
@@ -130,6 +125,11 @@ class DataBaseW : public QWidget {
   // The grid waits while a frame lies over it; released, it takes the focus back.
   void HoldGrid(bool held);
   int GridLeft() const;
+  bool GridShown() const;
+  void FocusGrid();
+  QFont GridFont() const;
+  // The current cell scrolled into sight; its place in the window.
+  QRect CurrentCellRect();
   // Copies the chosen records into targetList, or with 0 each into its own list.
   void DUPLICA(int32_t targetList);
   // Looks for the missing files of the chosen records in a folder tree, by field 0 File,
@@ -196,16 +196,6 @@ class DataBaseW : public QWidget {
   QTableView* DataGrid = nullptr;
   QLabel* LabelItemSelections = nullptr;
   QLabel* LabelDatabase = nullptr;
-  // In-grid editors.
-  QLineEdit* TextFlex = nullptr;
-  QComboBox* ListCombo = nullptr;
-  QComboBox* KeyCombo = nullptr;
-  QFrame* FrameInfoFlags = nullptr;
-  std::array<QCheckBox*, 2> InfoFlag{};
-  QPushButton* CmdOKInfoFlag = nullptr;
-  QFrame* FrameMute = nullptr;
-  std::array<QCheckBox*, 16> muteCh{};
-  QPushButton* CmdOKMute = nullptr;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -215,21 +205,12 @@ class DataBaseW : public QWidget {
 
  private:
   void BuildSidePanel();
-  void BuildEditors();
   void ConnectGrid();
   void Form_Resize();
   void SplitterMoved(int x);
   bool Form_KeyDown(int key, int shift);
   bool DataGrid_KeyDown(int key, int shift);
   void SyncViewCursor();
-  void PlaceOverCell(QWidget* editor, int dx, int dy, int extraWidth, bool ownSize);
-  void ShowTextCellEditor();
-  void ShowNumberCellEditor(const dbw::EditorChoice& choice);
-  void CommitTextEditor();
-  void MoveTextEditor(int step);
-  void ChooseLinkedFile(bool media);
-  void ListCombo_Commit();
-  void KeyCombo_Commit();
   int SearchOptionChosen() const;
 
   std::unique_ptr<dbw::DatabaseGrid> grid_;
@@ -237,13 +218,12 @@ class DataBaseW : public QWidget {
   DatabasePreview* preview_ = nullptr;
   DatabaseListFrames* listFrames_ = nullptr;
   DatabaseInfoAndWait* infoAndWait_ = nullptr;
-  dbw::CellEditorState editors_;
+  DatabaseCellEditors* cellEditors_ = nullptr;
   QTimer* TimerResize = nullptr;
   bool resizePending_ = false;
   int32_t explorerWidth_ = 3465;  // twips, the splitter's place
   int32_t selectionAnchorRow_ = 0;
   int64_t lastCtrlTick_ = 0;
-  int editorRow_ = 0, editorCol_ = 0;  // the cell an open editor writes into
 };
 
 }  // namespace tb

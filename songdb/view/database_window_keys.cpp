@@ -17,6 +17,7 @@
 #include "songdb/database_controls.h"
 #include "songdb/database_path.h"
 #include "songdb/songdb_events.h"
+#include "songdb/view/database_cell_editors.h"
 #include "songdb/view/database_list_frames.h"
 #include "songdb/view/database_preview.h"
 #include "songdb/view/form_duplicati.h"
@@ -92,32 +93,7 @@ bool DataBaseW::eventFilter(QObject* watched, QEvent* e) {
     return false;
   }
   if (Form_KeyDown(k->key(), shift)) return true;
-  if (std::find(muteCh.begin(), muteCh.end(), watched) != muteCh.end()) {
-    // A key on a box closes the frame and keeps the cell as it was.
-    dbw::DatabaseGridModel& m = grid_->Model();
-    m.SetRow(editorRow_);
-    m.SetCol(dbw::kColChOff);
-    AGGIORNACampo(dao::Value(m.TextMatrix(editorRow_, dbw::kColChOff)));
-    HideCellEditors();
-    m.Redraw(true);
-    return true;
-  }
-  if (watched == TextFlex) {
-    switch (k->key()) {
-      case Qt::Key_Return: case Qt::Key_Enter:
-        CommitTextEditor();
-        TextFlex->hide();
-        return true;
-      case Qt::Key_Escape:
-        editors_.EditCancelled = true;
-        TextFlex->hide();
-        DataGrid->setFocus();
-        return true;
-      case Qt::Key_Down: MoveTextEditor(1); return true;
-      case Qt::Key_Up: MoveTextEditor(-1); return true;
-      default: return false;
-    }
-  }
+  if (cellEditors_->EditorKey(watched, k->key())) return true;
   if (watched == titoloRic && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape)) {
     if (k->key() == Qt::Key_Escape) FrameSearch->hide();
     else CmdFindNext_Click();
@@ -193,8 +169,8 @@ bool DataBaseW::DataGrid_KeyDown(int key, int shift) {
       CopyCell();
       return true;
     case Qt::Key_E:
-      HideCellEditors();
-      editcell();
+      cellEditors_->HideCellEditors();
+      cellEditors_->editcell();
       return true;
     case Qt::Key_N:
       if (shift != kCtrl) return false;

@@ -13,4 +13,10 @@ QFrame* OverGridBox(QWidget* parent, int w, int h) {
   return box;
 }
 
+void ShowInMiddle(QFrame* box, const QWidget& window) {
+  box->move(window.width() / 2 - box->width() / 2, window.height() / 2 - box->height() / 2);
+  box->show();
+  box->raise();
+}
+
 }  // namespace tb::dbview

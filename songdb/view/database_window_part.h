@@ -26,5 +26,7 @@ inline QLabel* Label(QWidget* parent, const QString& text, int x, int y, int w, 
 // A box over the grid, w by h, filled so that the rows do not show through it; hidden until
 // it is opened.
 QFrame* OverGridBox(QWidget* parent, int w, int h);
+// The box in the middle of the window, shown above the rest.
+void ShowInMiddle(QFrame* box, const QWidget& window);
 
 }  // namespace tb::dbview

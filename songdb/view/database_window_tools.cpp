@@ -26,6 +26,7 @@
 #include "songdb/song_file_transfers.h"
 #include "songdb/split_merge_tools.h"
 #include "songdb/view/data_base_f.h"
+#include "songdb/view/database_cell_editors.h"
 #include "songdb/view/database_info_and_wait.h"
 #include "songdb/view/database_preview.h"
 #include "songdb/view/form_duplicati.h"
@@ -84,7 +85,7 @@ void DataBaseW::PictureExplorerScroll_MouseUp() {
 
 void DataBaseW::Command2_Click() {
   if (grid_->Model().Row() > 0) DELETE_fromDB();
-  TextFlex->hide();
+  cellEditors_->HideTextEditor();
   dbw::DatabaseGridModel& m = grid_->Model();
   m.SetCol(State().HighlightedCol);
   if (State().HighlightedRow != 0 && State().HighlightedRow < m.Rows()) m.SetRow(State().HighlightedRow);
@@ -105,7 +106,7 @@ void DataBaseW::DELETE_fromDB() { dbw::DELETE_fromDB(*grid_, this); }
 void DataBaseW::REMOVE_fromDB() { dbw::REMOVE_fromDB(*grid_, this); }
 
 void DataBaseW::CommandSvuota_Click() {
-  TextFlex->hide();
+  cellEditors_->HideTextEditor();
   dbw::DeleteShownRecords(*grid_, this);
 }
 void DataBaseW::COPYFILE() {
@@ -155,7 +156,7 @@ void DataBaseW::MergeFields(uint8_t order) { dbw::MergeFields(*grid_, order, thi
 
 void DataBaseW::MultiAggiornaCampo(const std::string& value, const std::string& field) {
   dbw::MultiAggiornaCampo(*grid_, value, field, this);
-  FrameMute->hide();
+  cellEditors_->HideMutes();
   DataGrid->setFocus();
 }
 
