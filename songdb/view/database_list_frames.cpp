@@ -16,6 +16,7 @@
 #include "songdb/database_controls.h"
 #include "songdb/path_repair.h"
 #include "songdb/set_list_moves.h"
+#include "songdb/view/database_record_tools.h"
 #include "songdb/view/database_window.h"
 #include "songs/song_grid.h"
 
@@ -136,7 +137,7 @@ void DatabaseListFrames::Command4_Click() {
     PlaylistImportPending = false;
     ImportPlaylistIntoList(window_.Grid(), playlist_, n, SongLists().SongListNames[size_t(n)], &window_);
   } else {
-    window_.DUPLICA(n);
+    window_.Records().DUPLICA(n);
   }
 }
 

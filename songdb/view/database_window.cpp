@@ -40,6 +40,7 @@
 #include "songdb/view/database_list_frames.h"
 #include "songdb/view/database_online_sync.h"
 #include "songdb/view/database_preview.h"
+#include "songdb/view/database_record_tools.h"
 #include "songdb/view/import_explorer_panel.h"
 #include "songdb/view/list_imports.h"
 #include "songs/song_grid.h"
@@ -96,6 +97,7 @@ DataBaseW::DataBaseW(QWidget* parent) : QWidget(parent), grid_(std::make_unique<
   preview_ = new DatabasePreview(*this);
   cellEditors_ = new DatabaseCellEditors(*this);
   listFrames_ = new DatabaseListFrames(*this);
+  records_ = new DatabaseRecordTools(*this);
   ConnectGrid();
 
   TimerResize = new QTimer(this);
@@ -158,21 +160,21 @@ void DataBaseW::BuildSidePanel() {
     return b;
   };
   ADD = tool("ADD", 50, "Import songs", &DataBaseW::ADD_Click);
-  Command2 = tool("Del", 40, "Delete current song / selection", &DataBaseW::Command2_Click);
+  Command2 = tool("Del", 40, "Delete current song / selection", [this] { records_->Command2_Click(); });
   CmdSongList = tool("Lists", 50, "SongList Editor", &DataBaseW::CmdSongList_Click);
-  CmdCopy = tool("Copy", 50, "Copy IN", &DataBaseW::COPYFILE);
-  CmdUseName = tool("Name", 50, "Use file name as title", &DataBaseW::CmdUseName_Click);
+  CmdCopy = tool("Copy", 50, "Copy IN", [this] { records_->COPYFILE(); });
+  CmdUseName = tool("Name", 50, "Use file name as title", [this] { records_->CmdUseName_Click(); });
   toolX = 482;
   toolY = 48;
   CmdChangelist = tool("Move", 50, "Move to another list", [this] { listFrames_->Framespostainlista(); });
-  CommandSvuota = tool("Del all", 56, "Delete all the songs shown now", &DataBaseW::CommandSvuota_Click);
+  CommandSvuota = tool("Del all", 56, "Delete all the songs shown now", [this] { records_->CommandSvuota_Click(); });
   CmdReplacePerc = tool("Path", 46, "Replace part of the path / file name", [this] { listFrames_->CmdReplacePerc_Click(); });
-  CmdShell = tool("Dir", 40, "Locate the file on the disk", &DataBaseW::Open_inexplorer);
-  CommandOrph = tool("Orphans", 60, "Missing files", &DataBaseW::CommandOrph_Click);
+  CmdShell = tool("Dir", 40, "Locate the file on the disk", [this] { records_->Open_inexplorer(); });
+  CommandOrph = tool("Orphans", 60, "Missing files", [this] { records_->CommandOrph_Click(); });
   toolX = 532;
   toolY = 74;
   CmdReport = tool("Report", 56, "Report EXCEL (all field shown) or HTML", &DataBaseW::CmdReport_Click);
-  CmdDuplicati = tool("Doubles", 60, "Find and show duplicate files", &DataBaseW::CmdDuplicati_Click);
+  CmdDuplicati = tool("Doubles", 60, "Find and show duplicate files", [this] { records_->CmdDuplicati_Click(); });
   onlineSync_ = new DatabaseOnlineSync(*this, p, toolX);
   PopImport = new QMenu(this);
   PopNormalImport = PopImport->addAction(Q(DbText("Import songs")));

@@ -27,6 +27,7 @@ class DatabaseInfoAndWait;
 class DatabaseListFrames;
 class DatabaseOnlineSync;
 class DatabasePreview;
+class DatabaseRecordTools;
 class ImportExplorerPanel;
 class KawButton;
 class UComboBox;
@@ -94,33 +95,8 @@ class DataBaseW : public QWidget {
   DatabasePreview& Preview() { return *preview_; }
   DatabaseCellEditors& CellEditors() { return *cellEditors_; }
 
-  // Deleting records, and removing their files.
-  void Command2_Click();
   void CmdSongList_Click();
-  void DELETE_fromDB();
-  void REMOVE_fromDB();
-  void CommandSvuota_Click();
-  // Copying and moving the chosen records' song files into a folder the user picks.
-  void COPYFILE();
-  void FileMove();
-  // The song files' names as the chosen records' titles; the button asks first.
-  void UsaNomeComeTitolo();
-  void CmdUseName_Click();
-  // The title tools' clean-ups of the chosen records' texts, by mode 0 to 9.
-  void TitleToUppercase(uint8_t mode);
-  // Title and artist split (order 0 artist first, 1 title first) or merged, one value into
-  // one field of the chosen records, the folder's name as author (0) or artist (1).
-  void SplitFields(uint8_t order);
-  void MergeFields(uint8_t order);
-  void MultiAggiornaCampo(const std::string& value, const std::string& field);
-  void getFolderInfo(int32_t target);
-  // The current row's song file shown in the file manager; the window goes to the task bar.
-  void Open_inexplorer();
-  // The tool window's orphan check over the grid's records.
-  void CommandOrph_Click();
   void CmdReport_Click();
-  // The duplicate finder, shown without modality above the window.
-  void CmdDuplicati_Click();
   DatabaseListFrames& ListFrames() { return *listFrames_; }
   // The grid waits while a frame lies over it; released, it takes the focus back.
   void HoldGrid(bool held);
@@ -130,17 +106,7 @@ class DataBaseW : public QWidget {
   QFont GridFont() const;
   // The current cell scrolled into sight; its place in the window.
   QRect CurrentCellRect();
-  // Copies the chosen records into targetList, or with 0 each into its own list.
-  void DUPLICA(int32_t targetList);
-  // Looks for the missing files of the chosen records in a folder tree, by field 0 File,
-  // 1 Media, 2 TextFile, after a question.
-  void RestoreAndScanFiles(int16_t field);
-  // Reads the chosen records' song files again and completes the records, after a question.
-  void CHECK_FILE();
-
-  // The video-link files of the chosen records, and the start point of the current one.
-  std::string save_ytb_to(const std::string& folder, bool silent, int32_t row);
-  void setYTBStartPoint();
+  DatabaseRecordTools& Records() { return *records_; }
   DatabaseOnlineSync& OnlineSync() { return *onlineSync_; }
 
   DatabaseInfoAndWait& InfoAndWait() { return *infoAndWait_; }
@@ -219,6 +185,7 @@ class DataBaseW : public QWidget {
   DatabaseListFrames* listFrames_ = nullptr;
   DatabaseInfoAndWait* infoAndWait_ = nullptr;
   DatabaseCellEditors* cellEditors_ = nullptr;
+  DatabaseRecordTools* records_ = nullptr;
   QTimer* TimerResize = nullptr;
   bool resizePending_ = false;
   int32_t explorerWidth_ = 3465;  // twips, the splitter's place

@@ -20,6 +20,7 @@
 #include "songdb/view/database_cell_editors.h"
 #include "songdb/view/database_list_frames.h"
 #include "songdb/view/database_preview.h"
+#include "songdb/view/database_record_tools.h"
 #include "songdb/view/form_duplicati.h"
 #include "songdb/view/import_explorer_panel.h"
 
@@ -158,7 +159,7 @@ bool DataBaseW::DataGrid_KeyDown(int key, int shift) {
       return true;
     case Qt::Key_Delete:
       if (shift == 0) RemoveContents();
-      if (shift == kCtrl) Command2_Click();
+      if (shift == kCtrl) records_->Command2_Click();
       return true;
     case Qt::Key_A:
       if (shift != kCtrl) return false;

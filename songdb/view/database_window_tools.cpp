@@ -83,16 +83,6 @@ void DataBaseW::PictureExplorerScroll_MouseUp() {
   Form_Resize();
 }
 
-void DataBaseW::Command2_Click() {
-  if (grid_->Model().Row() > 0) DELETE_fromDB();
-  cellEditors_->HideTextEditor();
-  dbw::DatabaseGridModel& m = grid_->Model();
-  m.SetCol(State().HighlightedCol);
-  if (State().HighlightedRow != 0 && State().HighlightedRow < m.Rows()) m.SetRow(State().HighlightedRow);
-  State().SelectionList.clear();
-  DataGrid->setFocus();
-}
-
 void DataBaseW::CmdSongList_Click() {
   if (!OpenSongListEditor) return;
   CmdSongList->hide();
@@ -102,92 +92,9 @@ void DataBaseW::CmdSongList_Click() {
   unsetCursor();
 }
 
-void DataBaseW::DELETE_fromDB() { dbw::DELETE_fromDB(*grid_, this); }
-void DataBaseW::REMOVE_fromDB() { dbw::REMOVE_fromDB(*grid_, this); }
-
-void DataBaseW::CommandSvuota_Click() {
-  cellEditors_->HideTextEditor();
-  dbw::DeleteShownRecords(*grid_, this);
-}
-void DataBaseW::COPYFILE() {
-  grid_->Model().Redraw(false);
-  const bool update = DialogBox().QueryEx(this, DbText("Update the database with the new path?"), DbText("Warning!"),
-                                          DialogBox().YesNo(), 0, false) == 1;
-  dbw::CopySongFiles(*grid_, BrowseForFolder(80, this), update, this);
-  grid_->Model().Redraw(true);
-}
-
-void DataBaseW::FileMove() {
-  grid_->Model().Redraw(false);
-  const std::string question =
-      DbText("Move files and update databases? ") + "\r\n" +
-      DbText(" NB. The file will be physically moved from its position and an eventual reference from another program "
-             "may no longer be valid ") +
-      "\r\n" + DbText(" Continue only if you are fully aware otherwise choose No");
-  if (DialogBox().QueryEx(this, question, DbText("Warning!"), DialogBox().YesNo(), 0, false) == 1) {
-    dbw::MoveSongFiles(*grid_, BrowseForFolder(80, this), true, this);
-  }
-  grid_->Model().Redraw(true);
-}
-
-void DataBaseW::RestoreAndScanFiles(int16_t field) {
-  const int column = field == 1 ? dbw::kColMedia : field == 2 ? dbw::kColTextFile : dbw::kColFile;
-  const char* name = field == 1 ? "Media" : field == 2 ? "TextFile" : "File";
-  const std::string question = DbText("Are you sure you want to scan the subfolders? ") + "\r\n" +
-                               DbText(" NB. Choose a folder with few subfolders otherwise the function may take a long time!");
-  if (DialogBox().QueryEx(this, question, DbText("Field operation: ") + name, DialogBox().YesNo(), 0, false) != 1) return;
-  dbw::RescanSelectedPaths(
-      *grid_, column, [this] { return BrowseForFolder(80, this); }, [] { QApplication::processEvents(); }, this);
-}
-
-void DataBaseW::CHECK_FILE() { dbw::CHECK_FILE(*grid_, this); }
-
-void DataBaseW::UsaNomeComeTitolo() { dbw::UsaNomeComeTitolo(*grid_, this); }
-
-void DataBaseW::CmdUseName_Click() {
-  if (DialogBox().QueryEx(this, DbText("Use file name as title?"), DbText("Warning!"), DialogBox().YesNo(), 0, false) == 1)
-    UsaNomeComeTitolo();
-}
-
-void DataBaseW::TitleToUppercase(uint8_t mode) { dbw::TitleToUppercase(*grid_, mode, this); }
-
-void DataBaseW::SplitFields(uint8_t order) { dbw::SplitFields(*grid_, order, this); }
-void DataBaseW::MergeFields(uint8_t order) { dbw::MergeFields(*grid_, order, this); }
-
-void DataBaseW::MultiAggiornaCampo(const std::string& value, const std::string& field) {
-  dbw::MultiAggiornaCampo(*grid_, value, field, this);
-  cellEditors_->HideMutes();
-  DataGrid->setFocus();
-}
-
-void DataBaseW::getFolderInfo(int32_t target) { dbw::getFolderInfo(*grid_, target, this); }
-
-void DataBaseW::Open_inexplorer() {
-  const dbw::DatabaseGridModel& m = grid_->Model();
-  if (m.Row() < 1) return;
-  ShowFileInFolder(m.TextMatrix(m.Row(), dbw::kColFile));
-  showMinimized();
-}
-
-void DataBaseW::CommandOrph_Click() {
-  auto* tools = new DataBaseF(this);
-  tools->setAttribute(Qt::WA_DeleteOnClose);
-  tools->ShowOrphanFrame(*grid_);
-  tools->show();
-}
-
 void DataBaseW::CmdReport_Click() {
   if (ShowReportMenu) ShowReportMenu(CmdReport->mapToGlobal(QPoint(0, CmdReport->height())));
 }
-
-void DataBaseW::CmdDuplicati_Click() {
-  auto* finder = new FormDuplicati(*grid_, this);
-  finder->setAttribute(Qt::WA_DeleteOnClose);
-  finder->SaveDatabase = [] { dbw::salvaDB(); };
-  finder->show();
-}
-
-void DataBaseW::DUPLICA(int32_t targetList) { dbw::DUPLICA(*grid_, targetList, this); }
 
 void DataBaseW::ADD_Click() { PopImport->popup(QCursor::pos()); }
 

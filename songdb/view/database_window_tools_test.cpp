@@ -1,4 +1,5 @@
 #include "songdb/view/database_list_frames.h"
+#include "songdb/view/database_record_tools.h"
 #include "songdb/view/database_window.h"
 
 #include <QApplication>
@@ -101,7 +102,7 @@ TEST_F(DatabaseWindowView, OrphanFrameChecksTheShownRecordsAndClosesAfterRemoveA
   const std::string here = explorer.Write("here.mid", testing::Smf({testing::Note()}));
   Open()->Execute("UPDATE Songs SET File = ?1 WHERE ID = 2", {dao::Value(here)});
   w->RefreshList();
-  w->CommandOrph_Click();
+  w->Records().CommandOrph_Click();
   QPointer<DataBaseF> tools = ShownTopLevel<DataBaseF>();
   ASSERT_TRUE(tools);
   EXPECT_FALSE(tools->FrameImport->isVisible());
@@ -124,7 +125,7 @@ TEST_F(DatabaseWindowView, OrphanFrameChecksTheShownRecordsAndClosesAfterRemoveA
 // The finder refuses the booking list, says when nothing repeats and offers its operations
 // once something does.
 TEST_F(DatabaseWindowView, DuplicateFinderShowsTheRepeatsInTheGrid) {
-  w->CmdDuplicati_Click();
+  w->Records().CmdDuplicati_Click();
   QPointer<FormDuplicati> finder = ShownTopLevel<FormDuplicati>();
   ASSERT_TRUE(finder);
   EXPECT_EQ(finder->cmbFilterList->ListCount(), 41);
