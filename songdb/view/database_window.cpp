@@ -41,6 +41,7 @@
 #include "songdb/view/database_online_sync.h"
 #include "songdb/view/database_preview.h"
 #include "songdb/view/database_record_tools.h"
+#include "songdb/view/database_search_frame.h"
 #include "songdb/view/import_explorer_panel.h"
 #include "songdb/view/list_imports.h"
 #include "songs/song_grid.h"
@@ -184,31 +185,7 @@ void DataBaseW::BuildSidePanel() {
   LabelItemSelections = Label(p, "Double CTRL :SELECT ITEM ACTIVE", 374, 2, 220);
   LabelItemSelections->hide();
 
-  FrameFilter = new QFrame(p);
-  FrameFilter->setGeometry(6, 100, 360, 26);
-  Label14_4 = Label(FrameFilter, "", 0, 4, 300);
-  ButtonRemoveFilter = Button(FrameFilter, "X", 304, 2, 24);
-  FrameFilter->hide();
-
-  FrameSearch = new QFrame(this);
-  FrameSearch->setObjectName("FrameSearch");
-  FrameSearch->setFrameShape(QFrame::Box);
-  // It lies over the grid: the rows must not show through its options.
-  FrameSearch->setAutoFillBackground(true);
-  FrameSearch->setGeometry(20, 120, 420, 110);
-  titoloRic = new QLineEdit(FrameSearch);
-  titoloRic->setGeometry(6, 6, 300, 22);
-  for (int i = 0; i < 9; ++i) {
-    OptionSearch[size_t(i)] = new QRadioButton(dbw::SearchOptions()[size_t(i)].caption, FrameSearch);
-    OptionSearch[size_t(i)]->setGeometry(6 + (i % 5) * 82, 32 + (i / 5) * 22, 80, 20);
-    connect(OptionSearch[size_t(i)], &QRadioButton::clicked, this, [this, i] { OptionSearch_Click(i); });
-  }
-  OptionSearch[8]->setText(Q(DbText("Favorites")));
-  OptionSearch[0]->setChecked(true);
-  CmdSearchFilter = Button(FrameSearch, Q(DbText("Field filter")), 6, 80, 110);
-  CmdFindNext = Button(FrameSearch, ">>", 120, 80, 60);
-  CMDokSrch = Button(FrameSearch, "OK", 184, 80, 60);
-  FrameSearch->hide();
+  search_ = new DatabaseSearchFrame(*this, p);
 
   connect(cmbFilterList, &UComboBox::Click, this, &DataBaseW::cmbFilterList_Click);
   connect(CmbFilterType, &UComboBox::Click, this, &DataBaseW::CmbFilterType_Click);
@@ -218,11 +195,7 @@ void DataBaseW::BuildSidePanel() {
   connect(Cmd_resetSel, &KawButton::Click, this, &DataBaseW::Cmd_resetSel_Click);
   connect(CmdVisSel, &KawButton::Click, this, [this] { grid_->ShowOnlySelection(); });
   connect(Cmd_hideSel, &KawButton::Click, this, [this] { grid_->HideSelection(); });
-  connect(CmdFind, &KawButton::Click, this, &DataBaseW::CmdFind_Click);
-  connect(CmdSearchFilter, &KawButton::Click, this, &DataBaseW::CmdSearchFilter_Click);
-  connect(CmdFindNext, &KawButton::Click, this, &DataBaseW::CmdFindNext_Click);
-  connect(CMDokSrch, &KawButton::Click, FrameSearch, &QWidget::hide);
-  connect(ButtonRemoveFilter, &KawButton::Click, this, &DataBaseW::ButtonRemoveFilter_Click);
+  connect(CmdFind, &KawButton::Click, search_, &DatabaseSearchFrame::CmdFind_Click);
   connect(CmdSetup, &KawButton::Click, this, &DataBaseW::CmdSetup_Click);
   connect(CmdClose, &KawButton::Click, this, &DataBaseW::CmdClose_Click);
   for (QRadioButton* mode : {OptionSelection, OptionEdit})
@@ -230,7 +203,7 @@ void DataBaseW::BuildSidePanel() {
 }
 
 void DataBaseW::ShowWholeDatabase() {
-  if (FrameFilter->isVisible()) ButtonRemoveFilter_Click();
+  search_->RemoveShownFilter();
   CompletaLeCombo(false);
 }
 
@@ -259,11 +232,6 @@ void DataBaseW::ConnectGrid() {
   dbw::DatabaseGrid* g = grid_.get();
   dbw::DatabaseGridModel* m = &g->Model();
   connect(g, &dbw::DatabaseGrid::GridShown, DataGrid, &QWidget::setVisible);
-  connect(g, &dbw::DatabaseGrid::SearchShown, this, [this](bool on, const std::string& caption) {
-    Label14_4->setText(Q(caption));
-    FrameFilter->setVisible(on);
-    FrameSearch->hide();
-  });
   connect(g, &dbw::DatabaseGrid::FiltersShown, this, [this](int list, int type) {
     State().FilterEventsBlocked = true;  // shown, not chosen: no query of their own
     cmbFilterList->setListIndex(list);

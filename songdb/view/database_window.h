@@ -28,6 +28,7 @@ class DatabaseListFrames;
 class DatabaseOnlineSync;
 class DatabasePreview;
 class DatabaseRecordTools;
+class DatabaseSearchFrame;
 class ImportExplorerPanel;
 class KawButton;
 class UComboBox;
@@ -66,13 +67,10 @@ class DataBaseW : public QWidget {
   void CmbFilterType_Click();
   void buttonFilterList_Click();
   void ComboVisual_Click();
-  void OptionSearch_Click(int index);
-  void CmdSearchFilter_Click();
-  void ButtonRemoveFilter_Click();
-  void CmdFind_Click();
-  void CmdFindNext_Click();
   void Cmd_ALLsel_Click() { grid_->SelectAll(); }
   void Cmd_resetSel_Click();
+  // Both filters on their first entry, all lists and all types, each taken as chosen.
+  void ChooseAllListsAndTypes();
   void CmdSetup_Click();
   void CmdClose_Click();
   void mousePause();
@@ -107,6 +105,7 @@ class DataBaseW : public QWidget {
   // The current cell scrolled into sight; its place in the window.
   QRect CurrentCellRect();
   DatabaseRecordTools& Records() { return *records_; }
+  DatabaseSearchFrame& Search() { return *search_; }
   DatabaseOnlineSync& OnlineSync() { return *onlineSync_; }
 
   DatabaseInfoAndWait& InfoAndWait() { return *infoAndWait_; }
@@ -126,15 +125,6 @@ class DataBaseW : public QWidget {
   UComboBox* CmbFilterType = nullptr;
   UComboBox* ComboVisual = nullptr;
   KawButton* buttonFilterList = nullptr;
-  QFrame* FrameFilter = nullptr;
-  QLabel* Label14_4 = nullptr;
-  KawButton* ButtonRemoveFilter = nullptr;
-  QFrame* FrameSearch = nullptr;
-  QLineEdit* titoloRic = nullptr;
-  std::array<QRadioButton*, 9> OptionSearch{};
-  KawButton* CmdSearchFilter = nullptr;
-  KawButton* CmdFindNext = nullptr;
-  KawButton* CMDokSrch = nullptr;
   KawButton* CmdFind = nullptr;
   KawButton* Cmd_ALLsel = nullptr;
   KawButton* Cmd_resetSel = nullptr;
@@ -177,7 +167,6 @@ class DataBaseW : public QWidget {
   bool Form_KeyDown(int key, int shift);
   bool DataGrid_KeyDown(int key, int shift);
   void SyncViewCursor();
-  int SearchOptionChosen() const;
 
   std::unique_ptr<dbw::DatabaseGrid> grid_;
   DatabaseOnlineSync* onlineSync_ = nullptr;
@@ -186,6 +175,7 @@ class DataBaseW : public QWidget {
   DatabaseInfoAndWait* infoAndWait_ = nullptr;
   DatabaseCellEditors* cellEditors_ = nullptr;
   DatabaseRecordTools* records_ = nullptr;
+  DatabaseSearchFrame* search_ = nullptr;
   QTimer* TimerResize = nullptr;
   bool resizePending_ = false;
   int32_t explorerWidth_ = 3465;  // twips, the splitter's place

@@ -21,6 +21,7 @@
 #include "songdb/view/database_list_frames.h"
 #include "songdb/view/database_preview.h"
 #include "songdb/view/database_record_tools.h"
+#include "songdb/view/database_search_frame.h"
 #include "songdb/view/form_duplicati.h"
 #include "songdb/view/import_explorer_panel.h"
 
@@ -95,11 +96,7 @@ bool DataBaseW::eventFilter(QObject* watched, QEvent* e) {
   }
   if (Form_KeyDown(k->key(), shift)) return true;
   if (cellEditors_->EditorKey(watched, k->key())) return true;
-  if (watched == titoloRic && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape)) {
-    if (k->key() == Qt::Key_Escape) FrameSearch->hide();
-    else CmdFindNext_Click();
-    return true;
-  }
+  if (search_->SearchKey(watched, k->key())) return true;
   if (watched == DataGrid) return DataGrid_KeyDown(k->key(), shift);
   return false;
 }
@@ -124,12 +121,12 @@ bool DataBaseW::Form_KeyDown(int key, int shift) {
     handled = true;
   }
   if (key == Qt::Key_F3) {
-    CmdFind_Click();
-    if (shift == kCtrl) CmdSearchFilter_Click();
+    search_->CmdFind_Click();
+    if (shift == kCtrl) search_->CmdSearchFilter_Click();
     handled = true;
   }
   if (key == Qt::Key_Escape) {
-    FrameSearch->hide();
+    search_->HideSearch();
     grid_->UnselectCurrentRow();
     s.RangeKeyHeld = false;
     ScanStopRequested = true;

@@ -1,4 +1,4 @@
-// The database window's side panel: the filters, the display mode and the search.
+// The database window's side panel: the filters, the display mode and the selection.
 #include "songdb/view/database_window.h"
 
 #include <algorithm>
@@ -93,59 +93,9 @@ void DataBaseW::ComboVisual_Click() {
   RefreshList("");
 }
 
-int DataBaseW::SearchOptionChosen() const {
-  for (int i = 0; i < 9; ++i) {
-    if (OptionSearch[size_t(i)]->isChecked()) return i;
-  }
-  return 0;
-}
-
-void DataBaseW::OptionSearch_Click(int index) {
-  const char* fixed = dbw::SearchOptions()[size_t(index)].fixedText;
-  if (*fixed) titoloRic->setText(fixed);
-  titoloRic->setEnabled(*fixed == 0);
-  CmdFindNext->setEnabled(index <= 5);
-}
-
-void DataBaseW::CmdSearchFilter_Click() {
-  const int option = SearchOptionChosen();
+void DataBaseW::ChooseAllListsAndTypes() {
   cmbFilterList->setListIndex(0);
   CmbFilterType->setListIndex(0);
-  grid_->Search(option, titoloRic->text().toStdString());
-}
-
-void DataBaseW::ButtonRemoveFilter_Click() {
-  titoloRic->clear();
-  CmdSearchFilter_Click();
-}
-
-void DataBaseW::CmdFind_Click() {
-  if (FrameSearch->isVisible()) {
-    CmdFindNext_Click();
-    return;
-  }
-  FrameSearch->show();
-  FrameSearch->raise();
-  if (titoloRic->isEnabled()) titoloRic->setFocus();
-  const char* fixed = dbw::SearchOptions()[size_t(SearchOptionChosen())].fixedText;
-  if (*fixed) titoloRic->setText(fixed);
-  titoloRic->selectAll();
-}
-
-void DataBaseW::CmdFindNext_Click() {
-  const int option = SearchOptionChosen();
-  const int col = option <= 4 ? dbw::kColTitle : option == 5 ? dbw::kColGenre : 0;
-  const std::string text = titoloRic->text().toStdString();
-  if (text.empty()) return;
-  dbw::DatabaseGridModel& m = grid_->Model();
-  if (const int row = grid_->FindNextInGrid(text, m.Row(), col); row > 0) {
-    m.SetCol(col);
-    m.SetRow(row);
-    m.SetTopRow(row);
-    DataGrid->setFocus();
-    grid_->MoveRowHighlight();
-  }
-  preview_->ShowRowInPreview();
 }
 
 void DataBaseW::Cmd_resetSel_Click() {

@@ -1,4 +1,5 @@
 #include "songdb/view/database_info_and_wait.h"
+#include "songdb/view/database_search_frame.h"
 #include "songdb/view/database_window.h"
 
 #include <QApplication>
@@ -60,7 +61,7 @@ TEST_F(DatabaseWindowView, OpensOnEverySongInItsThreeDisplayModes) {
 // Every button of the side panel, and the search condition's frame, lies wholly inside the
 // panel beside the narrow explorer, none over another, in a 1024 and an 1100 pixel window.
 TEST_F(DatabaseWindowView, EverySidePanelButtonShowsWhole) {
-  std::vector<std::pair<std::string, QWidget*>> parts{{"the filter frame", w->FrameFilter}};
+  std::vector<std::pair<std::string, QWidget*>> parts{{"the filter frame", w->Search().FrameFilter}};
   for (KawButton* b : w->FrameStatusDB->findChildren<KawButton*>(Qt::FindDirectChildrenOnly))
     parts.emplace_back(b->Caption().toStdString(), b);
   ASSERT_GE(parts.size(), 23u);
@@ -86,14 +87,14 @@ TEST_F(DatabaseWindowView, FiltersAndSearchFromTheSidePanel) {
   EXPECT_EQ(RememberedImportChoices().ImportTargetList, 2);
   w->CmbFilterType->setListIndex(3);  // MIDI sequences of list 2
   EXPECT_EQ(w->Grid().Model().Rows(), 2);
-  w->titoloRic->setText("love");
-  w->CmdSearchFilter_Click();  // both filters back to entry 0
+  w->Search().titoloRic->setText("love");
+  w->Search().CmdSearchFilter_Click();  // both filters back to entry 0
   EXPECT_EQ(w->Grid().Model().Rows(), 3);
-  EXPECT_TRUE(w->FrameFilter->isVisible());
-  EXPECT_EQ(w->Label14_4->text(), "TITLE = love");
+  EXPECT_TRUE(w->Search().FrameFilter->isVisible());
+  EXPECT_EQ(w->Search().Label14_4->text(), "TITLE = love");
   ExpectPicture(w.get(), "window_search");
-  w->ButtonRemoveFilter->PerformClick();
-  EXPECT_FALSE(w->FrameFilter->isVisible());
+  w->Search().ButtonRemoveFilter->PerformClick();
+  EXPECT_FALSE(w->Search().FrameFilter->isVisible());
   EXPECT_EQ(w->Grid().Model().Rows(), 6);
 
   // Several lists through the check list.
@@ -153,9 +154,9 @@ TEST_F(DatabaseWindowView, SetupWindowAndCheckListPictures) {
 TEST_F(DatabaseWindowView, WindowKeysWorkWhicheverControlHasTheFocus) {
   w->DataGrid->setFocus();
   QTest::keyClick(w->DataGrid, Qt::Key_F3);
-  EXPECT_TRUE(w->FrameSearch->isVisible());
-  QTest::keyClick(w->titoloRic, Qt::Key_Escape);
-  EXPECT_FALSE(w->FrameSearch->isVisible());
+  EXPECT_TRUE(w->Search().FrameSearch->isVisible());
+  QTest::keyClick(w->Search().titoloRic, Qt::Key_Escape);
+  EXPECT_FALSE(w->Search().FrameSearch->isVisible());
   w->DataGrid->setFocus();
   for (int i = 0; i < 2; ++i) {  // Ctrl twice; Qt counts the key's own modifier as held
     QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
