@@ -22,6 +22,7 @@
 #include "songdb/view/database_list_frames.h"
 #include "songdb/view/database_cell_editors.h"
 #include "songdb/view/database_record_tools.h"
+#include "songdb/view/database_side_panel.h"
 #include "songdb/view/database_window.h"
 #include "songdb/view/import_explorer_panel.h"
 #include "app/mainw/mainw.h"
@@ -149,8 +150,8 @@ void BrowseW::BindDatabaseCommands() {
       if (DataBaseW* w = DatabaseWindow()) call(*w);
     };
   };
-  OnClick("popSelTutti", onWindow([](DataBaseW& w) { w.Cmd_ALLsel_Click(); }));
-  OnClick("popSelNone", onWindow([](DataBaseW& w) { w.Cmd_resetSel_Click(); }));
+  OnClick("popSelTutti", onWindow([](DataBaseW& w) { w.SidePanel().Cmd_ALLsel_Click(); }));
+  OnClick("popSelNone", onWindow([](DataBaseW& w) { w.SidePanel().Cmd_resetSel_Click(); }));
   OnItemClick("PopFunctionOnItem", 0, [] {
     if (DataBaseW* w = DatabaseWindow()) w->RemoveContents();
   });
@@ -199,7 +200,7 @@ void BrowseW::BindDatabaseCommands() {
   OnClick("PopOrdina", onWindow([](DataBaseW& w) { w.SortByCurrentColumn(false, false); }));
   OnClick("PopOrdinaDec", onWindow([](DataBaseW& w) { w.SortByCurrentColumn(true, false); }));
   OnClick("PopOrdina2", onWindow([](DataBaseW& w) { w.SortByCurrentColumn(false, true); }));
-  OnClick("popStpDB", onWindow([](DataBaseW& w) { w.CmdSetup_Click(); }));
+  OnClick("popStpDB", onWindow([](DataBaseW& w) { w.SidePanel().CmdSetup_Click(); }));
   OnClick("popDB8", onWindow([](DataBaseW& w) { w.close(); }));
   // The way back from the database window: the song it previewed stops.
   QObject::connect(&songdb::Events(), &songdb::SongDbEvents::PerformanceViewRequested, &main_, [this] {

@@ -9,6 +9,7 @@
 #include "songdb/database_combos.h"
 #include "songdb/database_controls.h"
 #include "songdb/view/database_preview.h"
+#include "songdb/view/database_side_panel.h"
 #include "songdb/view/database_window.h"
 #include "songdb/view/database_window_part.h"
 
@@ -67,7 +68,7 @@ void DatabaseSearchFrame::OptionSearch_Click(int index) {
 
 void DatabaseSearchFrame::CmdSearchFilter_Click() {
   const int option = SearchOptionChosen();
-  window_.ChooseAllListsAndTypes();
+  window_.SidePanel().ChooseAllListsAndTypes();
   window_.Grid().Search(option, titoloRic->text().toStdString());
 }
 

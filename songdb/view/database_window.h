@@ -1,22 +1,13 @@
 #pragma once
 #include <QWidget>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "songdb/database_grid.h"
 
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QAction;
-class QMenu;
-class QPushButton;
-class QRadioButton;
 class QTableView;
 class QTimer;
 
@@ -29,9 +20,8 @@ class DatabaseOnlineSync;
 class DatabasePreview;
 class DatabaseRecordTools;
 class DatabaseSearchFrame;
+class DatabaseSidePanel;
 class ImportExplorerPanel;
-class KawButton;
-class UComboBox;
 
 // The song database window: every song in one grid, filtered, searched, sorted, selected,
 // edited in place and previewed. It takes the place of the performance screen while shown;
@@ -62,17 +52,6 @@ class DataBaseW : public QWidget {
   void CompletaLeCombo(bool partial);
   void ApplyDisplayOptions();
 
-  // Side panel.
-  void cmbFilterList_Click();
-  void CmbFilterType_Click();
-  void buttonFilterList_Click();
-  void ComboVisual_Click();
-  void Cmd_ALLsel_Click() { grid_->SelectAll(); }
-  void Cmd_resetSel_Click();
-  // Both filters on their first entry, all lists and all types, each taken as chosen.
-  void ChooseAllListsAndTypes();
-  void CmdSetup_Click();
-  void CmdClose_Click();
   void mousePause();
   void mouseReady();
 
@@ -90,68 +69,37 @@ class DataBaseW : public QWidget {
   // The pop-up menu's sorts by the current column: ascending, descending, or by song list.
   void SortByCurrentColumn(bool descending, bool bySongList);
 
-  DatabasePreview& Preview() { return *preview_; }
+  // The window's parts.
+  DatabaseSidePanel& SidePanel() { return *sidePanel_; }
+  DatabaseSearchFrame& Search() { return *search_; }
+  DatabaseInfoAndWait& InfoAndWait() { return *infoAndWait_; }
   DatabaseCellEditors& CellEditors() { return *cellEditors_; }
-
-  void CmdSongList_Click();
-  void CmdReport_Click();
+  DatabaseRecordTools& Records() { return *records_; }
   DatabaseListFrames& ListFrames() { return *listFrames_; }
-  // The grid waits while a frame lies over it; released, it takes the focus back.
+  DatabasePreview& Preview() { return *preview_; }
+  DatabaseOnlineSync& OnlineSync() { return *onlineSync_; }
+
+  // What the parts ask of the grid. It waits while a frame lies over it; released, it takes
+  // the focus back.
   void HoldGrid(bool held);
   int GridLeft() const;
   bool GridShown() const;
+  bool GridHeld() const;
   void FocusGrid();
   QFont GridFont() const;
   // The current cell scrolled into sight; its place in the window.
   QRect CurrentCellRect();
-  DatabaseRecordTools& Records() { return *records_; }
-  DatabaseSearchFrame& Search() { return *search_; }
-  DatabaseOnlineSync& OnlineSync() { return *onlineSync_; }
 
-  DatabaseInfoAndWait& InfoAndWait() { return *infoAndWait_; }
   // The filter taken off and the combos filled again: the grid shows the whole database.
   void ShowWholeDatabase();
 
-  // The explorer and the import pop-up.
-  void ADD_Click();
-  void NormalImport();
+  // The explorer's splitter dropped.
   void PictureExplorerScroll_MouseUp();
 
   // Controls named as the window's own.
   ImportExplorerPanel* Frame1 = nullptr;
   QWidget* PictureExplorerScroll = nullptr;
-  QFrame* FrameStatusDB = nullptr;
-  UComboBox* cmbFilterList = nullptr;
-  UComboBox* CmbFilterType = nullptr;
-  UComboBox* ComboVisual = nullptr;
-  KawButton* buttonFilterList = nullptr;
-  KawButton* CmdFind = nullptr;
-  KawButton* Cmd_ALLsel = nullptr;
-  KawButton* Cmd_resetSel = nullptr;
-  KawButton* Cmd_hideSel = nullptr;
-  KawButton* CmdVisSel = nullptr;
-  KawButton* cmd_selONOFF = nullptr;
-  QRadioButton* OptionSelection = nullptr;
-  QRadioButton* OptionEdit = nullptr;
-  KawButton* CmdSetup = nullptr;
-  KawButton* CmdClose = nullptr;
-  KawButton* ADD = nullptr;
-  KawButton* Command2 = nullptr;
-  KawButton* CommandSvuota = nullptr;
-  KawButton* CmdSongList = nullptr;
-  KawButton* CmdCopy = nullptr;
-  KawButton* CmdUseName = nullptr;
-  KawButton* CmdShell = nullptr;
-  KawButton* CommandOrph = nullptr;
-  KawButton* CmdReport = nullptr;
-  KawButton* CmdDuplicati = nullptr;
-  KawButton* CmdChangelist = nullptr;
-  KawButton* CmdReplacePerc = nullptr;
-  QMenu* PopImport = nullptr;
-  QAction *PopNormalImport = nullptr, *PoplImportMultitrack = nullptr;
   QTableView* DataGrid = nullptr;
-  QLabel* LabelItemSelections = nullptr;
-  QLabel* LabelDatabase = nullptr;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -160,7 +108,6 @@ class DataBaseW : public QWidget {
   void changeEvent(QEvent* e) override;
 
  private:
-  void BuildSidePanel();
   void ConnectGrid();
   void Form_Resize();
   void SplitterMoved(int x);
@@ -176,6 +123,7 @@ class DataBaseW : public QWidget {
   DatabaseCellEditors* cellEditors_ = nullptr;
   DatabaseRecordTools* records_ = nullptr;
   DatabaseSearchFrame* search_ = nullptr;
+  DatabaseSidePanel* sidePanel_ = nullptr;
   QTimer* TimerResize = nullptr;
   bool resizePending_ = false;
   int32_t explorerWidth_ = 3465;  // twips, the splitter's place

@@ -5,6 +5,7 @@
 #include "songdb/view/database_cell_editors.h"
 #include "songdb/view/database_info_and_wait.h"
 #include "songdb/view/database_preview.h"
+#include "songdb/view/database_side_panel.h"
 #include "songdb/view/database_window.h"
 
 namespace tb {
@@ -26,12 +27,12 @@ void DataBaseW::DataGrid_Click() {
   DatabaseGridModel& m = grid_->Model();
   DatabaseWindowState& s = State();
   const int col = m.Col();
-  if (cmd_selONOFF->Value() == 1 || s.ItemSelectMode) {
+  if (sidePanel_->SelectionMode()) {
     if (InSelection(s.SelectionList, m.TextMatrix(m.Row(), kColId))) grid_->UnselectCurrentRow();
     else grid_->AddRowToSelection(m.Row());
   } else {
     grid_->UnselectCurrentRow();
-    if (OptionEdit->isChecked()) {
+    if (sidePanel_->EditMode()) {
       cellEditors_->editcell();
       // The open editor keeps its own cell, whatever the refill below does to the grid.
       if (!SelectionEmpty(s.SelectionList)) grid_->ResetSelection();

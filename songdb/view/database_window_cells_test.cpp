@@ -1,6 +1,7 @@
 #include "songdb/view/database_cell_editors.h"
 #include "songdb/view/database_info_and_wait.h"
 #include "songdb/view/database_preview.h"
+#include "songdb/view/database_side_panel.h"
 #include "songdb/view/database_window.h"
 
 #include <QCheckBox>
@@ -102,7 +103,7 @@ TEST_F(DatabaseWindowView, EachEditorOpensOverItsCellAndStores) {
 
   // From the grid's pop-up, for every song chosen: the MIDI records take the value.
   Current(1, kColChOff);
-  w->Cmd_ALLsel_Click();
+  w->SidePanel().Cmd_ALLsel_Click();
   e.CanaliMuti(true);
   EXPECT_TRUE(e.FrameMute->isVisible());
   e.muteCh[15]->click();
@@ -131,7 +132,7 @@ TEST_F(DatabaseWindowView, PreviewFieldsStoreOrComeBack) {
 }
 
 TEST_F(DatabaseWindowView, ClicksAndDragsSelectRowsInSelectionMode) {
-  w->cmd_selONOFF->PerformClick();
+  w->SidePanel().cmd_selONOFF->PerformClick();
   Current(2, kColTitle);
   w->DataGrid_Click();
   w->DataGrid_DragTo(3);
@@ -141,7 +142,7 @@ TEST_F(DatabaseWindowView, ClicksAndDragsSelectRowsInSelectionMode) {
   Current(2, kColTitle);
   w->DataGrid_Click();  // a selected row's click takes it out
   EXPECT_EQ(w->State().SelectionList, "3,");
-  w->cmd_selONOFF->PerformClick();
+  w->SidePanel().cmd_selONOFF->PerformClick();
   w->DataGrid_DragTo(4);  // outside selection mode a drag ends the selection
   EXPECT_TRUE(w->State().SelectionList.empty());
   EXPECT_FALSE(w->Grid().Model().RowSelected(3));

@@ -22,6 +22,7 @@
 #include "songdb/view/database_preview.h"
 #include "songdb/view/database_record_tools.h"
 #include "songdb/view/database_search_frame.h"
+#include "songdb/view/database_side_panel.h"
 #include "songdb/view/form_duplicati.h"
 #include "songdb/view/import_explorer_panel.h"
 
@@ -48,16 +49,6 @@ bool DataBaseW::eventFilter(QObject* watched, QEvent* e) {
   if (watched == PictureExplorerScroll && e->type() == QEvent::MouseButtonRelease) {
     PictureExplorerScroll_MouseUp();
     return false;
-  }
-  // The database menu opens with its left edge under the label's.
-  if (watched == LabelDatabase && e->type() == QEvent::MouseButtonRelease) {
-    if (ShowDatabaseMenu) ShowDatabaseMenu(LabelDatabase->mapToGlobal(QPoint(0, LabelDatabase->height())));
-    return true;
-  }
-  if (watched == LabelItemSelections && e->type() == QEvent::MouseButtonPress) {
-    State().ItemSelectMode = false;
-    LabelItemSelections->hide();
-    return true;
   }
   if (watched == DataGrid->viewport() && e->type() == QEvent::MouseButtonPress) {
     auto* m = static_cast<QMouseEvent*>(e);
@@ -141,18 +132,18 @@ bool DataBaseW::Form_KeyDown(int key, int shift) {
     RunSqlBox(DialogBox().InputQueryEx(this, "", "Query SQL", "", DialogBox().OKCancel(), 0, false));
     handled = true;
   }
-  LabelItemSelections->setVisible(s.ItemSelectMode);
+  sidePanel_->ShowItemSelection(s.ItemSelectMode);
   return handled;
 }
 
 bool DataBaseW::DataGrid_KeyDown(int key, int shift) {
   switch (key) {
     case Qt::Key_Return: case Qt::Key_Enter:
-      if (OptionEdit->isChecked()) DataGrid_Click();
+      if (sidePanel_->EditMode()) DataGrid_Click();
       else preview_->vbkPlay_Click();
       return true;
     case Qt::Key_Escape:
-      if (!OptionEdit->isChecked()) preview_->vbkSTOP_Click();
+      if (!sidePanel_->EditMode()) preview_->vbkSTOP_Click();
       return true;
     case Qt::Key_Delete:
       if (shift == 0) RemoveContents();
@@ -160,7 +151,7 @@ bool DataBaseW::DataGrid_KeyDown(int key, int shift) {
       return true;
     case Qt::Key_A:
       if (shift != kCtrl) return false;
-      Cmd_ALLsel_Click();
+      sidePanel_->Cmd_ALLsel_Click();
       return true;
     case Qt::Key_C:
       if (shift != kCtrl) return false;
@@ -172,7 +163,7 @@ bool DataBaseW::DataGrid_KeyDown(int key, int shift) {
       return true;
     case Qt::Key_N:
       if (shift != kCtrl) return false;
-      Cmd_resetSel_Click();
+      sidePanel_->Cmd_resetSel_Click();
       return true;
     case Qt::Key_V:
       if (shift != kCtrl) return false;
@@ -185,7 +176,7 @@ bool DataBaseW::DataGrid_KeyDown(int key, int shift) {
 void DataBaseW::DataGrid_DragTo(int row) {
   dbw::DatabaseWindowState& s = State();
   dbw::DatabaseGridModel& m = grid_->Model();
-  if (cmd_selONOFF->Value() == 1 || s.ItemSelectMode) {
+  if (sidePanel_->SelectionMode()) {
     if (row < 1 || row >= m.Rows()) return;
     m.Redraw(false);
     m.SetRow(row);

@@ -2,7 +2,16 @@
 
 #include <QFrame>
 
+#include "controls/u_combo_box.h"
+
 namespace tb::dbview {
+
+void FillCombo(UComboBox* box, const std::vector<std::string>& entries) {
+  box->RedrawStop();
+  box->CLEAR();
+  for (const std::string& e : entries) box->AddItem(Q(e));
+  box->RedrawOn();
+}
 
 QFrame* OverGridBox(QWidget* parent, int w, int h) {
   auto* box = new QFrame(parent);

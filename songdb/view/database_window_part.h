@@ -5,10 +5,15 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 #include "controls/placed_controls.h"
 
 class QFrame;
+
+namespace tb {
+class UComboBox;
+}
 
 namespace tb::dbview {
 
@@ -22,6 +27,9 @@ inline KawButton* Button(QWidget* parent, const QString& caption, int x, int y, 
 inline QLabel* Label(QWidget* parent, const QString& text, int x, int y, int w, int h = 18) {
   return PlacedLabel(parent, text, QRect(x, y, w, h));
 }
+
+// The entries in place of the box's own, drawn once when all are in.
+void FillCombo(UComboBox* box, const std::vector<std::string>& entries);
 
 // A box over the grid, w by h, filled so that the rows do not show through it; hidden until
 // it is opened.

@@ -29,6 +29,7 @@
 #include "songdb/view/database_cell_editors.h"
 #include "songdb/view/database_info_and_wait.h"
 #include "songdb/view/database_preview.h"
+#include "songdb/view/database_side_panel.h"
 #include "songdb/view/form_duplicati.h"
 #include "songdb/view/import_explorer_panel.h"
 #include "songs/file_locations.h"
@@ -63,7 +64,7 @@ void DataBaseW::Form_Resize() {
   PictureExplorerScroll->setGeometry(Frame1->ExplorerWide ? Frame1->width() : explorer, 0, 4, h);
   const int left = explorer + 4;
   const int preview = 250;
-  FrameStatusDB->setGeometry(left, 0, w - left, 130);
+  sidePanel_->setGeometry(left, 0, w - left, 130);
   preview_->Place(QRect(w - preview, 130, preview, h - 130));
   infoAndWait_->Place(QRect(left, h - 26, w - left - preview, 26));
   DataGrid->setGeometry(left, 130, w - left - preview, h - 130 - 26);
@@ -82,23 +83,6 @@ void DataBaseW::PictureExplorerScroll_MouseUp() {
   Frame1->Place(Twips(explorerWidth_), Frame1->height());
   Form_Resize();
 }
-
-void DataBaseW::CmdSongList_Click() {
-  if (!OpenSongListEditor) return;
-  CmdSongList->hide();
-  setCursor(Qt::WaitCursor);
-  OpenSongListEditor();
-  CmdSongList->show();
-  unsetCursor();
-}
-
-void DataBaseW::CmdReport_Click() {
-  if (ShowReportMenu) ShowReportMenu(CmdReport->mapToGlobal(QPoint(0, CmdReport->height())));
-}
-
-void DataBaseW::ADD_Click() { PopImport->popup(QCursor::pos()); }
-
-void DataBaseW::NormalImport() { Frame1->NormalImport(); }
 
 void DataBaseW::closeEvent(QCloseEvent* e) {
   std::array<int32_t, 19> widths{};
