@@ -26,7 +26,8 @@ namespace tb {
 using namespace dbw;
 using namespace dbview;
 
-DatabaseCellEditors::DatabaseCellEditors(DataBaseW& window) : QObject(&window), window_(window) {
+DatabaseCellEditors::DatabaseCellEditors(DataBaseW& window)
+    : DatabaseWindowPart(window) {
   TextFlex = new QLineEdit(&window);
   TextFlex->setObjectName("TextFlex");
   ListCombo = new QComboBox(&window);

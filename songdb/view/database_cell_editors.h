@@ -1,12 +1,11 @@
 #pragma once
-#include <QObject>
-
 #include <array>
 #include <string>
 #include <vector>
 
 #include "platform/dao/dao_value.h"
 #include "songdb/cell_editor_rules.h"
+#include "songdb/view/database_part.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,7 +20,7 @@ class DataBaseW;
 // The database window's editors over the grid's current cell: the text box, the set-list and
 // key choosers, the karaoke and favourite ticks and the sixteen channel mutes. Each opens
 // for the cell's column and the row's type and writes its value into the record.
-class DatabaseCellEditors : public QObject {
+class DatabaseCellEditors : public DatabaseWindowPart {
  public:
   explicit DatabaseCellEditors(DataBaseW& window);
 
@@ -59,7 +58,6 @@ class DatabaseCellEditors : public QObject {
   // The value written into the cell the open editor belongs to.
   void StoreInEditorCell(int col, const dao::Value& value);
 
-  DataBaseW& window_;
   QFrame* FrameInfoFlags = nullptr;
   dbw::CellEditorState editors_;
   int editorRow_ = 0, editorCol_ = 0;  // the cell an open editor writes into

@@ -17,7 +17,8 @@ namespace tb {
 
 using namespace dbview;
 
-DatabaseInfoAndWait::DatabaseInfoAndWait(DataBaseW& window) : QObject(&window), window_(window) {
+DatabaseInfoAndWait::DatabaseInfoAndWait(DataBaseW& window)
+    : DatabaseWindowPart(window) {
   FrameInfo = new QFrame(&window);
   FrameInfo->setObjectName("FrameInfo");
   LabeldbTOTAL = Label(FrameInfo, "", 4, 2, 120);

@@ -1,8 +1,8 @@
 #pragma once
-#include <QObject>
-
 #include <QRect>
 #include <string>
+
+#include "songdb/view/database_part.h"
 
 class QFrame;
 class QLabel;
@@ -15,7 +15,7 @@ class KawButton;
 
 // The database window's info bar under the grid (the counts, the pages, the database's name)
 // and its wait frame over the grid, whose STOP ends the transfers and scans under way.
-class DatabaseInfoAndWait : public QObject {
+class DatabaseInfoAndWait : public DatabaseWindowPart {
  public:
   explicit DatabaseInfoAndWait(DataBaseW& window);
 
@@ -38,7 +38,6 @@ class DatabaseInfoAndWait : public QObject {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  DataBaseW& window_;
   QFrame* FrameInfo = nullptr;
   QLabel *LabelShown = nullptr, *LabelDBAdvice = nullptr, *LabelDBName = nullptr;
   QPushButton *LabelPrev = nullptr, *LabelNext = nullptr;

@@ -34,7 +34,8 @@ constexpr int64_t kMostStartSeconds = 3600;
 
 }  // namespace
 
-DatabaseRecordTools::DatabaseRecordTools(DataBaseW& window) : QObject(&window), window_(window) {}
+DatabaseRecordTools::DatabaseRecordTools(DataBaseW& window)
+    : DatabaseWindowPart(window) {}
 
 void DatabaseRecordTools::Command2_Click() {
   if (window_.Grid().Model().Row() > 0) DELETE_fromDB();

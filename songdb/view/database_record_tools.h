@@ -1,8 +1,8 @@
 #pragma once
-#include <QObject>
-
 #include <cstdint>
 #include <string>
+
+#include "songdb/view/database_part.h"
 
 namespace tb {
 
@@ -12,7 +12,7 @@ class DataBaseW;
 // delete them, copy, move and find their files, clean up and split their texts, fill fields from
 // their folders, copy them into lists, look for orphans and doubles, and write the video-link
 // files.
-class DatabaseRecordTools : public QObject {
+class DatabaseRecordTools : public DatabaseWindowPart {
  public:
   explicit DatabaseRecordTools(DataBaseW& window);
 
@@ -51,9 +51,6 @@ class DatabaseRecordTools : public QObject {
   // The video-link files of the chosen records, and the start point of the current one.
   std::string save_ytb_to(const std::string& folder, bool silent, int32_t row);
   void setYTBStartPoint();
-
- private:
-  DataBaseW& window_;
 };
 
 }  // namespace tb

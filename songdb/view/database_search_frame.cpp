@@ -17,7 +17,8 @@ namespace tb {
 
 using namespace dbview;
 
-DatabaseSearchFrame::DatabaseSearchFrame(DataBaseW& window, QWidget* sidePanel) : QObject(&window), window_(window) {
+DatabaseSearchFrame::DatabaseSearchFrame(DataBaseW& window, QWidget* sidePanel)
+    : DatabaseWindowPart(window) {
   FrameFilter = new QFrame(sidePanel);
   FrameFilter->setGeometry(6, 100, 360, 26);
   Label14_4 = Label(FrameFilter, "", 0, 4, 300);

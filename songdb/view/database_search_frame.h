@@ -1,7 +1,7 @@
 #pragma once
-#include <QObject>
-
 #include <array>
+
+#include "songdb/view/database_part.h"
 
 class QFrame;
 class QLabel;
@@ -18,7 +18,7 @@ class KawButton;
 // looked for in, the search that keeps only the matching records and the find that moves to
 // the next one), and the filter frame in the side panel that shows a search in force and
 // removes it.
-class DatabaseSearchFrame : public QObject {
+class DatabaseSearchFrame : public DatabaseWindowPart {
  public:
   DatabaseSearchFrame(DataBaseW& window, QWidget* sidePanel);
 
@@ -42,7 +42,6 @@ class DatabaseSearchFrame : public QObject {
  private:
   int SearchOptionChosen() const;
 
-  DataBaseW& window_;
   std::array<QRadioButton*, 9> OptionSearch{};
   KawButton *CmdSearchFilter = nullptr, *CmdFindNext = nullptr, *CMDokSrch = nullptr;
 };

@@ -3,6 +3,14 @@
 #include <QFrame>
 
 #include "controls/u_combo_box.h"
+#include "songdb/view/database_part.h"
+#include "songdb/view/database_window.h"
+
+namespace tb {
+
+DatabaseWindowPart::DatabaseWindowPart(DataBaseW& window) : QObject(&window), window_(window) {}
+
+}  // namespace tb
 
 namespace tb::dbview {
 
@@ -22,8 +30,8 @@ QFrame* OverGridBox(QWidget* parent, int w, int h) {
   return box;
 }
 
-void ShowInMiddle(QFrame* box, const QWidget& window) {
-  box->move(window.width() / 2 - box->width() / 2, window.height() / 2 - box->height() / 2);
+void ShowInMiddle(QFrame* box, const QWidget& window, int dx) {
+  box->move(dx + window.width() / 2 - box->width() / 2, window.height() / 2 - box->height() / 2);
   box->show();
   box->raise();
 }

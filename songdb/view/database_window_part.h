@@ -34,7 +34,7 @@ void FillCombo(UComboBox* box, const std::vector<std::string>& entries);
 // A box over the grid, w by h, filled so that the rows do not show through it; hidden until
 // it is opened.
 QFrame* OverGridBox(QWidget* parent, int w, int h);
-// The box in the middle of the window, shown above the rest.
-void ShowInMiddle(QFrame* box, const QWidget& window);
+// The box in the middle of the window (dx to the right of it), shown above the rest.
+void ShowInMiddle(QFrame* box, const QWidget& window, int dx = 0);
 
 }  // namespace tb::dbview
