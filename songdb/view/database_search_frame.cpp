@@ -28,7 +28,6 @@ DatabaseSearchFrame::DatabaseSearchFrame(DataBaseW& window, QWidget* sidePanel)
   // It lies over the grid: the rows must not show through its options.
   FrameSearch = OverGridBox(&window, 420, 110);
   FrameSearch->setObjectName("FrameSearch");
-  FrameSearch->move(20, 120);
   titoloRic = new QLineEdit(FrameSearch);
   titoloRic->setGeometry(6, 6, 300, 22);
   for (int i = 0; i < 9; ++i) {
@@ -83,6 +82,8 @@ void DatabaseSearchFrame::RemoveShownFilter() {
 }
 
 void DatabaseSearchFrame::HideSearch() { FrameSearch->hide(); }
+
+void DatabaseSearchFrame::Place(int left) { FrameSearch->move(left + 20, 120); }
 
 void DatabaseSearchFrame::CmdFind_Click() {
   if (FrameSearch->isVisible()) {

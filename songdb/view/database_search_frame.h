@@ -28,6 +28,8 @@ class DatabaseSearchFrame : public DatabaseWindowPart {
   void CmdFind_Click();
   void CmdFindNext_Click();
   void HideSearch();
+  // The frame over the grid, beside the side panel's left edge at left.
+  void Place(int left);
   // The search in force taken off, if there is one.
   void RemoveShownFilter();
   // A key in the search text: true when the search took it.

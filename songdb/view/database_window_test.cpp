@@ -156,6 +156,10 @@ TEST_F(DatabaseWindowView, WindowKeysWorkWhicheverControlHasTheFocus) {
   w->DataGrid->setFocus();
   QTest::keyClick(w->DataGrid, Qt::Key_F3);
   EXPECT_TRUE(w->Search().FrameSearch->isVisible());
+  // It opens over the grid, clear of the explorer beside it.
+  const QRect search = w->Search().FrameSearch->geometry();
+  EXPECT_GT(search.x(), w->DataGrid->x());
+  EXPECT_FALSE(search.intersects(w->Frame1->geometry()));
   QTest::keyClick(w->Search().titoloRic, Qt::Key_Escape);
   EXPECT_FALSE(w->Search().FrameSearch->isVisible());
   w->DataGrid->setFocus();

@@ -1,38 +1,19 @@
-// The database window's frame and the tools its buttons run on the chosen records.
+// The database window's frame: its layout, the explorer's splitter, closing and activation.
 #include "songdb/view/database_window.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QGuiApplication>
 
-#include <algorithm>
-
-#include "controls/folder_picker.h"
-#include "controls/placed_controls.h"
-#include "core/dialog_box.h"
-#include "core/file_dialogs.h"
 #include "core/ui_state.h"
 #include "platform/forms/forms.h"
 #include "songdb/database_controls.h"
-#include "songdb/database_files.h"
 #include "songdb/database_window_storage.h"
-#include "songdb/field_text_conversions.h"
-#include "songdb/file_info_reread.h"
-#include "songdb/names_from_paths.h"
-#include "songdb/path_repair.h"
-#include "songdb/record_deletion.h"
-#include "songdb/record_duplication.h"
-#include "songdb/song_file_transfers.h"
-#include "songdb/split_merge_tools.h"
 #include "songdb/view/data_base_f.h"
-#include "songdb/view/database_cell_editors.h"
 #include "songdb/view/database_info_and_wait.h"
 #include "songdb/view/database_preview.h"
+#include "songdb/view/database_search_frame.h"
 #include "songdb/view/database_side_panel.h"
-#include "songdb/view/form_duplicati.h"
 #include "songdb/view/import_explorer_panel.h"
-#include "songs/file_locations.h"
 
 namespace tb {
 namespace {
@@ -65,6 +46,7 @@ void DataBaseW::Form_Resize() {
   const int left = explorer + 4;
   const int preview = 250;
   sidePanel_->setGeometry(left, 0, w - left, 130);
+  search_->Place(left);
   preview_->Place(QRect(w - preview, 130, preview, h - 130));
   infoAndWait_->Place(QRect(left, h - 26, w - left - preview, 26));
   DataGrid->setGeometry(left, 130, w - left - preview, h - 130 - 26);
