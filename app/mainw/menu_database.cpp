@@ -20,6 +20,9 @@
 #include "songdb/view/database_export_dialog.h"
 #include "songdb/view/database_online_sync.h"
 #include "songdb/view/database_list_frames.h"
+#include "songdb/view/database_cell_editors.h"
+#include "songdb/view/database_record_tools.h"
+#include "songdb/view/database_side_panel.h"
 #include "songdb/view/database_window.h"
 #include "songdb/view/import_explorer_panel.h"
 #include "app/mainw/mainw.h"
@@ -109,7 +112,7 @@ void BrowseW::PopMulti_Click(int Index) {
                                  DbText("Warning!"), DialogBox().YesNo(), 0, false) != 1) {
     return;
   }
-  w->MultiAggiornaCampo(value, field);
+  w->Records().MultiAggiornaCampo(value, field);
 }
 
 void BrowseW::BindDatabaseCommands() {
@@ -147,8 +150,8 @@ void BrowseW::BindDatabaseCommands() {
       if (DataBaseW* w = DatabaseWindow()) call(*w);
     };
   };
-  OnClick("popSelTutti", onWindow([](DataBaseW& w) { w.Cmd_ALLsel_Click(); }));
-  OnClick("popSelNone", onWindow([](DataBaseW& w) { w.Cmd_resetSel_Click(); }));
+  OnClick("popSelTutti", onWindow([](DataBaseW& w) { w.SidePanel().Cmd_ALLsel_Click(); }));
+  OnClick("popSelNone", onWindow([](DataBaseW& w) { w.SidePanel().Cmd_resetSel_Click(); }));
   OnItemClick("PopFunctionOnItem", 0, [] {
     if (DataBaseW* w = DatabaseWindow()) w->RemoveContents();
   });
@@ -158,46 +161,46 @@ void BrowseW::BindDatabaseCommands() {
   OnItemClick("PopFunctionOnItem", 2, [] {
     if (DataBaseW* w = DatabaseWindow()) w->PasteCell();
   });
-  OnClick("popEdit", onWindow([](DataBaseW& w) { w.editcell(); }));
-  OnClick("PopDel", onWindow([](DataBaseW& w) { w.DELETE_fromDB(); }));
-  OnClick("PopRemove", onWindow([](DataBaseW& w) { w.REMOVE_fromDB(); }));
-  OnClick("PopDupica", onWindow([](DataBaseW& w) { w.DUPLICA(0); }));
-  OnClick("PopSetStartYtb", onWindow([](DataBaseW& w) { w.setYTBStartPoint(); }));
-  OnClick("popSaveYTB", onWindow([](DataBaseW& w) { w.save_ytb_to(BrowseForFolder(0, &w), false, 0); }));
+  OnClick("popEdit", onWindow([](DataBaseW& w) { w.CellEditors().editcell(); }));
+  OnClick("PopDel", onWindow([](DataBaseW& w) { w.Records().DELETE_fromDB(); }));
+  OnClick("PopRemove", onWindow([](DataBaseW& w) { w.Records().REMOVE_fromDB(); }));
+  OnClick("PopDupica", onWindow([](DataBaseW& w) { w.Records().DUPLICA(0); }));
+  OnClick("PopSetStartYtb", onWindow([](DataBaseW& w) { w.Records().setYTBStartPoint(); }));
+  OnClick("popSaveYTB", onWindow([](DataBaseW& w) { w.Records().save_ytb_to(BrowseForFolder(0, &w), false, 0); }));
   OnClick("PopScanField", [](int field) {
-    if (DataBaseW* w = DatabaseWindow()) w->RestoreAndScanFiles(static_cast<int16_t>(field));
+    if (DataBaseW* w = DatabaseWindow()) w->Records().RestoreAndScanFiles(static_cast<int16_t>(field));
   });
   OnClick("PopReplacePerc", onWindow([](DataBaseW& w) { w.ListFrames().CmdReplacePerc_Click(); }));
-  OnClick("PopCanaliMutiSel", onWindow([](DataBaseW& w) { w.CanaliMuti(true); }));
+  OnClick("PopCanaliMutiSel", onWindow([](DataBaseW& w) { w.CellEditors().CanaliMuti(true); }));
   OnClick("PopFlagTitle", [](int mode) {
-    if (DataBaseW* w = DatabaseWindow()) w->TitleToUppercase(static_cast<uint8_t>(mode));
+    if (DataBaseW* w = DatabaseWindow()) w->Records().TitleToUppercase(static_cast<uint8_t>(mode));
   });
   OnClick("PopSposta", onWindow([](DataBaseW& w) { w.ListFrames().Framespostainlista(); }));
   OnClick("PopCopiaInLista", onWindow([](DataBaseW& w) { w.ListFrames().F_Copiainlista(); }));
-  OnClick("PopCheckFile", onWindow([](DataBaseW& w) { w.CHECK_FILE(); }));
-  OnClick("PopUsaNomeFile", onWindow([](DataBaseW& w) { w.UsaNomeComeTitolo(); }));
+  OnClick("PopCheckFile", onWindow([](DataBaseW& w) { w.Records().CHECK_FILE(); }));
+  OnClick("PopUsaNomeFile", onWindow([](DataBaseW& w) { w.Records().UsaNomeComeTitolo(); }));
   OnClick("Splitmode", [](int mode) {
     DataBaseW* w = DatabaseWindow();
     if (!w) return;
     if (mode < 2) {
-      w->SplitFields(static_cast<uint8_t>(mode));
+      w->Records().SplitFields(static_cast<uint8_t>(mode));
     } else {
-      w->MergeFields(static_cast<uint8_t>(mode - 2));
+      w->Records().MergeFields(static_cast<uint8_t>(mode - 2));
     }
   });
   OnClick("PopMulti", [this](int index) { PopMulti_Click(index); });
-  OnClick("popGetAuth", onWindow([](DataBaseW& w) { w.getFolderInfo(0); }));
-  OnClick("popGetInt", onWindow([](DataBaseW& w) { w.getFolderInfo(1); }));
-  OnClick("PopLocatefile", onWindow([](DataBaseW& w) { w.Open_inexplorer(); }));
-  OnClick("PopDoppioni", onWindow([](DataBaseW& w) { w.CmdDuplicati_Click(); }));
-  OnClick("PopCopyFile", onWindow([](DataBaseW& w) { w.COPYFILE(); }));
-  OnClick("PopMoveFile", onWindow([](DataBaseW& w) { w.FileMove(); }));
+  OnClick("popGetAuth", onWindow([](DataBaseW& w) { w.Records().getFolderInfo(0); }));
+  OnClick("popGetInt", onWindow([](DataBaseW& w) { w.Records().getFolderInfo(1); }));
+  OnClick("PopLocatefile", onWindow([](DataBaseW& w) { w.Records().Open_inexplorer(); }));
+  OnClick("PopDoppioni", onWindow([](DataBaseW& w) { w.Records().CmdDuplicati_Click(); }));
+  OnClick("PopCopyFile", onWindow([](DataBaseW& w) { w.Records().COPYFILE(); }));
+  OnClick("PopMoveFile", onWindow([](DataBaseW& w) { w.Records().FileMove(); }));
   OnClick("popImport", onWindow([](DataBaseW& w) { w.Frame1->CmdImport_Click(); }));
   OnClick("popSelAll", onWindow([](DataBaseW& w) { w.Frame1->CmdSelAllFile_Click(); }));
   OnClick("PopOrdina", onWindow([](DataBaseW& w) { w.SortByCurrentColumn(false, false); }));
   OnClick("PopOrdinaDec", onWindow([](DataBaseW& w) { w.SortByCurrentColumn(true, false); }));
   OnClick("PopOrdina2", onWindow([](DataBaseW& w) { w.SortByCurrentColumn(false, true); }));
-  OnClick("popStpDB", onWindow([](DataBaseW& w) { w.CmdSetup_Click(); }));
+  OnClick("popStpDB", onWindow([](DataBaseW& w) { w.SidePanel().CmdSetup_Click(); }));
   OnClick("popDB8", onWindow([](DataBaseW& w) { w.close(); }));
   // The way back from the database window: the song it previewed stops.
   QObject::connect(&songdb::Events(), &songdb::SongDbEvents::PerformanceViewRequested, &main_, [this] {

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 
-#include "controls/placed_controls.h"
 #include "controls/u_combo_box.h"
 #include "core/dialog_box.h"
 #include "core/file_dialogs.h"
@@ -16,31 +15,20 @@
 #include "songdb/database_controls.h"
 #include "songdb/path_repair.h"
 #include "songdb/set_list_moves.h"
+#include "songdb/view/database_record_tools.h"
 #include "songdb/view/database_window.h"
+#include "songdb/view/database_window_part.h"
 #include "songs/song_grid.h"
 
 namespace tb {
-namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using namespace dbview;
 
-KawButton* Button(QWidget* parent, const QString& caption, int x, int y, int w) {
-  return PlacedButton(parent, caption, QRect(x, y, w, 22));
-}
-
-QLabel* Label(QWidget* parent, const QString& text, int x, int y, int w) {
-  return PlacedLabel(parent, text, QRect(x, y, w, 18));
-}
-
-}  // namespace
-
-DatabaseListFrames::DatabaseListFrames(DataBaseW& window) : QObject(&window), window_(window) {
+DatabaseListFrames::DatabaseListFrames(DataBaseW& window)
+    : DatabaseWindowPart(window) {
   // Frame k (0 copy, 1 move): a list chooser, its count, carry out and cancel.
   auto frame = [this](const char* caption, int k, UComboBox*& combo, KawButton*& ok, KawButton*& cancel) {
-    auto* f = new QFrame(&window_);
-    f->setFrameShape(QFrame::Box);
-    f->setAutoFillBackground(true);
-    f->resize(300, 96);
+    QFrame* f = OverGridBox(&window_, 300, 96);
     Label(f, Q(DbText(caption)), 8, 6, 200);
     combo = new UComboBox(f);
     combo->setGeometry(8, 28, 284, 22);
@@ -53,7 +41,6 @@ DatabaseListFrames::DatabaseListFrames(DataBaseW& window) : QObject(&window), wi
         LabelListTotSongs[size_t(k)]->setText(QString::number(SongListCounts()[size_t(index + 1)]) + " songs");
     });
     connect(cancel, &KawButton::Click, this, [this, f] { CloseListFrame(f); });
-    f->hide();
     return f;
   };
   FrameCopyList = frame("Copy IN", 0, ListCombo3, Command4, Command3);
@@ -63,10 +50,7 @@ DatabaseListFrames::DatabaseListFrames(DataBaseW& window) : QObject(&window), wi
   disconnect(Command3, &KawButton::Click, this, nullptr);
   connect(Command3, &KawButton::Click, this, &DatabaseListFrames::Command3_Click);
 
-  FrameReplacePerc = new QFrame(&window_);
-  FrameReplacePerc->setFrameShape(QFrame::Box);
-  FrameReplacePerc->setAutoFillBackground(true);
-  FrameReplacePerc->resize(420, 118);
+  FrameReplacePerc = OverGridBox(&window_, 420, 118);
   Label(FrameReplacePerc, Q(DbText("Replace part of the path / file name")), 8, 6, 400);
   auto field = [this](const char* caption, int y, int w) {
     Label(FrameReplacePerc, Q(DbText(caption)), 8, y + 2, 90);
@@ -82,16 +66,10 @@ DatabaseListFrames::DatabaseListFrames(DataBaseW& window) : QObject(&window), wi
   connect(ButtonBrowse, &KawButton::Click, this, &DatabaseListFrames::ButtonBrowse_Click);
   connect(CommandReplaceOK, &KawButton::Click, this, &DatabaseListFrames::CommandReplaceOK_Click);
   connect(CommandReplaceESC, &KawButton::Click, this, [this] { CloseListFrame(FrameReplacePerc); });
-  FrameReplacePerc->hide();
 }
 
 void DatabaseListFrames::FillListChoosers(const std::vector<std::string>& entries) {
-  for (UComboBox* box : {ListCombo2, ListCombo3}) {
-    box->RedrawStop();
-    box->CLEAR();
-    for (const std::string& e : entries) box->AddItem(Q(e));
-    box->RedrawOn();
-  }
+  for (UComboBox* box : {ListCombo2, ListCombo3}) FillCombo(box, entries);
 }
 
 void DatabaseListFrames::CloseOpenFrames() {
@@ -102,10 +80,7 @@ void DatabaseListFrames::CloseOpenFrames() {
 }
 
 void DatabaseListFrames::ShowOverGrid(QFrame* frame) {
-  frame->move(window_.GridLeft() / 2 + window_.width() / 2 - frame->width() / 2,
-              window_.height() / 2 - frame->height() / 2);
-  frame->show();
-  frame->raise();
+  ShowInMiddle(frame, window_, window_.GridLeft() / 2);
   window_.HoldGrid(true);
 }
 
@@ -136,7 +111,7 @@ void DatabaseListFrames::Command4_Click() {
     PlaylistImportPending = false;
     ImportPlaylistIntoList(window_.Grid(), playlist_, n, SongLists().SongListNames[size_t(n)], &window_);
   } else {
-    window_.DUPLICA(n);
+    window_.Records().DUPLICA(n);
   }
 }
 

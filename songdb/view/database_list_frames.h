@@ -1,10 +1,9 @@
 #pragma once
-#include <QObject>
-
 #include <array>
 #include <string>
 #include <vector>
 
+#include "songdb/view/database_part.h"
 #include "songdb/vpl_playlist.h"
 
 class QFrame;
@@ -20,7 +19,7 @@ class UComboBox;
 // The database window's frames over the grid that take the chosen records somewhere: moved or
 // copied into another set list, a karaoke player's playlist taken into one, and a text of their
 // file paths replaced. While one is open the grid waits.
-class DatabaseListFrames : public QObject {
+class DatabaseListFrames : public DatabaseWindowPart {
  public:
   explicit DatabaseListFrames(DataBaseW& window);
 
@@ -56,7 +55,6 @@ class DatabaseListFrames : public QObject {
   // The frame in the middle of the window, a little right of it by half the grid's left edge.
   void ShowOverGrid(QFrame* frame);
 
-  DataBaseW& window_;
   KawButton *CMDspostaEsc = nullptr, *Command3 = nullptr, *CommandReplaceESC = nullptr;
   std::vector<VplEntry> playlist_;  // the pending playlist's entries
 };

@@ -30,7 +30,7 @@ KawButton* Tool(QWidget* parent, const char* caption, int x, int y, int w, const
 }  // namespace
 
 DatabaseOnlineSync::DatabaseOnlineSync(DataBaseW& window, QWidget* sidePanel, int webX)
-    : QObject(&window), window_(window) {
+    : DatabaseWindowPart(window) {
   QWidget* p = sidePanel;
   cmdSendWebReport = Tool(p, "Web", webX, 74, 40, "Send song list online (report for WebMonitor)");
   CmdUpload = Tool(p, "Sync", webX + 44, 74, 40, "Send the database and its files to the online space");

@@ -1,11 +1,10 @@
 #pragma once
-#include <QObject>
-
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "songdb/sync/sync_file_list.h"
+#include "songdb/view/database_part.h"
 #include "songdb/view/id_syncro_labels.h"
 
 class QWidget;
@@ -18,7 +17,7 @@ class KawButton;
 // The database window's online corner: the web report, the ID-SYNCRO and the sync options,
 // the uploads of the whole database and of the copy for the mobile apps, and the download of
 // an online copy over the working database. Its buttons stand in the side panel's tool rows.
-class DatabaseOnlineSync : public QObject {
+class DatabaseOnlineSync : public DatabaseWindowPart {
  public:
   // The buttons go into the side panel; the web report's button at webX in the third row.
   DatabaseOnlineSync(DataBaseW& window, QWidget* sidePanel, int webX);
@@ -64,7 +63,6 @@ class DatabaseOnlineSync : public QObject {
   // debug mode) and the files it names sent.
   std::string SyncListCheck(const SyncSendContext& sending, const std::string& listPath, const std::string& logPath);
 
-  DataBaseW& window_;
 };
 
 }  // namespace tb

@@ -11,6 +11,7 @@
 #include "songdb/sync/sync_download.h"
 #include "songdb/sync/sync_file_list.h"
 #include "songdb/sync/sync_service.h"
+#include "songdb/view/database_info_and_wait.h"
 #include "songdb/view/database_window.h"
 #include "songs/song_labels.h"
 
@@ -39,9 +40,9 @@ void DatabaseOnlineSync::CmdDownload_Click() {
 void DatabaseOnlineSync::SyncroDatabase_Download(const std::string& id) {
   SyncDownloadWindow view;
   view.grid = &window_.Grid();
-  view.info = [this](const std::string& step) { window_.ShowWait(step); };
-  view.wait = [this](const std::string& caption) { window_.ShowWaitProgress(caption); };
-  view.hideWait = [this] { window_.HideWait(); };
+  view.info = [this](const std::string& step) { window_.InfoAndWait().ShowWait(step); };
+  view.wait = [this](const std::string& caption) { window_.InfoAndWait().ShowWaitProgress(caption); };
+  view.hideWait = [this] { window_.InfoAndWait().HideWait(); };
   view.pump = [] { QCoreApplication::processEvents(); };
   view.resetSongDisplay = [] { ResetSongDisplay(); };
   view.writeRequestList = [this] { BuildSyncFileList(window_.Grid(), SyncListMode::Download, 0); };

@@ -13,6 +13,7 @@
 #include "songdb/database_controls.h"
 #include "songdb/database_export.h"
 #include "songdb/song_settings_export.h"
+#include "songdb/view/database_info_and_wait.h"
 #include "songdb/view/database_window.h"
 #include "songs/song_grid.h"
 
@@ -55,10 +56,10 @@ void DatabaseOnlineSync::SyncroDatabase_UploadMobile() {
         "Warning!");
   }
   if (!SyncProceedAsked()) return;
-  window_.ShowWait("Database files calculation");
+  window_.InfoAndWait().ShowWait("Database files calculation");
   const SyncFileListBuild list = BuildSyncFileList(window_.Grid(), SyncListMode::Mobile, largest);
   if (!SyncSizeFits(quota, list.estimateKb)) {
-    window_.HideWait();
+    window_.InfoAndWait().HideWait();
     return;
   }
   if (list.estimateKb == 0) return ReportSyncFailure("0 FILES VALID");
@@ -72,7 +73,7 @@ void DatabaseOnlineSync::SyncroDatabase_UploadMobile() {
   ExportSongDatabaseLinked(*DbControls().Data1.GetDatabase(), window_.Grid().getParameterSql());
   // An upload into a folder; the reply becomes the last one. False when the run must end.
   auto upload = [&](const std::string& path, const std::string& folder, const char* caption) {
-    window_.ShowWaitCaption(caption);
+    window_.InfoAndWait().ShowWaitCaption(caption);
     last = SyncTransfer(transfer, path, folder, "");
     if (TransferReplySucceeded(last)) return true;
     ReportSyncFailure(last);
@@ -91,18 +92,18 @@ void DatabaseOnlineSync::SyncroDatabase_UploadMobile() {
     if (!upload(cfg, "_mobile_files_", "Upload : SONGLISTS CONFIG")) return;
   }
   const std::string listPath = Paths().TempFolderPath + "/web_input.txt";
-  window_.ShowWaitCaption("Upload : CLEAN WEB FILELIST ");
+  window_.InfoAndWait().ShowWaitCaption("Upload : CLEAN WEB FILELIST ");
   QCoreApplication::processEvents();
   const std::string cleaned = SyncTransfer(quiet, listPath, "", "clean_mobile");
   if (!TransferReplySucceeded(cleaned)) return ReportSyncFailure(cleaned);
-  window_.ShowWaitCaption("Upload : FILELIST CHECK ");
+  window_.InfoAndWait().ShowWaitCaption("Upload : FILELIST CHECK ");
   QCoreApplication::processEvents();
   const std::string result =
       SyncListCheck(SyncSending(transfer, quota, list.files), listPath, Paths().TempFolderPath + "/log_web_ouput.txt");
   if (!TransferReplySucceeded(result)) return ReportSyncFailure(result);
   TellSync("Online sync completed!", "Info");
   window_.RefreshList("");
-  window_.HideWait();
+  window_.InfoAndWait().HideWait();
 }
 
 }  // namespace tb

@@ -21,6 +21,7 @@
 #include "settings/program_settings.h"
 #include "songdb/database_files.h"
 #include "songdb/sync/sync_file_list.h"
+#include "songdb/view/database_info_and_wait.h"
 #include "songdb/view/database_window.h"
 #include "texts/language_loading.h"
 
@@ -72,7 +73,7 @@ SyncTransferContext DatabaseOnlineSync::SyncContext(const std::string& accountCo
   const QPoint corner = window_.mapToGlobal(QPoint(0, 0));
   c.at = {corner.x(), corner.y()};
   c.progress = [this](int64_t sent, int64_t total) {
-    if (total > 0) window_.ShowWaitProgress(std::to_string(sent * 100 / total) + " %");
+    if (total > 0) window_.InfoAndWait().ShowWaitProgress(std::to_string(sent * 100 / total) + " %");
     QCoreApplication::processEvents();
     return true;
   };
@@ -86,7 +87,7 @@ SyncSendContext DatabaseOnlineSync::SyncSending(const SyncTransferContext& trans
   s.transfer = transfer;
   s.quotaMb = quotaMb;
   s.listed = &listed;
-  s.caption = [this](const std::string& text) { window_.ShowWaitCaption(text); };
+  s.caption = [this](const std::string& text) { window_.InfoAndWait().ShowWaitCaption(text); };
   s.pump = [] { QCoreApplication::processEvents(); };
   // The window stays usable while a timed-out file waits for its next try.
   s.retryPause = [](int32_t ms) {
@@ -112,7 +113,7 @@ void DatabaseOnlineSync::TellSync(const std::string& text, const char* title) {
 }
 
 void DatabaseOnlineSync::ReportSyncFailure(const std::string& result) {
-  window_.HideWait();
+  window_.InfoAndWait().HideWait();
   DialogBox().Query(SyncErrorText(result), DialogBox().OKOnly(), "Error!", 0);
 }
 
@@ -187,9 +188,9 @@ void DatabaseOnlineSync::SyncroDatabase_Upload() {
     }
   }
   if (!SyncProceedAsked()) return;
-  window_.ShowWait("Database files calculation");
+  window_.InfoAndWait().ShowWait("Database files calculation");
   const SyncFileListBuild list = BuildSyncFileList(window_.Grid(), SyncListMode::Upload, largest);
-  window_.HideWait();
+  window_.InfoAndWait().HideWait();
   if (!SyncSizeFits(quota, list.estimateKb)) return;
   if (list.estimateKb == 0 &&
       box.QueryEx(&window_, "No valid files found. Send the database anyway?", "Warning!", box.YesNo(), 1, false) == 2) {
@@ -214,20 +215,20 @@ void DatabaseOnlineSync::SyncroDatabase_Upload() {
     if (TransferReplyUsedMb(reply) > static_cast<double>(quota)) return OnlineDiskFullText(quota);
     return std::string();
   };
-  window_.ShowWait("Upload : MAIN DATABASE");
+  window_.InfoAndWait().ShowWait("Upload : MAIN DATABASE");
   if (std::string e = upload(copy, ""); !e.empty()) return ReportSyncFailure(e);
   if (const std::string zip = ZipStoreFiles(Settings().StorePassword); !zip.empty()) {
-    window_.ShowWaitCaption("Upload : STORE FOLDER");
+    window_.InfoAndWait().ShowWaitCaption("Upload : STORE FOLDER");
     if (std::string e = upload(zip, "_store"); !e.empty()) return ReportSyncFailure(e);
   }
-  window_.ShowWaitCaption("Upload : FILELIST CHECK ");
+  window_.InfoAndWait().ShowWaitCaption("Upload : FILELIST CHECK ");
   QCoreApplication::processEvents();
   const std::string result = SyncListCheck(SyncSending(transfer, quota, list.files), listPath,
                                            Paths().UserFolderPath + "/log_web_ouput.txt");
   if (!TransferReplySucceeded(result)) return ReportSyncFailure(result);
   TellSync("Online sync completed!", "Info");
   window_.RefreshList("");
-  window_.HideWait();
+  window_.InfoAndWait().HideWait();
 }
 
 }  // namespace tb

@@ -23,6 +23,7 @@
 #include "songdb/database_controls.h"
 #include "songdb/song_state.h"
 #include "songdb/view/database_window.h"
+#include "songdb/view/database_window_part.h"
 #include "songdb/view/media_file_ends.h"
 #include "songs/document_state.h"
 #include "songs/generic_loader.h"
@@ -31,9 +32,7 @@ namespace tb {
 namespace {
 
 using namespace dbw;
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
+using namespace dbview;
 
 QLineEdit* Field(QWidget* parent, const QString& caption, int x, int y, int w, const QString& initial) {
   auto* label = new QLabel(caption, parent);
@@ -45,7 +44,8 @@ QLineEdit* Field(QWidget* parent, const QString& caption, int x, int y, int w, c
 
 }  // namespace
 
-DatabasePreview::DatabasePreview(DataBaseW& window) : QObject(&window), window_(window) {
+DatabasePreview::DatabasePreview(DataBaseW& window)
+    : DatabaseWindowPart(window) {
   Frame2 = new QFrame(&window);
   Frame2->setObjectName("Frame2");
   Frame2->setFrameShape(QFrame::StyledPanel);

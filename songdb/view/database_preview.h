@@ -1,10 +1,9 @@
 #pragma once
-#include <QObject>
-
 #include <QRect>
 #include <string>
 
 #include "songdb/cell_editor_rules.h"
+#include "songdb/view/database_part.h"
 
 class QFrame;
 class QLabel;
@@ -17,7 +16,7 @@ class KawButton;
 
 // The database window's preview panel: the current row's fields, some of them edited straight
 // into the record, its picture, and the buttons that play the row's song.
-class DatabasePreview : public QObject {
+class DatabasePreview : public DatabaseWindowPart {
  public:
   explicit DatabasePreview(DataBaseW& window);
 
@@ -38,7 +37,6 @@ class DatabasePreview : public QObject {
  private:
   void PreviewField_Validate(QLineEdit* field, dbw::PreviewField kind);
 
-  DataBaseW& window_;
   QFrame* Frame2 = nullptr;
   QLineEdit *LabelINFO = nullptr, *LabelPerc = nullptr, *LabelTempo = nullptr, *LabelTempoOr = nullptr,
             *LabelCH = nullptr;

@@ -23,7 +23,6 @@
 #include <chrono>
 #include <filesystem>
 
-#include "controls/placed_controls.h"
 #include "controls/u_combo_box.h"
 #include "core/dialog_box.h"
 #include "core/file_dialogs.h"
@@ -35,9 +34,14 @@
 #include "songdb/set_list_moves.h"
 #include "songdb/songdb_events.h"
 #include "songdb/view/data_base_f.h"
+#include "songdb/view/database_cell_editors.h"
+#include "songdb/view/database_info_and_wait.h"
 #include "songdb/view/database_list_frames.h"
 #include "songdb/view/database_online_sync.h"
 #include "songdb/view/database_preview.h"
+#include "songdb/view/database_record_tools.h"
+#include "songdb/view/database_search_frame.h"
+#include "songdb/view/database_side_panel.h"
 #include "songdb/view/import_explorer_panel.h"
 #include "songdb/view/list_imports.h"
 #include "songs/song_grid.h"
@@ -48,14 +52,6 @@ namespace {
 using forms::Twips;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-KawButton* Button(QWidget* parent, const QString& caption, int x, int y, int w, int h = 22) {
-  return PlacedButton(parent, caption, QRect(x, y, w, h));
-}
-
-QLabel* Label(QWidget* parent, const QString& text, int x, int y, int w, int h = 18) {
-  return PlacedLabel(parent, text, QRect(x, y, w, h));
-}
 
 }  // namespace
 
@@ -89,10 +85,13 @@ DataBaseW::DataBaseW(QWidget* parent) : QWidget(parent), grid_(std::make_unique<
   DataGrid->setWordWrap(false);
   DataGrid->verticalHeader()->setDefaultSectionSize(18);
 
-  BuildSidePanel();
-  BuildInfoAndWait();
+  records_ = new DatabaseRecordTools(*this);
+  sidePanel_ = new DatabaseSidePanel(*this);
+  onlineSync_ = new DatabaseOnlineSync(*this, sidePanel_, sidePanel_->ThirdRowEnd());
+  search_ = new DatabaseSearchFrame(*this, sidePanel_);
+  infoAndWait_ = new DatabaseInfoAndWait(*this);
   preview_ = new DatabasePreview(*this);
-  BuildEditors();
+  cellEditors_ = new DatabaseCellEditors(*this);
   listFrames_ = new DatabaseListFrames(*this);
   ConnectGrid();
 
@@ -113,166 +112,8 @@ DataBaseW::~DataBaseW() {
   if (Ui().DatabaseWindowHandle == this) Ui().DatabaseWindowHandle = nullptr;
 }
 
-void DataBaseW::BuildSidePanel() {
-  FrameStatusDB = new QFrame(this);
-  FrameStatusDB->setObjectName("FrameStatusDB");
-  QWidget* p = FrameStatusDB;
-  Label(p, Q(DbText("Display criteria")), 6, 2, 200);
-  LabelDatabase = Label(p, Q(DbText("Database - Menu")), 262, 2, 104);
-  LabelDatabase->setCursor(Qt::PointingHandCursor);
-  LabelDatabase->installEventFilter(this);
-  cmbFilterList = new UComboBox(p);
-  cmbFilterList->setGeometry(6, 22, 220, 22);
-  buttonFilterList = Button(p, "+", 230, 22, 24);
-  buttonFilterList->setToggle(true);
-  CmbFilterType = new UComboBox(p);
-  CmbFilterType->setGeometry(6, 48, 248, 22);
-  Label(p, Q(DbText("Display mode")), 6, 74, 100);
-  ComboVisual = new UComboBox(p);
-  ComboVisual->setGeometry(106, 74, 148, 22);
-
-  Cmd_ALLsel = Button(p, "All", 262, 22, 50);
-  Cmd_resetSel = Button(p, "None", 316, 22, 50);
-  CmdVisSel = Button(p, "Show", 262, 48, 50);
-  Cmd_hideSel = Button(p, "Hide", 316, 48, 50);
-  cmd_selONOFF = Button(p, "Sel", 262, 74, 50);
-  cmd_selONOFF->setToggle(true);
-  CmdFind = Button(p, "Find", 316, 74, 50);
-  OptionSelection = new QRadioButton(Q(DbText("Selection")), p);
-  OptionSelection->setGeometry(374, 22, 100, 20);
-  OptionSelection->setChecked(true);
-  OptionEdit = new QRadioButton(Q(DbText("Edit")), p);
-  OptionEdit->setGeometry(374, 46, 100, 20);
-  CmdSetup = Button(p, "Setup", 374, 74, 60);
-  CmdClose = Button(p, "Performance", 438, 74, 90);
-  // The tool buttons in three rows right of the mode and Setup buttons, the last row after
-  // Performance: every one shows beside the narrow explorer in a 1024 pixel window.
-  int toolX = 482, toolY = 22;
-  auto tool = [&](const char* caption, int w, const char* tip, auto click) {
-    KawButton* b = Button(p, caption, toolX, toolY, w);
-    b->setToolTip(Q(DbText(tip)));
-    connect(b, &KawButton::Click, this, click);
-    toolX += w + 4;
-    return b;
-  };
-  ADD = tool("ADD", 50, "Import songs", &DataBaseW::ADD_Click);
-  Command2 = tool("Del", 40, "Delete current song / selection", &DataBaseW::Command2_Click);
-  CmdSongList = tool("Lists", 50, "SongList Editor", &DataBaseW::CmdSongList_Click);
-  CmdCopy = tool("Copy", 50, "Copy IN", &DataBaseW::COPYFILE);
-  CmdUseName = tool("Name", 50, "Use file name as title", &DataBaseW::CmdUseName_Click);
-  toolX = 482;
-  toolY = 48;
-  CmdChangelist = tool("Move", 50, "Move to another list", [this] { listFrames_->Framespostainlista(); });
-  CommandSvuota = tool("Del all", 56, "Delete all the songs shown now", &DataBaseW::CommandSvuota_Click);
-  CmdReplacePerc = tool("Path", 46, "Replace part of the path / file name", [this] { listFrames_->CmdReplacePerc_Click(); });
-  CmdShell = tool("Dir", 40, "Locate the file on the disk", &DataBaseW::Open_inexplorer);
-  CommandOrph = tool("Orphans", 60, "Missing files", &DataBaseW::CommandOrph_Click);
-  toolX = 532;
-  toolY = 74;
-  CmdReport = tool("Report", 56, "Report EXCEL (all field shown) or HTML", &DataBaseW::CmdReport_Click);
-  CmdDuplicati = tool("Doubles", 60, "Find and show duplicate files", &DataBaseW::CmdDuplicati_Click);
-  onlineSync_ = new DatabaseOnlineSync(*this, p, toolX);
-  PopImport = new QMenu(this);
-  PopNormalImport = PopImport->addAction(Q(DbText("Import songs")));
-  PoplImportMultitrack = PopImport->addAction(Q(DbText("Import song 'AUDIO MULTITRACK'")));
-  connect(PopNormalImport, &QAction::triggered, this, &DataBaseW::NormalImport);
-  connect(PoplImportMultitrack, &QAction::triggered, this, [this] { ImportMultitrack(this, false); });
-  LabelItemSelections = Label(p, "Double CTRL :SELECT ITEM ACTIVE", 374, 2, 220);
-  LabelItemSelections->hide();
-
-  FrameFilter = new QFrame(p);
-  FrameFilter->setGeometry(6, 100, 360, 26);
-  Label14_4 = Label(FrameFilter, "", 0, 4, 300);
-  ButtonRemoveFilter = Button(FrameFilter, "X", 304, 2, 24);
-  FrameFilter->hide();
-
-  FrameSearch = new QFrame(this);
-  FrameSearch->setObjectName("FrameSearch");
-  FrameSearch->setFrameShape(QFrame::Box);
-  // It lies over the grid: the rows must not show through its options.
-  FrameSearch->setAutoFillBackground(true);
-  FrameSearch->setGeometry(20, 120, 420, 110);
-  titoloRic = new QLineEdit(FrameSearch);
-  titoloRic->setGeometry(6, 6, 300, 22);
-  for (int i = 0; i < 9; ++i) {
-    OptionSearch[size_t(i)] = new QRadioButton(dbw::SearchOptions()[size_t(i)].caption, FrameSearch);
-    OptionSearch[size_t(i)]->setGeometry(6 + (i % 5) * 82, 32 + (i / 5) * 22, 80, 20);
-    connect(OptionSearch[size_t(i)], &QRadioButton::clicked, this, [this, i] { OptionSearch_Click(i); });
-  }
-  OptionSearch[8]->setText(Q(DbText("Favorites")));
-  OptionSearch[0]->setChecked(true);
-  CmdSearchFilter = Button(FrameSearch, Q(DbText("Field filter")), 6, 80, 110);
-  CmdFindNext = Button(FrameSearch, ">>", 120, 80, 60);
-  CMDokSrch = Button(FrameSearch, "OK", 184, 80, 60);
-  FrameSearch->hide();
-
-  connect(cmbFilterList, &UComboBox::Click, this, &DataBaseW::cmbFilterList_Click);
-  connect(CmbFilterType, &UComboBox::Click, this, &DataBaseW::CmbFilterType_Click);
-  connect(ComboVisual, &UComboBox::Click, this, &DataBaseW::ComboVisual_Click);
-  connect(buttonFilterList, &KawButton::Click, this, &DataBaseW::buttonFilterList_Click);
-  connect(Cmd_ALLsel, &KawButton::Click, this, &DataBaseW::Cmd_ALLsel_Click);
-  connect(Cmd_resetSel, &KawButton::Click, this, &DataBaseW::Cmd_resetSel_Click);
-  connect(CmdVisSel, &KawButton::Click, this, [this] { grid_->ShowOnlySelection(); });
-  connect(Cmd_hideSel, &KawButton::Click, this, [this] { grid_->HideSelection(); });
-  connect(CmdFind, &KawButton::Click, this, &DataBaseW::CmdFind_Click);
-  connect(CmdSearchFilter, &KawButton::Click, this, &DataBaseW::CmdSearchFilter_Click);
-  connect(CmdFindNext, &KawButton::Click, this, &DataBaseW::CmdFindNext_Click);
-  connect(CMDokSrch, &KawButton::Click, FrameSearch, &QWidget::hide);
-  connect(ButtonRemoveFilter, &KawButton::Click, this, &DataBaseW::ButtonRemoveFilter_Click);
-  connect(CmdSetup, &KawButton::Click, this, &DataBaseW::CmdSetup_Click);
-  connect(CmdClose, &KawButton::Click, this, &DataBaseW::CmdClose_Click);
-  connect(OptionSelection, &QRadioButton::clicked, this, &DataBaseW::HideCellEditors);
-  connect(OptionEdit, &QRadioButton::clicked, this, &DataBaseW::HideCellEditors);
-}
-
-void DataBaseW::BuildInfoAndWait() {
-  FrameInfo = new QFrame(this);
-  FrameInfo->setObjectName("FrameInfo");
-  LabeldbTOTAL = Label(FrameInfo, "", 4, 2, 120);
-  LabelShown = Label(FrameInfo, "", 128, 2, 170);
-  LabelSelezionati = Label(FrameInfo, "", 302, 2, 150);
-  LabelDBAdvice = Label(FrameInfo, Q(DbText("Database divided into pages!")), 456, 2, 190);
-  LabelPrev = new QPushButton(Q(DbText("<<< Previous ")), FrameInfo);
-  LabelPrev->setGeometry(650, 0, 100, 22);
-  LabelNext = new QPushButton(Q(DbText("Next >>>")), FrameInfo);
-  LabelNext->setGeometry(754, 0, 100, 22);
-  LabelDBName = Label(FrameInfo, "", 860, 2, 300);
-  LabelOthersInfo = Label(FrameInfo, "", 1164, 2, 220);
-  for (QWidget* w : {static_cast<QWidget*>(LabelDBAdvice), static_cast<QWidget*>(LabelPrev),
-                     static_cast<QWidget*>(LabelNext)}) {
-    w->hide();
-  }
-  connect(LabelPrev, &QPushButton::clicked, this, [this] { grid_->ShowPrevGridPage(); });
-  connect(LabelNext, &QPushButton::clicked, this, [this] { grid_->ShowNextGridPage(); });
-
-  FrameWait = new QFrame(this);
-  FrameWait->setObjectName("FrameWait");
-  FrameWait->setFrameShape(QFrame::Box);
-  FrameWait->setAutoFillBackground(true);
-  FrameWait->resize(300, 90);
-  LabelWait = Label(FrameWait, Q(DbText("Processing ") + "\n" + DbText(" Please wait ...")), 10, 6, 280, 40);
-  LabelInfoWait = Label(FrameWait, "", 10, 48, 180);
-  CMDSTOP = Button(FrameWait, "STOP", 200, 56, 80);
-  connect(CMDSTOP, &KawButton::Click, this, &DataBaseW::CMDSTOP_Click);
-  Label13 = Label(FrameWait, "-", 284, 2, 12);
-  FrameWait->hide();
-}
-
-void DataBaseW::ShowWait(const std::string& caption) {
-  ShowWaitCaption(caption);
-  FrameWait->show();
-  FrameWait->raise();
-  FrameWait->repaint();
-}
-
-void DataBaseW::ShowWaitCaption(const std::string& caption) { LabelInfoWait->setText(Q(caption)); }
-
-void DataBaseW::ShowWaitProgress(const std::string& text) { LabelWait->setText(Q(text)); }
-
-void DataBaseW::HideWait() { FrameWait->hide(); }
-
 void DataBaseW::ShowWholeDatabase() {
-  if (FrameFilter->isVisible()) ButtonRemoveFilter_Click();
+  search_->RemoveShownFilter();
   CompletaLeCombo(false);
 }
 
@@ -284,39 +125,26 @@ void DataBaseW::HoldGrid(bool held) {
 
 int DataBaseW::GridLeft() const { return DataGrid->x(); }
 
+bool DataBaseW::GridHeld() const { return !DataGrid->isEnabled(); }
+
+bool DataBaseW::GridShown() const { return DataGrid->isVisible(); }
+
+void DataBaseW::FocusGrid() { DataGrid->setFocus(); }
+
+QFont DataBaseW::GridFont() const { return DataGrid->font(); }
+
+QRect DataBaseW::CurrentCellRect() {
+  const dbw::DatabaseGridModel& m = grid_->Model();
+  DataGrid->scrollTo(m.index(m.Row() - 1, m.Col()));
+  const QRect cell = DataGrid->visualRect(m.index(m.Row() - 1, m.Col()));
+  return QRect(DataGrid->viewport()->mapTo(this, cell.topLeft()), cell.size());
+}
+
 void DataBaseW::ConnectGrid() {
   dbw::DatabaseGrid* g = grid_.get();
   dbw::DatabaseGridModel* m = &g->Model();
-  connect(g, &dbw::DatabaseGrid::WaitShown, this, [this](const std::string& t) {
-    LabelInfoWait->setText(Q(t));
-    FrameWait->show();
-    FrameWait->raise();
-    FrameWait->repaint();
-  });
-  connect(g, &dbw::DatabaseGrid::WaitHidden, FrameWait, &QWidget::hide);
   connect(g, &dbw::DatabaseGrid::GridShown, DataGrid, &QWidget::setVisible);
-  connect(g, &dbw::DatabaseGrid::TotalShown, this, [this](const std::string& t) { LabeldbTOTAL->setText(Q(t)); });
-  connect(g, &dbw::DatabaseGrid::OthersInfoShown, this, [this](const std::string& t) { LabelOthersInfo->setText(Q(t)); });
-  connect(g, &dbw::DatabaseGrid::ShownCountShown, this, [this](const std::string& t) { LabelShown->setText(Q(t)); });
-  connect(g, &dbw::DatabaseGrid::SelectedCountShown, this,
-          [this](const std::string& t) { LabelSelezionati->setText(Q(t)); });
-  connect(g, &dbw::DatabaseGrid::PageLabelsSet, this, [this](bool advice, bool previous, bool next) {
-    LabelDBAdvice->setVisible(advice);
-    LabelPrev->setVisible(previous);
-    LabelNext->setVisible(next);
-  });
-  connect(g, &dbw::DatabaseGrid::SearchShown, this, [this](bool on, const std::string& caption) {
-    Label14_4->setText(Q(caption));
-    FrameFilter->setVisible(on);
-    FrameSearch->hide();
-  });
-  connect(g, &dbw::DatabaseGrid::FiltersShown, this, [this](int list, int type) {
-    State().FilterEventsBlocked = true;  // shown, not chosen: no query of their own
-    cmbFilterList->setListIndex(list);
-    CmbFilterType->setListIndex(type);
-    State().FilterEventsBlocked = false;
-  });
-  connect(g, &dbw::DatabaseGrid::EditorsHideRequested, this, &DataBaseW::HideCellEditors);
+  connect(g, &dbw::DatabaseGrid::EditorsHideRequested, cellEditors_, &DatabaseCellEditors::HideCellEditors);
   connect(g, &dbw::DatabaseGrid::PreviewRefreshRequested, preview_, &DatabasePreview::ShowRowInPreview);
   connect(g, &dbw::DatabaseGrid::FocusGridRequested, this, [this] {
     if (DataGrid->isVisible()) DataGrid->setFocus();
@@ -349,8 +177,8 @@ void DataBaseW::ConnectGrid() {
   });
   connect(DataGrid, &QTableView::clicked, this, [this] { DataGrid_Click(); });
   connect(DataGrid, &QTableView::doubleClicked, this, [this] {
-    HideCellEditors();
-    editcell();
+    cellEditors_->HideCellEditors();
+    cellEditors_->editcell();
   });
 
   songdb::SongDbEvents& ev = songdb::Events();
@@ -362,9 +190,18 @@ void DataBaseW::ConnectGrid() {
   connect(&ev, &songdb::SongDbEvents::MousePauseRequested, this, &DataBaseW::mousePause);
   connect(&ev, &songdb::SongDbEvents::MouseReadyRequested, this, &DataBaseW::mouseReady);
   connect(&ev, &songdb::SongDbEvents::DisplayOptionsApplied, this, &DataBaseW::ApplyDisplayOptions);
-  connect(&ev, &songdb::SongDbEvents::DatabaseNameShown, this,
-          [this](const std::string& name) { LabelDBName->setText(Q(name)); });
   connect(&ev, &songdb::SongDbEvents::DatabaseWindowCloseRequested, this, &QWidget::close);
+}
+
+void DataBaseW::mousePause() {
+  setCursor(Qt::WaitCursor);
+  infoAndWait_->ShowWait("");
+}
+
+void DataBaseW::mouseReady() {
+  unsetCursor();
+  infoAndWait_->ShowWaitCaption("");
+  infoAndWait_->HideWait();
 }
 
 void DataBaseW::SyncViewCursor() {
@@ -389,29 +226,12 @@ void DataBaseW::Form_Load() {
 
 void DataBaseW::CompletaLeCombo(bool partial) {
   const auto& names = SongLists().SongListNames;
-  auto fill = [](UComboBox* box, const std::vector<std::string>& entries) {
-    box->RedrawStop();
-    box->CLEAR();
-    for (const std::string& e : entries) box->AddItem(Q(e));
-    box->RedrawOn();
-  };
-  fill(cmbFilterList, dbw::FilterListEntries(names));
-  cmbFilterList->setListIndex(0);
+  sidePanel_->FillListFilter(dbw::FilterListEntries(names));
   listFrames_->FillListChoosers(dbw::ChooserListEntries(names));
-  for (QComboBox* box : {ListCombo}) {
-    box->clear();
-    for (const std::string& e : dbw::ChooserListEntries(names)) box->addItem(Q(e));
-    box->setCurrentIndex(-1);
-  }
+  cellEditors_->FillListChooser(dbw::ChooserListEntries(names));
   if (partial) return;
-  fill(CmbFilterType, dbw::TypeFilterEntries());
-  CmbFilterType->setListIndex(0);
-  fill(ComboVisual, dbw::DisplayModeEntries());
-  ComboVisual->InnerList->setCurrentIndex(-1);  // no mode chosen: no click either
-  ComboVisual->setText("<select>");
-  KeyCombo->clear();
-  for (const std::string& e : dbw::KeyEntries()) KeyCombo->addItem(Q(e));
-  KeyCombo->setCurrentIndex(-1);
+  sidePanel_->FillTypeAndModeFilters();
+  cellEditors_->FillKeyChooser();
 }
 
 void DataBaseW::ApplyDisplayOptions() {
@@ -426,10 +246,7 @@ void DataBaseW::ApplyDisplayOptions() {
   pal.setColor(QPalette::Text, dbw::BgrColor(o.GridForeColor));
   DataGrid->setPalette(pal);
   for (int c = 0; c < dbw::kGridColumns; ++c) grid_->Model().SetColWidth(c, o.ColumnWidths[size_t(c)]);
-  for (UComboBox* box : {cmbFilterList, CmbFilterType, ComboVisual}) {
-    box->setBackColor(uint32_t(o.ExplorerBackColor));
-    box->setforeColor(uint32_t(o.ExplorerForeColor));
-  }
+  sidePanel_->ColourFilters(uint32_t(o.ExplorerBackColor), uint32_t(o.ExplorerForeColor));
   // The model's colours come from the options: every cell is drawn again.
   dbw::DatabaseGridModel& model = grid_->Model();
   emit model.dataChanged(model.index(0, 0), model.index(std::max(0, model.rowCount() - 1), dbw::kGridColumns - 1));

@@ -1,36 +1,27 @@
 #pragma once
 #include <QWidget>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "songdb/cell_editor_rules.h"
 #include "songdb/database_grid.h"
 
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QAction;
-class QMenu;
-class QPushButton;
-class QRadioButton;
 class QTableView;
 class QTimer;
 
 namespace tb {
 
+class DatabaseCellEditors;
+class DatabaseInfoAndWait;
 class DatabaseListFrames;
 class DatabaseOnlineSync;
 class DatabasePreview;
+class DatabaseRecordTools;
+class DatabaseSearchFrame;
+class DatabaseSidePanel;
 class ImportExplorerPanel;
-class KawButton;
-class UComboBox;
 
 // The song database window: every song in one grid, filtered, searched, sorted, selected,
 // edited in place and previewed. It takes the place of the performance screen while shown;
@@ -43,7 +34,6 @@ class DataBaseW : public QWidget {
 
   dbw::DatabaseGrid& Grid() { return *grid_; }
   dbw::DatabaseWindowState& State() { return grid_->State(); }
-  dbw::CellEditorState& Editors() { return editors_; }
   // The main window's pause toggle and the grid's pop-up menu (at a screen point), given by
   // whoever opens the window.
   std::function<void()> PauseResume;
@@ -62,21 +52,6 @@ class DataBaseW : public QWidget {
   void CompletaLeCombo(bool partial);
   void ApplyDisplayOptions();
 
-  // Side panel.
-  void cmbFilterList_Click();
-  void CmbFilterType_Click();
-  void buttonFilterList_Click();
-  void ComboVisual_Click();
-  void OptionSearch_Click(int index);
-  void CmdSearchFilter_Click();
-  void ButtonRemoveFilter_Click();
-  void CmdFind_Click();
-  void CmdFindNext_Click();
-  void Cmd_ALLsel_Click() { grid_->SelectAll(); }
-  void Cmd_resetSel_Click();
-  void CmdSetup_Click();
-  void CmdClose_Click();
-  void CMDSTOP_Click();
   void mousePause();
   void mouseReady();
 
@@ -86,144 +61,45 @@ class DataBaseW : public QWidget {
   // A move with the left button held over a grid row: selects it in selection mode, ends the
   // selection otherwise.
   void DataGrid_DragTo(int row);
-  void editcell();
-  void HideCellEditors();
   void AGGIORNACampo(const dao::Value& value) { grid_->AGGIORNACampo(value); }
   void CopyCell();
   void PasteCell();
   void RemoveContents();
-  void CanaliMuti(bool center);
   void RunSqlBox(const std::string& sql);
   // The pop-up menu's sorts by the current column: ascending, descending, or by song list.
   void SortByCurrentColumn(bool descending, bool bySongList);
 
-  DatabasePreview& Preview() { return *preview_; }
-
-  // Deleting records, and removing their files.
-  void Command2_Click();
-  void CmdSongList_Click();
-  void DELETE_fromDB();
-  void REMOVE_fromDB();
-  void CommandSvuota_Click();
-  // Copying and moving the chosen records' song files into a folder the user picks.
-  void COPYFILE();
-  void FileMove();
-  // The song files' names as the chosen records' titles; the button asks first.
-  void UsaNomeComeTitolo();
-  void CmdUseName_Click();
-  // The title tools' clean-ups of the chosen records' texts, by mode 0 to 9.
-  void TitleToUppercase(uint8_t mode);
-  // Title and artist split (order 0 artist first, 1 title first) or merged, one value into
-  // one field of the chosen records, the folder's name as author (0) or artist (1).
-  void SplitFields(uint8_t order);
-  void MergeFields(uint8_t order);
-  void MultiAggiornaCampo(const std::string& value, const std::string& field);
-  void getFolderInfo(int32_t target);
-  // The current row's song file shown in the file manager; the window goes to the task bar.
-  void Open_inexplorer();
-  // The tool window's orphan check over the grid's records.
-  void CommandOrph_Click();
-  void CmdReport_Click();
-  // The duplicate finder, shown without modality above the window.
-  void CmdDuplicati_Click();
+  // The window's parts.
+  DatabaseSidePanel& SidePanel() { return *sidePanel_; }
+  DatabaseSearchFrame& Search() { return *search_; }
+  DatabaseInfoAndWait& InfoAndWait() { return *infoAndWait_; }
+  DatabaseCellEditors& CellEditors() { return *cellEditors_; }
+  DatabaseRecordTools& Records() { return *records_; }
   DatabaseListFrames& ListFrames() { return *listFrames_; }
-  // The grid waits while a frame lies over it; released, it takes the focus back.
-  void HoldGrid(bool held);
-  int GridLeft() const;
-  // Copies the chosen records into targetList, or with 0 each into its own list.
-  void DUPLICA(int32_t targetList);
-  // Looks for the missing files of the chosen records in a folder tree, by field 0 File,
-  // 1 Media, 2 TextFile, after a question.
-  void RestoreAndScanFiles(int16_t field);
-  // Reads the chosen records' song files again and completes the records, after a question.
-  void CHECK_FILE();
-
-  // The video-link files of the chosen records, and the start point of the current one.
-  std::string save_ytb_to(const std::string& folder, bool silent, int32_t row);
-  void setYTBStartPoint();
+  DatabasePreview& Preview() { return *preview_; }
   DatabaseOnlineSync& OnlineSync() { return *onlineSync_; }
 
-  // The wait frame over the grid: shown with a caption, its caption and progress changed, hidden.
-  void ShowWait(const std::string& caption);
-  void ShowWaitCaption(const std::string& caption);
-  void ShowWaitProgress(const std::string& text);
-  void HideWait();
+  // What the parts ask of the grid. It waits while a frame lies over it; released, it takes
+  // the focus back.
+  void HoldGrid(bool held);
+  int GridLeft() const;
+  bool GridShown() const;
+  bool GridHeld() const;
+  void FocusGrid();
+  QFont GridFont() const;
+  // The current cell scrolled into sight; its place in the window.
+  QRect CurrentCellRect();
+
   // The filter taken off and the combos filled again: the grid shows the whole database.
   void ShowWholeDatabase();
 
-  // The explorer and the import pop-up.
-  void ADD_Click();
-  void NormalImport();
+  // The explorer's splitter dropped.
   void PictureExplorerScroll_MouseUp();
 
   // Controls named as the window's own.
   ImportExplorerPanel* Frame1 = nullptr;
   QWidget* PictureExplorerScroll = nullptr;
-  QFrame* FrameStatusDB = nullptr;
-  UComboBox* cmbFilterList = nullptr;
-  UComboBox* CmbFilterType = nullptr;
-  UComboBox* ComboVisual = nullptr;
-  KawButton* buttonFilterList = nullptr;
-  QFrame* FrameFilter = nullptr;
-  QLabel* Label14_4 = nullptr;
-  KawButton* ButtonRemoveFilter = nullptr;
-  QFrame* FrameSearch = nullptr;
-  QLineEdit* titoloRic = nullptr;
-  std::array<QRadioButton*, 9> OptionSearch{};
-  KawButton* CmdSearchFilter = nullptr;
-  KawButton* CmdFindNext = nullptr;
-  KawButton* CMDokSrch = nullptr;
-  KawButton* CmdFind = nullptr;
-  KawButton* Cmd_ALLsel = nullptr;
-  KawButton* Cmd_resetSel = nullptr;
-  KawButton* Cmd_hideSel = nullptr;
-  KawButton* CmdVisSel = nullptr;
-  KawButton* cmd_selONOFF = nullptr;
-  QRadioButton* OptionSelection = nullptr;
-  QRadioButton* OptionEdit = nullptr;
-  KawButton* CmdSetup = nullptr;
-  KawButton* CmdClose = nullptr;
-  KawButton* ADD = nullptr;
-  KawButton* Command2 = nullptr;
-  KawButton* CommandSvuota = nullptr;
-  KawButton* CmdSongList = nullptr;
-  KawButton* CmdCopy = nullptr;
-  KawButton* CmdUseName = nullptr;
-  KawButton* CmdShell = nullptr;
-  KawButton* CommandOrph = nullptr;
-  KawButton* CmdReport = nullptr;
-  KawButton* CmdDuplicati = nullptr;
-  KawButton* CmdChangelist = nullptr;
-  KawButton* CmdReplacePerc = nullptr;
-  QMenu* PopImport = nullptr;
-  QAction *PopNormalImport = nullptr, *PoplImportMultitrack = nullptr;
   QTableView* DataGrid = nullptr;
-  QFrame* FrameInfo = nullptr;
-  QLabel* LabeldbTOTAL = nullptr;
-  QLabel* LabelShown = nullptr;
-  QLabel* LabelSelezionati = nullptr;
-  QLabel* LabelDBAdvice = nullptr;
-  QPushButton* LabelPrev = nullptr;
-  QPushButton* LabelNext = nullptr;
-  QLabel* LabelItemSelections = nullptr;
-  QLabel* LabelDBName = nullptr;
-  QLabel* LabelOthersInfo = nullptr;
-  QFrame* FrameWait = nullptr;
-  QLabel* LabelInfoWait = nullptr;
-  QLabel* LabelWait = nullptr;
-  KawButton* CMDSTOP = nullptr;
-  QLabel* Label13 = nullptr;
-  QLabel* LabelDatabase = nullptr;
-  // In-grid editors.
-  QLineEdit* TextFlex = nullptr;
-  QComboBox* ListCombo = nullptr;
-  QComboBox* KeyCombo = nullptr;
-  QFrame* FrameInfoFlags = nullptr;
-  std::array<QCheckBox*, 2> InfoFlag{};
-  QPushButton* CmdOKInfoFlag = nullptr;
-  QFrame* FrameMute = nullptr;
-  std::array<QCheckBox*, 16> muteCh{};
-  QPushButton* CmdOKMute = nullptr;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -232,36 +108,27 @@ class DataBaseW : public QWidget {
   void changeEvent(QEvent* e) override;
 
  private:
-  void BuildSidePanel();
-  void BuildInfoAndWait();
-  void BuildEditors();
   void ConnectGrid();
   void Form_Resize();
   void SplitterMoved(int x);
   bool Form_KeyDown(int key, int shift);
   bool DataGrid_KeyDown(int key, int shift);
   void SyncViewCursor();
-  void PlaceOverCell(QWidget* editor, int dx, int dy, int extraWidth, bool ownSize);
-  void ShowTextCellEditor();
-  void ShowNumberCellEditor(const dbw::EditorChoice& choice);
-  void CommitTextEditor();
-  void MoveTextEditor(int step);
-  void ChooseLinkedFile(bool media);
-  void ListCombo_Commit();
-  void KeyCombo_Commit();
-  int SearchOptionChosen() const;
 
   std::unique_ptr<dbw::DatabaseGrid> grid_;
   DatabaseOnlineSync* onlineSync_ = nullptr;
   DatabasePreview* preview_ = nullptr;
   DatabaseListFrames* listFrames_ = nullptr;
-  dbw::CellEditorState editors_;
+  DatabaseInfoAndWait* infoAndWait_ = nullptr;
+  DatabaseCellEditors* cellEditors_ = nullptr;
+  DatabaseRecordTools* records_ = nullptr;
+  DatabaseSearchFrame* search_ = nullptr;
+  DatabaseSidePanel* sidePanel_ = nullptr;
   QTimer* TimerResize = nullptr;
   bool resizePending_ = false;
   int32_t explorerWidth_ = 3465;  // twips, the splitter's place
   int32_t selectionAnchorRow_ = 0;
   int64_t lastCtrlTick_ = 0;
-  int editorRow_ = 0, editorCol_ = 0;  // the cell an open editor writes into
 };
 
 }  // namespace tb

@@ -1,4 +1,7 @@
+#include "songdb/view/database_cell_editors.h"
+#include "songdb/view/database_info_and_wait.h"
 #include "songdb/view/database_preview.h"
+#include "songdb/view/database_side_panel.h"
 #include "songdb/view/database_window.h"
 
 #include <QCheckBox>
@@ -27,86 +30,87 @@ using testing::DatabaseWindowView;
 using testing::Sqlite3;
 
 TEST_F(DatabaseWindowView, EachEditorOpensOverItsCellAndStores) {
+  DatabaseCellEditors& e = w->CellEditors();
   const std::string db = Working();
   Current(1, kColTitle);
-  w->editcell();
-  EXPECT_TRUE(w->TextFlex->isVisible());
-  EXPECT_EQ(w->TextFlex->text(), "My Way");
+  e.editcell();
+  EXPECT_TRUE(e.TextFlex->isVisible());
+  EXPECT_EQ(e.TextFlex->text(), "My Way");
   ExpectPicture(w.get(), "editor_text");
-  w->TextFlex->setText("Our Way");
-  QTest::keyClick(w->TextFlex, Qt::Key_Return);
-  EXPECT_FALSE(w->TextFlex->isVisible());
+  e.TextFlex->setText("Our Way");
+  QTest::keyClick(e.TextFlex, Qt::Key_Return);
+  EXPECT_FALSE(e.TextFlex->isVisible());
   EXPECT_EQ(Sqlite3(db, "SELECT Title FROM Songs WHERE ID = 1"), "Our Way");
   EXPECT_EQ(w->Preview().LabelTitle->text(), "Our Way");  // the preview follows
 
   Current(1, kColVolume);
-  w->editcell();
-  w->TextFlex->setText("250");
+  e.editcell();
+  e.TextFlex->setText("250");
   ExpectPicture(w.get(), "editor_number");
-  QTest::keyClick(w->TextFlex, Qt::Key_Return);
+  QTest::keyClick(e.TextFlex, Qt::Key_Return);
   EXPECT_EQ(Sqlite3(db, "SELECT Volume FROM Songs WHERE ID = 1"), "100");
   Current(2, kColTranspose);
-  w->editcell();
-  w->TextFlex->setText("-2.5");
-  QTest::keyClick(w->TextFlex, Qt::Key_Escape);
+  e.editcell();
+  e.TextFlex->setText("-2.5");
+  QTest::keyClick(e.TextFlex, Qt::Key_Escape);
   EXPECT_EQ(Sqlite3(db, "SELECT Transpose FROM Songs WHERE ID = 2"), "0");  // Esc writes nothing
 
   Current(2, kColSonglist);
-  w->editcell();
-  EXPECT_TRUE(w->ListCombo->isVisible());
+  e.editcell();
+  EXPECT_TRUE(e.ListCombo->isVisible());
   ExpectPicture(w.get(), "editor_song_list");
-  w->ListCombo->setCurrentIndex(9);
-  emit w->ListCombo->activated(9);
+  e.ListCombo->setCurrentIndex(9);
+  emit e.ListCombo->activated(9);
   EXPECT_EQ(box.calls.back().text, "List F10 is reserved. \r\n Choose another list");
   EXPECT_EQ(Sqlite3(db, "SELECT SongList FROM Songs WHERE ID = 2"), "1");
-  w->editcell();
-  w->ListCombo->setCurrentIndex(11);
-  emit w->ListCombo->activated(11);
+  e.editcell();
+  e.ListCombo->setCurrentIndex(11);
+  emit e.ListCombo->activated(11);
   EXPECT_EQ(Sqlite3(db, "SELECT SongList FROM Songs WHERE ID = 2"), "12");
   EXPECT_EQ(w->Grid().Model().TextMatrix(2, kColSonglist), "12 - List 12");
 
   Current(2, kColKey);
-  w->editcell();
+  e.editcell();
   ExpectPicture(w.get(), "editor_key");
-  w->KeyCombo->setCurrentIndex(16);  // "A m "
-  emit w->KeyCombo->activated(16);
+  e.KeyCombo->setCurrentIndex(16);  // "A m "
+  emit e.KeyCombo->activated(16);
   EXPECT_EQ(Sqlite3(db, "SELECT Extra1 FROM Songs WHERE ID = 2"), "A m ");
 
   Current(1, kColInfo);
-  w->editcell();
-  EXPECT_TRUE(w->InfoFlag[0]->isChecked() && w->InfoFlag[1]->isChecked());
+  e.editcell();
+  EXPECT_TRUE(e.InfoFlag[0]->isChecked() && e.InfoFlag[1]->isChecked());
   ExpectPicture(w.get(), "editor_flags");
-  w->InfoFlag[1]->click();
-  w->CmdOKInfoFlag->click();
+  e.InfoFlag[1]->click();
+  e.CmdOKInfoFlag->click();
   EXPECT_EQ(Sqlite3(db, "SELECT Karaoke FROM Songs WHERE ID = 1"), "K");
 
   Current(1, kColChOff);
-  w->editcell();
-  EXPECT_TRUE(w->muteCh[1]->isChecked() && w->muteCh[9]->isChecked() && !w->muteCh[0]->isChecked());
+  e.editcell();
+  EXPECT_TRUE(e.muteCh[1]->isChecked() && e.muteCh[9]->isChecked() && !e.muteCh[0]->isChecked());
   ExpectPicture(w.get(), "editor_mutes");
-  w->muteCh[0]->click();
-  w->CmdOKMute->click();
+  e.muteCh[0]->click();
+  e.CmdOKMute->click();
   EXPECT_EQ(Sqlite3(db, "SELECT ChOff FROM Songs WHERE ID = 1"), "1,2,10");
-  w->editcell();  // a key on a box closes the frame and leaves the cell as it was
-  w->muteCh[4]->click();
-  w->muteCh[4]->setFocus();
-  QTest::keyClick(w->muteCh[4], Qt::Key_Space);
-  EXPECT_FALSE(w->FrameMute->isVisible());
+  e.editcell();  // a key on a box closes the frame and leaves the cell as it was
+  e.muteCh[4]->click();
+  e.muteCh[4]->setFocus();
+  QTest::keyClick(e.muteCh[4], Qt::Key_Space);
+  EXPECT_FALSE(e.FrameMute->isVisible());
   EXPECT_EQ(Sqlite3(db, "SELECT ChOff FROM Songs WHERE ID = 1"), "1,2,10");
   Current(2, kColChOff);  // an MP3 has no muted channels
-  w->editcell();
-  EXPECT_FALSE(w->FrameMute->isVisible());
+  e.editcell();
+  EXPECT_FALSE(e.FrameMute->isVisible());
 
   // From the grid's pop-up, for every song chosen: the MIDI records take the value.
   Current(1, kColChOff);
-  w->Cmd_ALLsel_Click();
-  w->CanaliMuti(true);
-  EXPECT_TRUE(w->FrameMute->isVisible());
-  w->muteCh[15]->click();
+  w->SidePanel().Cmd_ALLsel_Click();
+  e.CanaliMuti(true);
+  EXPECT_TRUE(e.FrameMute->isVisible());
+  e.muteCh[15]->click();
   box.answer = 1;
-  w->CmdOKMute->click();
+  e.CmdOKMute->click();
   EXPECT_EQ(box.calls.back().text, "Septum dumb channels for selection?");
-  EXPECT_FALSE(w->FrameMute->isVisible());
+  EXPECT_FALSE(e.FrameMute->isVisible());
   EXPECT_FALSE(w->State().WholeGridSelected);
   EXPECT_EQ(Sqlite3(db, "SELECT ChOff FROM Songs WHERE ID = 1"), "1,2,10,16");
   EXPECT_EQ(Sqlite3(db, "SELECT ifnull(ChOff, '') FROM Songs WHERE ID = 2"), "");
@@ -128,17 +132,17 @@ TEST_F(DatabaseWindowView, PreviewFieldsStoreOrComeBack) {
 }
 
 TEST_F(DatabaseWindowView, ClicksAndDragsSelectRowsInSelectionMode) {
-  w->cmd_selONOFF->PerformClick();
+  w->SidePanel().cmd_selONOFF->PerformClick();
   Current(2, kColTitle);
   w->DataGrid_Click();
   w->DataGrid_DragTo(3);
   w->DataGrid_DragTo(3);  // again: painted, not listed twice
   EXPECT_EQ(w->State().SelectionList, "2,3,");
-  EXPECT_EQ(w->LabelSelezionati->text(), "Song Select : 1");  // shown at the click
+  EXPECT_EQ(w->InfoAndWait().LabelSelezionati->text(), "Song Select : 1");  // shown at the click
   Current(2, kColTitle);
   w->DataGrid_Click();  // a selected row's click takes it out
   EXPECT_EQ(w->State().SelectionList, "3,");
-  w->cmd_selONOFF->PerformClick();
+  w->SidePanel().cmd_selONOFF->PerformClick();
   w->DataGrid_DragTo(4);  // outside selection mode a drag ends the selection
   EXPECT_TRUE(w->State().SelectionList.empty());
   EXPECT_FALSE(w->Grid().Model().RowSelected(3));
@@ -156,7 +160,7 @@ TEST_F(DatabaseWindowView, PreviewShowsTheLinkedPicture) {
                   {dao::Value(png), dao::Value(broken)});
   Ui().DebugMode = true;  // debug mode shows the fill's time
   w->RefreshList("");
-  EXPECT_TRUE(w->LabelOthersInfo->text().startsWith("FILL_DB_GRID  time (ms)")) << w->LabelOthersInfo->text().toStdString();
+  EXPECT_TRUE(w->InfoAndWait().LabelOthersInfo->text().startsWith("FILL_DB_GRID  time (ms)")) << w->InfoAndWait().LabelOthersInfo->text().toStdString();
   Ui().DebugMode = false;
   auto shown = [&] { return w->Preview().ImageInfo->pixmap().size(); };
   Current(1, kColTitle);

@@ -17,8 +17,12 @@
 #include "songdb/database_controls.h"
 #include "songdb/database_path.h"
 #include "songdb/songdb_events.h"
+#include "songdb/view/database_cell_editors.h"
 #include "songdb/view/database_list_frames.h"
 #include "songdb/view/database_preview.h"
+#include "songdb/view/database_record_tools.h"
+#include "songdb/view/database_search_frame.h"
+#include "songdb/view/database_side_panel.h"
 #include "songdb/view/form_duplicati.h"
 #include "songdb/view/import_explorer_panel.h"
 
@@ -45,20 +49,6 @@ bool DataBaseW::eventFilter(QObject* watched, QEvent* e) {
   if (watched == PictureExplorerScroll && e->type() == QEvent::MouseButtonRelease) {
     PictureExplorerScroll_MouseUp();
     return false;
-  }
-  if (watched == Label13 && e->type() == QEvent::MouseButtonRelease) {
-    showMinimized();
-    return true;
-  }
-  // The database menu opens with its left edge under the label's.
-  if (watched == LabelDatabase && e->type() == QEvent::MouseButtonRelease) {
-    if (ShowDatabaseMenu) ShowDatabaseMenu(LabelDatabase->mapToGlobal(QPoint(0, LabelDatabase->height())));
-    return true;
-  }
-  if (watched == LabelItemSelections && e->type() == QEvent::MouseButtonPress) {
-    State().ItemSelectMode = false;
-    LabelItemSelections->hide();
-    return true;
   }
   if (watched == DataGrid->viewport() && e->type() == QEvent::MouseButtonPress) {
     auto* m = static_cast<QMouseEvent*>(e);
@@ -96,37 +86,8 @@ bool DataBaseW::eventFilter(QObject* watched, QEvent* e) {
     return false;
   }
   if (Form_KeyDown(k->key(), shift)) return true;
-  if (std::find(muteCh.begin(), muteCh.end(), watched) != muteCh.end()) {
-    // A key on a box closes the frame and keeps the cell as it was.
-    dbw::DatabaseGridModel& m = grid_->Model();
-    m.SetRow(editorRow_);
-    m.SetCol(dbw::kColChOff);
-    AGGIORNACampo(dao::Value(m.TextMatrix(editorRow_, dbw::kColChOff)));
-    HideCellEditors();
-    m.Redraw(true);
-    return true;
-  }
-  if (watched == TextFlex) {
-    switch (k->key()) {
-      case Qt::Key_Return: case Qt::Key_Enter:
-        CommitTextEditor();
-        TextFlex->hide();
-        return true;
-      case Qt::Key_Escape:
-        editors_.EditCancelled = true;
-        TextFlex->hide();
-        DataGrid->setFocus();
-        return true;
-      case Qt::Key_Down: MoveTextEditor(1); return true;
-      case Qt::Key_Up: MoveTextEditor(-1); return true;
-      default: return false;
-    }
-  }
-  if (watched == titoloRic && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape)) {
-    if (k->key() == Qt::Key_Escape) FrameSearch->hide();
-    else CmdFindNext_Click();
-    return true;
-  }
+  if (cellEditors_->EditorKey(watched, k->key())) return true;
+  if (search_->SearchKey(watched, k->key())) return true;
   if (watched == DataGrid) return DataGrid_KeyDown(k->key(), shift);
   return false;
 }
@@ -151,12 +112,12 @@ bool DataBaseW::Form_KeyDown(int key, int shift) {
     handled = true;
   }
   if (key == Qt::Key_F3) {
-    CmdFind_Click();
-    if (shift == kCtrl) CmdSearchFilter_Click();
+    search_->CmdFind_Click();
+    if (shift == kCtrl) search_->CmdSearchFilter_Click();
     handled = true;
   }
   if (key == Qt::Key_Escape) {
-    FrameSearch->hide();
+    search_->HideSearch();
     grid_->UnselectCurrentRow();
     s.RangeKeyHeld = false;
     ScanStopRequested = true;
@@ -171,38 +132,38 @@ bool DataBaseW::Form_KeyDown(int key, int shift) {
     RunSqlBox(DialogBox().InputQueryEx(this, "", "Query SQL", "", DialogBox().OKCancel(), 0, false));
     handled = true;
   }
-  LabelItemSelections->setVisible(s.ItemSelectMode);
+  sidePanel_->ShowItemSelection(s.ItemSelectMode);
   return handled;
 }
 
 bool DataBaseW::DataGrid_KeyDown(int key, int shift) {
   switch (key) {
     case Qt::Key_Return: case Qt::Key_Enter:
-      if (OptionEdit->isChecked()) DataGrid_Click();
+      if (sidePanel_->EditMode()) DataGrid_Click();
       else preview_->vbkPlay_Click();
       return true;
     case Qt::Key_Escape:
-      if (!OptionEdit->isChecked()) preview_->vbkSTOP_Click();
+      if (!sidePanel_->EditMode()) preview_->vbkSTOP_Click();
       return true;
     case Qt::Key_Delete:
       if (shift == 0) RemoveContents();
-      if (shift == kCtrl) Command2_Click();
+      if (shift == kCtrl) records_->Command2_Click();
       return true;
     case Qt::Key_A:
       if (shift != kCtrl) return false;
-      Cmd_ALLsel_Click();
+      sidePanel_->Cmd_ALLsel_Click();
       return true;
     case Qt::Key_C:
       if (shift != kCtrl) return false;
       CopyCell();
       return true;
     case Qt::Key_E:
-      HideCellEditors();
-      editcell();
+      cellEditors_->HideCellEditors();
+      cellEditors_->editcell();
       return true;
     case Qt::Key_N:
       if (shift != kCtrl) return false;
-      Cmd_resetSel_Click();
+      sidePanel_->Cmd_resetSel_Click();
       return true;
     case Qt::Key_V:
       if (shift != kCtrl) return false;
@@ -215,7 +176,7 @@ bool DataBaseW::DataGrid_KeyDown(int key, int shift) {
 void DataBaseW::DataGrid_DragTo(int row) {
   dbw::DatabaseWindowState& s = State();
   dbw::DatabaseGridModel& m = grid_->Model();
-  if (cmd_selONOFF->Value() == 1 || s.ItemSelectMode) {
+  if (sidePanel_->SelectionMode()) {
     if (row < 1 || row >= m.Rows()) return;
     m.Redraw(false);
     m.SetRow(row);

@@ -13,6 +13,7 @@
 #include "songdb/sync/sync_quota.h"
 #include "songdb/sync/sync_service.h"
 #include "songdb/view/database_online_sync.h"
+#include "songdb/view/database_record_tools.h"
 #include "songdb/view/database_window.h"
 #include "songdb/view/formtsyncro.h"
 #include "songs/song_grid.h"
@@ -144,7 +145,7 @@ TEST_F(DatabaseWindowOnline, StartPointOfTheCurrentVideoLink) {
     box.calls.clear();
     box.typed = c.typed;
     w->Grid().Model().SetRow(RowOf("5"));
-    w->setYTBStartPoint();
+    w->Records().setYTBStartPoint();
     ASSERT_FALSE(box.calls.empty());
     EXPECT_EQ(box.calls[0].title, "CUE/START Point");
     EXPECT_EQ(FileOf(5), c.file) << c.typed;
@@ -154,7 +155,7 @@ TEST_F(DatabaseWindowOnline, StartPointOfTheCurrentVideoLink) {
   box.calls.clear();
   box.typed = "30";
   w->Grid().Model().SetRow(RowOf("1"));
-  w->setYTBStartPoint();
+  w->Records().setYTBStartPoint();
   EXPECT_EQ(FileOf(1), "/s/my, way.mid");
   ASSERT_EQ(box.calls.size(), 1u);
   EXPECT_EQ(box.calls[0].title, "Error!");
@@ -164,12 +165,12 @@ TEST_F(DatabaseWindowOnline, SavedVideoLinksAreToldWhereTheyWent) {
   tb::testing::TempFolder out{"tb_ytb_window"};
   Settings().OnlineAddresses.VendorInfoHost = service.Url("");
   w->Grid().Model().SetRow(RowOf("5"));
-  const std::string last = w->save_ytb_to(out.path(), false, 0);
+  const std::string last = w->Records().save_ytb_to(out.path(), false, 0);
   EXPECT_EQ(last, out.path() + "/Clip_5.ytb");
   EXPECT_TRUE(std::filesystem::exists(last));
   ASSERT_FALSE(box.calls.empty());
   EXPECT_EQ(box.calls.back().text, "Copy finished in'" + out.path() + "'");
-  EXPECT_EQ(w->save_ytb_to("", false, 0), "");
+  EXPECT_EQ(w->Records().save_ytb_to("", false, 0), "");
 }
 
 TEST_F(DatabaseWindowOnline, HighlightMarksOnlyTheBorder) {

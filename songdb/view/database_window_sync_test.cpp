@@ -26,6 +26,7 @@
 #include "songdb/sqlite3_readback.h"
 #include "songdb/sync/sync_service.h"
 #include "songdb/test_support.h"
+#include "songdb/view/database_info_and_wait.h"
 #include "songdb/view/database_online_sync.h"
 #include "songdb/view/database_window.h"
 #include "testing/file_bytes.h"
@@ -154,7 +155,7 @@ TEST_F(DatabaseWindowSync, WholeUploadSendsTheDatabaseTheStoreAndTheSongsAfterTh
   EXPECT_EQ(Open(copy)->Scalar("SELECT File FROM Songs WHERE ID = 1").AsText(), song);
   ASSERT_FALSE(box.calls.empty());
   EXPECT_EQ(box.calls.back().text, "Online sync completed!");
-  EXPECT_FALSE(w->FrameWait->isVisible());
+  EXPECT_FALSE(w->InfoAndWait().FrameWait->isVisible());
 }
 
 TEST_F(DatabaseWindowSync, RefusalsAndFailedChecksChangeNothingOnline) {
@@ -262,7 +263,7 @@ TEST_F(DatabaseWindowSync, WhatWentUpComesDownOnAnotherStation) {
   EXPECT_EQ(testing::ReadBytes(local), net::testing::Pattern(4000));
   EXPECT_EQ(testing::ReadBytes(program.Path("STORE/a.tcl")), net::testing::Pattern(10));
   EXPECT_FALSE(w->OnlineSync().CmdDownload->isHidden());
-  EXPECT_FALSE(w->FrameWait->isVisible());
+  EXPECT_FALSE(w->InfoAndWait().FrameWait->isVisible());
 }
 
 TEST_F(DatabaseWindowSync, TheDownloadTakesOnlyAnIdOfItsForm) {

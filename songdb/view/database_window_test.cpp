@@ -1,3 +1,6 @@
+#include "songdb/view/database_info_and_wait.h"
+#include "songdb/view/database_search_frame.h"
+#include "songdb/view/database_side_panel.h"
 #include "songdb/view/database_window.h"
 
 #include <QApplication>
@@ -43,14 +46,14 @@ using testing::Sqlite3;
 
 TEST_F(DatabaseWindowView, OpensOnEverySongInItsThreeDisplayModes) {
   EXPECT_EQ(w->Grid().Model().Rows(), 6);
-  EXPECT_EQ(w->LabeldbTOTAL->text(), "Total  : 5");
-  EXPECT_EQ(w->cmbFilterList->ListCount(), 41);
-  EXPECT_EQ(w->CmbFilterType->ListCount(), 30);
-  EXPECT_EQ(w->ComboVisual->TextLabel->text(), "<select>");
-  EXPECT_EQ(w->ComboVisual->ListIndex(), -1);
+  EXPECT_EQ(w->InfoAndWait().LabeldbTOTAL->text(), "Total  : 5");
+  EXPECT_EQ(w->SidePanel().cmbFilterList->ListCount(), 41);
+  EXPECT_EQ(w->SidePanel().CmbFilterType->ListCount(), 30);
+  EXPECT_EQ(w->SidePanel().ComboVisual->TextLabel->text(), "<select>");
+  EXPECT_EQ(w->SidePanel().ComboVisual->ListIndex(), -1);
   const char* names[] = {"window_full_view", "window_essential", "window_ultra_compact"};
   for (int mode = 0; mode < 3; ++mode) {
-    w->ComboVisual->setListIndex(mode);
+    w->SidePanel().ComboVisual->setListIndex(mode);
     EXPECT_EQ(w->DataGrid->isColumnHidden(kColFile), mode != 0);
     ExpectPicture(w.get(), names[mode]);
   }
@@ -59,14 +62,14 @@ TEST_F(DatabaseWindowView, OpensOnEverySongInItsThreeDisplayModes) {
 // Every button of the side panel, and the search condition's frame, lies wholly inside the
 // panel beside the narrow explorer, none over another, in a 1024 and an 1100 pixel window.
 TEST_F(DatabaseWindowView, EverySidePanelButtonShowsWhole) {
-  std::vector<std::pair<std::string, QWidget*>> parts{{"the filter frame", w->FrameFilter}};
-  for (KawButton* b : w->FrameStatusDB->findChildren<KawButton*>(Qt::FindDirectChildrenOnly))
+  std::vector<std::pair<std::string, QWidget*>> parts{{"the filter frame", w->Search().FrameFilter}};
+  for (KawButton* b : w->SidePanel().findChildren<KawButton*>(Qt::FindDirectChildrenOnly))
     parts.emplace_back(b->Caption().toStdString(), b);
   ASSERT_GE(parts.size(), 23u);
   for (const int width : {1024, 1100}) {
     w->resize(width, 520);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->FrameStatusDB->geometry().right() == width - 1; })) << width;
-    const QRect panel = w->FrameStatusDB->rect();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->SidePanel().geometry().right() == width - 1; })) << width;
+    const QRect panel = w->SidePanel().rect();
     for (size_t i = 0; i < parts.size(); ++i) {
       const QRect r = parts[i].second->geometry();
       EXPECT_TRUE(panel.contains(r)) << parts[i].first << " at " << r.x() << " to " << r.right() << " in " << width;
@@ -78,21 +81,21 @@ TEST_F(DatabaseWindowView, EverySidePanelButtonShowsWhole) {
 
 TEST_F(DatabaseWindowView, FiltersAndSearchFromTheSidePanel) {
   RememberedImportChoices().ImportTargetList = 7;
-  w->cmbFilterList->setListIndex(10);
+  w->SidePanel().cmbFilterList->setListIndex(10);
   EXPECT_EQ(RememberedImportChoices().ImportTargetList, 7);  // list 10 is no import target
-  w->cmbFilterList->setListIndex(2);
+  w->SidePanel().cmbFilterList->setListIndex(2);
   EXPECT_EQ(w->Grid().Model().Rows(), 3);
   EXPECT_EQ(RememberedImportChoices().ImportTargetList, 2);
-  w->CmbFilterType->setListIndex(3);  // MIDI sequences of list 2
+  w->SidePanel().CmbFilterType->setListIndex(3);  // MIDI sequences of list 2
   EXPECT_EQ(w->Grid().Model().Rows(), 2);
-  w->titoloRic->setText("love");
-  w->CmdSearchFilter_Click();  // both filters back to entry 0
+  w->Search().titoloRic->setText("love");
+  w->Search().CmdSearchFilter_Click();  // both filters back to entry 0
   EXPECT_EQ(w->Grid().Model().Rows(), 3);
-  EXPECT_TRUE(w->FrameFilter->isVisible());
-  EXPECT_EQ(w->Label14_4->text(), "TITLE = love");
+  EXPECT_TRUE(w->Search().FrameFilter->isVisible());
+  EXPECT_EQ(w->Search().Label14_4->text(), "TITLE = love");
   ExpectPicture(w.get(), "window_search");
-  w->ButtonRemoveFilter->PerformClick();
-  EXPECT_FALSE(w->FrameFilter->isVisible());
+  w->Search().ButtonRemoveFilter->PerformClick();
+  EXPECT_FALSE(w->Search().FrameFilter->isVisible());
   EXPECT_EQ(w->Grid().Model().Rows(), 6);
 
   // Several lists through the check list.
@@ -104,10 +107,10 @@ TEST_F(DatabaseWindowView, FiltersAndSearchFromTheSidePanel) {
       }
     }
   });
-  w->buttonFilterList->PerformClick();
+  w->SidePanel().buttonFilterList->PerformClick();
   EXPECT_EQ(w->State().ListFilterSet, "0,2,3");
   EXPECT_EQ(w->Grid().Model().Rows(), 4);
-  EXPECT_EQ(w->cmbFilterList->TextLabel->text(), "<filtered>");
+  EXPECT_EQ(w->SidePanel().cmbFilterList->TextLabel->text(), "<filtered>");
 }
 
 TEST_F(DatabaseWindowView, SetupWindowAndCheckListPictures) {
@@ -119,7 +122,7 @@ TEST_F(DatabaseWindowView, SetupWindowAndCheckListPictures) {
       if (auto* setup = qobject_cast<DBSetupW*>(top); setup && setup->isVisible()) setup->reject();
     }
   });
-  w->CmdSetup_Click();
+  w->SidePanel().CmdSetup_Click();
   EXPECT_EQ(commands, std::vector<std::string>{"KaraMon"});  // the monitor closed first
   {
     DBSetupW setup(*w);
@@ -152,33 +155,37 @@ TEST_F(DatabaseWindowView, SetupWindowAndCheckListPictures) {
 TEST_F(DatabaseWindowView, WindowKeysWorkWhicheverControlHasTheFocus) {
   w->DataGrid->setFocus();
   QTest::keyClick(w->DataGrid, Qt::Key_F3);
-  EXPECT_TRUE(w->FrameSearch->isVisible());
-  QTest::keyClick(w->titoloRic, Qt::Key_Escape);
-  EXPECT_FALSE(w->FrameSearch->isVisible());
+  EXPECT_TRUE(w->Search().FrameSearch->isVisible());
+  // It opens over the grid, clear of the explorer beside it.
+  const QRect search = w->Search().FrameSearch->geometry();
+  EXPECT_GT(search.x(), w->DataGrid->x());
+  EXPECT_FALSE(search.intersects(w->Frame1->geometry()));
+  QTest::keyClick(w->Search().titoloRic, Qt::Key_Escape);
+  EXPECT_FALSE(w->Search().FrameSearch->isVisible());
   w->DataGrid->setFocus();
   for (int i = 0; i < 2; ++i) {  // Ctrl twice; Qt counts the key's own modifier as held
     QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
     QApplication::sendEvent(w->DataGrid, &ctrl);
   }
-  EXPECT_TRUE(w->LabelItemSelections->isVisible());
-  QTest::mouseClick(w->LabelItemSelections, Qt::LeftButton);  // a click on the label ends it
-  EXPECT_FALSE(w->LabelItemSelections->isVisible());
+  EXPECT_TRUE(w->SidePanel().LabelItemSelections->isVisible());
+  QTest::mouseClick(w->SidePanel().LabelItemSelections, Qt::LeftButton);  // a click on the label ends it
+  EXPECT_FALSE(w->SidePanel().LabelItemSelections->isVisible());
   EXPECT_FALSE(w->State().ItemSelectMode);
   for (int i = 0; i < 2; ++i) {
     QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
     QApplication::sendEvent(w->DataGrid, &ctrl);
   }
-  EXPECT_TRUE(w->LabelItemSelections->isVisible());
+  EXPECT_TRUE(w->SidePanel().LabelItemSelections->isVisible());
   QTest::keyClick(w->DataGrid, Qt::Key_A, Qt::ControlModifier);
   EXPECT_TRUE(w->State().WholeGridSelected);
   QTest::keyClick(w->DataGrid, Qt::Key_Right);  // any other key ends item selection
-  EXPECT_FALSE(w->LabelItemSelections->isVisible());
+  EXPECT_FALSE(w->SidePanel().LabelItemSelections->isVisible());
   std::vector<std::string> commands;
   w->MenuCommand = [&](const char* item) { commands.emplace_back(item); };
   QTest::keyClick(w->DataGrid, Qt::Key_K, Qt::ControlModifier);
   QTest::keyClick(w->DataGrid, Qt::Key_C, Qt::ShiftModifier);
   EXPECT_EQ(commands, (std::vector<std::string>{"KaraMon", "PopChdBarMon"}));
-  EXPECT_FALSE(w->LabelItemSelections->isVisible());
+  EXPECT_FALSE(w->SidePanel().LabelItemSelections->isVisible());
   QTest::keyClick(w->DataGrid, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
   EXPECT_FALSE(w->isVisible());
 }
@@ -223,11 +230,11 @@ TEST_F(DatabaseWindowView, ExplorerPanelWidensAndTheSplitterPlacesTheGrid) {
 }
 
 TEST_F(DatabaseWindowView, ImportPopUpCtrlIAndTheMinimiseLabel) {
-  ASSERT_EQ(w->PopImport->actions().size(), 2);
-  EXPECT_EQ(w->PopNormalImport->text(), "Import songs");
-  EXPECT_EQ(w->PoplImportMultitrack->text(), "Import song 'AUDIO MULTITRACK'");
-  EXPECT_EQ(w->ADD->toolTip(), "Import songs");
-  w->PopNormalImport->trigger();
+  ASSERT_EQ(w->SidePanel().PopImport->actions().size(), 2);
+  EXPECT_EQ(w->SidePanel().PopNormalImport->text(), "Import songs");
+  EXPECT_EQ(w->SidePanel().PoplImportMultitrack->text(), "Import song 'AUDIO MULTITRACK'");
+  EXPECT_EQ(w->SidePanel().ADD->toolTip(), "Import songs");
+  w->SidePanel().PopNormalImport->trigger();
   DataBaseF* import = nullptr;
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (auto* found = dynamic_cast<DataBaseF*>(top); found && found->isVisible()) import = found;
@@ -246,18 +253,18 @@ TEST_F(DatabaseWindowView, ImportPopUpCtrlIAndTheMinimiseLabel) {
                           [](const auto& call) { return call.text == "Select at least one song."; }));
 
   QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(w->Label13, &click);
+  QApplication::sendEvent(w->InfoAndWait().Label13, &click);
   EXPECT_TRUE(w->windowState() & Qt::WindowMinimized);
 }
 
 TEST_F(DatabaseWindowView, TheDatabaseLabelOpensTheDatabaseMenuUnderItself) {
   std::vector<QPoint> shown;
   w->ShowDatabaseMenu = [&](QPoint at) { shown.push_back(at); };
-  EXPECT_EQ(w->LabelDatabase->text(), "Database - Menu");
+  EXPECT_EQ(w->SidePanel().LabelDatabase->text(), "Database - Menu");
   QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(w->LabelDatabase, &click);
+  QApplication::sendEvent(w->SidePanel().LabelDatabase, &click);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], w->LabelDatabase->mapToGlobal(QPoint(0, w->LabelDatabase->height())));
+  EXPECT_EQ(shown[0], w->SidePanel().LabelDatabase->mapToGlobal(QPoint(0, w->SidePanel().LabelDatabase->height())));
 }
 
 TEST_F(DatabaseWindowView, SqlBoxAsksBeforeAChangeAndKeepsACopy) {
@@ -284,7 +291,7 @@ TEST_F(DatabaseWindowView, OnlyTheStopButtonStopsTransfers) {
   w->Grid().ordinaDB(first, second, direction);
   EXPECT_FALSE(StopRequested);
   ActiveDownloadId = 7;
-  w->CMDSTOP->PerformClick();
+  w->InfoAndWait().CMDSTOP->PerformClick();
   EXPECT_TRUE(StopRequested && ScanStopRequested && ImportStopRequested);
   EXPECT_EQ(ActiveDownloadId, 0);
   StopRequested = false;  // program-wide flags that no reset of the tests clears

@@ -1,4 +1,6 @@
 #include "songdb/view/database_list_frames.h"
+#include "songdb/view/database_record_tools.h"
+#include "songdb/view/database_side_panel.h"
 #include "songdb/view/database_window.h"
 
 #include <QApplication>
@@ -101,7 +103,7 @@ TEST_F(DatabaseWindowView, OrphanFrameChecksTheShownRecordsAndClosesAfterRemoveA
   const std::string here = explorer.Write("here.mid", testing::Smf({testing::Note()}));
   Open()->Execute("UPDATE Songs SET File = ?1 WHERE ID = 2", {dao::Value(here)});
   w->RefreshList();
-  w->CommandOrph_Click();
+  w->Records().CommandOrph_Click();
   QPointer<DataBaseF> tools = ShownTopLevel<DataBaseF>();
   ASSERT_TRUE(tools);
   EXPECT_FALSE(tools->FrameImport->isVisible());
@@ -124,7 +126,7 @@ TEST_F(DatabaseWindowView, OrphanFrameChecksTheShownRecordsAndClosesAfterRemoveA
 // The finder refuses the booking list, says when nothing repeats and offers its operations
 // once something does.
 TEST_F(DatabaseWindowView, DuplicateFinderShowsTheRepeatsInTheGrid) {
-  w->CmdDuplicati_Click();
+  w->Records().CmdDuplicati_Click();
   QPointer<FormDuplicati> finder = ShownTopLevel<FormDuplicati>();
   ASSERT_TRUE(finder);
   EXPECT_EQ(finder->cmbFilterList->ListCount(), 41);
@@ -136,16 +138,16 @@ TEST_F(DatabaseWindowView, DuplicateFinderShowsTheRepeatsInTheGrid) {
   EXPECT_EQ(box.calls.back().text, "List F10 is reserved. \r\n Choose another list");
 
   Open()->Execute("INSERT INTO Songs (ID, SongList, Title, File, Type) VALUES (6, 3, 'Blue copy', '/S/Blue.KAR', 'KAR')");
-  w->cmbFilterList->setListIndex(2);
-  w->CmbFilterType->setListIndex(3);
+  w->SidePanel().cmbFilterList->setListIndex(2);
+  w->SidePanel().CmbFilterType->setListIndex(3);
   finder->cmbFilterList->setListIndex(0);
   finder->OptionOrder[3]->click();
   finder->ButtonCheck->PerformClick();
   EXPECT_EQ(finder->LabelTotDuplicati->text(), "2");
   ASSERT_TRUE(finder->FrameOperazioni->isVisible());
   EXPECT_EQ(w->Grid().Model().TextMatrix(1, kColId), "6") << "the highest list first";
-  EXPECT_EQ(w->cmbFilterList->ListIndex(), 0) << "the window's filters show what the check left";
-  EXPECT_EQ(w->CmbFilterType->ListIndex(), 0);
+  EXPECT_EQ(w->SidePanel().cmbFilterList->ListIndex(), 0) << "the window's filters show what the check left";
+  EXPECT_EQ(w->SidePanel().CmbFilterType->ListIndex(), 0);
   ExpectPicture(finder, "duplicate_finder");
   finder->OptionField[1]->click();
   EXPECT_FALSE(finder->FrameOperazioni->isVisible()) << "another field needs another check";

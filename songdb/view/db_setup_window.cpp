@@ -13,6 +13,7 @@
 #include "controls/font_dialog.h"
 #include "songdb/database_controls.h"
 #include "songdb/database_window_options.h"
+#include "songdb/view/database_side_panel.h"
 #include "songdb/view/database_window.h"
 
 namespace tb {
@@ -181,7 +182,7 @@ void DBSetupW::cmdOK_Click() {
   for (int c = 1; c <= 18; ++c) o.ColumnWidths[size_t(c)] = owner_.Grid().Model().ColWidth(c);
   dbw::DBSalvaOpzioni();
   dbw::ApplyDBOpzioni();
-  owner_.Cmd_resetSel_Click();
+  owner_.SidePanel().Cmd_resetSel_Click();
   accept();
 }
 
