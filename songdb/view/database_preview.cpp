@@ -27,6 +27,7 @@
 #include "songdb/view/media_file_ends.h"
 #include "songs/document_state.h"
 #include "songs/generic_loader.h"
+#include "video/video_transport.h"
 
 namespace tb {
 namespace {
@@ -199,7 +200,8 @@ void DatabasePreview::vbkFF_Click() {
   switch (Song().SongKind) {
     case kMidiSong: MoveMidiSong(1); break;
     case kAudioSong: ForwardAudioSong(); break;
-    default: break;  // video seeking comes with the video engine
+    case kVideoSong: video::VideoFastForward(); break;
+    default: break;
   }
 }
 
@@ -207,6 +209,7 @@ void DatabasePreview::vbkRw_Click() {
   switch (Song().SongKind) {
     case kMidiSong: MoveMidiSong(-1); break;
     case kAudioSong: RewindAudioSong(); break;
+    case kVideoSong: video::VideoRewind(); break;
     default: break;
   }
 }
