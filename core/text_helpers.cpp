@@ -130,6 +130,13 @@ std::string UpperLastThree(std::string_view path) {
   return AsciiUpper(path.substr(path.size() - std::min<size_t>(path.size(), 3)));
 }
 
+bool OneOf(std::string_view text, std::initializer_list<const char*> set) {
+  for (const char* t : set) {
+    if (text == t) return true;
+  }
+  return false;
+}
+
 std::string MaskAccentedLetters(std::string_view text) {
   static constexpr std::string_view kMasked[] = {
       "Š", "Å", "Ï", "Û", "å", "ï", "ú", "š", "Æ", "Ñ", "Ü", "æ", "ð", "û", "Ð", "Ç", "Ò",

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,8 @@ std::string AsciiLower(std::string_view text);
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 // The last three characters upper-cased (the whole text when shorter): a file's type.
 std::string UpperLastThree(std::string_view path);
+// Whether the text is one of these, exactly: a file type among a kind's types.
+bool OneOf(std::string_view text, std::initializer_list<const char*> set);
 
 // &, <, > and " as HTML's entities.
 std::string HtmlEscaped(std::string_view text);

@@ -4,19 +4,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <initializer_list>
 
+#include "core/text_helpers.h"
 #include "songdb/database_window_state.h"
 
 namespace tb::dbw {
 namespace {
-
-bool OneOf(const std::string& type, std::initializer_list<const char*> types) {
-  for (const char* t : types) {
-    if (type == t) return true;
-  }
-  return false;
-}
 
 bool IsMidiType(const std::string& type) { return OneOf(type, {"MID", "KAR", "MGV"}); }
 

@@ -13,13 +13,13 @@
 
 #include "core/dialog_box.h"
 #include "core/file_dialogs.h"
+#include "core/text_helpers.h"
 #include "songdb/channel_mutes.h"
 #include "songdb/database_combos.h"
 #include "songdb/database_controls.h"
 #include "songdb/view/database_preview.h"
 #include "songdb/view/database_window.h"
 #include "songdb/view/database_window_part.h"
-#include "songdb/view/media_file_ends.h"
 
 namespace tb {
 
@@ -279,7 +279,7 @@ void DatabaseCellEditors::ChooseLinkedFile(bool media) {
   }
   const std::optional<std::string> chosen = FileDialogSlot.Get().ShowOpenDialog(&window_, "", filter);
   if (!chosen || chosen->empty()) return;
-  const std::string end = UpperLast3(*chosen);
+  const std::string end = UpperLastThree(*chosen);
   std::error_code ec;
   const uintmax_t size = std::filesystem::file_size(*chosen, ec);
   bool store = true;

@@ -11,6 +11,7 @@
 
 #include "audio/audio_transport.h"
 #include "controls/kaw_button.h"
+#include "core/text_helpers.h"
 #include "core/dialog_box.h"
 #include "midi/play_stop.h"
 #include "midi/playback_clock.h"
@@ -24,7 +25,6 @@
 #include "songdb/song_state.h"
 #include "songdb/view/database_window.h"
 #include "songdb/view/database_window_part.h"
-#include "songdb/view/media_file_ends.h"
 #include "songs/document_state.h"
 #include "songs/generic_loader.h"
 #include "video/video_transport.h"
@@ -105,7 +105,7 @@ void DatabasePreview::ShowRowInPreview() {
   }
   LabelImageErr->hide();
   const std::string media = m.TextMatrix(r, kColMedia);
-  const std::string end = UpperLast3(media);
+  const std::string end = UpperLastThree(media);
   if (OneOf(end, {"MPG", "AVI", "FLV", "MP4", "WMV", "MP3", "WAV", "MID", "KAR", "WMA"})) return;
   if (end == "PDF") {
     ImageInfo->setPixmap(QPixmap::fromImage(InterfacePictures().pdfico));
