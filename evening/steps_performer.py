@@ -430,8 +430,9 @@ def a_mixer_channel_muted_soloed_and_turned_down_is_heard(ev):
         want = -40 * np.log10(shown / 100)
         expect('channel 1 turned down', want - 2, None, ref=full)
         # Against channel 2, which plays on untouched beside it: the song's own swell, heard
-        # in both, is not channel 1's fall.
-        down = states['channel 1 turned down']
+        # in both, is not channel 1's fall. The fall is read again over a whole second once it
+        # has come: the first reading past the mark may still hold notes of the old volume.
+        down = states['channel 1 turned down'] = heard()
         drop = (full[0] - full[1]) - (down[0] - down[1])
         if abs(drop - want) > 2:
             raise StepFailed(f'channel 1 at {shown} % fell by {drop:.1f} dB, not {want:.1f} dB')
