@@ -440,6 +440,31 @@ TEST_F(ChosenFilesImportTest, EachMp3RowGetsItsOwnTagsFromTheReadAhead) {
   run.OpenCommonDialog(list);
   ASSERT_TRUE(run.InsertingFile(*db, false));
   EXPECT_EQ(Count(), 6);
+
+  // Lists longer than the files read ahead: the readers wait for room and go on, each row with
+  // its own file's title, and a run stopped while they wait ends. Slow rows let them fill it.
+  QObject::disconnect(&songdb::ImportEventsHub(), nullptr, &context, nullptr);
+  db->ExecuteScript(
+      "CREATE TEMP TRIGGER slow_row AFTER INSERT ON main.Songs BEGIN SELECT count(*) FROM (WITH RECURSIVE "
+      "c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 4000) SELECT x FROM c); END");
+  const char* const titles[] = {"Alpha", "Beta", "Gamma"};
+  std::string many = "MULTI";
+  for (int i = 0; i < 700; ++i) many += std::string(1, '\0') + files[size_t(i % 3)];
+  for (const int stopAt : {0, 20}) {
+    const int64_t last = db->Scalar("SELECT max(ID) FROM Songs").AsLong();
+    QObject stopping;
+    QObject::connect(&songdb::ImportEventsHub(), &songdb::ImportEvents::ImportProgressSet, &stopping,
+                     [stopAt](int, int value) { ImportStopRequested = value == stopAt; });
+    run.OpenCommonDialog(many);
+    ASSERT_TRUE(run.InsertingFile(*db, false));
+    std::vector<std::string> got, wanted;
+    db->ForEachRow("SELECT Title FROM Songs WHERE ID > ?1 ORDER BY ID", {dao::Value(last)}, [&](const dao::RowView& row) {
+      got.push_back(row.Get(0).AsText());
+      return true;
+    });
+    for (size_t i = 0; i < (stopAt == 0 ? 700u : size_t(stopAt)); ++i) wanted.push_back(titles[i % 3]);
+    EXPECT_EQ(got, wanted) << stopAt;
+  }
 }
 
 TEST_F(ChosenFilesImportTest, CopyInPointsAtTheCopyOnlyWhenItIsSoundAndMovesWithTheGraphics) {
