@@ -5,7 +5,9 @@
 // found in a collection (ID3v2.3 and 2.4 tags of varied frames and text encodings, covers of
 // several sizes, padding, some ID3v1 tags, extended headers, unsynchronisation); their import
 // goes at least twice TagLib's rate of reading their tags ("taglib_ratio", the medians of
-// 7 rounds, each timing ours and TagLib in turn, the first of the two alternating). Merging 100,000 songs must take no more than
+// 7 rounds, each timing ours and TagLib in turn, the first of the two alternating), on a quiet
+// machine and with every core busy (a spinning thread on each, held through both sides' rounds).
+// Merging 100,000 songs must take no more than
 // twice what the sqlite3 tool takes to ATTACH the other file and INSERT ... SELECT them.
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +24,7 @@
 
 #include "bench/bench_main.h"
 #include "bench/bench_songs.h"
+#include "bench/busy_cores.h"
 #include "bench/taglib_anchor.h"
 #include "platform/audioctl/mpeg_audio_frame.h"
 #include "platform/dao/database.h"
@@ -242,8 +246,9 @@ double FilesPerSecond(std::chrono::steady_clock::time_point start) {
   return kFiles / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_ImportFiles(benchmark::State& state, const char* kind, const std::string& peer) {
+void BM_ImportFiles(benchmark::State& state, const char* kind, const std::string& peer, bool busy = false) {
   const bool mp3 = std::string(kind) == "mp3";
+  const std::string run = std::string("import ") + kind + (busy ? " busy" : "");
   std::vector<double> ours, taglib;
   const std::string folder = MakeSongs(kind);
   std::string list = "MULTI";
@@ -259,6 +264,8 @@ void BM_ImportFiles(benchmark::State& state, const char* kind, const std::string
     taglibFailed = taglibFailed || tb::bench::ReadTagsWithTagLib(paths) < 0;
     taglib.push_back(FilesPerSecond(start));
   };
+  std::optional<tb::bench::Load> load;
+  if (busy) load.emplace(0);
   for (auto _ : state) {
     // TagLib's round before ours in every other iteration, after it in the rest.
     if (mp3 && ours.size() % 2 == 1) anchor();
@@ -275,21 +282,23 @@ void BM_ImportFiles(benchmark::State& state, const char* kind, const std::string
     state.ResumeTiming();
     if (mp3 && ours.size() % 2 == 1) anchor();
   }
+  load.reset();
   state.counters["files_per_s"] = benchmark::Counter(double(kFiles), benchmark::Counter::kIsIterationInvariantRate);
-  tb::bench::MinMedianMax(state, std::string("import ") + kind, "ours_files_per_s", ours);
+  tb::bench::MinMedianMax(state, run, "ours_files_per_s", ours);
   if (mp3) {
     if (taglibFailed) {
       state.SkipWithError("the TagLib anchor could not read the files");
       return;
     }
-    tb::bench::MinMedianMax(state, std::string("import ") + kind, "taglib_files_per_s", taglib);
+    tb::bench::MinMedianMax(state, run, "taglib_files_per_s", taglib);
     std::sort(ours.begin(), ours.end());
     std::sort(taglib.begin(), taglib.end());
     const double ratio = ours[ours.size() / 2] / taglib[taglib.size() / 2];
     state.counters["taglib_ratio"] = ratio;
-    tb::bench::Figures()["import mp3 taglib_ratio"] = ratio;
+    tb::bench::Figures()[run + " taglib_ratio"] = ratio;
     if (ratio < 2) state.SkipWithError("MP3 tags read at less than twice TagLib's rate");
   }
+  if (busy) return;  // the peers below are timed once, on the quiet machine
   const double python = RunScript("peer.py", peer, folder);
   if (python > 0) state.counters["python_files_per_s"] = kFiles / python;
   // ffprobe starts once per file: 100 of them give its time per file.
@@ -312,6 +321,8 @@ const std::string kMido =
 void BM_ImportMp3(benchmark::State& state) { BM_ImportFiles(state, "mp3", kMutagen); }
 // Wall-clock time, as the peers' times are.
 BENCHMARK(BM_ImportMp3)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
+void BM_ImportMp3WithEveryCoreBusy(benchmark::State& state) { BM_ImportFiles(state, "mp3", kMutagen, true); }
+BENCHMARK(BM_ImportMp3WithEveryCoreBusy)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
 
 void BM_ImportMidi(benchmark::State& state) { BM_ImportFiles(state, "mid", kMido); }
 BENCHMARK(BM_ImportMidi)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/cp1252.h"
 #include "core/file_helpers.h"
@@ -25,6 +26,18 @@ constexpr int kMeta = 255, kSysEx = 240;
 std::string Bpm(int64_t microsecondsPerQuarter) { return std::to_string(60000000 / microsecondsPerQuarter); }
 
 QString WithoutSpaces(const std::string& text) { return QString::fromStdString(text).remove(QLatin1Char(' ')); }
+
+// WithoutSpaces(text).size() for well-formed UTF-8; a text that is not may count otherwise, but
+// then matches no junk row anyway.
+size_t Utf16UnitsWithoutSpaces(const std::string& text) {
+  size_t units = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<uint8_t>(c);
+    units += byte != ' ' && (byte & 0xC0) != 0x80;
+    units += byte >= 0xF0;  // a surrogate pair
+  }
+  return units;
+}
 
 // A karaoke file's information lines ("@" and a kind letter) are no titles: by the file's
 // convention the first "@T" line is the song's title and the second its artist; the other
@@ -64,6 +77,13 @@ bool SkipMidiTags(const std::string& title) {
     for (const std::string& row : JunkMidiTitleList()) rows.push_back(WithoutSpaces(row));
     return rows;
   }();
+  // Most titles have a length no row has: the case-blind comparison matches only equal lengths.
+  static const uint64_t lengths = [] {
+    uint64_t set = 0;
+    for (const QString& row : junk) set |= row.size() < 64 ? uint64_t{1} << row.size() : 0;
+    return set;
+  }();
+  if (const size_t units = Utf16UnitsWithoutSpaces(title); units >= 64 || !(lengths >> units & 1)) return false;
   const QString candidate = WithoutSpaces(title);
   return std::any_of(junk.begin(), junk.end(),
                      [&](const QString& row) { return row.compare(candidate, Qt::CaseInsensitive) == 0; });

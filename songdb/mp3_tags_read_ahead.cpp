@@ -6,7 +6,10 @@ namespace tb {
 namespace {
 
 // Enough to ride over a slow insert; few enough that a stopped run has read little for nothing.
-constexpr size_t kFilesAhead = 32;
+// A reader that finds the window full sleeps until half of it is taken: waking at every file
+// taken, on a busy machine, costs more than the read.
+constexpr size_t kFilesAhead = 256;
+constexpr size_t kResumeAhead = kFilesAhead / 2;
 // A file's read takes about as long as the row written for it, some files longer: two readers
 // keep the import from waiting on them.
 constexpr int kReaders = 2;
@@ -23,7 +26,7 @@ Mp3TagsReadAhead::~Mp3TagsReadAhead() {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
   }
-  changed_.notify_all();
+  room_.notify_all();
   for (std::thread& worker : workers_) worker.join();
 }
 
@@ -32,7 +35,8 @@ void Mp3TagsReadAhead::Run() {
     size_t next = 0;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [&] { return stop_ || claimed_ == paths_.size() || claimed_ < taken_ + kFilesAhead; });
+      if (claimed_ < paths_.size() && claimed_ >= taken_ + kFilesAhead)
+        room_.wait(lock, [&] { return stop_ || claimed_ <= taken_ + kResumeAhead; });
       if (stop_ || claimed_ == paths_.size()) return;
       next = claimed_++;
     }
@@ -48,7 +52,7 @@ void Mp3TagsReadAhead::Run() {
       files_[next] = std::move(file);
       read_[next] = true;
     }
-    changed_.notify_all();
+    read_done_.notify_one();  // only the import waits here
   }
 }
 
@@ -56,8 +60,8 @@ std::optional<Mp3ReadAhead> Mp3TagsReadAhead::Take(const std::string& path) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (taken_ == paths_.size() || paths_[taken_] != path) return std::nullopt;
   const size_t at = taken_++;
-  changed_.notify_all();  // room for one more ahead
-  changed_.wait(lock, [&] { return bool(read_[at]); });
+  if (claimed_ == taken_ + kResumeAhead) room_.notify_all();  // where sleeping readers resume
+  read_done_.wait(lock, [&] { return bool(read_[at]); });
   return std::move(files_[at]);
 }
 

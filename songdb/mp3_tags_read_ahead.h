@@ -21,7 +21,7 @@ struct Mp3ReadAhead {
 };
 
 // The tags, companions and store folder files of an import's MP3 files, read on workers of
-// their own a few files ahead of the import in the list's order: the files' reads overlap the
+// their own some files ahead of the import in the list's order: the files' reads overlap the
 // database's writes.
 class Mp3TagsReadAhead {
  public:
@@ -43,7 +43,8 @@ class Mp3TagsReadAhead {
   std::vector<std::optional<Mp3ReadAhead>> files_;
   std::vector<bool> read_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable room_;       // for the readers: the window has room again, or stop
+  std::condition_variable read_done_;  // for the import: a file is read
   size_t claimed_ = 0;  // files a worker has begun
   size_t taken_ = 0;    // files handed over
   bool stop_ = false;

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "core/folder_scans.h"
 #include "core/file_helpers.h"
@@ -94,6 +95,27 @@ TEST_F(SongImportTest, MidiReaderTakesFirstTrackNameLastTagsLastKeyAndFirstTempo
   EXPECT_EQ(db->Scalar("SELECT count(*) FROM Songs").AsLong(), before);
 }
 
+// The rows of one run skip the largest ID's query, but a row another connection added between
+// two runs, or one this connection added by other means, still leaves every order ID x 10.
+TEST_F(SongImportTest, RowsOfSuccessiveRunsKeepTheirOrder) {
+  const std::string path = songs.Write("Autumn.mid", Smf({Meta(3, "Autumn") + Note()}));
+  Classify(path);
+  const auto add = [&] { return AddImportedSongRecord(*db, path, "Autumn.mid", {7, false, false, ""}); };
+  std::vector<int64_t> ids;
+  db->Execute("BEGIN");
+  ids.push_back(add());
+  ids.push_back(add());
+  db->Execute("COMMIT");
+  Open()->Execute("INSERT INTO Songs (Title, Ordine) VALUES ('other', 1)");
+  db->Execute("BEGIN");
+  ids.push_back(add());
+  db->Execute("INSERT INTO Songs (Title, Ordine) VALUES ('same', 2)");
+  ids.push_back(add());
+  db->Execute("COMMIT");
+  EXPECT_EQ(ids.back(), ids.front() + 5);
+  for (const int64_t id : ids) EXPECT_EQ(Ordine(id), double(id) * 10) << id;
+}
+
 // A karaoke file's information lines as track names: the first "@T" is the title, the second
 // the artist, the others no names at all; a plain track name before them stays the title
 // unless no one would take it.
@@ -141,7 +163,7 @@ TEST_F(SongImportTest, MidiReaderKeysTemposLyricsAndInvalidFiles) {
 }
 
 TEST_F(SongImportTest, JunkTitles) {
-  for (const char* junk : {"X", "a@b@c", "Who? Why?", "piano 1", "ac bass", "   ", "Soft Karaoke"}) EXPECT_TRUE(SkipMidiTags(junk)) << junk;
+  for (const char* junk : {"X", "a@b@c", "Who? Why?", "piano 1", "ac bass", "   ", "Soft Karaoke", "<(\u00B0L\u00B0)> ant"}) EXPECT_TRUE(SkipMidiTags(junk)) << junk;
   for (const char* fine : {"Piano Man", "me@home", "My Way"}) EXPECT_FALSE(SkipMidiTags(fine)) << fine;
 }
 
@@ -418,6 +440,31 @@ TEST_F(ChosenFilesImportTest, EachMp3RowGetsItsOwnTagsFromTheReadAhead) {
   run.OpenCommonDialog(list);
   ASSERT_TRUE(run.InsertingFile(*db, false));
   EXPECT_EQ(Count(), 6);
+
+  // Lists longer than the files read ahead: the readers wait for room and go on, each row with
+  // its own file's title, and a run stopped while they wait ends. Slow rows let them fill it.
+  QObject::disconnect(&songdb::ImportEventsHub(), nullptr, &context, nullptr);
+  db->ExecuteScript(
+      "CREATE TEMP TRIGGER slow_row AFTER INSERT ON main.Songs BEGIN SELECT count(*) FROM (WITH RECURSIVE "
+      "c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 4000) SELECT x FROM c); END");
+  const char* const titles[] = {"Alpha", "Beta", "Gamma"};
+  std::string many = "MULTI";
+  for (int i = 0; i < 700; ++i) many += std::string(1, '\0') + files[size_t(i % 3)];
+  for (const int stopAt : {0, 20}) {
+    const int64_t last = db->Scalar("SELECT max(ID) FROM Songs").AsLong();
+    QObject stopping;
+    QObject::connect(&songdb::ImportEventsHub(), &songdb::ImportEvents::ImportProgressSet, &stopping,
+                     [stopAt](int, int value) { ImportStopRequested = value == stopAt; });
+    run.OpenCommonDialog(many);
+    ASSERT_TRUE(run.InsertingFile(*db, false));
+    std::vector<std::string> got, wanted;
+    db->ForEachRow("SELECT Title FROM Songs WHERE ID > ?1 ORDER BY ID", {dao::Value(last)}, [&](const dao::RowView& row) {
+      got.push_back(row.Get(0).AsText());
+      return true;
+    });
+    for (size_t i = 0; i < (stopAt == 0 ? 700u : size_t(stopAt)); ++i) wanted.push_back(titles[i % 3]);
+    EXPECT_EQ(got, wanted) << stopAt;
+  }
 }
 
 TEST_F(ChosenFilesImportTest, CopyInPointsAtTheCopyOnlyWhenItIsSoundAndMovesWithTheGraphics) {

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "core/cp1252.h"
@@ -15,6 +16,24 @@ namespace tb {
 namespace {
 
 using E = SongFileInfoRecord;
+
+// The ID after this thread's last row, while nothing else has changed a row through that
+// connection inside the same transaction: an import's rows then skip the largest ID's query.
+// The insert checks the ID it got in any case.
+struct LastSongInsert {
+  sqlite3* connection = nullptr;
+  int64_t changes = 0;
+  int64_t nextId = 0;
+};
+thread_local LastSongInsert lastInsert;
+
+dao::Value NextSongId(dao::Database& db) {
+  sqlite3* connection = db.Handle();
+  if (lastInsert.connection == connection && db.InTransaction() && lastInsert.changes == sqlite3_total_changes64(connection)) {
+    return dao::Value(lastInsert.nextId);
+  }
+  return db.Scalar("SELECT ifnull(max(ID), 0) + 1 FROM Songs");  // a real past the largest
+}
 
 // One insert of the named columns and, unless they hold it, its Ordine ID x 10, or neither:
 // a row never lacks its order.
@@ -34,12 +53,15 @@ int64_t InsertRow(dao::Database& db, const std::vector<std::pair<std::string, da
   // The order is written with the row where the new ID is the next one, as it is but for a
   // table that reached the largest ID; otherwise it is set once the ID is known. The ID is
   // asked of the connection: a RETURNING clause costs a table of its own each time.
-  const dao::Value next = db.Scalar("SELECT ifnull(max(ID), 0) + 1 FROM Songs");  // a real past the largest
+  const dao::Value next = NextSongId(db);
   values.emplace_back(next.AsDouble() * 10);
   db.Execute("INSERT INTO Songs (" + names + ",Ordine) VALUES (" + marks + ",?" + std::to_string(values.size()) + ")",
              values);
   const int64_t id = sqlite3_last_insert_rowid(db.Handle());
-  if (next.IsInteger() && next.AsLong() == id) return id;
+  if (next.IsInteger() && next.AsLong() == id) {
+    if (id < INT64_MAX) lastInsert = {db.Handle(), sqlite3_total_changes64(db.Handle()), id + 1};
+    return id;
+  }
   try {
     db.Execute("UPDATE Songs SET Ordine = ?1 WHERE ID = ?2", {dao::Value(double(id) * 10), dao::Value(id)});
   } catch (...) {
