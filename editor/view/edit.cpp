@@ -12,6 +12,7 @@
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
 #include "editor/song_editor_state.h"
+#include "editor/view/edit_mixer.h"
 #include "midi/channel_commands.h"
 #include "midi/player_interfaces.h"
 #include "midi/song_commands.h"
@@ -88,24 +89,6 @@ void TrackView::paintEvent(QPaintEvent*) {
   p.drawLine(CursorX, 0, CursorX, height());
 }
 
-void StripName::SetText(const QString& text) {
-  text_ = text;
-  setToolTip(text);
-  update();
-}
-
-void StripName::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  QFont f(QStringLiteral("Calibri"));
-  f.setBold(true);
-  f.setPixelSize(11);
-  p.setFont(f);
-  p.setPen(QColor(30, 30, 30));
-  p.translate(width() - 2, height());
-  p.rotate(-90);
-  p.drawText(QRect(0, -width(), height(), width()), Qt::AlignLeft | Qt::AlignVCenter, text_);
-}
-
 Edit::Edit(EditHooks hooks, QWidget* parent) : QWidget(parent), hooks_(std::move(hooks)) {
   setAutoFillBackground(true);
   QPalette pal = palette();
@@ -118,7 +101,11 @@ Edit::Edit(EditHooks hooks, QWidget* parent) : QWidget(parent), hooks_(std::move
   PictureEdit = new TrackView(this);
   PictureEdit->setGeometry(4, 4, 900, 90);
   BuildLocatorFrame();
-  BuildMixer();
+  FrameMixer = new QFrame(this);
+  FrameMixer->setFrameShape(QFrame::Box);
+  FrameMixer->setGeometry(0, kMixerTop, 980, 157);
+  (new QLabel(QStringLiteral("Midi Mixer"), FrameMixer))->setGeometry(6, 1, 120, 12);
+  strips_ = new EditMixerStrips(FrameMixer, *this, hooks_);
   BuildColumn();
   BuildTimeline();
   BuildSyncButtons();
@@ -155,9 +142,7 @@ void Edit::BuildColumn() {
 
 SongKind Edit::Kind() const { return PlayingSongKind(); }
 
-void Edit::FocusMain() {
-  if (hooks_.focusMainKeys) hooks_.focusMainKeys();
-}
+void Edit::FocusMain() { hooks_.FocusMain(); }
 
 void Edit::SetUpEditPanel() {
   LabelLoc->setText(Q(Tx("song_markers", "Song markers")));
@@ -224,7 +209,7 @@ void Edit::LayOut() {
   WavePixelsPerMs = PictureMetrica->width() / 10000.0;
   MidiSheetCtl1->resize(PictureMetrica->width(), MidiSheetCtl1->height());
   ComboTrack->move(PictureMetrica->width() - ComboTrack->width() - 4, 0);
-  for (KawButton* b : ButtonQMode) b->setVisible(w >= kQModeMinWidth);
+  strips_->ShowQuickModes(w >= kQModeMinWidth);
 }
 
 void Edit::mousePressEvent(QMouseEvent* event) {
@@ -261,24 +246,7 @@ void Edit::RestoreAllGraph() {
   LineBottom->move(0, 369);
 }
 
-void Edit::SyncMixerVolumeSliders() {
-  const bool multitrack = AudioSide().MultitrackMode();
-  for (int i = 1; i <= 16; ++i) {
-    int v = 0;
-    int base = 0;
-    if (multitrack) {
-      v = AudioSide().TrackVolume(i - 1);
-      base = Settings().BaseMtkVol;
-    } else {
-      v = ReadChannel(i).volumePercent;
-      base = Settings().BaseMidiVol;
-    }
-    // A base of 0 would divide by nothing: the strip keeps its position.
-    if (base <= 0) continue;
-    const int target = std::min(255, static_cast<int>(100.0 / base * v));
-    if (MidiTrackVol[size_t(i)]->Pos() != target) MidiTrackVol[size_t(i)]->setPos(target);
-  }
-}
+void Edit::SET_VOLSLIDERVALUE(int ch, int32_t v) { strips_->SET_VOLSLIDERVALUE(ch, v); }
 
 void Edit::InitEDIT() {
   InInitEdit = true;
@@ -308,7 +276,7 @@ void Edit::InitEDIT() {
     if (scoreView) CmdMScore_Click();
     else CmdMidiMixer_Click();
   }
-  SyncMixerVolumeSliders();
+  strips_->SyncMixerVolumeSliders();
   FrameMixer->show();
   FrameLoc->setEnabled(song);
   if (song) {
@@ -328,11 +296,11 @@ void Edit::InitEDIT() {
   ShowLocatorSign();
   CheckLockloc->setValue(SongEditor().LocatorsLocked ? 1 : 0);
   for (int c = 0; c < 9; ++c) FlexLocatori->setColumnWidth(c, FlexLocatori->width() / 10);
-  for (KawButton* b : ButtonQMode) b->setEnabled(kind == kMidiSong);
+  strips_->EnableQuickModes(kind == kMidiSong);
   cmdAutoChords->setEnabled(kind == kMidiSong);
   CmdRestore->setEnabled(kind == kAudioSong || kind == kVideoSong);
   if (!FrameKarEd->isVisible()) EnableTimelineButtons();
-  for (int i = 1; i <= 16; ++i) ProgressControlLev[size_t(i)]->setVisible(!Settings().novu);
+  strips_->ShowLevelBars(!Settings().novu);
   ComboTrack->setVisible(kind == kMidiSong);
   if (kind == kMidiSong) {
     ComboTrack->setCurrentIndex(std::clamp<int>(Settings().shtrack, 1, 16) - 1);

@@ -23,6 +23,7 @@
 
 namespace tb {
 
+class EditMixerStrips;
 class MidiSheetCtl;
 
 // What the song editor panel asks of the main window that holds it.
@@ -43,6 +44,10 @@ struct EditHooks {
   // The instrument chooser of a channel, its top left at a point of the screen (above: its
   // bottom left there).
   std::function<void(int channel, QPoint at, bool above)> instrumentChooser;
+
+  void FocusMain() const {
+    if (focusMainKeys) focusMainKeys();
+  }
 };
 
 // The song's whole length as bars of 1 pixel per 250 ms, the locator marks and the play cursor.
@@ -76,20 +81,6 @@ class ScorePicture : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-};
-
-// A strip's sound name, written upward.
-class StripName : public QWidget {
- public:
-  using QWidget::QWidget;
-  void SetText(const QString& text);
-  QString Text() const { return text_; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  QString text_;
 };
 
 // The song editor panel: docked along the main window's bottom in the edit layout, or its
@@ -131,6 +122,8 @@ class Edit : public QWidget {
   void RefreshRulerStrip();
   void CheckScroll_Click();
 
+  EditMixerStrips& MixerStrips() { return *strips_; }
+
   // Locator frame
   QFrame* FrameLoc = nullptr;
   QTableWidget* FlexLocatori = nullptr;
@@ -156,12 +149,6 @@ class Edit : public QWidget {
   uint8_t RulerBeatsPerBar = 0, RulerBeatUnit = 4;
   // Mixer
   QFrame* FrameMixer = nullptr;
-  std::array<KawButton*, 17> ChkMute{};
-  std::array<CustomSlider*, 17> MidiTrackVol{};
-  std::array<ProgressControl*, 17> ProgressControlLev{};
-  std::array<StripName*, 17> PicPCNG{};
-  std::array<QLabel*, 17> LabelEtCh{};
-  std::array<KawButton*, 5> ButtonQMode{};
   // Time line
   LyricTimeline Timeline;
   LyricTimelineView* FrameKarEd = nullptr;
@@ -253,7 +240,6 @@ class Edit : public QWidget {
   void RefreshTimeline(SongKind kind, int32_t position);
   void SetUpEditPanel();
   void LayOut();
-  void SyncMixerVolumeSliders();
   void ShowLocatorSign();
   void FocusMain();
   SongKind Kind() const;
@@ -274,16 +260,9 @@ class Edit : public QWidget {
   void LabelEnd_Click(int index);
   void CmdLocImage_Click();
   void cmdAutoChords_Click();
-  // Mixer handlers
-  void MidiTrackVol_Scroll(int i);
-  void ChkMute_MouseDown(int i);
-  bool ShowStripVoiceMenu(int i);
-  bool OpenInstrumentChooser(int i);
-  void ButtonQMode_Press(int index);
-  void RefreshStripSoundName(int i);
-  void RefreshStrips();
 
   EditHooks hooks_;
+  EditMixerStrips* strips_ = nullptr;
   CellEntryRules cell_;
   bool cellCancelled_ = false;
   bool cellBarBeat_ = false;

@@ -266,12 +266,6 @@ bool Edit::eventFilter(QObject* watched, QEvent* event) {
       if (watched == labelStart[size_t(i)]) LabelStart_Click(i);
       if (watched == labelEnd[size_t(i)]) LabelEnd_Click(i);
     }
-    const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
-    for (int i = 1; i <= 16; ++i) {
-      if (watched != PicPCNG[size_t(i)] && watched != LabelEtCh[size_t(i)]) continue;
-      if (button == Qt::RightButton) return ShowStripVoiceMenu(i);
-      if (button == Qt::LeftButton) return OpenInstrumentChooser(i);
-    }
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -6,6 +6,8 @@
 #include "editor/save_dialog_state.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit.h"
+#include "editor/view/edit_look.h"
+#include "editor/view/edit_mixer.h"
 #include "midi/channel_commands.h"
 #include "midi/play_stop.h"
 #include "midi/player_interfaces.h"
@@ -16,17 +18,6 @@
 #include "songdb/song_state.h"
 
 namespace tb {
-namespace {
-
-void SetColour(QLabel* label, const QColor& colour) {
-  if (label->palette().color(QPalette::WindowText) == colour) return;
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, colour);
-  label->setPalette(p);
-}
-
-}  // namespace
-
 void Edit::TimerNotify_Timer() {
   if (SaveDialog().SaveDialogOpen) return;
   if (!isVisible()) return;
@@ -49,31 +40,15 @@ void Edit::TimerNotify_Timer() {
 
   const LocatorState& s = Locators();
   for (int i = 0; i <= 10; ++i) {
-    SetColour(labelStart[size_t(i)], i == s.StartLocator ? QColor(6, 122, 43) : QColor(70, 70, 70));
-    SetColour(labelEnd[size_t(i)], i == s.EndLocator ? QColor(158, 33, 33) : QColor(70, 70, 70));
+    SetTextColour(labelStart[size_t(i)], i == s.StartLocator ? QColor(6, 122, 43) : QColor(70, 70, 70));
+    SetTextColour(labelEnd[size_t(i)], i == s.EndLocator ? QColor(158, 33, 33) : QColor(70, 70, 70));
   }
-  RefreshStrips();
+  strips_->RefreshStrips();
   if (PictureMetrica->isVisible()) RefreshRulerStrip();
   int32_t timelinePosition = int32_t(position);
   if (kind == kAudioSong) timelinePosition = AudioState().SongPositionMs;
   else if (kind == kVideoSong) timelinePosition = Ui().VideoPositionMs;
   RefreshTimeline(kind, timelinePosition);
-}
-
-void Edit::RefreshStrips() {
-  const ProgramSettings& o = Settings();
-  const bool multitrack = AudioSide().MultitrackMode();
-  const bool paused = TransportFlags().Paused;
-  for (int i = 1; i <= 16; ++i) {
-    const auto k = size_t(i);
-    const ChannelSnapshot c = !o.novu && !multitrack ? FallChannelLevel(i, !paused) : ReadChannel(i);
-    const bool active = c.active, muted = c.muted;
-    const int level = c.lastVelocity;
-    if (!o.noled) SetColour(LabelEtCh[k], active ? QColor(192, 0, 0) : QColor(40, 53, 60));
-    if (!o.novu && ProgressControlLev[k]->Position() != level) ProgressControlLev[k]->setPosition(uint8_t(level));
-    RefreshStripSoundName(i);
-    if (muted != (ChkMute[k]->Value() == 1)) ChkMute[k]->setValue(muted ? 1 : 0);
-  }
 }
 
 }  // namespace tb

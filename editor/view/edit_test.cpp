@@ -12,6 +12,7 @@
 #include "core/ui_state.h"
 #include "editor/save_dialog_state.h"
 #include "editor/song_editor_state.h"
+#include "editor/view/edit_mixer.h"
 #include "editor/view/edit_test_fixture.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
@@ -51,10 +52,10 @@ TEST_F(EditTest, TheEditLayoutShowsTheLocatorsOnTheGridAndTheTrack) {
   EXPECT_EQ(panel.LabelLoc->text(), "Song markers");
   EXPECT_EQ(panel.LocDec[0]->Caption(), "-30");
   EXPECT_EQ(panel.LocInc[2]->Caption(), "+1");
-  EXPECT_TRUE(panel.ButtonQMode[0]->isVisible());
+  EXPECT_TRUE(panel.MixerStrips().ButtonQMode[0]->isVisible());
   EXPECT_TRUE(panel.CmdKarEditor->isEnabled());
   EXPECT_TRUE(panel.CmdChordEditor->isEnabled());
-  EXPECT_EQ(panel.MidiTrackVol[1]->Pos(), 100) << "a fader at the base volume";
+  EXPECT_EQ(panel.MixerStrips().MidiTrackVol[1]->Pos(), 100) << "a fader at the base volume";
   // A base volume of 0 leaves the faders where they are rather than dividing by it.
   Settings().BaseMidiVol = 0;
   {
@@ -62,7 +63,7 @@ TEST_F(EditTest, TheEditLayoutShowsTheLocatorsOnTheGridAndTheTrack) {
     Channels().ChannelState[1].ChannelVolumePercent = 30;
   }
   panel.InitEDIT();
-  EXPECT_EQ(panel.MidiTrackVol[1]->Pos(), 100);
+  EXPECT_EQ(panel.MixerStrips().MidiTrackVol[1]->Pos(), 100);
   Settings().BaseMidiVol = 75;
   panel.TimerNotify_Timer();
   ExpectPicture("edit_layout");
@@ -82,7 +83,7 @@ TEST_F(EditTest, TheVisualMixerLayoutIsTheMixerAlone) {
   EXPECT_EQ(panel.FrameMixer->y(), 1);
   EXPECT_EQ(panel.FrameMixer->width(), 1000);
   EXPECT_FALSE(panel.FrameLoc->isVisible());
-  EXPECT_FALSE(panel.ButtonQMode[0]->isVisible()) << "narrower than 1064";
+  EXPECT_FALSE(panel.MixerStrips().ButtonQMode[0]->isVisible()) << "narrower than 1064";
   EXPECT_FALSE(panel.PictureMetrica->isVisible()) << "a MIDI song's strips stay in sight";
   panel.TimerNotify_Timer();
   ExpectPicture("edit_visual_mixer");
@@ -93,7 +94,7 @@ TEST_F(EditTest, TheVisualMixerLayoutIsTheMixerAlone) {
   SongEditor().VisualMixerLayoutOn = false;
   panel.resize(1100, 420);
   EXPECT_EQ(panel.FrameMixer->width(), 1100 - panel.CmdChordEditor->width() - 10);
-  EXPECT_TRUE(panel.ButtonQMode[0]->isVisible());
+  EXPECT_TRUE(panel.MixerStrips().ButtonQMode[0]->isVisible());
 }
 
 TEST_F(EditTest, RecordingStepsAndTheCellEditor) {
@@ -146,13 +147,13 @@ TEST_F(EditTest, TheTimerFollowsTheChannelsAndFreezesBehindTheSaveDialog) {
   panel.HoverTimeText = "0:4:000";
   SaveDialog().SaveDialogOpen = true;
   panel.TimerNotify_Timer();
-  EXPECT_EQ(panel.ProgressControlLev[1]->Position(), 0) << "frozen while the save dialog is open";
+  EXPECT_EQ(panel.MixerStrips().ProgressControlLev[1]->Position(), 0) << "frozen while the save dialog is open";
   EXPECT_EQ(panel.Label1->text(), "");
   SaveDialog().SaveDialogOpen = false;
   panel.TimerNotify_Timer();
-  EXPECT_EQ(panel.ProgressControlLev[1]->Position(), 40);
-  EXPECT_EQ(panel.ProgressControlLev[2]->Position(), 20) << "a held note keeps the bar up";
-  EXPECT_EQ(panel.ChkMute[3]->Value(), 1);
+  EXPECT_EQ(panel.MixerStrips().ProgressControlLev[1]->Position(), 40);
+  EXPECT_EQ(panel.MixerStrips().ProgressControlLev[2]->Position(), 20) << "a held note keeps the bar up";
+  EXPECT_EQ(panel.MixerStrips().ChkMute[3]->Value(), 1);
   EXPECT_EQ(panel.Label1->text(), "0:4:000");
   EXPECT_EQ(panel.PictureEdit->CursorX, 16);  // 4000 ms at 250 ms a pixel
 
@@ -168,13 +169,13 @@ TEST_F(EditTest, TheTimerFollowsTheChannelsAndFreezesBehindTheSaveDialog) {
 TEST_F(EditTest, AStripsNameOrNumberOpensItsVoiceMenuOrItsInstrumentChooser) {
   panel.show();
   calls.clear();
-  QTest::mousePress(panel.PicPCNG[4], Qt::RightButton);
-  QTest::mousePress(panel.LabelEtCh[16], Qt::RightButton);
-  QTest::mousePress(panel.PicPCNG[2], Qt::LeftButton);
-  EXPECT_EQ(chooserAt, panel.mapToGlobal(QPoint(panel.MidiTrackVol[2]->x() - 15, 0)));
+  QTest::mousePress(panel.MixerStrips().PicPCNG[4], Qt::RightButton);
+  QTest::mousePress(panel.MixerStrips().LabelEtCh[16], Qt::RightButton);
+  QTest::mousePress(panel.MixerStrips().PicPCNG[2], Qt::LeftButton);
+  EXPECT_EQ(chooserAt, panel.mapToGlobal(QPoint(panel.MixerStrips().MidiTrackVol[2]->x() - 15, 0)));
   EXPECT_FALSE(chooserAbove);
   SongEditor().VisualMixerLayoutOn = true;
-  QTest::mousePress(panel.LabelEtCh[10], Qt::LeftButton);
+  QTest::mousePress(panel.MixerStrips().LabelEtCh[10], Qt::LeftButton);
   EXPECT_TRUE(chooserAbove);
   SongEditor().VisualMixerLayoutOn = false;
   EXPECT_EQ(calls, (std::vector<std::string>{"voice menu 4", "voice menu 16", "instruments 2", "instruments 10"}));
