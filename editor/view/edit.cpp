@@ -13,6 +13,7 @@
 #include "core/ui_state.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit_mixer.h"
+#include "editor/view/edit_score.h"
 #include "midi/channel_commands.h"
 #include "midi/player_interfaces.h"
 #include "midi/song_commands.h"
@@ -109,7 +110,8 @@ Edit::Edit(EditHooks hooks, QWidget* parent) : QWidget(parent), hooks_(std::move
   BuildColumn();
   BuildTimeline();
   BuildSyncButtons();
-  BuildScorePicture();
+  score_ = new EditScoreView(*this, FrameMixer, hooks_);
+  BuildTrackView();
   LabelInfo = new QLabel(this);
   LabelInfo->setGeometry(8, 194, 600, 16);
   Label1 = new QLabel(this);
@@ -138,6 +140,7 @@ void Edit::BuildColumn() {
     if (hooks_.performanceView) hooks_.performanceView();
   });
   connect(CmdMidiMixer, &KawButton::Click, this, &Edit::CmdMidiMixer_Click);
+  connect(CmdMScore, &KawButton::Click, this, &Edit::CmdMScore_Click);
 }
 
 SongKind Edit::Kind() const { return PlayingSongKind(); }
@@ -205,10 +208,7 @@ void Edit::LayOut() {
   PictureEdit->resize(std::max(100, w - Discard->width() - 2 * kDiscardMargin - PictureEdit->x() - kPanWidth),
                       PictureEdit->height());
   for (KawButton* b : {move_ind, move_av}) b->move(PictureEdit->x() + PictureEdit->width() + 2, b->y());
-  PictureMetrica->resize(FrameMixer->width() - 4, PictureMetrica->height());
-  WavePixelsPerMs = PictureMetrica->width() / 10000.0;
-  MidiSheetCtl1->resize(PictureMetrica->width(), MidiSheetCtl1->height());
-  ComboTrack->move(PictureMetrica->width() - ComboTrack->width() - 4, 0);
+  score_->LayOut(FrameMixer->width());
   strips_->ShowQuickModes(w >= kQModeMinWidth);
 }
 
@@ -231,8 +231,7 @@ void Edit::SoloMixer() {
   PictureEdit->hide();
   // The strips stay in sight where they control the song; other songs keep the score picture.
   const bool strips = Kind() == kMidiSong || AudioState().MultitrackLoaded;
-  PictureMetrica->setVisible(!strips);
-  if (strips) MidiSheetCtl1->hide();
+  score_->ShowInSoloMixer(strips);
   if (Kind() == kMidiSong) SongEditor().EditLowerViewMixer = 1;
   if (Ui().MainWindowVisible) FocusMain();
 }
@@ -245,6 +244,21 @@ void Edit::RestoreAllGraph() {
   resize(width(), kFullHeight);
   LineBottom->move(0, 369);
 }
+
+void Edit::CmdMidiMixer_Click() { ShowLowerView(false); }
+
+void Edit::CmdMScore_Click() { ShowLowerView(true); }
+
+void Edit::ShowLowerView(bool score) {
+  if (FrameKarEd->isVisible()) CloseTimeline();
+  FrameMixer->show();
+  FrameLoc->show();
+  score_->Show(score);
+  if (Kind() == kMidiSong) SongEditor().EditLowerViewMixer = score ? 0 : 1;
+  FocusMain();
+}
+
+void Edit::WaveAnalysisDone() { score_->WaveAnalysisDone(); }
 
 void Edit::SET_VOLSLIDERVALUE(int ch, int32_t v) { strips_->SET_VOLSLIDERVALUE(ch, v); }
 
@@ -301,19 +315,7 @@ void Edit::InitEDIT() {
   CmdRestore->setEnabled(kind == kAudioSong || kind == kVideoSong);
   if (!FrameKarEd->isVisible()) EnableTimelineButtons();
   strips_->ShowLevelBars(!Settings().novu);
-  ComboTrack->setVisible(kind == kMidiSong);
-  if (kind == kMidiSong) {
-    ComboTrack->setCurrentIndex(std::clamp<int>(Settings().shtrack, 1, 16) - 1);
-    CollectScoreNotes();
-  }
-  WaveBlockDrawn = -1;
-  ScoreScrollX = 0;
-  ScoreTimePerPixel = 0;
-  if (kind == kAudioSong) {
-    PictureMetrica->Clear();
-    WaveAnalysisPending = true;
-    Viz3od().Waveform().Analyse(int16_t(AudioState().CurrentMainPlayer), 0);
-  }
+  score_->ShowForSong(kind);
   PictureEdit->update();
   InInitEdit = false;
 }

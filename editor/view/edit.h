@@ -24,7 +24,7 @@
 namespace tb {
 
 class EditMixerStrips;
-class MidiSheetCtl;
+class EditScoreView;
 
 // What the song editor panel asks of the main window that holds it.
 struct EditHooks {
@@ -69,20 +69,6 @@ class TrackView : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 };
 
-// The score picture: what is drawn on it stays until it is cleared; the position line moves
-// over it.
-class ScorePicture : public QWidget {
- public:
-  explicit ScorePicture(QWidget* parent);
-  QImage Canvas;
-  int LineX = 0;
-  void Clear();
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-};
-
 // The song editor panel: docked along the main window's bottom in the edit layout, or its
 // mixer alone in the visual mixer layout. The locator frame edits the song's ten locators and
 // detects a MIDI song's chords, the track view shows the locators, the mixer's strips mute and
@@ -115,14 +101,16 @@ class Edit : public QWidget {
   void DEL_KAR();
   void COLOR_CHANGE();
   void Zoom_Click(int index);
-  void REFRESH_SCORE();
   void WaveAnalysisDone();
   void CmdMScore_Click();
   void CmdMidiMixer_Click();
-  void RefreshRulerStrip();
   void CheckScroll_Click();
+  // The locator menu of a click on the score picture: record or remove a locator.
+  void RecordMarkerFromMenu();
+  bool Initialising() const { return InInitEdit; }
 
   EditMixerStrips& MixerStrips() { return *strips_; }
+  EditScoreView& ScoreView() { return *score_; }
 
   // Locator frame
   QFrame* FrameLoc = nullptr;
@@ -139,14 +127,6 @@ class Edit : public QWidget {
   KawButton *move_ind = nullptr, *move_av = nullptr;
   bool TrackMouseDown = false;
   int32_t TrackPointerTime = 0;
-  // Score picture
-  ScorePicture* PictureMetrica = nullptr;
-  QComboBox* ComboTrack = nullptr;
-  MidiSheetCtl* MidiSheetCtl1 = nullptr;
-  int32_t WaveBlockDrawn = -1, ScoreScrollX = 0, RulerBlockNow = 0, RulerBarsPerBlock = 4;
-  double ScoreTimePerPixel = 0, WavePixelsPerMs = 0;
-  bool WaveAnalysisPending = false;
-  uint8_t RulerBeatsPerBar = 0, RulerBeatUnit = 4;
   // Mixer
   QFrame* FrameMixer = nullptr;
   // Time line
@@ -205,13 +185,8 @@ class Edit : public QWidget {
   void BuildColumn();
   void BuildTimeline();
   void BuildSyllableControls();
-  void BuildScorePicture();
-  void CollectScoreNotes();
+  void BuildTrackView();
   void ShowLowerView(bool score);
-  void InitSheet();
-  void RulerMidi(const QFont& font);
-  void RulerWindow(SongKind kind, int32_t position);
-  bool PictureMetrica_MouseDown(QMouseEvent* event);
   bool PictureEdit_Event(QEvent* event);
   void PanTrackView(int step);
   void BuildSyncButtons();
@@ -263,6 +238,7 @@ class Edit : public QWidget {
 
   EditHooks hooks_;
   EditMixerStrips* strips_ = nullptr;
+  EditScoreView* score_ = nullptr;
   CellEntryRules cell_;
   bool cellCancelled_ = false;
   bool cellBarBeat_ = false;

@@ -239,8 +239,6 @@ void Edit::StoreCellEntry() {
 bool Edit::eventFilter(QObject* watched, QEvent* event) {
   if (watched == TextKarPart) return TextKarPart_Event(event);
   if (watched == PictureEdit) return PictureEdit_Event(event);
-  if (watched == PictureMetrica && event->type() == QEvent::MouseButtonPress)
-    return PictureMetrica_MouseDown(static_cast<QMouseEvent*>(event));
   if (watched == TextFlex) {
     if (event->type() == QEvent::KeyPress) {
       const int key = static_cast<QKeyEvent*>(event)->key();
@@ -284,6 +282,13 @@ int Edit::MarkerMenu(const QString& title) {
     if (id > 0 && item.Id == id) return item.Tag.toInt();
   }
   return kMarkerNoChoice;
+}
+
+void Edit::RecordMarkerFromMenu() {
+  const int choice = MarkerMenu(QStringLiteral("REC marker:"));
+  if (choice == kMarkerRemove) ClearLocator(Locators(), Selected());
+  else if (choice >= 0 && choice <= 9) Rec_AT(choice == 0 ? 10 : choice);
+  RefreshLocatori(false);
 }
 
 void Edit::CmdJump_Click() {

@@ -8,6 +8,7 @@
 #include "editor/view/edit.h"
 #include "editor/view/edit_look.h"
 #include "editor/view/edit_mixer.h"
+#include "editor/view/edit_score.h"
 #include "midi/channel_commands.h"
 #include "midi/play_stop.h"
 #include "midi/player_interfaces.h"
@@ -44,7 +45,7 @@ void Edit::TimerNotify_Timer() {
     SetTextColour(labelEnd[size_t(i)], i == s.EndLocator ? QColor(158, 33, 33) : QColor(70, 70, 70));
   }
   strips_->RefreshStrips();
-  if (PictureMetrica->isVisible()) RefreshRulerStrip();
+  if (score_->Shown()) score_->RefreshRulerStrip();
   int32_t timelinePosition = int32_t(position);
   if (kind == kAudioSong) timelinePosition = AudioState().SongPositionMs;
   else if (kind == kVideoSong) timelinePosition = Ui().VideoPositionMs;

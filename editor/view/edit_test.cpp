@@ -13,6 +13,7 @@
 #include "editor/save_dialog_state.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit_mixer.h"
+#include "editor/view/edit_score.h"
 #include "editor/view/edit_test_fixture.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
@@ -84,7 +85,7 @@ TEST_F(EditTest, TheVisualMixerLayoutIsTheMixerAlone) {
   EXPECT_EQ(panel.FrameMixer->width(), 1000);
   EXPECT_FALSE(panel.FrameLoc->isVisible());
   EXPECT_FALSE(panel.MixerStrips().ButtonQMode[0]->isVisible()) << "narrower than 1064";
-  EXPECT_FALSE(panel.PictureMetrica->isVisible()) << "a MIDI song's strips stay in sight";
+  EXPECT_FALSE(panel.ScoreView().PictureMetrica->isVisible()) << "a MIDI song's strips stay in sight";
   panel.TimerNotify_Timer();
   ExpectPicture("edit_visual_mixer");
   panel.RestoreAllGraph();
