@@ -14,6 +14,7 @@
 #include "editor/song_editor_state.h"
 #include "editor/view/edit_mixer.h"
 #include "editor/view/edit_score.h"
+#include "editor/view/edit_track_view.h"
 #include "midi/channel_commands.h"
 #include "midi/player_interfaces.h"
 #include "midi/song_commands.h"
@@ -46,50 +47,6 @@ QFrame* Line(QWidget* parent, int y) {
 
 }  // namespace
 
-TrackView::TrackView(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
-
-void TrackView::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(rect(), Qt::black);
-  p.translate(Offset, 0);
-  p.setFont(font());
-  auto bar = [&](int y, int width, const QString& caption) {
-    const QRect r(0, y, std::max(width, 1), 12);
-    p.fillRect(r, QColor(60, 90, 110));
-    p.setPen(Qt::white);
-    p.drawText(r.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-               caption.isEmpty() ? QStringLiteral("Empty track") : caption);
-  };
-  bar(62, TrackWidth, Caption);
-  if (SecondTrackShown) bar(76, SecondTrackWidth, SecondCaption);
-  // The locators' marks: a line, the number, the start and end and the jump or loop target.
-  if (SelectionShown) p.fillRect(SelectionX, 0, std::max(1, SelectionWidth), height(), QColor(60, 80, 160));
-  const LocatorState& s = Locators();
-  for (int n = 1; n <= 10; ++n) {
-    const SongLocator& l = s.Current[size_t(n)];
-    if (l.Position <= 0) continue;
-    const int x = static_cast<int>(std::nearbyint(MarkFactor * l.Position / 250.0));
-    const QColor mark(200, 200, 0), target(200, 0, 0);
-    p.setPen(mark);
-    p.drawLine(x, 35, x, 60);
-    auto text = [&](int tx, int ty, const QColor& c, const QString& t) {
-      p.setPen(c);
-      p.drawText(QRect(tx, ty, 60, 12), Qt::AlignLeft | Qt::AlignTop, t);
-    };
-    text(x - 2, 22, mark, QString::number(n));
-    if (n == s.StartLocator) text(x - 2, 12, QColor(6, 122, 43), QStringLiteral("Start"));
-    if (l.Flag1 != "x") text(x - 2, 2, target, Q("J:" + l.Flag1));
-    if (l.Flag2 != "x") {
-      text(x - 2, 2, target, Q("L:" + l.Flag2));
-      if (std::atoi(l.Flag3.c_str()) > 0) text(x + 11, 5, QColor(200, 100, 100), Q("x" + l.Flag3));
-    }
-    if (n == s.EndLocator) text(x - 2, 12, QColor(158, 33, 33), QStringLiteral("End"));
-  }
-  if (SignShown) p.fillRect(QRectF(SignX, 32, 6, 4), QColor(255, 255, 255));
-  p.setPen(QColor(255, 80, 80));
-  p.drawLine(CursorX, 0, CursorX, height());
-}
-
 Edit::Edit(EditHooks hooks, QWidget* parent) : QWidget(parent), hooks_(std::move(hooks)) {
   setAutoFillBackground(true);
   QPalette pal = palette();
@@ -99,8 +56,7 @@ Edit::Edit(EditHooks hooks, QWidget* parent) : QWidget(parent), hooks_(std::move
   resize(1100, kFullHeight);
   LineUp = Line(this, 0);
   LineBottom = Line(this, 369);
-  PictureEdit = new TrackView(this);
-  PictureEdit->setGeometry(4, 4, 900, 90);
+  track_ = new EditTrackView(*this, hooks_);
   BuildLocatorFrame();
   FrameMixer = new QFrame(this);
   FrameMixer->setFrameShape(QFrame::Box);
@@ -111,7 +67,6 @@ Edit::Edit(EditHooks hooks, QWidget* parent) : QWidget(parent), hooks_(std::move
   BuildTimeline();
   BuildSyncButtons();
   score_ = new EditScoreView(*this, FrameMixer, hooks_);
-  BuildTrackView();
   LabelInfo = new QLabel(this);
   LabelInfo->setGeometry(8, 194, 600, 16);
   Label1 = new QLabel(this);
@@ -205,9 +160,7 @@ void Edit::LayOut() {
   FrameKar->resize(w, FrameKar->height());
   TimelineWidthTwips = (FrameKarEd->width() - 100) * LyricTimelineView::kTwipsPerPixel;
   Discard->move(w - Discard->width() - kDiscardMargin, Discard->y());
-  PictureEdit->resize(std::max(100, w - Discard->width() - 2 * kDiscardMargin - PictureEdit->x() - kPanWidth),
-                      PictureEdit->height());
-  for (KawButton* b : {move_ind, move_av}) b->move(PictureEdit->x() + PictureEdit->width() + 2, b->y());
+  track_->FitTo(w - Discard->width() - 2 * kDiscardMargin - kPanWidth);
   score_->LayOut(FrameMixer->width());
   strips_->ShowQuickModes(w >= kQModeMinWidth);
 }
@@ -228,7 +181,7 @@ void Edit::SoloMixer() {
   resize(width(), FrameMixer->height() + (hooks_.bottomFrameHeight ? hooks_.bottomFrameHeight() : 0));
   FrameMixer->show();
   FrameLoc->hide();
-  PictureEdit->hide();
+  track_->SetVisible(false);
   // The strips stay in sight where they control the song; other songs keep the score picture.
   const bool strips = Kind() == kMidiSong || AudioState().MultitrackLoaded;
   score_->ShowInSoloMixer(strips);
@@ -239,7 +192,7 @@ void Edit::SoloMixer() {
 void Edit::RestoreAllGraph() {
   if (FrameMixer->y() != 1) return;
   FrameMixer->move(FrameMixer->x(), kMixerTop);
-  PictureEdit->show();
+  track_->SetVisible(true);
   FrameLoc->show();
   resize(width(), kFullHeight);
   LineBottom->move(0, 369);
@@ -258,18 +211,19 @@ void Edit::ShowLowerView(bool score) {
   FocusMain();
 }
 
+void Edit::ShowHoverTime(const QString& text) { HoverTimeText = text; }
+
 void Edit::WaveAnalysisDone() { score_->WaveAnalysisDone(); }
 
 void Edit::SET_VOLSLIDERVALUE(int ch, int32_t v) { strips_->SET_VOLSLIDERVALUE(ch, v); }
 
 void Edit::InitEDIT() {
   InInitEdit = true;
-  LocatorSlot = 0;
   const bool solo = SongEditor().VisualMixerLayoutOn;
   LabelInfo->setVisible(!solo);
   Label1->setVisible(!solo);
   const SongSettings& settings = CurrentSongSettings();
-  PictureEdit->SecondTrackShown = settings.SecondTrackPresent || AudioState().SecondTrackLoaded;
+  track_->ShowSecondTrack(settings.SecondTrackPresent || AudioState().SecondTrackLoaded);
   ShowSideFileButtons();
   const SongKind kind = Kind();
   const bool song = kind == kMidiSong || kind == kAudioSong || kind == kVideoSong;
@@ -277,10 +231,10 @@ void Edit::InitEDIT() {
     const SongSnapshot m = ReadSongSnapshot();
     if (m.eventCount <= 199999) {
       const auto last = static_cast<int32_t>(m.lastEventTime);
-      SongLengthMs = m.msTimeBase ? last : static_cast<int32_t>(std::nearbyint(last * m.msPerTick));
+      songLengthMs_ = m.msTimeBase ? last : static_cast<int32_t>(std::nearbyint(last * m.msPerTick));
     }
   } else if (song) {
-    SongLengthMs = AudioState().SongLengthMs;
+    songLengthMs_ = AudioState().SongLengthMs;
   }
   const bool scoreView = kind == kAudioSong   ? !AudioState().MultitrackLoaded
                          : kind == kVideoSong ? true
@@ -294,12 +248,8 @@ void Edit::InitEDIT() {
   FrameMixer->show();
   FrameLoc->setEnabled(song);
   if (song) {
-    PictureEdit->TrackWidth = SongLengthMs / 250;
-    PictureEdit->Caption = hooks_.songTitle ? hooks_.songTitle() : QString();
-    PictureEdit->SecondTrackWidth = AudioState().SecondTrackLengthMs / 250;
-    const std::string second = settings.SecondTrackFile;
-    PictureEdit->SecondCaption = Q("../" + second.substr(second.find_last_of('/') + 1));
-    PictureEdit->setToolTip(Q(second));
+    track_->ShowSong(songLengthMs_, hooks_.songTitle ? hooks_.songTitle() : QString(),
+                     AudioState().SecondTrackLengthMs, settings.SecondTrackFile);
     RefreshLocatori(true);
   } else {
     FlexLocatori->setCurrentCell(FlexLocatori->currentRow() < 0 ? 0 : FlexLocatori->currentRow(), 0);
@@ -316,7 +266,7 @@ void Edit::InitEDIT() {
   if (!FrameKarEd->isVisible()) EnableTimelineButtons();
   strips_->ShowLevelBars(!Settings().novu);
   score_->ShowForSong(kind);
-  PictureEdit->update();
+  track_->Redraw();
   InInitEdit = false;
 }
 

@@ -25,6 +25,7 @@ namespace tb {
 
 class EditMixerStrips;
 class EditScoreView;
+class EditTrackView;
 
 // What the song editor panel asks of the main window that holds it.
 struct EditHooks {
@@ -48,25 +49,6 @@ struct EditHooks {
   void FocusMain() const {
     if (focusMainKeys) focusMainKeys();
   }
-};
-
-// The song's whole length as bars of 1 pixel per 250 ms, the locator marks and the play cursor.
-class TrackView : public QWidget {
- public:
-  explicit TrackView(QWidget* parent);
-  int32_t TrackWidth = 0, SecondTrackWidth = 0;  // pixels
-  bool SecondTrackShown = false;
-  QString Caption, SecondCaption;
-  int CursorX = 0;
-  int Offset = 0;  // the pan, 0 to -2400 pixels
-  double MarkFactor = 1;  // ms per locator unit
-  bool SignShown = false;
-  double SignX = 0;
-  bool SelectionShown = false;  // the time line's selection
-  int SelectionX = 0, SelectionWidth = 0;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
 };
 
 // The song editor panel: docked along the main window's bottom in the edit layout, or its
@@ -108,9 +90,18 @@ class Edit : public QWidget {
   // The locator menu of a click on the score picture: record or remove a locator.
   void RecordMarkerFromMenu();
   bool Initialising() const { return InInitEdit; }
+  int32_t SongLengthMs() const { return songLengthMs_; }
+  bool LocatorFrameShown() const { return FrameLoc->isVisible(); }
+  int Selected() const;  // the selected locator, 1 to 10
+  // The locator n selected from its mark, the grid taking the keys.
+  void SelectLocatorMark(int n);
+  void ShowLocatorSign();
+  // The time of the pointer or the label, shown at the next refresh.
+  void ShowHoverTime(const QString& text);
 
   EditMixerStrips& MixerStrips() { return *strips_; }
   EditScoreView& ScoreView() { return *score_; }
+  EditTrackView& Track() { return *track_; }
 
   // Locator frame
   QFrame* FrameLoc = nullptr;
@@ -122,11 +113,6 @@ class Edit : public QWidget {
             *cmdAutoChords = nullptr;
   std::array<QLabel*, 11> labelStart{}, labelEnd{};
   QLabel *LabelStartLoc = nullptr, *LabelEndLoc = nullptr, *LabelLoc = nullptr, *LabelMisura = nullptr;
-  // Track view
-  TrackView* PictureEdit = nullptr;
-  KawButton *move_ind = nullptr, *move_av = nullptr;
-  bool TrackMouseDown = false;
-  int32_t TrackPointerTime = 0;
   // Mixer
   QFrame* FrameMixer = nullptr;
   // Time line
@@ -161,9 +147,7 @@ class Edit : public QWidget {
   QTimer TimerNotify;
 
   // Panel state
-  int32_t SongLengthMs = 0;
   QString HoverTimeText;
-  int LocatorSlot = 0;
   std::array<int32_t, 3> LocatorSteps{};
   bool ShowRawPositions = false;
   bool InInitEdit = false;
@@ -185,10 +169,7 @@ class Edit : public QWidget {
   void BuildColumn();
   void BuildTimeline();
   void BuildSyllableControls();
-  void BuildTrackView();
   void ShowLowerView(bool score);
-  bool PictureEdit_Event(QEvent* event);
-  void PanTrackView(int step);
   void BuildSyncButtons();
   void ShowSideFileButtons();
   // Syllable editing handlers
@@ -215,12 +196,9 @@ class Edit : public QWidget {
   void RefreshTimeline(SongKind kind, int32_t position);
   void SetUpEditPanel();
   void LayOut();
-  void ShowLocatorSign();
   void FocusMain();
   SongKind Kind() const;
-  int Selected() const;  // the selected locator, 1 to 10
   int32_t SongEnd() const;
-  double MarkFactor() const;
   QString LongPosition(int32_t position) const;
   // Locator frame handlers
   void FlexLocatori_DblClick();
@@ -239,6 +217,8 @@ class Edit : public QWidget {
   EditHooks hooks_;
   EditMixerStrips* strips_ = nullptr;
   EditScoreView* score_ = nullptr;
+  EditTrackView* track_ = nullptr;
+  int32_t songLengthMs_ = 0;
   CellEntryRules cell_;
   bool cellCancelled_ = false;
   bool cellBarBeat_ = false;

@@ -15,6 +15,7 @@
 #include "editor/locator_store.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit.h"
+#include "editor/view/edit_track_view.h"
 #include "controls/placed_controls.h"
 #include "editor/view/loc_image_w.h"
 #include "midi/beats_bars.h"
@@ -111,12 +112,7 @@ void Edit::BuildLocatorFrame() {
 int Edit::Selected() const { return std::max(0, FlexLocatori->currentColumn()) + 1; }
 int Edit::GetIndiceLocatore() const { return Selected() - 1; }
 
-int32_t Edit::SongEnd() const { return LocatorSongEnd(Kind(), SongLengthMs); }
-
-double Edit::MarkFactor() const {
-  const SongSnapshot s = ReadSongSnapshot();
-  return s.kind == kMidiSong && !s.msTimeBase ? s.msPerTick : 1.0;
-}
+int32_t Edit::SongEnd() const { return LocatorSongEnd(Kind(), songLengthMs_); }
 
 QString Edit::LongPosition(int32_t position) const { return Q(FormatSongPosition(position, false)); }
 
@@ -133,20 +129,20 @@ void Edit::RefreshLocatori(bool initial) {
   }
   CurrentSongSettings().HasLocators = any;
   LabelMisura->setText(LongPosition(s.Current[size_t(Selected())].Position));
-  PictureEdit->MarkFactor = MarkFactor();
-  PictureEdit->update();
+  track_->ShowMarks(LocatorMarkFactor());
   emit midi::Events().RefreshLocatorButtonsRequested();
   if (!initial) CurrentSongSettings().LocatorsEdited = true;
 }
 
 void Edit::ShowLocatorSign() {
   const int32_t position = Locators().Current[size_t(Selected())].Position;
-  PictureEdit->SignShown = position >= 1;
-  if (position >= 1) {
-    PictureEdit->SignX = MarkFactor() * position / 250.0 - 3;
-    LabelMisura->setText(LongPosition(position));
-  }
-  PictureEdit->update();
+  track_->ShowSign(position >= 1, LocatorMarkFactor() * position / 250.0 - 3);
+  if (position >= 1) LabelMisura->setText(LongPosition(position));
+}
+
+void Edit::SelectLocatorMark(int n) {
+  FlexLocatori->setCurrentCell(1, n - 1);
+  FlexLocatori->setFocus();
 }
 
 void Edit::Rec_AT(int n) {
@@ -157,13 +153,13 @@ void Edit::Rec_AT(int n) {
 
 void Edit::RecLOCATOR() {
   if (!Ui().EditViewShown) return;
-  if (const auto position = LocatorPlayPosition()) LocatorSlot = RecordAtFreeLocator(Locators(), *position);
+  if (const auto position = LocatorPlayPosition()) RecordAtFreeLocator(Locators(), *position);
   RefreshLocatori(false);
 }
 
 void Edit::VbkRec_Click() {
   Rec_AT(Selected());
-  PictureEdit->setFocus();
+  track_->TakeFocus();
 }
 
 void Edit::LocDec_MouseDown(int index) {
@@ -238,7 +234,6 @@ void Edit::StoreCellEntry() {
 
 bool Edit::eventFilter(QObject* watched, QEvent* event) {
   if (watched == TextKarPart) return TextKarPart_Event(event);
-  if (watched == PictureEdit) return PictureEdit_Event(event);
   if (watched == TextFlex) {
     if (event->type() == QEvent::KeyPress) {
       const int key = static_cast<QKeyEvent*>(event)->key();

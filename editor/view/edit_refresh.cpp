@@ -9,6 +9,7 @@
 #include "editor/view/edit_look.h"
 #include "editor/view/edit_mixer.h"
 #include "editor/view/edit_score.h"
+#include "editor/view/edit_track_view.h"
 #include "midi/channel_commands.h"
 #include "midi/play_stop.h"
 #include "midi/player_interfaces.h"
@@ -29,15 +30,7 @@ void Edit::TimerNotify_Timer() {
   if (factor == 0) factor = 1;
   if (Label1->text() != HoverTimeText) Label1->setText(HoverTimeText);
 
-  // The play cursor of the track view.
-  int x = PictureEdit->CursorX;
-  if (kind == kMidiSong) x = static_cast<int>(position / 250 * factor);
-  else if (kind == kAudioSong) x = AudioState().SongPositionMs / 250;
-  else if (kind == kVideoSong) x = Ui().VideoPositionMs / 250;
-  if (x != PictureEdit->CursorX) {
-    PictureEdit->CursorX = x;
-    PictureEdit->update();
-  }
+  track_->FollowPlay(kind, position, factor);
 
   const LocatorState& s = Locators();
   for (int i = 0; i <= 10; ++i) {

@@ -15,6 +15,7 @@
 #include "editor/song_editor_state.h"
 #include "editor/view/edit_score.h"
 #include "editor/view/edit_test_fixture.h"
+#include "editor/view/edit_track_view.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/song_model.h"
 #include "platform/audioctl/audio_control.h"
@@ -83,18 +84,18 @@ TEST_F(EditScoreTest, TheRulerShowsFourBarsABlockAndTheScoreChannel) {
 TEST_F(EditTest, TheTrackViewPansAndAddsLocatorsUnlessLocked) {
   panel.resize(1100, 420);
   panel.show();
-  for (int press = 0; press < 4; ++press) panel.move_av->PerformClick();
-  EXPECT_EQ(panel.PictureEdit->Offset, -2400);
-  panel.move_ind->PerformClick();
-  EXPECT_EQ(panel.PictureEdit->Offset, -1600);
-  for (int press = 0; press < 3; ++press) panel.move_ind->PerformClick();
-  EXPECT_EQ(panel.PictureEdit->Offset, 0);
+  for (int press = 0; press < 4; ++press) panel.Track().move_av->PerformClick();
+  EXPECT_EQ(panel.Track().PictureEdit->Offset, -2400);
+  panel.Track().move_ind->PerformClick();
+  EXPECT_EQ(panel.Track().PictureEdit->Offset, -1600);
+  for (int press = 0; press < 3; ++press) panel.Track().move_ind->PerformClick();
+  EXPECT_EQ(panel.Track().PictureEdit->Offset, 0);
 
   SongEditor().LocatorsLocked = true;
-  QTest::mouseClick(panel.PictureEdit, Qt::RightButton, {}, QPoint(20, 10));  // 5 s
+  QTest::mouseClick(panel.Track().PictureEdit, Qt::RightButton, {}, QPoint(20, 10));  // 5 s
   EXPECT_EQ(Locators().Current[2].Position, 0) << "locked: a seek only";
   SongEditor().LocatorsLocked = false;
-  QTest::mouseClick(panel.PictureEdit, Qt::RightButton, {}, QPoint(20, 10));
+  QTest::mouseClick(panel.Track().PictureEdit, Qt::RightButton, {}, QPoint(20, 10));
   EXPECT_EQ(Locators().Current[2].Position, 5000);
   EXPECT_EQ(Locators().Current[2].Name, "Mrk2");
   ExpectPicture("edit_track_view");

@@ -15,6 +15,7 @@
 #include "editor/view/edit_mixer.h"
 #include "editor/view/edit_score.h"
 #include "editor/view/edit_test_fixture.h"
+#include "editor/view/edit_track_view.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
 #include "midi/player_test_fakes.h"
@@ -46,7 +47,7 @@ TEST_F(EditTest, TheEditLayoutShowsTheLocatorsOnTheGridAndTheTrack) {
   panel.show();
   EXPECT_TRUE(Ui().SongEditorOpen);
   EXPECT_TRUE(panel.TimerNotify.isActive());
-  EXPECT_EQ(panel.SongLengthMs, 10000);
+  EXPECT_EQ(panel.SongLengthMs(), 10000);
   panel.CmdLocMT->PerformClick();  // raw positions in place of bar and beat
   EXPECT_EQ(Cell(0, 2), "6000");
   EXPECT_EQ(Cell(1, 2), "Chorus");
@@ -156,7 +157,7 @@ TEST_F(EditTest, TheTimerFollowsTheChannelsAndFreezesBehindTheSaveDialog) {
   EXPECT_EQ(panel.MixerStrips().ProgressControlLev[2]->Position(), 20) << "a held note keeps the bar up";
   EXPECT_EQ(panel.MixerStrips().ChkMute[3]->Value(), 1);
   EXPECT_EQ(panel.Label1->text(), "0:4:000");
-  EXPECT_EQ(panel.PictureEdit->CursorX, 16);  // 4000 ms at 250 ms a pixel
+  EXPECT_EQ(panel.Track().PictureEdit->CursorX, 16);  // 4000 ms at 250 ms a pixel
 
   SongEditor().LyricEditActive = true;
   panel.hide();

@@ -9,6 +9,7 @@
 #include "editor/save_dialog_state.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit.h"
+#include "editor/view/edit_track_view.h"
 #include "controls/placed_controls.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/play_stop.h"
@@ -106,8 +107,7 @@ void Edit::OpenTimeline(bool chords) {
 void Edit::CloseTimeline() {
   FrameKarEd->hide();
   FrameKar->hide();
-  PictureEdit->SelectionShown = false;
-  PictureEdit->update();
+  track_->HideSelection();
   EnableTimelineButtons();
   if (hooks_.logoShown) hooks_.logoShown(true);
 }
@@ -191,13 +191,7 @@ void Edit::RefreshTimeline(SongKind kind, int32_t position) {
     TimelinePageStart = start;
     t.LinePointX = int32_t(double(position % page) * 200.0 * t.TimeFactor / t.TimelineZoom);
   }
-  if (PictureEdit->SelectionShown != t.TrackSelectionShown || PictureEdit->SelectionX != t.TrackSelectionLeft ||
-      PictureEdit->SelectionWidth != t.TrackSelectionWidth) {
-    PictureEdit->SelectionShown = t.TrackSelectionShown;
-    PictureEdit->SelectionX = t.TrackSelectionLeft;
-    PictureEdit->SelectionWidth = t.TrackSelectionWidth;
-    PictureEdit->update();
-  }
+  track_->ShowSelection(t.TrackSelectionShown, t.TrackSelectionLeft, t.TrackSelectionWidth);
   FrameKarEd->update();
 }
 

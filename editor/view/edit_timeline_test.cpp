@@ -15,6 +15,7 @@
 #include "editor/save_dialog_state.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit_test_fixture.h"
+#include "editor/view/edit_track_view.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/song_model.h"
 
@@ -106,8 +107,8 @@ TEST_F(EditTimelineTest, TheLyricTimelineFollowsThePagesAndTheZoom) {
   panel.Timeline.SelEnd = 6500;
   panel.TimelineRefresh = true;
   panel.TimerNotify_Timer();
-  EXPECT_TRUE(panel.PictureEdit->SelectionShown) << "the track view shows the selection too";
-  EXPECT_EQ(panel.PictureEdit->SelectionX, 3500 / 250);
+  EXPECT_TRUE(panel.Track().PictureEdit->SelectionShown) << "the track view shows the selection too";
+  EXPECT_EQ(panel.Track().PictureEdit->SelectionX, 3500 / 250);
   ExpectPicture("edit_lyric_timeline");
 
   // Closer: two steps in, paused around each reload; 10 s falls on the second page.
@@ -125,7 +126,7 @@ TEST_F(EditTimelineTest, TheLyricTimelineFollowsThePagesAndTheZoom) {
   panel.CmdMidiMixer->PerformClick();
   EXPECT_FALSE(panel.FrameKarEd->isVisible());
   EXPECT_TRUE(panel.CmdKarEditor->isEnabled());
-  EXPECT_FALSE(panel.PictureEdit->SelectionShown);
+  EXPECT_FALSE(panel.Track().PictureEdit->SelectionShown);
   panel.TimerNotify_Timer();
   EXPECT_FALSE(SongEditor().LyricEditActive);
 }
