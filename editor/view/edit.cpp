@@ -12,6 +12,7 @@
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
 #include "editor/song_editor_state.h"
+#include "editor/view/edit_locators.h"
 #include "editor/view/edit_mixer.h"
 #include "editor/view/edit_score.h"
 #include "editor/view/edit_track_view.h"
@@ -21,6 +22,9 @@
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include "controls/midi_sheet_ctl.h"
+#include "controls/placed_controls.h"
+#include "core/dialog_box.h"
+#include "editor/auto_chords.h"
 #include "settings/program_settings.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
@@ -57,7 +61,12 @@ Edit::Edit(EditHooks hooks, QWidget* parent) : QWidget(parent), hooks_(std::move
   LineUp = Line(this, 0);
   LineBottom = Line(this, 369);
   track_ = new EditTrackView(*this, hooks_);
-  BuildLocatorFrame();
+  FrameLoc = new QFrame(this);
+  FrameLoc->setFrameShape(QFrame::Box);
+  FrameLoc->setGeometry(4, 96, 960, 96);
+  locators_ = new EditLocatorFrame(*this, FrameLoc, hooks_);
+  cmdAutoChords = PlacedButton(FrameLoc, Q(Tx("editor_auto_chords", "Auto chords")), {730, 74, 74, 20});
+  connect(cmdAutoChords, &KawButton::Click, this, &Edit::cmdAutoChords_Click);
   FrameMixer = new QFrame(this);
   FrameMixer->setFrameShape(QFrame::Box);
   FrameMixer->setGeometry(0, kMixerTop, 980, 157);
@@ -103,23 +112,12 @@ SongKind Edit::Kind() const { return PlayingSongKind(); }
 void Edit::FocusMain() { hooks_.FocusMain(); }
 
 void Edit::SetUpEditPanel() {
-  LabelLoc->setText(Q(Tx("song_markers", "Song markers")));
-  LabelStartLoc->setText(Q(Tx("start_from_marker", "Start from a marker")));
-  LabelEndLoc->setText(Q(Tx("end_to_marker", "End to Marker")));
+  locators_->SetUpTexts();
   LabelInfo->setText(
       Q(Tx("editor_marker_keys", "Press ALT + 1 .. 0 to register the markers, ALT and +/- to set")));
-  CommandSAVE->setToolTip(Q(Tx("save_markers_song", "Save markers for the song")));
-  CommandSAVE->setCaption(Q(Tx("save", "Save")));
-  CheckLockloc->setToolTip(Q(Tx("lock_markers", "Lock / Unlock markers")));
-  CmdLocImage->setToolTip(Q(Tx("markers_details", "Markers - Details")));
   cmdAutoChords->setToolTip(Q(Tx("auto_chords_midi", "Auto-Extraction Chords from Midifile")));
   CheckScroll->setText(Q(Tx("scroll_screen", "Scroll / Screen")));
   Timeline.TimelineScrolls = CheckScroll->isChecked();
-  LocatorSteps = {30, 10, 1};
-  for (size_t k = 0; k < 3; ++k) {
-    LocDec[k]->setCaption(QStringLiteral("-") + QString::number(LocatorSteps[k]));
-    LocInc[k]->setCaption(QStringLiteral("+") + QString::number(LocatorSteps[k]));
-  }
   FrameMixer->show();
   // The visual mixer's form, asked for before this first show, keeps the mixer alone.
   FrameLoc->setVisible(!SongEditor().VisualMixerLayoutOn);
@@ -213,6 +211,29 @@ void Edit::ShowLowerView(bool score) {
 
 void Edit::ShowHoverTime(const QString& text) { HoverTimeText = text; }
 
+void Edit::Rec_AT(int n) { locators_->Rec_AT(n); }
+
+void Edit::RecLOCATOR() { locators_->RecLOCATOR(); }
+
+void Edit::LocDec_MouseDown(int index) { locators_->LocDec_MouseDown(index); }
+
+void Edit::LocInc_MouseDown(int index) { locators_->LocInc_MouseDown(index); }
+
+bool Edit::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == TextKarPart) return TextKarPart_Event(event);
+  return QWidget::eventFilter(watched, event);
+}
+
+void Edit::cmdAutoChords_Click() {
+  const std::string title = Tx("auto_chords_midi", "Auto-Extraction Chords from Midifile");
+  if (DialogBox().QueryEx(window(), Tx("auto_chords_replace", "NB Chords will be replaced with auto chords. Are you sure?"),
+                          title, DialogBox().YesNo(), 0, false) != 1)
+    return;
+  if (!RunAutoChords())
+    DialogBox().QueryEx(window(), Tx("chord_detector_failed", "File or command not found"), title,
+                        DialogBox().OKOnly(), 0, false);
+}
+
 void Edit::WaveAnalysisDone() { score_->WaveAnalysisDone(); }
 
 void Edit::SET_VOLSLIDERVALUE(int ch, int32_t v) { strips_->SET_VOLSLIDERVALUE(ch, v); }
@@ -247,19 +268,10 @@ void Edit::InitEDIT() {
   strips_->SyncMixerVolumeSliders();
   FrameMixer->show();
   FrameLoc->setEnabled(song);
-  if (song) {
+  if (song)
     track_->ShowSong(songLengthMs_, hooks_.songTitle ? hooks_.songTitle() : QString(),
                      AudioState().SecondTrackLengthMs, settings.SecondTrackFile);
-    RefreshLocatori(true);
-  } else {
-    FlexLocatori->setCurrentCell(FlexLocatori->currentRow() < 0 ? 0 : FlexLocatori->currentRow(), 0);
-  }
-  CmdLocMT->setVisible(kind == kMidiSong);
-  for (KawButton* b : {CmdLocImage, CmdJump, CmdLoop}) b->setVisible(kind == kMidiSong || kind == kAudioSong);
-  TextFlex->hide();
-  ShowLocatorSign();
-  CheckLockloc->setValue(SongEditor().LocatorsLocked ? 1 : 0);
-  for (int c = 0; c < 9; ++c) FlexLocatori->setColumnWidth(c, FlexLocatori->width() / 10);
+  locators_->ShowForSong(kind, song);
   strips_->EnableQuickModes(kind == kMidiSong);
   cmdAutoChords->setEnabled(kind == kMidiSong);
   CmdRestore->setEnabled(kind == kAudioSong || kind == kVideoSong);

@@ -23,6 +23,7 @@
 
 namespace tb {
 
+class EditLocatorFrame;
 class EditMixerStrips;
 class EditScoreView;
 class EditTrackView;
@@ -64,15 +65,10 @@ class Edit : public QWidget {
 
   // Public members the main window and the key commands call.
   void InitEDIT();
-  void RefreshLocatori(bool initial);
   void Rec_AT(int n);
   void RecLOCATOR();
-  void VbkRec_Click();
-  int GetIndiceLocatore() const;
   void LocDec_MouseDown(int index);
   void LocInc_MouseDown(int index);
-  void SaveLOCATORS();
-  void SaveLOCATORS_Fisically();
   void SET_VOLSLIDERVALUE(int ch, int32_t v);
   void SoloMixer();
   void RestoreAllGraph();
@@ -87,32 +83,20 @@ class Edit : public QWidget {
   void CmdMScore_Click();
   void CmdMidiMixer_Click();
   void CheckScroll_Click();
-  // The locator menu of a click on the score picture: record or remove a locator.
-  void RecordMarkerFromMenu();
   bool Initialising() const { return InInitEdit; }
   int32_t SongLengthMs() const { return songLengthMs_; }
   bool LocatorFrameShown() const { return FrameLoc->isVisible(); }
-  int Selected() const;  // the selected locator, 1 to 10
-  // The locator n selected from its mark, the grid taking the keys.
-  void SelectLocatorMark(int n);
-  void ShowLocatorSign();
   // The time of the pointer or the label, shown at the next refresh.
   void ShowHoverTime(const QString& text);
 
+  EditLocatorFrame& LocatorFrame() { return *locators_; }
   EditMixerStrips& MixerStrips() { return *strips_; }
   EditScoreView& ScoreView() { return *score_; }
   EditTrackView& Track() { return *track_; }
 
   // Locator frame
   QFrame* FrameLoc = nullptr;
-  QTableWidget* FlexLocatori = nullptr;
-  QLineEdit* TextFlex = nullptr;
-  std::array<KawButton*, 3> LocDec{}, LocInc{};
-  KawButton *vbkRec = nullptr, *vbkGo = nullptr, *CmdDelete = nullptr, *CmdJump = nullptr, *CmdLoop = nullptr,
-            *CmdLocMT = nullptr, *CheckLockloc = nullptr, *CommandSAVE = nullptr, *CmdLocImage = nullptr,
-            *cmdAutoChords = nullptr;
-  std::array<QLabel*, 11> labelStart{}, labelEnd{};
-  QLabel *LabelStartLoc = nullptr, *LabelEndLoc = nullptr, *LabelLoc = nullptr, *LabelMisura = nullptr;
+  KawButton* cmdAutoChords = nullptr;
   // Mixer
   QFrame* FrameMixer = nullptr;
   // Time line
@@ -148,8 +132,6 @@ class Edit : public QWidget {
 
   // Panel state
   QString HoverTimeText;
-  std::array<int32_t, 3> LocatorSteps{};
-  bool ShowRawPositions = false;
   bool InInitEdit = false;
   bool ShownOnce = false;
 
@@ -164,8 +146,6 @@ class Edit : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void BuildLocatorFrame();
-  void BuildMixer();
   void BuildColumn();
   void BuildTimeline();
   void BuildSyllableControls();
@@ -198,31 +178,14 @@ class Edit : public QWidget {
   void LayOut();
   void FocusMain();
   SongKind Kind() const;
-  int32_t SongEnd() const;
-  QString LongPosition(int32_t position) const;
-  // Locator frame handlers
-  void FlexLocatori_DblClick();
-  void OpenCellEditor(const CellEntryRules& rules);
-  void StoreCellEntry();
-  void CloseCellEditor(bool check);
-  void CmdDelete_Click();
-  int MarkerMenu(const QString& title);
-  void CmdJump_Click();
-  void CmdLoop_Click();
-  void LabelStart_Click(int index);
-  void LabelEnd_Click(int index);
-  void CmdLocImage_Click();
   void cmdAutoChords_Click();
 
   EditHooks hooks_;
+  EditLocatorFrame* locators_ = nullptr;
   EditMixerStrips* strips_ = nullptr;
   EditScoreView* score_ = nullptr;
   EditTrackView* track_ = nullptr;
   int32_t songLengthMs_ = 0;
-  CellEntryRules cell_;
-  bool cellCancelled_ = false;
-  bool cellBarBeat_ = false;
-  int cellRow_ = 0;
 };
 
 }  // namespace tb

@@ -6,7 +6,7 @@
 #include "editor/save_dialog_state.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit.h"
-#include "editor/view/edit_look.h"
+#include "editor/view/edit_locators.h"
 #include "editor/view/edit_mixer.h"
 #include "editor/view/edit_score.h"
 #include "editor/view/edit_track_view.h"
@@ -32,11 +32,7 @@ void Edit::TimerNotify_Timer() {
 
   track_->FollowPlay(kind, position, factor);
 
-  const LocatorState& s = Locators();
-  for (int i = 0; i <= 10; ++i) {
-    SetTextColour(labelStart[size_t(i)], i == s.StartLocator ? QColor(6, 122, 43) : QColor(70, 70, 70));
-    SetTextColour(labelEnd[size_t(i)], i == s.EndLocator ? QColor(158, 33, 33) : QColor(70, 70, 70));
-  }
+  locators_->ShowStartAndEnd();
   strips_->RefreshStrips();
   if (score_->Shown()) score_->RefreshRulerStrip();
   int32_t timelinePosition = int32_t(position);

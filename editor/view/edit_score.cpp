@@ -15,6 +15,7 @@
 #include "core/ui_state.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit.h"
+#include "editor/view/edit_locators.h"
 #include "controls/placed_controls.h"
 #include "karaoke/karaoke_services.h"
 #include "midi/channel_commands.h"
@@ -271,7 +272,7 @@ bool EditScoreView::PictureMetrica_MouseDown(QMouseEvent* event) {
       else video::SeekVideo(t);
     }
   } else if (event->button() == Qt::RightButton && !SongEditor().VisualMixerLayoutOn) {
-    edit_.RecordMarkerFromMenu();
+    edit_.LocatorFrame().RecordMarkerFromMenu();
   }
   return true;
 }

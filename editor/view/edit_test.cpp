@@ -48,12 +48,12 @@ TEST_F(EditTest, TheEditLayoutShowsTheLocatorsOnTheGridAndTheTrack) {
   EXPECT_TRUE(Ui().SongEditorOpen);
   EXPECT_TRUE(panel.TimerNotify.isActive());
   EXPECT_EQ(panel.SongLengthMs(), 10000);
-  panel.CmdLocMT->PerformClick();  // raw positions in place of bar and beat
+  panel.LocatorFrame().CmdLocMT->PerformClick();  // raw positions in place of bar and beat
   EXPECT_EQ(Cell(0, 2), "6000");
   EXPECT_EQ(Cell(1, 2), "Chorus");
-  EXPECT_EQ(panel.LabelLoc->text(), "Song markers");
-  EXPECT_EQ(panel.LocDec[0]->Caption(), "-30");
-  EXPECT_EQ(panel.LocInc[2]->Caption(), "+1");
+  EXPECT_EQ(panel.LocatorFrame().LabelLoc->text(), "Song markers");
+  EXPECT_EQ(panel.LocatorFrame().LocDec[0]->Caption(), "-30");
+  EXPECT_EQ(panel.LocatorFrame().LocInc[2]->Caption(), "+1");
   EXPECT_TRUE(panel.MixerStrips().ButtonQMode[0]->isVisible());
   EXPECT_TRUE(panel.CmdKarEditor->isEnabled());
   EXPECT_TRUE(panel.CmdChordEditor->isEnabled());
@@ -101,9 +101,9 @@ TEST_F(EditTest, TheVisualMixerLayoutIsTheMixerAlone) {
 
 TEST_F(EditTest, RecordingStepsAndTheCellEditor) {
   panel.show();
-  panel.CmdLocMT->PerformClick();
-  panel.FlexLocatori->setCurrentCell(0, 1);
-  panel.VbkRec_Click();  // the play position: the event at the play index
+  panel.LocatorFrame().CmdLocMT->PerformClick();
+  panel.LocatorFrame().FlexLocatori->setCurrentCell(0, 1);
+  panel.LocatorFrame().VbkRec_Click();  // the play position: the event at the play index
   EXPECT_EQ(Locators().Current[2].Position, 4000);
   EXPECT_EQ(Cell(1, 1), "Mkr2");
   EXPECT_TRUE(CurrentSongSettings().LocatorsEdited);
@@ -113,26 +113,26 @@ TEST_F(EditTest, RecordingStepsAndTheCellEditor) {
   EXPECT_EQ(Locators().Current[2].Position, 4029);
 
   // A name typed is cut to 16 characters; Esc leaves the locator as it was.
-  panel.FlexLocatori->setCurrentCell(1, 1);
-  emit panel.FlexLocatori->cellDoubleClicked(1, 1);
-  ASSERT_TRUE(panel.TextFlex->isVisible());
-  panel.TextFlex->setText("A name longer than sixteen");
-  QTest::keyClick(panel.TextFlex, Qt::Key_Return);
+  panel.LocatorFrame().FlexLocatori->setCurrentCell(1, 1);
+  emit panel.LocatorFrame().FlexLocatori->cellDoubleClicked(1, 1);
+  ASSERT_TRUE(panel.LocatorFrame().TextFlex->isVisible());
+  panel.LocatorFrame().TextFlex->setText("A name longer than sixteen");
+  QTest::keyClick(panel.LocatorFrame().TextFlex, Qt::Key_Return);
   EXPECT_EQ(Locators().Current[2].Name, "A name longer th");
-  emit panel.FlexLocatori->cellDoubleClicked(1, 1);
-  panel.TextFlex->setText("Other");
-  QTest::keyClick(panel.TextFlex, Qt::Key_Escape);
-  EXPECT_FALSE(panel.TextFlex->isVisible());
+  emit panel.LocatorFrame().FlexLocatori->cellDoubleClicked(1, 1);
+  panel.LocatorFrame().TextFlex->setText("Other");
+  QTest::keyClick(panel.LocatorFrame().TextFlex, Qt::Key_Escape);
+  EXPECT_FALSE(panel.LocatorFrame().TextFlex->isVisible());
   EXPECT_EQ(Locators().Current[2].Name, "A name longer th");
 
   // A number past the song's end is held to it.
-  panel.FlexLocatori->setCurrentCell(0, 1);
-  emit panel.FlexLocatori->cellDoubleClicked(0, 1);
-  panel.TextFlex->setText("99999");
-  QTest::keyClick(panel.TextFlex, Qt::Key_Return);
+  panel.LocatorFrame().FlexLocatori->setCurrentCell(0, 1);
+  emit panel.LocatorFrame().FlexLocatori->cellDoubleClicked(0, 1);
+  panel.LocatorFrame().TextFlex->setText("99999");
+  QTest::keyClick(panel.LocatorFrame().TextFlex, Qt::Key_Return);
   EXPECT_EQ(Locators().Current[2].Position, 10000);
 
-  panel.CmdDelete->PerformClick();
+  panel.LocatorFrame().CmdDelete->PerformClick();
   EXPECT_EQ(Cell(0, 1), "");
   EXPECT_EQ(Cell(1, 1), "");
 }

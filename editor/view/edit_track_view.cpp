@@ -15,6 +15,7 @@
 #include "audio/audio_song_state.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit.h"
+#include "editor/view/edit_locators.h"
 #include "karaoke/karaoke_services.h"
 #include "midi/song_commands.h"
 #include "songs/song_player.h"
@@ -175,11 +176,11 @@ bool EditTrackView::PictureEdit_Event(QEvent* event) {
     const std::string ms = std::to_string(TrackPointerTime);
     edit_.ShowHoverTime(Q(FormatTimeString(TrackPointerTime / 1000, false, false) + ":" +
                           (ms.size() > 3 ? ms.substr(ms.size() - 3) : ms)));
-    SongLocator& selected = Locators().Current[size_t(edit_.Selected())];
+    SongLocator& selected = Locators().Current[size_t(edit_.LocatorFrame().Selected())];
     if ((mouse->buttons() & Qt::LeftButton) && selected.Position >= 1) {
       selected.Position = TrackPointerTime;
-      edit_.RefreshLocatori(false);
-      edit_.ShowLocatorSign();
+      edit_.LocatorFrame().RefreshLocatori(false);
+      edit_.LocatorFrame().ShowLocatorSign();
     }
     return true;
   }
@@ -194,14 +195,14 @@ bool EditTrackView::PictureEdit_Event(QEvent* event) {
   } else if (button == Qt::LeftButton) {
     for (int n = 1; n <= 10; ++n) {
       const double mark = Locators().Current[size_t(n)].Position / 250.0 * f;
-      if (mark > x - 4 && mark < x + 4) edit_.SelectLocatorMark(n);
+      if (mark > x - 4 && mark < x + 4) edit_.LocatorFrame().SelectMark(n);
     }
-    edit_.RefreshLocatori(false);
-    edit_.ShowLocatorSign();
+    edit_.LocatorFrame().RefreshLocatori(false);
+    edit_.LocatorFrame().ShowLocatorSign();
   } else if (button == Qt::RightButton) {
     seek();
     if (!SongEditor().LocatorsLocked) RecordAtFreeLocator(Locators(), t);
-    edit_.RefreshLocatori(false);
+    edit_.LocatorFrame().RefreshLocatori(false);
   }
   return true;
 }
