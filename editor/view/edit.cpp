@@ -14,7 +14,9 @@
 #include "editor/song_editor_state.h"
 #include "editor/view/edit_locators.h"
 #include "editor/view/edit_mixer.h"
+#include "editor/view/edit_look.h"
 #include "editor/view/edit_score.h"
+#include "editor/view/edit_timeline.h"
 #include "editor/view/edit_track_view.h"
 #include "midi/channel_commands.h"
 #include "midi/player_interfaces.h"
@@ -32,12 +34,9 @@
 namespace tb {
 namespace {
 
-constexpr int kColumnWidth = 100;
-constexpr int kColumnMargin = 10;
 constexpr int kDiscardMargin = 15;
 constexpr int kQModeMinWidth = 1064;
 constexpr int kFullHeight = 420;
-constexpr int kMixerTop = 212;
 constexpr int kPanWidth = 24;  // the pan buttons beside the track view
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
@@ -69,11 +68,16 @@ Edit::Edit(EditHooks hooks, QWidget* parent) : QWidget(parent), hooks_(std::move
   connect(cmdAutoChords, &KawButton::Click, this, &Edit::cmdAutoChords_Click);
   FrameMixer = new QFrame(this);
   FrameMixer->setFrameShape(QFrame::Box);
-  FrameMixer->setGeometry(0, kMixerTop, 980, 157);
+  FrameMixer->setGeometry(0, kLowerViewTop, 980, 157);
   (new QLabel(QStringLiteral("Midi Mixer"), FrameMixer))->setGeometry(6, 1, 120, 12);
   strips_ = new EditMixerStrips(FrameMixer, *this, hooks_);
   BuildColumn();
-  BuildTimeline();
+  FrameKar = new QFrame(this);
+  FrameKar->setFrameShape(QFrame::Box);
+  FrameKar->setGeometry(4, 96, 960, 96);
+  timeline_ = new EditTimeline(*this, FrameKar, hooks_);
+  BuildSyllableControls();
+  FrameKar->hide();
   BuildSyncButtons();
   score_ = new EditScoreView(*this, FrameMixer, hooks_);
   LabelInfo = new QLabel(this);
@@ -87,19 +91,10 @@ Edit::Edit(EditHooks hooks, QWidget* parent) : QWidget(parent), hooks_(std::move
 }
 
 void Edit::BuildColumn() {
-  auto button = [this](const char* slot, const char* caption, int y) {
-    auto* b = new KawButton(Q(Tx(slot, caption)), this);
-    b->setGeometry(0, y, kColumnWidth, 24);
-    return b;
-  };
-  CmdMidiMixer = button("editor_mixer", "Mixer", kMixerTop);
-  CmdMScore = button("editor_score", "Score", kMixerTop + 28);
-  CmdKarEditor = button("editor_lyrics", "Lyrics", kMixerTop + 56);
-  CmdChordEditor = button("editor_chords", "Chords", kMixerTop + 84);
+  CmdMidiMixer = ColumnButton(this, "editor_mixer", "Mixer", kLowerViewTop);
+  CmdMScore = ColumnButton(this, "editor_score", "Score", kLowerViewTop + 28);
   Discard = new KawButton(QStringLiteral("X"), this);
   Discard->setGeometry(0, 4, 24, 22);
-  // The time lines wait for a song.
-  for (KawButton* b : {CmdKarEditor, CmdChordEditor}) b->setEnabled(false);
   connect(Discard, &KawButton::Click, this, [this] {
     if (hooks_.performanceView) hooks_.performanceView();
   });
@@ -116,8 +111,7 @@ void Edit::SetUpEditPanel() {
   LabelInfo->setText(
       Q(Tx("editor_marker_keys", "Press ALT + 1 .. 0 to register the markers, ALT and +/- to set")));
   cmdAutoChords->setToolTip(Q(Tx("auto_chords_midi", "Auto-Extraction Chords from Midifile")));
-  CheckScroll->setText(Q(Tx("scroll_screen", "Scroll / Screen")));
-  Timeline.TimelineScrolls = CheckScroll->isChecked();
+  timeline_->SetUpTexts();
   FrameMixer->show();
   // The visual mixer's form, asked for before this first show, keeps the mixer alone.
   FrameLoc->setVisible(!SongEditor().VisualMixerLayoutOn);
@@ -149,14 +143,11 @@ void Edit::LayOut() {
   const int w = width();
   LineUp->setGeometry(0, LineUp->y(), w, 2);
   LineBottom->setGeometry(0, LineBottom->y(), w, 2);
-  for (KawButton* b : {CmdMScore, CmdMidiMixer, CmdKarEditor, CmdChordEditor}) {
-    b->move(w - b->width() - kColumnMargin, b->y());
-  }
+  for (KawButton* b : {CmdMScore, CmdMidiMixer}) b->move(w - b->width() - kColumnMargin, b->y());
   const bool solo = SongEditor().VisualMixerLayoutOn;
-  FrameMixer->resize(solo ? w : w - CmdChordEditor->width() - kColumnMargin, FrameMixer->height());
-  FrameKarEd->resize(w - CmdChordEditor->width() - kColumnMargin, FrameKarEd->height());
+  FrameMixer->resize(solo ? w : w - kColumnWidth - kColumnMargin, FrameMixer->height());
+  timeline_->LayOut(w);
   FrameKar->resize(w, FrameKar->height());
-  TimelineWidthTwips = (FrameKarEd->width() - 100) * LyricTimelineView::kTwipsPerPixel;
   Discard->move(w - Discard->width() - kDiscardMargin, Discard->y());
   track_->FitTo(w - Discard->width() - 2 * kDiscardMargin - kPanWidth);
   score_->LayOut(FrameMixer->width());
@@ -189,7 +180,7 @@ void Edit::SoloMixer() {
 
 void Edit::RestoreAllGraph() {
   if (FrameMixer->y() != 1) return;
-  FrameMixer->move(FrameMixer->x(), kMixerTop);
+  FrameMixer->move(FrameMixer->x(), kLowerViewTop);
   track_->SetVisible(true);
   FrameLoc->show();
   resize(width(), kFullHeight);
@@ -201,7 +192,7 @@ void Edit::CmdMidiMixer_Click() { ShowLowerView(false); }
 void Edit::CmdMScore_Click() { ShowLowerView(true); }
 
 void Edit::ShowLowerView(bool score) {
-  if (FrameKarEd->isVisible()) CloseTimeline();
+  if (timeline_->IsOpen()) timeline_->CloseTimeline();
   FrameMixer->show();
   FrameLoc->show();
   score_->Show(score);
@@ -210,6 +201,20 @@ void Edit::ShowLowerView(bool score) {
 }
 
 void Edit::ShowHoverTime(const QString& text) { HoverTimeText = text; }
+
+void Edit::ShowTimelineFrame(bool shown) {
+  if (shown) {
+    FrameLoc->hide();
+    FrameMixer->hide();
+  }
+  FrameKar->setVisible(shown);
+}
+
+void Edit::PauseRefresh() { TimerNotify.stop(); }
+
+void Edit::ResumeRefresh() {
+  if (isVisible()) TimerNotify.start();
+}
 
 void Edit::Rec_AT(int n) { locators_->Rec_AT(n); }
 
@@ -261,7 +266,7 @@ void Edit::InitEDIT() {
                          : kind == kVideoSong ? true
                                               : SongEditor().EditLowerViewMixer == 0;
   // The solo form keeps the mixer alone; an open time line stays.
-  if (!FrameKarEd->isVisible() && !SongEditor().VisualMixerLayoutOn) {
+  if (!timeline_->IsOpen() && !SongEditor().VisualMixerLayoutOn) {
     if (scoreView) CmdMScore_Click();
     else CmdMidiMixer_Click();
   }
@@ -275,7 +280,7 @@ void Edit::InitEDIT() {
   strips_->EnableQuickModes(kind == kMidiSong);
   cmdAutoChords->setEnabled(kind == kMidiSong);
   CmdRestore->setEnabled(kind == kAudioSong || kind == kVideoSong);
-  if (!FrameKarEd->isVisible()) EnableTimelineButtons();
+  if (!timeline_->IsOpen()) timeline_->EnableTimelineButtons();
   strips_->ShowLevelBars(!Settings().novu);
   score_->ShowForSong(kind);
   track_->Redraw();

@@ -26,6 +26,7 @@ namespace tb {
 class EditLocatorFrame;
 class EditMixerStrips;
 class EditScoreView;
+class EditTimeline;
 class EditTrackView;
 
 // What the song editor panel asks of the main window that holds it.
@@ -72,27 +73,31 @@ class Edit : public QWidget {
   void SET_VOLSLIDERVALUE(int ch, int32_t v);
   void SoloMixer();
   void RestoreAllGraph();
-  void IN_EDIT_KAR();
-  void IN_EDIT_CHORD();
   void TEST_KAR();
   void NEW_INSERT(const std::string& text);
   void DEL_KAR();
   void COLOR_CHANGE();
-  void Zoom_Click(int index);
   void WaveAnalysisDone();
   void CmdMScore_Click();
   void CmdMidiMixer_Click();
-  void CheckScroll_Click();
   bool Initialising() const { return InInitEdit; }
   int32_t SongLengthMs() const { return songLengthMs_; }
   bool LocatorFrameShown() const { return FrameLoc->isVisible(); }
   // The time of the pointer or the label, shown at the next refresh.
   void ShowHoverTime(const QString& text);
+  // The time line's frame in the locator frame's place, the mixer's hidden, or hidden itself.
+  void ShowTimelineFrame(bool shown);
+  void PauseRefresh();
+  void ResumeRefresh();
+  void ShowSyllableControls(bool chords);
+  void AllowSelection(bool allowed);
+  void TimelineMouse(QEvent::Type type, int label, Qt::MouseButton button, int32_t x);
 
   EditLocatorFrame& LocatorFrame() { return *locators_; }
   EditMixerStrips& MixerStrips() { return *strips_; }
   EditScoreView& ScoreView() { return *score_; }
   EditTrackView& Track() { return *track_; }
+  EditTimeline& Timeline() { return *timeline_; }
 
   // Locator frame
   QFrame* FrameLoc = nullptr;
@@ -100,15 +105,7 @@ class Edit : public QWidget {
   // Mixer
   QFrame* FrameMixer = nullptr;
   // Time line
-  LyricTimeline Timeline;
-  LyricTimelineView* FrameKarEd = nullptr;
   QFrame* FrameKar = nullptr;
-  QLabel *Label26 = nullptr, *LabelZoom = nullptr;
-  std::array<KawButton*, 2> Zoom{};
-  QCheckBox* CheckScroll = nullptr;
-  int32_t TimelinePageStart = -1, TimelineLastPos = -1;
-  bool TimelineRefresh = false;
-  int32_t TimelineWidthTwips = 0;
   // Syllable editing
   QLineEdit* TextKarPart = nullptr;
   QLabel *LabelKarPos = nullptr, *lblShAmt = nullptr, *Label24 = nullptr, *LabelTestKar = nullptr;
@@ -124,8 +121,7 @@ class Edit : public QWidget {
   KawButton *CmdSyncroT = nullptr, *CmdSyncroA = nullptr, *CmdDelTcl = nullptr, *CmdDelTtl = nullptr,
             *CmdDelTtx = nullptr;
   // Column, panel
-  KawButton *CmdMidiMixer = nullptr, *CmdMScore = nullptr, *CmdKarEditor = nullptr, *CmdChordEditor = nullptr,
-            *Discard = nullptr;
+  KawButton *CmdMidiMixer = nullptr, *CmdMScore = nullptr, *Discard = nullptr;
   QFrame *LineUp = nullptr, *LineBottom = nullptr;
   QLabel *LabelInfo = nullptr, *Label1 = nullptr;
   QTimer TimerNotify;
@@ -147,14 +143,12 @@ class Edit : public QWidget {
 
  private:
   void BuildColumn();
-  void BuildTimeline();
   void BuildSyllableControls();
   void ShowLowerView(bool score);
   void BuildSyncButtons();
   void ShowSideFileButtons();
   // Syllable editing handlers
   int32_t PlayPosition() const;  // p: song units of the play position
-  void TimelineMouse(QEvent::Type type, int label, Qt::MouseButton button, int32_t x);
   void KarTXT_MouseDown(int index, int32_t x);
   void KarTXT_Click(int index);
   void KarTXT_MouseMove(int index, int32_t x);
@@ -169,11 +163,6 @@ class Edit : public QWidget {
   void CommandSAVEfile_Click();
   void CmdRestore_Click();
   void CmdSyncro_Click(bool chords);
-  void OpenTimeline(bool chords);
-  void ReloadTimeline();
-  void CloseTimeline();
-  void EnableTimelineButtons();
-  void RefreshTimeline(SongKind kind, int32_t position);
   void SetUpEditPanel();
   void LayOut();
   void FocusMain();
@@ -185,6 +174,7 @@ class Edit : public QWidget {
   EditMixerStrips* strips_ = nullptr;
   EditScoreView* score_ = nullptr;
   EditTrackView* track_ = nullptr;
+  EditTimeline* timeline_ = nullptr;
   int32_t songLengthMs_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "editor/view/edit_locators.h"
 #include "editor/view/edit_mixer.h"
 #include "editor/view/edit_score.h"
+#include "editor/view/edit_timeline.h"
 #include "editor/view/edit_track_view.h"
 #include "midi/channel_commands.h"
 #include "midi/play_stop.h"
@@ -38,7 +39,7 @@ void Edit::TimerNotify_Timer() {
   int32_t timelinePosition = int32_t(position);
   if (kind == kAudioSong) timelinePosition = AudioState().SongPositionMs;
   else if (kind == kVideoSong) timelinePosition = Ui().VideoPositionMs;
-  RefreshTimeline(kind, timelinePosition);
+  timeline_->RefreshTimeline(kind, timelinePosition);
 }
 
 }  // namespace tb

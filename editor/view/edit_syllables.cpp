@@ -19,12 +19,15 @@
 #include "editor/syllable_edit.h"
 #include "editor/timeline_save.h"
 #include "editor/view/edit.h"
+#include "editor/view/edit_timeline.h"
 #include "controls/placed_controls.h"
 #include "karaoke/audio_lyrics_chords.h"
 #include "karaoke/karaoke_services.h"
 #include "karaoke/lyrics3_tag.h"
 #include "karaoke/sync_edit_list.h"
+#include "midi/lyric_chord_state.h"
 #include "midi/seek_chase.h"
+#include "midi/song_commands.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include "slider/property_bag.h"
@@ -87,13 +90,10 @@ void Edit::BuildSyllableControls() {
   CmdRestore = PlacedButton(FrameKarSaves, QStringLiteral("Restore"), {112, 8, 96, 24});
   ButtonLyr3 = PlacedButton(FrameKarSaves, QStringLiteral("ID3v1"), {8, 48, 96, 24});
 
-  FrameKarEd->Mouse = [this](QEvent::Type type, int label, Qt::MouseButton button, int32_t x) {
-    TimelineMouse(type, label, button, x);
-  };
   connect(TextKarPart, &QLineEdit::textEdited, this, [this](const QString& text) {
-    if (TextKarPart->isEnabled() && Timeline.KarSelected >= 0) {
-      SetSelectedText(Timeline, text.toStdString());
-      FrameKarEd->update();
+    if (TextKarPart->isEnabled() && timeline_->Model().KarSelected >= 0) {
+      SetSelectedText(timeline_->Model(), text.toStdString());
+      timeline_->Redraw();
     }
   });
   connect(CmdInsert, &KawButton::Click, this, [this] {
@@ -102,15 +102,15 @@ void Edit::BuildSyllableControls() {
   });
   connect(ButtonEraseAll, &KawButton::Click, this, &Edit::ButtonEraseAll_Click);
   connect(ButtonAllign, &KawButton::Click, this, [this] {
-    if (AlignSelected(Timeline, PlayPosition() + Timeline.ScrollOffset)) FrameKarEd->update();
+    if (AlignSelected(timeline_->Model(), PlayPosition() + timeline_->Model().ScrollOffset)) timeline_->Redraw();
   });
   connect(CmdColor, &KawButton::Click, this, &Edit::COLOR_CHANGE);
   connect(CmdMagic, &KawButton::Click, this, [this] {
-    if (OptimiseLineBreaks(Timeline)) AfterEdit(true);
+    if (OptimiseLineBreaks(timeline_->Model())) AfterEdit(true);
   });
   for (int i = 0; i < 2; ++i)
     connect(CmdtoUpper[size_t(i)], &KawButton::Click, this, [this, i] {
-      ChangeCase(Timeline, i == 0);
+      ChangeCase(timeline_->Model(), i == 0);
       AfterEdit(true);
     });
   connect(ButtonSelection, &KawButton::Click, this, &Edit::ButtonSelection_Click);
@@ -132,9 +132,8 @@ int32_t Edit::PlayPosition() const { return LocatorPlayPosition().value_or(0); }
 
 void Edit::AfterEdit(bool test) {
   if (test) TEST_KAR();
-  TimelinePageStart = -1;
-  TimelineLastPos = -1;
-  FrameKarEd->update();
+  timeline_->NewPage();
+  timeline_->Redraw();
   FocusMain();
 }
 
@@ -154,10 +153,10 @@ void Edit::TimelineMouse(QEvent::Type type, int label, Qt::MouseButton button, i
     }
     return;
   }
-  const double k = Timeline.TimelineScrolls ? 1 : Timeline.TimeFactor;
+  const double k = timeline_->Model().TimelineScrolls ? 1 : timeline_->Model().TimeFactor;
   if (press) {
-    TimelineDownX = Timeline.TimelineScrolls ? x : int32_t(-x * k);
-    if (button == Qt::RightButton && !Timeline.SelectionMode) InsertMenu();
+    TimelineDownX = timeline_->Model().TimelineScrolls ? x : int32_t(-x * k);
+    if (button == Qt::RightButton && !timeline_->Model().SelectionMode) InsertMenu();
   } else if (release) {
     FrameKarEd_MouseUp(button, x);
   }
@@ -165,7 +164,7 @@ void Edit::TimelineMouse(QEvent::Type type, int label, Qt::MouseButton button, i
 
 void Edit::KarTXT_MouseDown(int index, int32_t x) {
   TimerNotify.stop();
-  LyricTimeline& t = Timeline;
+  LyricTimeline& t = timeline_->Model();
   t.KarSelected = index;
   const TimelineLabel& l = t.Labels[size_t(index)];
   const bool lineBreak = l.Text.find('$') != std::string::npos;
@@ -175,11 +174,11 @@ void Edit::KarTXT_MouseDown(int index, int32_t x) {
   SetBoxColours(TextKarPart, QColor(64, 91, 104), QColor(l.Colour.r, l.Colour.g, l.Colour.b));
   DragStartPosition = PlayPosition();
   DragGrabX = x - l.Left;
-  FrameKarEd->update();
+  timeline_->Redraw();
 }
 
 void Edit::KarTXT_Click(int index) {
-  const int32_t t = Timeline.Labels[size_t(index)].Time - Timeline.ScrollOffset;
+  const int32_t t = timeline_->Model().Labels[size_t(index)].Time - timeline_->Model().ScrollOffset;
   const std::string ms = std::to_string(t);
   const std::string seconds = FormatTimeString(t / 1000, false, false);
   HoverTimeText = Q(seconds + ":" + (ms.size() > 3 ? ms.substr(ms.size() - 3) : ms));
@@ -188,19 +187,18 @@ void Edit::KarTXT_Click(int index) {
 
 void Edit::KarTXT_MouseMove(int index, int32_t x) {
   // The label follows the pointer; a label let go under the play pointer takes the play position.
-  LyricTimeline& t = Timeline;
-  TimelinePageStart = -1;
+  LyricTimeline& t = timeline_->Model();
+  timeline_->NewPage();
   const double k = t.TimelineScrolls ? 1 : t.TimeFactor;
   const double u = t.TimelineZoom / 200.0 / (k > 0 ? k : 1);
   const int32_t a = t.TimelineScrolls ? 0 : t.LinePointX;
   DragLabelTo(t, index, int32_t(std::lround(DragStartPosition + u * (x - DragGrabX - a))));
   t.Labels[size_t(index)].Left = x - DragGrabX;
-  TimelineLastPos = -1;
-  FrameKarEd->update();
+  timeline_->Redraw();
 }
 
 void Edit::FrameKarEd_MouseUp(Qt::MouseButton button, int32_t x) {
-  LyricTimeline& tl = Timeline;
+  LyricTimeline& tl = timeline_->Model();
   const int32_t p = PlayPosition();
   const SongKind kind = Kind();
   const double z = tl.TimelineZoom / 200.0;
@@ -209,7 +207,7 @@ void Edit::FrameKarEd_MouseUp(Qt::MouseButton button, int32_t x) {
   if (tl.SelectionMode) {
     if (button != Qt::LeftButton && button != Qt::RightButton) return;
     SelectionClick(tl, button == Qt::LeftButton, clicked);
-    TimelineRefresh = true;
+    timeline_->RelayoutAtNextTick();
     lblShAmt->setText(QStringLiteral("0"));
     return;
   }
@@ -226,7 +224,7 @@ void Edit::FrameKarEd_MouseUp(Qt::MouseButton button, int32_t x) {
 }
 
 void Edit::InsertMenu() {
-  const bool lyrics = !Timeline.SyncChordMode;
+  const bool lyrics = !timeline_->Model().SyncChordMode;
   PopupMenuReset();
   PopupMenuAddItem(Q(Tx("enter_new_text", "Enter new text")), QStringLiteral("1"), false, true, false);
   if (lyrics) {
@@ -244,28 +242,28 @@ void Edit::InsertMenu() {
 }
 
 void Edit::NEW_INSERT(const std::string& text) {
-  if (!InsertLabel(Timeline, text, PlayPosition() + Timeline.ScrollOffset)) {
+  if (!InsertLabel(timeline_->Model(), text, PlayPosition() + timeline_->Model().ScrollOffset)) {
     DialogBox().QueryEx(window(), Tx("insert_beyond_last", "Unable to insert beyond the last syllable\\word\\chord"),
                         Tx("info_title", "Info"), DialogBox().OKOnly(), 0, false);
     return;
   }
-  FrameKarEd->update();
+  timeline_->Redraw();
 }
 
 void Edit::DEL_KAR() {
-  if (Timeline.KarSelected < 0) return;
+  if (timeline_->Model().KarSelected < 0) return;
   TextKarPart->setEnabled(true);
   TextKarPart->clear();
-  DeleteSelectedLabel(Timeline);
-  FrameKarEd->update();
+  DeleteSelectedLabel(timeline_->Model());
+  timeline_->Redraw();
 }
 
 void Edit::COLOR_CHANGE() {
-  if (!ToggleLineColour(Timeline, PlayPosition() + Timeline.ScrollOffset)) return;
-  const int32_t s = Timeline.KarSelected;
-  if (s >= 0) TextKarPart->setText(Q(Timeline.Labels[size_t(s)].Text));
-  if (Kind() != kMidiSong) ApplyTimelineToAudioLyrics(Timeline);
-  FrameKarEd->update();
+  if (!ToggleLineColour(timeline_->Model(), PlayPosition() + timeline_->Model().ScrollOffset)) return;
+  const int32_t s = timeline_->Model().KarSelected;
+  if (s >= 0) TextKarPart->setText(Q(timeline_->Model().Labels[size_t(s)].Text));
+  if (Kind() != kMidiSong) ApplyTimelineToAudioLyrics(timeline_->Model());
+  timeline_->Redraw();
 }
 
 bool Edit::TextKarPart_Event(QEvent* event) {
@@ -295,14 +293,14 @@ bool Edit::TextKarPart_Event(QEvent* event) {
 }
 
 void Edit::TextKarPart_Finish(bool validate) {
-  if (TextKarPart->isEnabled() && Timeline.KarSelected >= 0) {
+  if (TextKarPart->isEnabled() && timeline_->Model().KarSelected >= 0) {
     const std::string clean = CleanTypedText(TextKarPart->text().toStdString());
     TextKarPart->setText(Q(clean));
-    SetSelectedText(Timeline, clean);
+    SetSelectedText(timeline_->Model(), clean);
   }
   SongEditor().TextEntryActive = false;
   if (validate) TextKarPart->setEnabled(false);
-  FrameKarEd->update();
+  timeline_->Redraw();
   if (!validate) FocusMain();
 }
 
@@ -332,27 +330,44 @@ void Edit::ShowSideFileButtons() {
 }
 
 void Edit::ButtonEraseAll_Click() {
-  const bool chords = Timeline.SyncChordMode, selection = Timeline.SelectionMode;
+  const bool chords = timeline_->Model().SyncChordMode, selection = timeline_->Model().SelectionMode;
   const char* slot = chords ? (selection ? "delete_selected_chords" : "delete_all_chords")
                             : (selection ? "delete_selected_lyrics" : "delete_all_lyrics");
   const char* text = chords ? (selection ? "Delete selected chords" : "Delete all occurrences of chords?")
                             : (selection ? "Delete selected lyrics" : "Delete all occurrences of lyrics?");
   if (!Yes(window(), slot, text)) return;
-  EraseLabels(Timeline);
+  EraseLabels(timeline_->Model());
   AfterEdit(true);
 }
 
+void Edit::ShowSyllableControls(bool chords) {
+  CmdColor->setVisible(!chords);
+  CmdMagic->setVisible(!chords);
+  if (!chords) {
+    const int32_t syllables = ReadLyricFacts().syllableCount;
+    ButtonLyr3->setEnabled(CurrentSongSlot().Type == "MP3" && syllables > 1);
+  }
+  CmdInsert->setEnabled(!timeline_->Model().SelectionMode);
+  AllowSelection(!timeline_->Model().TimelineScrolls);
+  lblShAmt->setText(QStringLiteral("0"));
+}
+
+void Edit::AllowSelection(bool allowed) {
+  ButtonSelection->setValue(0);
+  ButtonSelection->setEnabled(allowed);
+}
+
 void Edit::ButtonSelection_Click() {
-  SetSelectionMode(Timeline, !Timeline.SelectionMode);
-  ButtonSelection->setValue(Timeline.SelectionMode ? 1 : 0);
-  CmdInsert->setEnabled(!Timeline.SelectionMode);
-  TimelineRefresh = true;
+  SetSelectionMode(timeline_->Model(), !timeline_->Model().SelectionMode);
+  ButtonSelection->setValue(timeline_->Model().SelectionMode ? 1 : 0);
+  CmdInsert->setEnabled(!timeline_->Model().SelectionMode);
+  timeline_->RelayoutAtNextTick();
 }
 
 void Edit::SliderShift_Release() {
   ShiftStep = SliderShift->Pos();
   TimerNotify.stop();
-  ShiftLabels(Timeline, ShiftStep);
+  ShiftLabels(timeline_->Model(), ShiftStep);
   lblShAmt->setText(QString::number(lblShAmt->text().toInt() + ShiftStep));
   SliderShift->setPos(0);
   if (isVisible()) TimerNotify.start();
@@ -362,12 +377,12 @@ void Edit::SliderShift_Release() {
 
 void Edit::TEST_KAR() {
   const SongKind kind = Kind();
-  if (!TestPlayTimeline(Timeline)) {
+  if (!TestPlayTimeline(timeline_->Model())) {
     if (SkipPauseToggle) SkipPauseToggle = false;
     else if (hooks_.pauseResume) hooks_.pauseResume();
   }
-  Timeline.MelodyShown = kind == kMidiSong && (SongEditor().PausedByEditor || !Timeline.TimelineScrolls);
-  TimelineLastPos = -1;
+  timeline_->Model().MelodyShown = kind == kMidiSong && (SongEditor().PausedByEditor || !timeline_->Model().TimelineScrolls);
+  timeline_->NewPosition();
   if (Ui().MainWindowVisible) FocusMain();
 }
 
@@ -380,10 +395,10 @@ void Edit::CommandSAVEfile_Click() {
   bool ok = true;
   try {
     if (kind == kMidiSong) {
-      ok = SaveTimelineToMidiSong(Timeline);
+      ok = SaveTimelineToMidiSong(timeline_->Model());
       if (ok) LoadSong(CurrentSongSlot().File, false, false);
     } else {
-      SaveTimelineToAudioSong(Timeline);
+      SaveTimelineToAudioSong(timeline_->Model());
     }
   } catch (const std::system_error&) {
     ok = false;

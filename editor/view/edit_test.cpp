@@ -15,6 +15,7 @@
 #include "editor/view/edit_mixer.h"
 #include "editor/view/edit_score.h"
 #include "editor/view/edit_test_fixture.h"
+#include "editor/view/edit_timeline.h"
 #include "editor/view/edit_track_view.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
@@ -55,8 +56,8 @@ TEST_F(EditTest, TheEditLayoutShowsTheLocatorsOnTheGridAndTheTrack) {
   EXPECT_EQ(panel.LocatorFrame().LocDec[0]->Caption(), "-30");
   EXPECT_EQ(panel.LocatorFrame().LocInc[2]->Caption(), "+1");
   EXPECT_TRUE(panel.MixerStrips().ButtonQMode[0]->isVisible());
-  EXPECT_TRUE(panel.CmdKarEditor->isEnabled());
-  EXPECT_TRUE(panel.CmdChordEditor->isEnabled());
+  EXPECT_TRUE(panel.Timeline().CmdKarEditor->isEnabled());
+  EXPECT_TRUE(panel.Timeline().CmdChordEditor->isEnabled());
   EXPECT_EQ(panel.MixerStrips().MidiTrackVol[1]->Pos(), 100) << "a fader at the base volume";
   // A base volume of 0 leaves the faders where they are rather than dividing by it.
   Settings().BaseMidiVol = 0;
@@ -95,7 +96,7 @@ TEST_F(EditTest, TheVisualMixerLayoutIsTheMixerAlone) {
   EXPECT_EQ(panel.FrameMixer->y(), 212);
   SongEditor().VisualMixerLayoutOn = false;
   panel.resize(1100, 420);
-  EXPECT_EQ(panel.FrameMixer->width(), 1100 - panel.CmdChordEditor->width() - 10);
+  EXPECT_EQ(panel.FrameMixer->width(), 1100 - panel.Timeline().CmdChordEditor->width() - 10);
   EXPECT_TRUE(panel.MixerStrips().ButtonQMode[0]->isVisible());
 }
 
@@ -243,14 +244,14 @@ TEST_F(EditTest, AutoChordsAskFirstAndReplaceTheSongsChords) {
   panel.InitEDIT();
   EXPECT_FALSE(panel.cmdAutoChords->isEnabled());
   // Its chords can be timed; its lyrics once they were read timed.
-  EXPECT_TRUE(panel.CmdChordEditor->isEnabled());
-  EXPECT_FALSE(panel.CmdKarEditor->isEnabled());
+  EXPECT_TRUE(panel.Timeline().CmdChordEditor->isEnabled());
+  EXPECT_FALSE(panel.Timeline().CmdKarEditor->isEnabled());
   {
     std::lock_guard lock(EngineMutex());
     Lyrics().SyllablesTimed = true;
   }
   panel.InitEDIT();
-  EXPECT_TRUE(panel.CmdKarEditor->isEnabled());
+  EXPECT_TRUE(panel.Timeline().CmdKarEditor->isEnabled());
 }
 
 }  // namespace
