@@ -13,6 +13,7 @@
 #include "core/ui_state.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit_locators.h"
+#include "editor/view/edit_lyric_files.h"
 #include "editor/view/edit_mixer.h"
 #include "editor/view/edit_look.h"
 #include "editor/view/edit_score.h"
@@ -77,8 +78,8 @@ Edit::Edit(EditHooks hooks, QWidget* parent) : QWidget(parent), hooks_(std::move
   FrameKar->setGeometry(4, 96, 960, 96);
   timeline_ = new EditTimeline(*this, FrameKar, hooks_);
   BuildSyllableControls();
+  files_ = new EditLyricFiles(*this, FrameLoc, FrameKar, timeline_->Model(), hooks_);
   FrameKar->hide();
-  BuildSyncButtons();
   score_ = new EditScoreView(*this, FrameMixer, hooks_);
   LabelInfo = new QLabel(this);
   LabelInfo->setGeometry(8, 194, 600, 16);
@@ -250,7 +251,7 @@ void Edit::InitEDIT() {
   Label1->setVisible(!solo);
   const SongSettings& settings = CurrentSongSettings();
   track_->ShowSecondTrack(settings.SecondTrackPresent || AudioState().SecondTrackLoaded);
-  ShowSideFileButtons();
+  files_->ShowForSong(Kind());
   const SongKind kind = Kind();
   const bool song = kind == kMidiSong || kind == kAudioSong || kind == kVideoSong;
   if (kind == kMidiSong) {
@@ -279,7 +280,6 @@ void Edit::InitEDIT() {
   locators_->ShowForSong(kind, song);
   strips_->EnableQuickModes(kind == kMidiSong);
   cmdAutoChords->setEnabled(kind == kMidiSong);
-  CmdRestore->setEnabled(kind == kAudioSong || kind == kVideoSong);
   if (!timeline_->IsOpen()) timeline_->EnableTimelineButtons();
   strips_->ShowLevelBars(!Settings().novu);
   score_->ShowForSong(kind);

@@ -24,6 +24,7 @@
 namespace tb {
 
 class EditLocatorFrame;
+class EditLyricFiles;
 class EditMixerStrips;
 class EditScoreView;
 class EditTimeline;
@@ -98,6 +99,7 @@ class Edit : public QWidget {
   EditScoreView& ScoreView() { return *score_; }
   EditTrackView& Track() { return *track_; }
   EditTimeline& Timeline() { return *timeline_; }
+  EditLyricFiles& LyricFiles() { return *files_; }
 
   // Locator frame
   QFrame* FrameLoc = nullptr;
@@ -115,11 +117,6 @@ class Edit : public QWidget {
   CustomSlider* SliderShift = nullptr;
   int32_t DragGrabX = 0, DragStartPosition = 0, TimelineDownX = 0, ShiftStep = 0;
   bool SkipPauseToggle = false;
-  // Saving the lyrics and chords, the sync and side files
-  QFrame* FrameKarSaves = nullptr;
-  KawButton *CommandSAVEfile = nullptr, *CmdRestore = nullptr, *ButtonLyr3 = nullptr;
-  KawButton *CmdSyncroT = nullptr, *CmdSyncroA = nullptr, *CmdDelTcl = nullptr, *CmdDelTtl = nullptr,
-            *CmdDelTtx = nullptr;
   // Column, panel
   KawButton *CmdMidiMixer = nullptr, *CmdMScore = nullptr, *Discard = nullptr;
   QFrame *LineUp = nullptr, *LineBottom = nullptr;
@@ -145,8 +142,6 @@ class Edit : public QWidget {
   void BuildColumn();
   void BuildSyllableControls();
   void ShowLowerView(bool score);
-  void BuildSyncButtons();
-  void ShowSideFileButtons();
   // Syllable editing handlers
   int32_t PlayPosition() const;  // p: song units of the play position
   void KarTXT_MouseDown(int index, int32_t x);
@@ -160,9 +155,6 @@ class Edit : public QWidget {
   void ButtonEraseAll_Click();
   void ButtonSelection_Click();
   void SliderShift_Release();
-  void CommandSAVEfile_Click();
-  void CmdRestore_Click();
-  void CmdSyncro_Click(bool chords);
   void SetUpEditPanel();
   void LayOut();
   void FocusMain();
@@ -175,6 +167,7 @@ class Edit : public QWidget {
   EditScoreView* score_ = nullptr;
   EditTrackView* track_ = nullptr;
   EditTimeline* timeline_ = nullptr;
+  EditLyricFiles* files_ = nullptr;
   int32_t songLengthMs_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <QPalette>
 
 #include "controls/kaw_button.h"
+#include "core/dialog_box.h"
 #include "core/interface_texts.h"
 
 namespace tb {
@@ -12,6 +13,12 @@ namespace tb {
 // The column of the lower views' buttons at the panel's right, from the mixer frame's top.
 inline constexpr int kColumnWidth = 100, kColumnMargin = 10;
 inline constexpr int kLowerViewTop = 212;
+
+// Yes to a warning's question.
+inline bool AskYes(QWidget* owner, const char* slot, const char* text) {
+  return DialogBox().QueryEx(owner, Tx(slot, text), Tx("warning_title", "Warning!"), DialogBox().YesNo(), 0,
+                             false) == 1;
+}
 
 inline KawButton* ColumnButton(QWidget* panel, const char* slot, const char* caption, int y) {
   auto* b = new KawButton(QString::fromStdString(Tx(slot, caption)), panel);

@@ -19,6 +19,8 @@
 #include "editor/syllable_edit.h"
 #include "editor/timeline_save.h"
 #include "editor/view/edit.h"
+#include "editor/view/edit_lyric_files.h"
+#include "editor/view/edit_look.h"
 #include "editor/view/edit_timeline.h"
 #include "controls/placed_controls.h"
 #include "karaoke/audio_lyrics_chords.h"
@@ -50,11 +52,6 @@ void SetBoxColours(QLineEdit* box, const QColor& back, const QColor& text) {
   box->setPalette(p);
 }
 
-bool Yes(QWidget* owner, const char* slot, const char* text) {
-  return DialogBox().QueryEx(owner, Tx(slot, text), Tx("warning_title", "Warning!"), DialogBox().YesNo(), 0,
-                             false) == 1;
-}
-
 }  // namespace
 
 void Edit::BuildSyllableControls() {
@@ -83,12 +80,6 @@ void Edit::BuildSyllableControls() {
   lblShAmt = PlacedLabel(FrameKar, QStringLiteral("0"), {580, 66, 60, 16});
   CmdTestKar = PlacedButton(FrameKar, QStringLiteral(">"), {650, 34, 60, 22});
   LabelTestKar = PlacedLabel(FrameKar, QStringLiteral("Test- Play"), {650, 62, 70, 16});
-  FrameKarSaves = new QFrame(FrameKar);
-  FrameKarSaves->setFrameShape(QFrame::Box);
-  FrameKarSaves->setGeometry(730, 4, 220, 86);
-  CommandSAVEfile = PlacedButton(FrameKarSaves, QStringLiteral("Save"), {8, 8, 96, 24});
-  CmdRestore = PlacedButton(FrameKarSaves, QStringLiteral("Restore"), {112, 8, 96, 24});
-  ButtonLyr3 = PlacedButton(FrameKarSaves, QStringLiteral("ID3v1"), {8, 48, 96, 24});
 
   connect(TextKarPart, &QLineEdit::textEdited, this, [this](const QString& text) {
     if (TextKarPart->isEnabled() && timeline_->Model().KarSelected >= 0) {
@@ -117,15 +108,6 @@ void Edit::BuildSyllableControls() {
   connect(SliderShift, &CustomSlider::Click, this, &Edit::SliderShift_Release);
   connect(SliderShift, &CustomSlider::DblClick, this, &Edit::SliderShift_Release);
   connect(CmdTestKar, &KawButton::Click, this, &Edit::TEST_KAR);
-  connect(CommandSAVEfile, &KawButton::Click, this, &Edit::CommandSAVEfile_Click);
-  connect(CmdRestore, &KawButton::Click, this, &Edit::CmdRestore_Click);
-  connect(ButtonLyr3, &KawButton::Click, this, [this] {
-    try {
-      ExportMp3WithLyrics(window());
-    } catch (const std::system_error& e) {
-      DialogBox().Query(Tx("error_saving_file", "Error saving file. ") + e.what(), DialogBox().OKOnly(), "", 1);
-    }
-  });
 }
 
 int32_t Edit::PlayPosition() const { return LocatorPlayPosition().value_or(0); }
@@ -304,30 +286,7 @@ void Edit::TextKarPart_Finish(bool validate) {
   if (!validate) FocusMain();
 }
 
-void Edit::BuildSyncButtons() {
-  PlacedLabel(FrameLoc, QStringLiteral("New Syncro"), {810, 50, 80, 12});
-  CmdSyncroT = PlacedButton(FrameLoc, QStringLiteral("T"), {810, 64, 30, 26});
-  CmdSyncroA = PlacedButton(FrameLoc, QStringLiteral("A"), {842, 64, 30, 26});
-  CmdDelTtl = PlacedButton(FrameLoc, QStringLiteral("Ttl"), {876, 72, 26, 18});
-  CmdDelTcl = PlacedButton(FrameLoc, QStringLiteral("Tcl"), {904, 72, 26, 18});
-  CmdDelTtx = PlacedButton(FrameLoc, QStringLiteral("Ttx"), {932, 72, 26, 18});
-  connect(CmdSyncroT, &KawButton::Click, this, [this] { CmdSyncro_Click(false); });
-  connect(CmdSyncroA, &KawButton::Click, this, [this] { CmdSyncro_Click(true); });
-  const std::pair<KawButton*, const char*> sideFiles[] = {{CmdDelTtl, ".ttl"}, {CmdDelTcl, ".tcl"}, {CmdDelTtx, ".ttx"}};
-  for (const auto& side : sideFiles)
-    connect(side.first, &KawButton::Click, this, [this, extension = side.second] {
-      DeleteLegacyCompanionFile(extension);
-      ShowSideFileButtons();
-    });
-}
 
-void Edit::ShowSideFileButtons() {
-  CmdDelTtl->setVisible(LinkedLyricsFound());
-  CmdDelTcl->setVisible(LinkedChordsFound());
-  const std::string& song = CurrentSongSlot().File;
-  std::error_code ec;
-  CmdDelTtx->setVisible(!song.empty() && std::filesystem::exists(StoreSideFile(song, ".ttx"), ec));
-}
 
 void Edit::ButtonEraseAll_Click() {
   const bool chords = timeline_->Model().SyncChordMode, selection = timeline_->Model().SelectionMode;
@@ -335,7 +294,7 @@ void Edit::ButtonEraseAll_Click() {
                             : (selection ? "delete_selected_lyrics" : "delete_all_lyrics");
   const char* text = chords ? (selection ? "Delete selected chords" : "Delete all occurrences of chords?")
                             : (selection ? "Delete selected lyrics" : "Delete all occurrences of lyrics?");
-  if (!Yes(window(), slot, text)) return;
+  if (!AskYes(window(), slot, text)) return;
   EraseLabels(timeline_->Model());
   AfterEdit(true);
 }
@@ -343,10 +302,7 @@ void Edit::ButtonEraseAll_Click() {
 void Edit::ShowSyllableControls(bool chords) {
   CmdColor->setVisible(!chords);
   CmdMagic->setVisible(!chords);
-  if (!chords) {
-    const int32_t syllables = ReadLyricFacts().syllableCount;
-    ButtonLyr3->setEnabled(CurrentSongSlot().Type == "MP3" && syllables > 1);
-  }
+  files_->ShowForTimeline(chords);
   CmdInsert->setEnabled(!timeline_->Model().SelectionMode);
   AllowSelection(!timeline_->Model().TimelineScrolls);
   lblShAmt->setText(QStringLiteral("0"));
@@ -386,50 +342,7 @@ void Edit::TEST_KAR() {
   if (Ui().MainWindowVisible) FocusMain();
 }
 
-void Edit::CommandSAVEfile_Click() {
-  const SongKind kind = Kind();
-  if (kind != kMidiSong && kind != kAudioSong && kind != kVideoSong) return;
-  if (DialogBox().QueryEx(window(), Tx("overwrite_karaoke", "Overwrite the file's karaoke text with changes?"),
-                          Tx("warning_title", "Warning!"), DialogBox().YesNo(), 0, false) != 1)
-    return;
-  bool ok = true;
-  try {
-    if (kind == kMidiSong) {
-      ok = SaveTimelineToMidiSong(timeline_->Model());
-      if (ok) LoadSong(CurrentSongSlot().File, false, false);
-    } else {
-      SaveTimelineToAudioSong(timeline_->Model());
-    }
-  } catch (const std::system_error&) {
-    ok = false;
-  }
-  if (!ok)
-    DialogBox().QueryEx(window(),
-                        Tx("error_saving_karaoke",
-                           "Error saving file. \r\n Possible causes: \r\n - ??File or path read-only or protected. "
-                           "\r\n - ??File in use by another program. \r\n - Write-protected disc"),
-                        Tx("error_title", "Error!"), DialogBox().OKOnly(), 0, false);
-}
 
-void Edit::CmdRestore_Click() {
-  if (!Yes(window(), "restore_file",
-           "Restore the file? \r\n Any text entered by the user will be deleted \r\n If the original file originally "
-           "had karaoke it will be restored \r\n If the / STORE folder contains text it \r\n will be kept Use this "
-           "function to recover damaged files."))
-    return;
-  for (int16_t player : {int16_t(kSongPlayerA), int16_t(kSongPlayerB)}) Viz3od().ClosePlayer(player);
-  RemoveSyncBlocksFromSong();
-}
 
-void Edit::CmdSyncro_Click(bool chords) {
-  const SongKind kind = Kind();
-  if (kind != kMidiSong && kind != kAudioSong && kind != kVideoSong) {
-    DialogBox().QueryEx(window(), Tx("sync_not_supported", "Synchronization not supported for this type of file."),
-                        Tx("warning_title", "Warning!"), DialogBox().OKOnly(), 0, false);
-    return;
-  }
-  SyncEditList().ChordMode = chords;
-  if (hooks_.openSyncEditor) hooks_.openSyncEditor();
-}
 
 }  // namespace tb

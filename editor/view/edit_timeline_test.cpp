@@ -14,6 +14,7 @@
 #include "editor/lyric_timeline.h"
 #include "editor/save_dialog_state.h"
 #include "editor/song_editor_state.h"
+#include "editor/view/edit_lyric_files.h"
 #include "editor/view/edit_test_fixture.h"
 #include "editor/view/edit_timeline.h"
 #include "editor/view/edit_track_view.h"
@@ -89,7 +90,7 @@ TEST_F(EditTimelineTest, TheLyricTimelineFollowsThePagesAndTheZoom) {
   EXPECT_FALSE(panel.Timeline().CmdKarEditor->isEnabled());
   EXPECT_FALSE(panel.Timeline().CmdChordEditor->isEnabled());
   EXPECT_TRUE(SongEditor().LyricEditActive);
-  EXPECT_FALSE(panel.ButtonLyr3->isEnabled()) << "the Lyrics3 export is for MP3 songs";
+  EXPECT_FALSE(panel.LyricFiles().ButtonLyr3->isEnabled()) << "the Lyrics3 export is for MP3 songs";
   EXPECT_THAT(LabelTexts(), ::testing::ElementsAre("$", "Hel", "lo"));
   EXPECT_EQ(panel.Timeline().Model().SelEnd, 10000);
   {
