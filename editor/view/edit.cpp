@@ -17,6 +17,7 @@
 #include "editor/view/edit_mixer.h"
 #include "editor/view/edit_look.h"
 #include "editor/view/edit_score.h"
+#include "editor/view/edit_syllables.h"
 #include "editor/view/edit_timeline.h"
 #include "editor/view/edit_track_view.h"
 #include "midi/channel_commands.h"
@@ -77,7 +78,7 @@ Edit::Edit(EditHooks hooks, QWidget* parent) : QWidget(parent), hooks_(std::move
   FrameKar->setFrameShape(QFrame::Box);
   FrameKar->setGeometry(4, 96, 960, 96);
   timeline_ = new EditTimeline(*this, FrameKar, hooks_);
-  BuildSyllableControls();
+  syllables_ = new EditSyllables(*this, FrameKar, timeline_->Model(), hooks_);
   files_ = new EditLyricFiles(*this, FrameLoc, FrameKar, timeline_->Model(), hooks_);
   FrameKar->hide();
   score_ = new EditScoreView(*this, FrameMixer, hooks_);
@@ -225,10 +226,9 @@ void Edit::LocDec_MouseDown(int index) { locators_->LocDec_MouseDown(index); }
 
 void Edit::LocInc_MouseDown(int index) { locators_->LocInc_MouseDown(index); }
 
-bool Edit::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == TextKarPart) return TextKarPart_Event(event);
-  return QWidget::eventFilter(watched, event);
-}
+void Edit::TEST_KAR() { syllables_->TEST_KAR(); }
+
+void Edit::DEL_KAR() { syllables_->DEL_KAR(); }
 
 void Edit::cmdAutoChords_Click() {
   const std::string title = Tx("auto_chords_midi", "Auto-Extraction Chords from Midifile");

@@ -27,6 +27,7 @@ class EditLocatorFrame;
 class EditLyricFiles;
 class EditMixerStrips;
 class EditScoreView;
+class EditSyllables;
 class EditTimeline;
 class EditTrackView;
 
@@ -75,9 +76,7 @@ class Edit : public QWidget {
   void SoloMixer();
   void RestoreAllGraph();
   void TEST_KAR();
-  void NEW_INSERT(const std::string& text);
   void DEL_KAR();
-  void COLOR_CHANGE();
   void WaveAnalysisDone();
   void CmdMScore_Click();
   void CmdMidiMixer_Click();
@@ -90,15 +89,13 @@ class Edit : public QWidget {
   void ShowTimelineFrame(bool shown);
   void PauseRefresh();
   void ResumeRefresh();
-  void ShowSyllableControls(bool chords);
-  void AllowSelection(bool allowed);
-  void TimelineMouse(QEvent::Type type, int label, Qt::MouseButton button, int32_t x);
 
   EditLocatorFrame& LocatorFrame() { return *locators_; }
   EditMixerStrips& MixerStrips() { return *strips_; }
   EditScoreView& ScoreView() { return *score_; }
   EditTrackView& Track() { return *track_; }
   EditTimeline& Timeline() { return *timeline_; }
+  EditSyllables& Syllables() { return *syllables_; }
   EditLyricFiles& LyricFiles() { return *files_; }
 
   // Locator frame
@@ -108,15 +105,6 @@ class Edit : public QWidget {
   QFrame* FrameMixer = nullptr;
   // Time line
   QFrame* FrameKar = nullptr;
-  // Syllable editing
-  QLineEdit* TextKarPart = nullptr;
-  QLabel *LabelKarPos = nullptr, *lblShAmt = nullptr, *Label24 = nullptr, *LabelTestKar = nullptr;
-  KawButton *CmdInsert = nullptr, *ButtonEraseAll = nullptr, *ButtonAllign = nullptr, *CmdColor = nullptr,
-            *CmdMagic = nullptr, *ButtonSelection = nullptr, *CmdTestKar = nullptr;
-  std::array<KawButton*, 2> CmdtoUpper{};
-  CustomSlider* SliderShift = nullptr;
-  int32_t DragGrabX = 0, DragStartPosition = 0, TimelineDownX = 0, ShiftStep = 0;
-  bool SkipPauseToggle = false;
   // Column, panel
   KawButton *CmdMidiMixer = nullptr, *CmdMScore = nullptr, *Discard = nullptr;
   QFrame *LineUp = nullptr, *LineBottom = nullptr;
@@ -136,25 +124,10 @@ class Edit : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildColumn();
-  void BuildSyllableControls();
   void ShowLowerView(bool score);
-  // Syllable editing handlers
-  int32_t PlayPosition() const;  // p: song units of the play position
-  void KarTXT_MouseDown(int index, int32_t x);
-  void KarTXT_Click(int index);
-  void KarTXT_MouseMove(int index, int32_t x);
-  void FrameKarEd_MouseUp(Qt::MouseButton button, int32_t x);
-  void InsertMenu();
-  bool TextKarPart_Event(QEvent* event);
-  void TextKarPart_Finish(bool validate);
-  void AfterEdit(bool test);
-  void ButtonEraseAll_Click();
-  void ButtonSelection_Click();
-  void SliderShift_Release();
   void SetUpEditPanel();
   void LayOut();
   void FocusMain();
@@ -167,6 +140,7 @@ class Edit : public QWidget {
   EditScoreView* score_ = nullptr;
   EditTrackView* track_ = nullptr;
   EditTimeline* timeline_ = nullptr;
+  EditSyllables* syllables_ = nullptr;
   EditLyricFiles* files_ = nullptr;
   int32_t songLengthMs_ = 0;
 };

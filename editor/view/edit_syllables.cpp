@@ -1,7 +1,11 @@
 // The song editor's syllable editing on the lyric and chord time line: the mouse on the labels
 // and the empty time line, the edit box, the edit buttons and the shift slider; the test play
 // and the save of the labels into the song.
+#include "editor/view/edit_syllables.h"
+
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 
 #include <cmath>
 #include <filesystem>
@@ -54,72 +58,78 @@ void SetBoxColours(QLineEdit* box, const QColor& back, const QColor& text) {
 
 }  // namespace
 
-void Edit::BuildSyllableControls() {
-  TextKarPart = new QLineEdit(FrameKar);
+EditSyllables::EditSyllables(Edit& edit, QWidget* frame, LyricTimeline& model, const EditHooks& hooks)
+    : QObject(&edit), edit_(edit), frame_(frame), model_(model), hooks_(hooks) {
+  TextKarPart = new QLineEdit(frame);
   TextKarPart->setGeometry(180, 4, 200, 22);
   TextKarPart->setEnabled(false);
   TextKarPart->installEventFilter(this);
   SetBoxColours(TextKarPart, QColor(64, 91, 104), Qt::white);
-  LabelKarPos = PlacedLabel(FrameKar, QStringLiteral("0:0:000"), {390, 8, 90, 16});
-  CmdInsert = PlacedButton(FrameKar, QStringLiteral("Ins"), {180, 34, 46, 22});
-  ButtonEraseAll = PlacedButton(FrameKar, QStringLiteral("Del"), {228, 34, 46, 22});
-  ButtonAllign = PlacedButton(FrameKar, QStringLiteral("Align"), {276, 34, 50, 22});
-  CmdColor = PlacedButton(FrameKar, QStringLiteral("Col"), {328, 34, 40, 22});
-  CmdMagic = PlacedButton(FrameKar, QStringLiteral("Magic"), {370, 34, 50, 22});
-  CmdtoUpper[0] = PlacedButton(FrameKar, QStringLiteral("AA"), {422, 34, 34, 22});
-  CmdtoUpper[1] = PlacedButton(FrameKar, QStringLiteral("aa"), {458, 34, 34, 22});
-  ButtonSelection = PlacedButton(FrameKar, QStringLiteral("Selection"), {494, 34, 80, 22});
+  LabelKarPos = PlacedLabel(frame, QStringLiteral("0:0:000"), {390, 8, 90, 16});
+  CmdInsert = PlacedButton(frame, QStringLiteral("Ins"), {180, 34, 46, 22});
+  ButtonEraseAll = PlacedButton(frame, QStringLiteral("Del"), {228, 34, 46, 22});
+  ButtonAllign = PlacedButton(frame, QStringLiteral("Align"), {276, 34, 50, 22});
+  CmdColor = PlacedButton(frame, QStringLiteral("Col"), {328, 34, 40, 22});
+  CmdMagic = PlacedButton(frame, QStringLiteral("Magic"), {370, 34, 50, 22});
+  CmdtoUpper[0] = PlacedButton(frame, QStringLiteral("AA"), {422, 34, 34, 22});
+  CmdtoUpper[1] = PlacedButton(frame, QStringLiteral("aa"), {458, 34, 34, 22});
+  ButtonSelection = PlacedButton(frame, QStringLiteral("Selection"), {494, 34, 80, 22});
   ButtonSelection->setToggle(true);
-  Label24 = PlacedLabel(FrameKar, QStringLiteral("SHIFT - SLIDE"), {180, 66, 90, 16});
-  SliderShift = new CustomSlider(FrameKar);
+  Label24 = PlacedLabel(frame, QStringLiteral("SHIFT - SLIDE"), {180, 66, 90, 16});
+  SliderShift = new CustomSlider(frame);
   SliderShift->setGeometry(272, 62, 300, 24);
   SliderShift->ReadProperties(PropertyBag{{QStringLiteral("Min"), -1000},
                                           {QStringLiteral("Max"), 1000},
                                           {QStringLiteral("Pos"), 0},
                                           {QStringLiteral("ScrollEventMode"), int(sldManual)}});
-  lblShAmt = PlacedLabel(FrameKar, QStringLiteral("0"), {580, 66, 60, 16});
-  CmdTestKar = PlacedButton(FrameKar, QStringLiteral(">"), {650, 34, 60, 22});
-  LabelTestKar = PlacedLabel(FrameKar, QStringLiteral("Test- Play"), {650, 62, 70, 16});
+  lblShAmt = PlacedLabel(frame, QStringLiteral("0"), {580, 66, 60, 16});
+  CmdTestKar = PlacedButton(frame, QStringLiteral(">"), {650, 34, 60, 22});
+  LabelTestKar = PlacedLabel(frame, QStringLiteral("Test- Play"), {650, 62, 70, 16});
 
   connect(TextKarPart, &QLineEdit::textEdited, this, [this](const QString& text) {
-    if (TextKarPart->isEnabled() && timeline_->Model().KarSelected >= 0) {
-      SetSelectedText(timeline_->Model(), text.toStdString());
-      timeline_->Redraw();
+    if (TextKarPart->isEnabled() && model_.KarSelected >= 0) {
+      SetSelectedText(model_, text.toStdString());
+      edit_.Timeline().Redraw();
     }
   });
   connect(CmdInsert, &KawButton::Click, this, [this] {
     InsertMenu();
-    FocusMain();
+    hooks_.FocusMain();
   });
-  connect(ButtonEraseAll, &KawButton::Click, this, &Edit::ButtonEraseAll_Click);
+  connect(ButtonEraseAll, &KawButton::Click, this, &EditSyllables::ButtonEraseAll_Click);
   connect(ButtonAllign, &KawButton::Click, this, [this] {
-    if (AlignSelected(timeline_->Model(), PlayPosition() + timeline_->Model().ScrollOffset)) timeline_->Redraw();
+    if (AlignSelected(model_, PlayPosition() + model_.ScrollOffset)) edit_.Timeline().Redraw();
   });
-  connect(CmdColor, &KawButton::Click, this, &Edit::COLOR_CHANGE);
+  connect(CmdColor, &KawButton::Click, this, &EditSyllables::COLOR_CHANGE);
   connect(CmdMagic, &KawButton::Click, this, [this] {
-    if (OptimiseLineBreaks(timeline_->Model())) AfterEdit(true);
+    if (OptimiseLineBreaks(model_)) AfterEdit(true);
   });
   for (int i = 0; i < 2; ++i)
     connect(CmdtoUpper[size_t(i)], &KawButton::Click, this, [this, i] {
-      ChangeCase(timeline_->Model(), i == 0);
+      ChangeCase(model_, i == 0);
       AfterEdit(true);
     });
-  connect(ButtonSelection, &KawButton::Click, this, &Edit::ButtonSelection_Click);
-  connect(SliderShift, &CustomSlider::Click, this, &Edit::SliderShift_Release);
-  connect(SliderShift, &CustomSlider::DblClick, this, &Edit::SliderShift_Release);
-  connect(CmdTestKar, &KawButton::Click, this, &Edit::TEST_KAR);
+  connect(ButtonSelection, &KawButton::Click, this, &EditSyllables::ButtonSelection_Click);
+  connect(SliderShift, &CustomSlider::Click, this, &EditSyllables::SliderShift_Release);
+  connect(SliderShift, &CustomSlider::DblClick, this, &EditSyllables::SliderShift_Release);
+  connect(CmdTestKar, &KawButton::Click, this, &EditSyllables::TEST_KAR);
 }
 
-int32_t Edit::PlayPosition() const { return LocatorPlayPosition().value_or(0); }
+int32_t EditSyllables::PlayPosition() const { return LocatorPlayPosition().value_or(0); }
 
-void Edit::AfterEdit(bool test) {
+void EditSyllables::AfterEdit(bool test) {
   if (test) TEST_KAR();
-  timeline_->NewPage();
-  timeline_->Redraw();
-  FocusMain();
+  edit_.Timeline().NewPage();
+  edit_.Timeline().Redraw();
+  hooks_.FocusMain();
 }
 
-void Edit::TimelineMouse(QEvent::Type type, int label, Qt::MouseButton button, int32_t x) {
+bool EditSyllables::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == TextKarPart) return TextKarPart_Event(event);
+  return QObject::eventFilter(watched, event);
+}
+
+void EditSyllables::TimelineMouse(QEvent::Type type, int label, Qt::MouseButton button, int32_t x) {
   const bool press = type == QEvent::MouseButtonPress, release = type == QEvent::MouseButtonRelease;
   if (label >= 0) {
     if (press) KarTXT_MouseDown(label, x);
@@ -127,7 +137,7 @@ void Edit::TimelineMouse(QEvent::Type type, int label, Qt::MouseButton button, i
     else if (release) {
       DragGrabX = 0;
       DragStartPosition = 0;
-      if (isVisible()) TimerNotify.start();
+      edit_.ResumeRefresh();
       KarTXT_Click(label);
     } else if (type == QEvent::MouseButtonDblClick && TextKarPart->isEnabled()) {
       TextKarPart->selectAll();
@@ -135,18 +145,18 @@ void Edit::TimelineMouse(QEvent::Type type, int label, Qt::MouseButton button, i
     }
     return;
   }
-  const double k = timeline_->Model().TimelineScrolls ? 1 : timeline_->Model().TimeFactor;
+  const double k = model_.TimelineScrolls ? 1 : model_.TimeFactor;
   if (press) {
-    TimelineDownX = timeline_->Model().TimelineScrolls ? x : int32_t(-x * k);
-    if (button == Qt::RightButton && !timeline_->Model().SelectionMode) InsertMenu();
+    TimelineDownX = model_.TimelineScrolls ? x : int32_t(-x * k);
+    if (button == Qt::RightButton && !model_.SelectionMode) InsertMenu();
   } else if (release) {
     FrameKarEd_MouseUp(button, x);
   }
 }
 
-void Edit::KarTXT_MouseDown(int index, int32_t x) {
-  TimerNotify.stop();
-  LyricTimeline& t = timeline_->Model();
+void EditSyllables::KarTXT_MouseDown(int index, int32_t x) {
+  edit_.PauseRefresh();
+  LyricTimeline& t = model_;
   t.KarSelected = index;
   const TimelineLabel& l = t.Labels[size_t(index)];
   const bool lineBreak = l.Text.find('$') != std::string::npos;
@@ -156,40 +166,41 @@ void Edit::KarTXT_MouseDown(int index, int32_t x) {
   SetBoxColours(TextKarPart, QColor(64, 91, 104), QColor(l.Colour.r, l.Colour.g, l.Colour.b));
   DragStartPosition = PlayPosition();
   DragGrabX = x - l.Left;
-  timeline_->Redraw();
+  edit_.Timeline().Redraw();
 }
 
-void Edit::KarTXT_Click(int index) {
-  const int32_t t = timeline_->Model().Labels[size_t(index)].Time - timeline_->Model().ScrollOffset;
+void EditSyllables::KarTXT_Click(int index) {
+  const int32_t t = model_.Labels[size_t(index)].Time - model_.ScrollOffset;
   const std::string ms = std::to_string(t);
   const std::string seconds = FormatTimeString(t / 1000, false, false);
-  HoverTimeText = Q(seconds + ":" + (ms.size() > 3 ? ms.substr(ms.size() - 3) : ms));
-  LabelKarPos->setText(HoverTimeText);
+  const QString time = Q(seconds + ":" + (ms.size() > 3 ? ms.substr(ms.size() - 3) : ms));
+  edit_.ShowHoverTime(time);
+  LabelKarPos->setText(time);
 }
 
-void Edit::KarTXT_MouseMove(int index, int32_t x) {
+void EditSyllables::KarTXT_MouseMove(int index, int32_t x) {
   // The label follows the pointer; a label let go under the play pointer takes the play position.
-  LyricTimeline& t = timeline_->Model();
-  timeline_->NewPage();
+  LyricTimeline& t = model_;
+  edit_.Timeline().NewPage();
   const double k = t.TimelineScrolls ? 1 : t.TimeFactor;
   const double u = t.TimelineZoom / 200.0 / (k > 0 ? k : 1);
   const int32_t a = t.TimelineScrolls ? 0 : t.LinePointX;
   DragLabelTo(t, index, int32_t(std::lround(DragStartPosition + u * (x - DragGrabX - a))));
   t.Labels[size_t(index)].Left = x - DragGrabX;
-  timeline_->Redraw();
+  edit_.Timeline().Redraw();
 }
 
-void Edit::FrameKarEd_MouseUp(Qt::MouseButton button, int32_t x) {
-  LyricTimeline& tl = timeline_->Model();
+void EditSyllables::FrameKarEd_MouseUp(Qt::MouseButton button, int32_t x) {
+  LyricTimeline& tl = model_;
   const int32_t p = PlayPosition();
-  const SongKind kind = Kind();
+  const SongKind kind = PlayingSongKind();
   const double z = tl.TimelineZoom / 200.0;
   const double k = kind == kMidiSong && !tl.TimelineScrolls && tl.TimeFactor > 0 ? tl.TimeFactor : 1;
   const auto clicked = int32_t(std::lround(p + z * (x - tl.LinePointX) / k));
   if (tl.SelectionMode) {
     if (button != Qt::LeftButton && button != Qt::RightButton) return;
     SelectionClick(tl, button == Qt::LeftButton, clicked);
-    timeline_->RelayoutAtNextTick();
+    edit_.Timeline().RelayoutAtNextTick();
     lblShAmt->setText(QStringLiteral("0"));
     return;
   }
@@ -205,8 +216,8 @@ void Edit::FrameKarEd_MouseUp(Qt::MouseButton button, int32_t x) {
   }
 }
 
-void Edit::InsertMenu() {
-  const bool lyrics = !timeline_->Model().SyncChordMode;
+void EditSyllables::InsertMenu() {
+  const bool lyrics = !model_.SyncChordMode;
   PopupMenuReset();
   PopupMenuAddItem(Q(Tx("enter_new_text", "Enter new text")), QStringLiteral("1"), false, true, false);
   if (lyrics) {
@@ -214,7 +225,7 @@ void Edit::InsertMenu() {
     PopupMenuAddItem(Q(Tx("change_row_colour", "Change karaoke-row color")), QStringLiteral("3"), false, true,
                      false);
   }
-  const int32_t id = PopupMenuShow(FrameKar);
+  const int32_t id = PopupMenuShow(frame_);
   int choice = 0;
   for (const PopupMenuItem& item : PopupMenuItems())
     if (id > 0 && item.Id == id) choice = item.Tag.toInt();
@@ -223,37 +234,37 @@ void Edit::InsertMenu() {
   else if (choice == 3) COLOR_CHANGE();
 }
 
-void Edit::NEW_INSERT(const std::string& text) {
-  if (!InsertLabel(timeline_->Model(), text, PlayPosition() + timeline_->Model().ScrollOffset)) {
-    DialogBox().QueryEx(window(), Tx("insert_beyond_last", "Unable to insert beyond the last syllable\\word\\chord"),
+void EditSyllables::NEW_INSERT(const std::string& text) {
+  if (!InsertLabel(model_, text, PlayPosition() + model_.ScrollOffset)) {
+    DialogBox().QueryEx(edit_.window(), Tx("insert_beyond_last", "Unable to insert beyond the last syllable\\word\\chord"),
                         Tx("info_title", "Info"), DialogBox().OKOnly(), 0, false);
     return;
   }
-  timeline_->Redraw();
+  edit_.Timeline().Redraw();
 }
 
-void Edit::DEL_KAR() {
-  if (timeline_->Model().KarSelected < 0) return;
+void EditSyllables::DEL_KAR() {
+  if (model_.KarSelected < 0) return;
   TextKarPart->setEnabled(true);
   TextKarPart->clear();
-  DeleteSelectedLabel(timeline_->Model());
-  timeline_->Redraw();
+  DeleteSelectedLabel(model_);
+  edit_.Timeline().Redraw();
 }
 
-void Edit::COLOR_CHANGE() {
-  if (!ToggleLineColour(timeline_->Model(), PlayPosition() + timeline_->Model().ScrollOffset)) return;
-  const int32_t s = timeline_->Model().KarSelected;
-  if (s >= 0) TextKarPart->setText(Q(timeline_->Model().Labels[size_t(s)].Text));
-  if (Kind() != kMidiSong) ApplyTimelineToAudioLyrics(timeline_->Model());
-  timeline_->Redraw();
+void EditSyllables::COLOR_CHANGE() {
+  if (!ToggleLineColour(model_, PlayPosition() + model_.ScrollOffset)) return;
+  const int32_t s = model_.KarSelected;
+  if (s >= 0) TextKarPart->setText(Q(model_.Labels[size_t(s)].Text));
+  if (PlayingSongKind() != kMidiSong) ApplyTimelineToAudioLyrics(model_);
+  edit_.Timeline().Redraw();
 }
 
-bool Edit::TextKarPart_Event(QEvent* event) {
+bool EditSyllables::TextKarPart_Event(QEvent* event) {
   switch (event->type()) {
     case QEvent::FocusIn:
       SongEditor().TextEntryActive = true;
       if (TextKarPart->text().contains(QLatin1Char('$'))) {
-        FocusMain();
+        hooks_.FocusMain();
       } else {
         SetBoxColours(TextKarPart, Qt::black, TextKarPart->palette().color(QPalette::Text));
         PauseForEditing();
@@ -274,72 +285,72 @@ bool Edit::TextKarPart_Event(QEvent* event) {
   }
 }
 
-void Edit::TextKarPart_Finish(bool validate) {
-  if (TextKarPart->isEnabled() && timeline_->Model().KarSelected >= 0) {
+void EditSyllables::TextKarPart_Finish(bool validate) {
+  if (TextKarPart->isEnabled() && model_.KarSelected >= 0) {
     const std::string clean = CleanTypedText(TextKarPart->text().toStdString());
     TextKarPart->setText(Q(clean));
-    SetSelectedText(timeline_->Model(), clean);
+    SetSelectedText(model_, clean);
   }
   SongEditor().TextEntryActive = false;
   if (validate) TextKarPart->setEnabled(false);
-  timeline_->Redraw();
-  if (!validate) FocusMain();
+  edit_.Timeline().Redraw();
+  if (!validate) hooks_.FocusMain();
 }
 
 
 
-void Edit::ButtonEraseAll_Click() {
-  const bool chords = timeline_->Model().SyncChordMode, selection = timeline_->Model().SelectionMode;
+void EditSyllables::ButtonEraseAll_Click() {
+  const bool chords = model_.SyncChordMode, selection = model_.SelectionMode;
   const char* slot = chords ? (selection ? "delete_selected_chords" : "delete_all_chords")
                             : (selection ? "delete_selected_lyrics" : "delete_all_lyrics");
   const char* text = chords ? (selection ? "Delete selected chords" : "Delete all occurrences of chords?")
                             : (selection ? "Delete selected lyrics" : "Delete all occurrences of lyrics?");
-  if (!AskYes(window(), slot, text)) return;
-  EraseLabels(timeline_->Model());
+  if (!AskYes(edit_.window(), slot, text)) return;
+  EraseLabels(model_);
   AfterEdit(true);
 }
 
-void Edit::ShowSyllableControls(bool chords) {
+void EditSyllables::ShowForTimeline(bool chords) {
   CmdColor->setVisible(!chords);
   CmdMagic->setVisible(!chords);
-  files_->ShowForTimeline(chords);
-  CmdInsert->setEnabled(!timeline_->Model().SelectionMode);
-  AllowSelection(!timeline_->Model().TimelineScrolls);
+  edit_.LyricFiles().ShowForTimeline(chords);
+  CmdInsert->setEnabled(!model_.SelectionMode);
+  AllowSelection(!model_.TimelineScrolls);
   lblShAmt->setText(QStringLiteral("0"));
 }
 
-void Edit::AllowSelection(bool allowed) {
+void EditSyllables::AllowSelection(bool allowed) {
   ButtonSelection->setValue(0);
   ButtonSelection->setEnabled(allowed);
 }
 
-void Edit::ButtonSelection_Click() {
-  SetSelectionMode(timeline_->Model(), !timeline_->Model().SelectionMode);
-  ButtonSelection->setValue(timeline_->Model().SelectionMode ? 1 : 0);
-  CmdInsert->setEnabled(!timeline_->Model().SelectionMode);
-  timeline_->RelayoutAtNextTick();
+void EditSyllables::ButtonSelection_Click() {
+  SetSelectionMode(model_, !model_.SelectionMode);
+  ButtonSelection->setValue(model_.SelectionMode ? 1 : 0);
+  CmdInsert->setEnabled(!model_.SelectionMode);
+  edit_.Timeline().RelayoutAtNextTick();
 }
 
-void Edit::SliderShift_Release() {
+void EditSyllables::SliderShift_Release() {
   ShiftStep = SliderShift->Pos();
-  TimerNotify.stop();
-  ShiftLabels(timeline_->Model(), ShiftStep);
+  edit_.PauseRefresh();
+  ShiftLabels(model_, ShiftStep);
   lblShAmt->setText(QString::number(lblShAmt->text().toInt() + ShiftStep));
   SliderShift->setPos(0);
-  if (isVisible()) TimerNotify.start();
+  edit_.ResumeRefresh();
   SkipPauseToggle = true;
   AfterEdit(true);
 }
 
-void Edit::TEST_KAR() {
-  const SongKind kind = Kind();
-  if (!TestPlayTimeline(timeline_->Model())) {
+void EditSyllables::TEST_KAR() {
+  const SongKind kind = PlayingSongKind();
+  if (!TestPlayTimeline(model_)) {
     if (SkipPauseToggle) SkipPauseToggle = false;
     else if (hooks_.pauseResume) hooks_.pauseResume();
   }
-  timeline_->Model().MelodyShown = kind == kMidiSong && (SongEditor().PausedByEditor || !timeline_->Model().TimelineScrolls);
-  timeline_->NewPosition();
-  if (Ui().MainWindowVisible) FocusMain();
+  model_.MelodyShown = kind == kMidiSong && (SongEditor().PausedByEditor || !model_.TimelineScrolls);
+  edit_.Timeline().NewPosition();
+  if (Ui().MainWindowVisible) hooks_.FocusMain();
 }
 
 

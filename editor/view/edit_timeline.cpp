@@ -14,6 +14,7 @@
 #include "editor/song_editor_state.h"
 #include "editor/view/edit.h"
 #include "editor/view/edit_look.h"
+#include "editor/view/edit_syllables.h"
 #include "editor/view/edit_track_view.h"
 #include "editor/view/lyric_timeline_view.h"
 #include "controls/placed_controls.h"
@@ -41,7 +42,7 @@ EditTimeline::EditTimeline(Edit& edit, QWidget* frame, const EditHooks& hooks)
   FrameKarEd->setGeometry(0, kLowerViewTop, 980, 157);
   FrameKarEd->setToolTip(QStringLiteral("Karaoke Edit"));
   FrameKarEd->Mouse = [this](QEvent::Type type, int label, Qt::MouseButton button, int32_t x) {
-    edit_.TimelineMouse(type, label, button, x);
+    edit_.Syllables().TimelineMouse(type, label, button, x);
   };
   Label26 = PlacedLabel(frame, QStringLiteral("Karaoke/Chords Edit"), {8, 4, 200, 16});
   Zoom[0] = PlacedButton(frame, QStringLiteral("+"), {8, 40, 24, 20});
@@ -115,7 +116,7 @@ void EditTimeline::OpenTimeline(bool chords) {
   CmdKarEditor->setEnabled(false);
   CmdChordEditor->setEnabled(false);
   if (hooks_.logoShown) hooks_.logoShown(false);
-  edit_.ShowSyllableControls(chords);
+  edit_.Syllables().ShowForTimeline(chords);
   SongEditor().LyricEditActive = true;
   FrameKarEd->update();
   hooks_.FocusMain();
@@ -175,7 +176,7 @@ void EditTimeline::CheckScroll_Click() {
     else TimelinePageStart = -1;
     TimelineLastPos = -1;
     ReloadTimeline();
-    edit_.AllowSelection(!wanted);
+    edit_.Syllables().AllowSelection(!wanted);
   } else {
     CheckScroll->setChecked(!wanted);
   }

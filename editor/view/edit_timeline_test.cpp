@@ -15,6 +15,7 @@
 #include "editor/save_dialog_state.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit_lyric_files.h"
+#include "editor/view/edit_syllables.h"
 #include "editor/view/edit_test_fixture.h"
 #include "editor/view/edit_timeline.h"
 #include "editor/view/edit_track_view.h"
@@ -182,20 +183,20 @@ TEST_F(EditTimelineTest, TypedSyllablesLoseTheirBreaksAndTestPlayIntoTheLines) {
     return QPoint(l.Left / 15 + 3, l.Top / 15 + 3);
   };
   QTest::mousePress(panel.Timeline().FrameKarEd, Qt::LeftButton, {}, at(0));
-  EXPECT_EQ(panel.TextKarPart->text(), "*** LINE INTERRUPTION ****");
-  EXPECT_FALSE(panel.TextKarPart->isEnabled());
+  EXPECT_EQ(panel.Syllables().TextKarPart->text(), "*** LINE INTERRUPTION ****");
+  EXPECT_FALSE(panel.Syllables().TextKarPart->isEnabled());
   QTest::mouseRelease(panel.Timeline().FrameKarEd, Qt::LeftButton, {}, at(0));
   QTest::mousePress(panel.Timeline().FrameKarEd, Qt::LeftButton, {}, at(2));
   QTest::mouseRelease(panel.Timeline().FrameKarEd, Qt::LeftButton, {}, at(2));
   EXPECT_EQ(panel.Timeline().Model().KarSelected, 2);
-  EXPECT_EQ(panel.LabelKarPos->text().toStdString(), "00:06:000") << "the label's time";
-  EXPECT_EQ(panel.TextKarPart->text(), "lo");
+  EXPECT_EQ(panel.Syllables().LabelKarPos->text().toStdString(), "00:06:000") << "the label's time";
+  EXPECT_EQ(panel.Syllables().TextKarPart->text(), "lo");
   QFocusEvent focusIn(QEvent::FocusIn);
-  QApplication::sendEvent(panel.TextKarPart, &focusIn);
+  QApplication::sendEvent(panel.Syllables().TextKarPart, &focusIn);
   EXPECT_TRUE(SongEditor().TextEntryActive);
-  panel.TextKarPart->selectAll();
-  QTest::keyClicks(panel.TextKarPart, "l$a");
-  QTest::keyClick(panel.TextKarPart, Qt::Key_Return);
+  panel.Syllables().TextKarPart->selectAll();
+  QTest::keyClicks(panel.Syllables().TextKarPart, "l$a");
+  QTest::keyClick(panel.Syllables().TextKarPart, Qt::Key_Return);
   EXPECT_EQ(panel.Timeline().Model().Labels[2].Text, "la") << "a typed dollar sign is gone, the letters stay";
   EXPECT_FALSE(SongEditor().TextEntryActive);
 
@@ -213,7 +214,7 @@ TEST_F(EditTimelineTest, TypedSyllablesLoseTheirBreaksAndTestPlayIntoTheLines) {
     std::lock_guard lock(EngineMutex());
     Song().PlayIndex = Song().EventCount;  // the last event, past the last syllable
   }
-  panel.NEW_INSERT("$");
+  panel.Syllables().NEW_INSERT("$");
   ASSERT_FALSE(box.calls.empty());
   EXPECT_EQ(box.calls.back().text, "Unable to insert beyond the last syllable\\word\\chord");
   EXPECT_EQ(box.calls.back().title, "Info");
