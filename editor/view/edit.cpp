@@ -15,6 +15,7 @@
 #include "editor/view/edit_locators.h"
 #include "editor/view/edit_lyric_files.h"
 #include "editor/view/edit_mixer.h"
+#include "editor/view/edit_refresh.h"
 #include "editor/view/edit_look.h"
 #include "editor/view/edit_score.h"
 #include "editor/view/edit_syllables.h"
@@ -84,10 +85,7 @@ Edit::Edit(EditHooks hooks, QWidget* parent) : QWidget(parent), hooks_(std::move
   score_ = new EditScoreView(*this, FrameMixer, hooks_);
   LabelInfo = new QLabel(this);
   LabelInfo->setGeometry(8, 194, 600, 16);
-  Label1 = new QLabel(this);
-  Label1->setGeometry(620, 194, 160, 16);
-  TimerNotify.setInterval(100);
-  connect(&TimerNotify, &QTimer::timeout, this, &Edit::TimerNotify_Timer);
+  refresh_ = new EditRefreshTimer(*this);
   setMouseTracking(true);
   hide();
 }
@@ -125,13 +123,13 @@ void Edit::showEvent(QShowEvent* event) {
   if (!ShownOnce) SetUpEditPanel();
   Ui().SongEditorOpen = true;
   InitEDIT();
-  TimerNotify.start();
+  refresh_->Start();
   ShownOnce = true;
 }
 
 void Edit::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
-  TimerNotify.stop();
+  refresh_->Stop();
   Ui().SongEditorOpen = false;
   SongEditor().LyricEditActive = false;
 }
@@ -163,7 +161,7 @@ void Edit::mousePressEvent(QMouseEvent* event) {
 
 void Edit::mouseMoveEvent(QMouseEvent* event) {
   QWidget::mouseMoveEvent(event);
-  HoverTimeText.clear();
+  refresh_->ShowHoverTime({});
 }
 
 void Edit::SoloMixer() {
@@ -202,8 +200,6 @@ void Edit::ShowLowerView(bool score) {
   FocusMain();
 }
 
-void Edit::ShowHoverTime(const QString& text) { HoverTimeText = text; }
-
 void Edit::ShowTimelineFrame(bool shown) {
   if (shown) {
     FrameLoc->hide();
@@ -212,11 +208,6 @@ void Edit::ShowTimelineFrame(bool shown) {
   FrameKar->setVisible(shown);
 }
 
-void Edit::PauseRefresh() { TimerNotify.stop(); }
-
-void Edit::ResumeRefresh() {
-  if (isVisible()) TimerNotify.start();
-}
 
 void Edit::Rec_AT(int n) { locators_->Rec_AT(n); }
 
@@ -248,7 +239,7 @@ void Edit::InitEDIT() {
   InInitEdit = true;
   const bool solo = SongEditor().VisualMixerLayoutOn;
   LabelInfo->setVisible(!solo);
-  Label1->setVisible(!solo);
+  refresh_->ShowReadout(!solo);
   const SongSettings& settings = CurrentSongSettings();
   track_->ShowSecondTrack(settings.SecondTrackPresent || AudioState().SecondTrackLoaded);
   files_->ShowForSong(Kind());

@@ -26,6 +26,7 @@ namespace tb {
 class EditLocatorFrame;
 class EditLyricFiles;
 class EditMixerStrips;
+class EditRefreshTimer;
 class EditScoreView;
 class EditSyllables;
 class EditTimeline;
@@ -83,12 +84,8 @@ class Edit : public QWidget {
   bool Initialising() const { return InInitEdit; }
   int32_t SongLengthMs() const { return songLengthMs_; }
   bool LocatorFrameShown() const { return FrameLoc->isVisible(); }
-  // The time of the pointer or the label, shown at the next refresh.
-  void ShowHoverTime(const QString& text);
   // The time line's frame in the locator frame's place, the mixer's hidden, or hidden itself.
   void ShowTimelineFrame(bool shown);
-  void PauseRefresh();
-  void ResumeRefresh();
 
   EditLocatorFrame& LocatorFrame() { return *locators_; }
   EditMixerStrips& MixerStrips() { return *strips_; }
@@ -97,6 +94,7 @@ class Edit : public QWidget {
   EditTimeline& Timeline() { return *timeline_; }
   EditSyllables& Syllables() { return *syllables_; }
   EditLyricFiles& LyricFiles() { return *files_; }
+  EditRefreshTimer& Refresh() { return *refresh_; }
 
   // Locator frame
   QFrame* FrameLoc = nullptr;
@@ -108,15 +106,11 @@ class Edit : public QWidget {
   // Column, panel
   KawButton *CmdMidiMixer = nullptr, *CmdMScore = nullptr, *Discard = nullptr;
   QFrame *LineUp = nullptr, *LineBottom = nullptr;
-  QLabel *LabelInfo = nullptr, *Label1 = nullptr;
-  QTimer TimerNotify;
+  QLabel* LabelInfo = nullptr;
 
   // Panel state
-  QString HoverTimeText;
   bool InInitEdit = false;
   bool ShownOnce = false;
-
-  void TimerNotify_Timer();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -142,6 +136,7 @@ class Edit : public QWidget {
   EditTimeline* timeline_ = nullptr;
   EditSyllables* syllables_ = nullptr;
   EditLyricFiles* files_ = nullptr;
+  EditRefreshTimer* refresh_ = nullptr;
   int32_t songLengthMs_ = 0;
 };
 

@@ -1,5 +1,8 @@
 // The song editor's refresh timer: ten ticks a second while the panel is shown, each writing
 // only what differs from what the song shows now.
+#include "editor/view/edit_refresh.h"
+
+#include <QLabel>
 
 #include "audio/audio_song_state.h"
 #include "core/ui_state.h"
@@ -21,9 +24,29 @@
 #include "songdb/song_state.h"
 
 namespace tb {
-void Edit::TimerNotify_Timer() {
+
+EditRefreshTimer::EditRefreshTimer(Edit& edit) : QObject(&edit), edit_(edit) {
+  Label1 = new QLabel(&edit);
+  Label1->setGeometry(620, 194, 160, 16);
+  TimerNotify.setInterval(100);
+  connect(&TimerNotify, &QTimer::timeout, this, &EditRefreshTimer::TimerNotify_Timer);
+}
+
+void EditRefreshTimer::Start() { TimerNotify.start(); }
+
+void EditRefreshTimer::Stop() { TimerNotify.stop(); }
+
+void EditRefreshTimer::Resume() {
+  if (edit_.isVisible()) TimerNotify.start();
+}
+
+void EditRefreshTimer::ShowHoverTime(const QString& text) { HoverTimeText = text; }
+
+void EditRefreshTimer::ShowReadout(bool shown) { Label1->setVisible(shown); }
+
+void EditRefreshTimer::TimerNotify_Timer() {
   if (SaveDialog().SaveDialogOpen) return;
-  if (!isVisible()) return;
+  if (!edit_.isVisible()) return;
   const SongSnapshot m = ReadSongSnapshot();
   const SongKind kind = m.kind;
   const double position = m.playIndexTime;
@@ -31,15 +54,15 @@ void Edit::TimerNotify_Timer() {
   if (factor == 0) factor = 1;
   if (Label1->text() != HoverTimeText) Label1->setText(HoverTimeText);
 
-  track_->FollowPlay(kind, position, factor);
+  edit_.Track().FollowPlay(kind, position, factor);
 
-  locators_->ShowStartAndEnd();
-  strips_->RefreshStrips();
-  if (score_->Shown()) score_->RefreshRulerStrip();
+  edit_.LocatorFrame().ShowStartAndEnd();
+  edit_.MixerStrips().RefreshStrips();
+  if (edit_.ScoreView().Shown()) edit_.ScoreView().RefreshRulerStrip();
   int32_t timelinePosition = int32_t(position);
   if (kind == kAudioSong) timelinePosition = AudioState().SongPositionMs;
   else if (kind == kVideoSong) timelinePosition = Ui().VideoPositionMs;
-  timeline_->RefreshTimeline(kind, timelinePosition);
+  edit_.Timeline().RefreshTimeline(kind, timelinePosition);
 }
 
 }  // namespace tb

@@ -59,13 +59,13 @@ TEST_F(EditScoreTest, TheRulerShowsFourBarsABlockAndTheScoreChannel) {
     std::lock_guard lock(EngineMutex());
     Channels().ChannelState[4].KeyShift = 2;
   }
-  panel.TimerNotify_Timer();
+  panel.Refresh().TimerNotify_Timer();
   EXPECT_EQ(panel.ScoreView().RulerBlockNow, 0);
   EXPECT_EQ(panel.ScoreView().WaveBlockDrawn, 0);
   ExpectPicture("edit_score_midi");
   // Bars 4 to 7 are the next block; a click on its first beat seeks there.
   SetPosition(8200);
-  panel.TimerNotify_Timer();
+  panel.Refresh().TimerNotify_Timer();
   EXPECT_EQ(panel.ScoreView().RulerBlockNow, 1);
   EXPECT_EQ(panel.ScoreView().ScoreScrollX, int(std::nearbyint(8000 / panel.ScoreView().ScoreTimePerPixel)));
   QTest::mouseClick(panel.ScoreView().PictureMetrica, Qt::LeftButton, {}, QPoint(64, 20));
@@ -132,17 +132,17 @@ TEST_F(EditTest, TheWaveformOfTheShownWindowOnceTheAnalysisEnded) {
   panel.show();  // the score picture, the analysis started
   EXPECT_TRUE(panel.ScoreView().PictureMetrica->isVisible());
   EXPECT_TRUE(panel.ScoreView().WaveAnalysisPending);
-  panel.TimerNotify_Timer();
+  panel.Refresh().TimerNotify_Timer();
   EXPECT_EQ(panel.ScoreView().RulerBlockNow, 1) << "8.5 s: the window of 8 s to 18 s";
   ASSERT_TRUE(testing::WaitUntil([&] { return !control.Waveform().Peaks(0).empty(); }));
   panel.ScoreView().WaveAnalysisDone();
-  panel.TimerNotify_Timer();
+  panel.Refresh().TimerNotify_Timer();
   ExpectPicture("edit_waveform");
   AudioState().SongPositionMs = 15900;
-  panel.TimerNotify_Timer();
+  panel.Refresh().TimerNotify_Timer();
   EXPECT_EQ(panel.ScoreView().RulerBlockNow, 1);
   AudioState().SongPositionMs = 16000;
-  panel.TimerNotify_Timer();
+  panel.Refresh().TimerNotify_Timer();
   EXPECT_EQ(panel.ScoreView().RulerBlockNow, 2);
   EXPECT_EQ(panel.ScoreView().PictureMetrica->LineX, 0);
   panel.hide();
@@ -158,13 +158,13 @@ TEST_F(EditTest, AVideoSongShowsItsTimeScale) {
   }
   panel.resize(1100, 420);
   panel.show();
-  panel.TimerNotify_Timer();
+  panel.Refresh().TimerNotify_Timer();
   EXPECT_EQ(panel.ScoreView().WaveBlockDrawn, 2);
   ExpectPicture("edit_time_scale");
   // A negative position leaves the picture as it was.
   Ui().VideoPositionMs = -1;
   const int line = panel.ScoreView().PictureMetrica->LineX;
-  panel.TimerNotify_Timer();
+  panel.Refresh().TimerNotify_Timer();
   EXPECT_EQ(panel.ScoreView().PictureMetrica->LineX, line);
   EXPECT_EQ(panel.ScoreView().WaveBlockDrawn, 2);
 }

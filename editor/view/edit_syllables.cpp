@@ -23,6 +23,7 @@
 #include "editor/syllable_edit.h"
 #include "editor/timeline_save.h"
 #include "editor/view/edit.h"
+#include "editor/view/edit_refresh.h"
 #include "editor/view/edit_lyric_files.h"
 #include "editor/view/edit_look.h"
 #include "editor/view/edit_timeline.h"
@@ -137,7 +138,7 @@ void EditSyllables::TimelineMouse(QEvent::Type type, int label, Qt::MouseButton 
     else if (release) {
       DragGrabX = 0;
       DragStartPosition = 0;
-      edit_.ResumeRefresh();
+      edit_.Refresh().Resume();
       KarTXT_Click(label);
     } else if (type == QEvent::MouseButtonDblClick && TextKarPart->isEnabled()) {
       TextKarPart->selectAll();
@@ -155,7 +156,7 @@ void EditSyllables::TimelineMouse(QEvent::Type type, int label, Qt::MouseButton 
 }
 
 void EditSyllables::KarTXT_MouseDown(int index, int32_t x) {
-  edit_.PauseRefresh();
+  edit_.Refresh().Stop();
   LyricTimeline& t = model_;
   t.KarSelected = index;
   const TimelineLabel& l = t.Labels[size_t(index)];
@@ -174,7 +175,7 @@ void EditSyllables::KarTXT_Click(int index) {
   const std::string ms = std::to_string(t);
   const std::string seconds = FormatTimeString(t / 1000, false, false);
   const QString time = Q(seconds + ":" + (ms.size() > 3 ? ms.substr(ms.size() - 3) : ms));
-  edit_.ShowHoverTime(time);
+  edit_.Refresh().ShowHoverTime(time);
   LabelKarPos->setText(time);
 }
 
@@ -333,11 +334,11 @@ void EditSyllables::ButtonSelection_Click() {
 
 void EditSyllables::SliderShift_Release() {
   ShiftStep = SliderShift->Pos();
-  edit_.PauseRefresh();
+  edit_.Refresh().Stop();
   ShiftLabels(model_, ShiftStep);
   lblShAmt->setText(QString::number(lblShAmt->text().toInt() + ShiftStep));
   SliderShift->setPos(0);
-  edit_.ResumeRefresh();
+  edit_.Refresh().Resume();
   SkipPauseToggle = true;
   AfterEdit(true);
 }

@@ -47,7 +47,7 @@ TEST_F(EditTest, TheEditLayoutShowsTheLocatorsOnTheGridAndTheTrack) {
   panel.resize(1100, 420);
   panel.show();
   EXPECT_TRUE(Ui().SongEditorOpen);
-  EXPECT_TRUE(panel.TimerNotify.isActive());
+  EXPECT_TRUE(panel.Refresh().TimerNotify.isActive());
   EXPECT_EQ(panel.SongLengthMs(), 10000);
   panel.LocatorFrame().CmdLocMT->PerformClick();  // raw positions in place of bar and beat
   EXPECT_EQ(Cell(0, 2), "6000");
@@ -68,7 +68,7 @@ TEST_F(EditTest, TheEditLayoutShowsTheLocatorsOnTheGridAndTheTrack) {
   panel.InitEDIT();
   EXPECT_EQ(panel.MixerStrips().MidiTrackVol[1]->Pos(), 100);
   Settings().BaseMidiVol = 75;
-  panel.TimerNotify_Timer();
+  panel.Refresh().TimerNotify_Timer();
   ExpectPicture("edit_layout");
 
   // The bare panel's click hands the keys back; the close button leaves the layout.
@@ -88,7 +88,7 @@ TEST_F(EditTest, TheVisualMixerLayoutIsTheMixerAlone) {
   EXPECT_FALSE(panel.FrameLoc->isVisible());
   EXPECT_FALSE(panel.MixerStrips().ButtonQMode[0]->isVisible()) << "narrower than 1064";
   EXPECT_FALSE(panel.ScoreView().PictureMetrica->isVisible()) << "a MIDI song's strips stay in sight";
-  panel.TimerNotify_Timer();
+  panel.Refresh().TimerNotify_Timer();
   ExpectPicture("edit_visual_mixer");
   panel.RestoreAllGraph();
   panel.RestoreAllGraph();  // a second time changes nothing
@@ -147,22 +147,22 @@ TEST_F(EditTest, TheTimerFollowsTheChannelsAndFreezesBehindTheSaveDialog) {
     Channels().ChannelState[2].LastVelocity = 5;
     Channels().ChannelState[3].ChannelMute = true;
   }
-  panel.HoverTimeText = "0:4:000";
+  panel.Refresh().ShowHoverTime("0:4:000");
   SaveDialog().SaveDialogOpen = true;
-  panel.TimerNotify_Timer();
+  panel.Refresh().TimerNotify_Timer();
   EXPECT_EQ(panel.MixerStrips().ProgressControlLev[1]->Position(), 0) << "frozen while the save dialog is open";
-  EXPECT_EQ(panel.Label1->text(), "");
+  EXPECT_EQ(panel.Refresh().Label1->text(), "");
   SaveDialog().SaveDialogOpen = false;
-  panel.TimerNotify_Timer();
+  panel.Refresh().TimerNotify_Timer();
   EXPECT_EQ(panel.MixerStrips().ProgressControlLev[1]->Position(), 40);
   EXPECT_EQ(panel.MixerStrips().ProgressControlLev[2]->Position(), 20) << "a held note keeps the bar up";
   EXPECT_EQ(panel.MixerStrips().ChkMute[3]->Value(), 1);
-  EXPECT_EQ(panel.Label1->text(), "0:4:000");
+  EXPECT_EQ(panel.Refresh().Label1->text(), "0:4:000");
   EXPECT_EQ(panel.Track().PictureEdit->CursorX, 16);  // 4000 ms at 250 ms a pixel
 
   SongEditor().LyricEditActive = true;
   panel.hide();
-  EXPECT_FALSE(panel.TimerNotify.isActive());
+  EXPECT_FALSE(panel.Refresh().TimerNotify.isActive());
   EXPECT_FALSE(SongEditor().LyricEditActive);
   EXPECT_FALSE(Ui().SongEditorOpen);
 }

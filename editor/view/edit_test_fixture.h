@@ -11,6 +11,7 @@
 #include "core/ui_state.h"
 #include "editor/save_dialog_state.h"
 #include "editor/view/edit.h"
+#include "editor/view/edit_refresh.h"
 #include "editor/view/edit_locators.h"
 #include "midi/midi_test_fakes.h"
 #include "midi/player_test_fakes.h"

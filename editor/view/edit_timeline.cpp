@@ -13,6 +13,7 @@
 #include "editor/save_dialog_state.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit.h"
+#include "editor/view/edit_refresh.h"
 #include "editor/view/edit_look.h"
 #include "editor/view/edit_syllables.h"
 #include "editor/view/edit_track_view.h"
@@ -145,7 +146,7 @@ void EditTimeline::ReloadTimeline() {
 }
 
 void EditTimeline::Zoom_Click(int index) {
-  edit_.PauseRefresh();
+  edit_.Refresh().Stop();
   if (index == 0 ? model_.ZoomIn() : model_.ZoomOut()) {
     if (TransportFlags().Paused) {
       ReloadTimeline();
@@ -158,12 +159,12 @@ void EditTimeline::Zoom_Click(int index) {
   }
   LabelZoom->setText(Q(model_.ZoomText()));
   TimelineRefresh = true;
-  edit_.ResumeRefresh();
+  edit_.Refresh().Resume();
   hooks_.FocusMain();
 }
 
 void EditTimeline::CheckScroll_Click() {
-  edit_.PauseRefresh();
+  edit_.Refresh().Stop();
   const bool wanted = CheckScroll->isChecked();
   const bool yes =
       DialogBox().QueryEx(edit_.window(),
@@ -180,7 +181,7 @@ void EditTimeline::CheckScroll_Click() {
   } else {
     CheckScroll->setChecked(!wanted);
   }
-  edit_.ResumeRefresh();
+  edit_.Refresh().Resume();
   hooks_.FocusMain();
 }
 

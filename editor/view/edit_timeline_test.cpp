@@ -102,14 +102,14 @@ TEST_F(EditTimelineTest, TheLyricTimelineFollowsThePagesAndTheZoom) {
 
   // A page of 13350 ms at zoom 1x: the syllables stand at their times, the pointer at the play position.
   EXPECT_EQ(panel.Timeline().WidthTwips(), 13350);
-  panel.TimerNotify_Timer();
+  panel.Refresh().TimerNotify_Timer();
   EXPECT_EQ(panel.Timeline().Model().Labels[1].Left, 4000);
   EXPECT_EQ(panel.Timeline().Model().LinePointX, 4000);
   panel.Timeline().Model().SelectionMode = true;
   panel.Timeline().Model().SelStart = 3500;
   panel.Timeline().Model().SelEnd = 6500;
   panel.Timeline().RelayoutAtNextTick();
-  panel.TimerNotify_Timer();
+  panel.Refresh().TimerNotify_Timer();
   EXPECT_TRUE(panel.Track().PictureEdit->SelectionShown) << "the track view shows the selection too";
   EXPECT_EQ(panel.Track().PictureEdit->SelectionX, 3500 / 250);
   ExpectPicture("edit_lyric_timeline");
@@ -121,7 +121,7 @@ TEST_F(EditTimelineTest, TheLyricTimelineFollowsThePagesAndTheZoom) {
   EXPECT_EQ(panel.Timeline().LabelZoom->text(), "ZOOM : 1.4x");
   EXPECT_THAT(calls, ::testing::ElementsAre("pause", "pause", "focus", "pause", "pause", "focus"));
   SetPlayIndex(5);
-  panel.TimerNotify_Timer();
+  panel.Refresh().TimerNotify_Timer();
   EXPECT_EQ(panel.Timeline().Model().Labels[1].Left, kParkedLeft);
   EXPECT_EQ(panel.Timeline().Model().LinePointX, (10000 - 8010) * 200 / 120);
 
@@ -130,7 +130,7 @@ TEST_F(EditTimelineTest, TheLyricTimelineFollowsThePagesAndTheZoom) {
   EXPECT_FALSE(panel.Timeline().FrameKarEd->isVisible());
   EXPECT_TRUE(panel.Timeline().CmdKarEditor->isEnabled());
   EXPECT_FALSE(panel.Track().PictureEdit->SelectionShown);
-  panel.TimerNotify_Timer();
+  panel.Refresh().TimerNotify_Timer();
   EXPECT_FALSE(SongEditor().LyricEditActive);
 }
 
@@ -164,8 +164,8 @@ TEST_F(EditTimelineTest, ChordsScrollUnderThePointerOnceAsked) {
             "Change scrolling mode? Use screen on slow computers, this will reset the changes made so far.");
   EXPECT_TRUE(panel.Timeline().Model().TimelineScrolls);
   EXPECT_TRUE(panel.Timeline().Model().SyncChordMode) << "the chords are loaded again";
-  EXPECT_TRUE(panel.TimerNotify.isActive());
-  panel.TimerNotify_Timer();
+  EXPECT_TRUE(panel.Refresh().TimerNotify.isActive());
+  panel.Refresh().TimerNotify_Timer();
   EXPECT_EQ(panel.Timeline().Model().Labels[0].Left, kLinePointScrollX) << "the chord at the play position";
   ExpectPicture("edit_chord_timeline");
 }
@@ -176,7 +176,7 @@ TEST_F(EditTimelineTest, TypedSyllablesLoseTheirBreaksAndTestPlayIntoTheLines) {
   panel.show();
   panel.Timeline().CmdKarEditor->PerformClick();
   ASSERT_THAT(LabelTexts(), ::testing::ElementsAre("$", "Hel", "lo"));
-  panel.TimerNotify_Timer();
+  panel.Refresh().TimerNotify_Timer();
   // A press on the line break shows it, a press on "lo" puts its text into the box.
   const auto at = [&](int i) {
     const TimelineLabel& l = panel.Timeline().Model().Labels[size_t(i)];

@@ -15,6 +15,7 @@
 #include "audio/audio_song_state.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit.h"
+#include "editor/view/edit_refresh.h"
 #include "editor/view/edit_locators.h"
 #include "karaoke/karaoke_services.h"
 #include "midi/song_commands.h"
@@ -174,7 +175,7 @@ bool EditTrackView::PictureEdit_Event(QEvent* event) {
     if (!edit_.LocatorFrameShown() || SongEditor().LocatorsLocked || !TrackMouseDown || x <= 0 || y >= 65) return true;
     TrackPointerTime = t;
     const std::string ms = std::to_string(TrackPointerTime);
-    edit_.ShowHoverTime(Q(FormatTimeString(TrackPointerTime / 1000, false, false) + ":" +
+    edit_.Refresh().ShowHoverTime(Q(FormatTimeString(TrackPointerTime / 1000, false, false) + ":" +
                           (ms.size() > 3 ? ms.substr(ms.size() - 3) : ms)));
     SongLocator& selected = Locators().Current[size_t(edit_.LocatorFrame().Selected())];
     if ((mouse->buttons() & Qt::LeftButton) && selected.Position >= 1) {
