@@ -102,10 +102,6 @@ void Edit::BuildColumn() {
   connect(CmdMScore, &KawButton::Click, this, &Edit::CmdMScore_Click);
 }
 
-SongKind Edit::Kind() const { return PlayingSongKind(); }
-
-void Edit::FocusMain() { hooks_.FocusMain(); }
-
 void Edit::SetUpEditPanel() {
   locators_->SetUpTexts();
   LabelInfo->setText(
@@ -156,7 +152,7 @@ void Edit::LayOut() {
 
 void Edit::mousePressEvent(QMouseEvent* event) {
   QWidget::mousePressEvent(event);
-  if (Ui().MainWindowVisible) FocusMain();
+  if (Ui().MainWindowVisible) hooks_.FocusMain();
 }
 
 void Edit::mouseMoveEvent(QMouseEvent* event) {
@@ -172,10 +168,10 @@ void Edit::SoloMixer() {
   FrameLoc->hide();
   track_->SetVisible(false);
   // The strips stay in sight where they control the song; other songs keep the score picture.
-  const bool strips = Kind() == kMidiSong || AudioState().MultitrackLoaded;
+  const bool strips = PlayingSongKind() == kMidiSong || AudioState().MultitrackLoaded;
   score_->ShowInSoloMixer(strips);
-  if (Kind() == kMidiSong) SongEditor().EditLowerViewMixer = 1;
-  if (Ui().MainWindowVisible) FocusMain();
+  if (PlayingSongKind() == kMidiSong) SongEditor().EditLowerViewMixer = 1;
+  if (Ui().MainWindowVisible) hooks_.FocusMain();
 }
 
 void Edit::RestoreAllGraph() {
@@ -196,8 +192,8 @@ void Edit::ShowLowerView(bool score) {
   FrameMixer->show();
   FrameLoc->show();
   score_->Show(score);
-  if (Kind() == kMidiSong) SongEditor().EditLowerViewMixer = score ? 0 : 1;
-  FocusMain();
+  if (PlayingSongKind() == kMidiSong) SongEditor().EditLowerViewMixer = score ? 0 : 1;
+  hooks_.FocusMain();
 }
 
 void Edit::ShowTimelineFrame(bool shown) {
@@ -207,7 +203,6 @@ void Edit::ShowTimelineFrame(bool shown) {
   }
   FrameKar->setVisible(shown);
 }
-
 
 void Edit::Rec_AT(int n) { locators_->Rec_AT(n); }
 
@@ -242,8 +237,8 @@ void Edit::InitEDIT() {
   refresh_->ShowReadout(!solo);
   const SongSettings& settings = CurrentSongSettings();
   track_->ShowSecondTrack(settings.SecondTrackPresent || AudioState().SecondTrackLoaded);
-  files_->ShowForSong(Kind());
-  const SongKind kind = Kind();
+  const SongKind kind = PlayingSongKind();
+  files_->ShowForSong(kind);
   const bool song = kind == kMidiSong || kind == kAudioSong || kind == kVideoSong;
   if (kind == kMidiSong) {
     const SongSnapshot m = ReadSongSnapshot();

@@ -79,8 +79,7 @@ class Edit : public QWidget {
   void TEST_KAR();
   void DEL_KAR();
   void WaveAnalysisDone();
-  void CmdMScore_Click();
-  void CmdMidiMixer_Click();
+  // InitEDIT runs.
   bool Initialising() const { return InInitEdit; }
   int32_t SongLengthMs() const { return songLengthMs_; }
   bool LocatorFrameShown() const { return FrameLoc->isVisible(); }
@@ -96,21 +95,12 @@ class Edit : public QWidget {
   EditLyricFiles& LyricFiles() { return *files_; }
   EditRefreshTimer& Refresh() { return *refresh_; }
 
-  // Locator frame
-  QFrame* FrameLoc = nullptr;
+  // The frames the parts build their controls in; the automatic chords in the locator frame.
+  QFrame *FrameLoc = nullptr, *FrameMixer = nullptr;
   KawButton* cmdAutoChords = nullptr;
-  // Mixer
-  QFrame* FrameMixer = nullptr;
-  // Time line
-  QFrame* FrameKar = nullptr;
-  // Column, panel
+  // The column's mixer and score buttons, the close button.
   KawButton *CmdMidiMixer = nullptr, *CmdMScore = nullptr, *Discard = nullptr;
-  QFrame *LineUp = nullptr, *LineBottom = nullptr;
-  QLabel* LabelInfo = nullptr;
-
-  // Panel state
-  bool InInitEdit = false;
-  bool ShownOnce = false;
+  QFrame* LineBottom = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -121,11 +111,11 @@ class Edit : public QWidget {
 
  private:
   void BuildColumn();
+  void CmdMScore_Click();
+  void CmdMidiMixer_Click();
   void ShowLowerView(bool score);
   void SetUpEditPanel();
   void LayOut();
-  void FocusMain();
-  SongKind Kind() const;
   void cmdAutoChords_Click();
 
   EditHooks hooks_;
@@ -137,7 +127,12 @@ class Edit : public QWidget {
   EditSyllables* syllables_ = nullptr;
   EditLyricFiles* files_ = nullptr;
   EditRefreshTimer* refresh_ = nullptr;
+  QFrame* FrameKar = nullptr;
+  QFrame* LineUp = nullptr;
+  QLabel* LabelInfo = nullptr;
   int32_t songLengthMs_ = 0;
+  bool InInitEdit = false;
+  bool ShownOnce = false;
 };
 
 }  // namespace tb
