@@ -19,6 +19,11 @@
 #include "bench/bench_main.h"
 #include "editor/lyric_timeline.h"
 #include "editor/view/edit.h"
+#include "editor/view/edit_refresh.h"
+#include "editor/view/edit_score.h"
+#include "editor/view/edit_timeline.h"
+#include "editor/view/edit_track_view.h"
+#include "editor/view/lyric_timeline_view.h"
 #include "karaoke/karaoke_load_lyrics.h"
 #include "midi/song_model.h"
 
@@ -84,9 +89,9 @@ void BM_WaveformBlockAndTrackView(benchmark::State& state) {
   MeasureAgainst(state, kTick / 5, [&] {
     // Each run lands in another block, so that each draws it whole.
     tb::AudioState().SongPositionMs = 8000 * (block++ % 37) + 500;
-    panel.RefreshRulerStrip();
-    panel.PictureMetrica->repaint();
-    panel.PictureEdit->repaint();
+    panel.ScoreView().RefreshRulerStrip();
+    panel.ScoreView().PictureMetrica->repaint();
+    panel.Track().PictureEdit->repaint();
   });
 }
 BENCHMARK(BM_WaveformBlockAndTrackView)->Unit(benchmark::kMicrosecond);
@@ -107,16 +112,16 @@ BENCHMARK(BM_TimelineLayoutOf4000Syllables)->Unit(benchmark::kMicrosecond);
 void BM_RefreshPassWithTheTimeline(benchmark::State& state) {
   tb::Edit panel{tb::EditHooks{}};
   ShowForAudioSong(panel);
-  panel.FrameKarEd->show();
-  panel.Timeline.SongLength = kFiveMinutesMs;
-  panel.Timeline.LoadLyrics(Syllables(4000));
+  panel.Timeline().FrameKarEd->show();
+  panel.Timeline().Model().SongLength = kFiveMinutesMs;
+  panel.Timeline().Model().LoadLyrics(Syllables(4000));
   int step = 0;
   MeasureAgainst(state, kTick / 5, [&] {
     // Scroll mode: every tick lays the labels out anew and draws them.
-    panel.Timeline.TimelineScrolls = true;
+    panel.Timeline().Model().TimelineScrolls = true;
     tb::AudioState().SongPositionMs = 50 * step++ % kFiveMinutesMs;
-    panel.TimerNotify_Timer();
-    panel.FrameKarEd->repaint();
+    panel.Refresh().TimerNotify_Timer();
+    panel.Timeline().FrameKarEd->repaint();
   });
 }
 BENCHMARK(BM_RefreshPassWithTheTimeline)->Unit(benchmark::kMicrosecond);

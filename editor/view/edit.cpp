@@ -12,12 +12,24 @@
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
 #include "editor/song_editor_state.h"
+#include "editor/view/edit_locators.h"
+#include "editor/view/edit_lyric_files.h"
+#include "editor/view/edit_mixer.h"
+#include "editor/view/edit_refresh.h"
+#include "editor/view/edit_look.h"
+#include "editor/view/edit_score.h"
+#include "editor/view/edit_syllables.h"
+#include "editor/view/edit_timeline.h"
+#include "editor/view/edit_track_view.h"
 #include "midi/channel_commands.h"
 #include "midi/player_interfaces.h"
 #include "midi/song_commands.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include "controls/midi_sheet_ctl.h"
+#include "controls/placed_controls.h"
+#include "core/dialog_box.h"
+#include "editor/auto_chords.h"
 #include "settings/program_settings.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
@@ -25,12 +37,9 @@
 namespace tb {
 namespace {
 
-constexpr int kColumnWidth = 100;
-constexpr int kColumnMargin = 10;
 constexpr int kDiscardMargin = 15;
 constexpr int kQModeMinWidth = 1064;
 constexpr int kFullHeight = 420;
-constexpr int kMixerTop = 212;
 constexpr int kPanWidth = 24;  // the pan buttons beside the track view
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
@@ -44,68 +53,6 @@ QFrame* Line(QWidget* parent, int y) {
 
 }  // namespace
 
-TrackView::TrackView(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
-
-void TrackView::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(rect(), Qt::black);
-  p.translate(Offset, 0);
-  p.setFont(font());
-  auto bar = [&](int y, int width, const QString& caption) {
-    const QRect r(0, y, std::max(width, 1), 12);
-    p.fillRect(r, QColor(60, 90, 110));
-    p.setPen(Qt::white);
-    p.drawText(r.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-               caption.isEmpty() ? QStringLiteral("Empty track") : caption);
-  };
-  bar(62, TrackWidth, Caption);
-  if (SecondTrackShown) bar(76, SecondTrackWidth, SecondCaption);
-  // The locators' marks: a line, the number, the start and end and the jump or loop target.
-  if (SelectionShown) p.fillRect(SelectionX, 0, std::max(1, SelectionWidth), height(), QColor(60, 80, 160));
-  const LocatorState& s = Locators();
-  for (int n = 1; n <= 10; ++n) {
-    const SongLocator& l = s.Current[size_t(n)];
-    if (l.Position <= 0) continue;
-    const int x = static_cast<int>(std::nearbyint(MarkFactor * l.Position / 250.0));
-    const QColor mark(200, 200, 0), target(200, 0, 0);
-    p.setPen(mark);
-    p.drawLine(x, 35, x, 60);
-    auto text = [&](int tx, int ty, const QColor& c, const QString& t) {
-      p.setPen(c);
-      p.drawText(QRect(tx, ty, 60, 12), Qt::AlignLeft | Qt::AlignTop, t);
-    };
-    text(x - 2, 22, mark, QString::number(n));
-    if (n == s.StartLocator) text(x - 2, 12, QColor(6, 122, 43), QStringLiteral("Start"));
-    if (l.Flag1 != "x") text(x - 2, 2, target, Q("J:" + l.Flag1));
-    if (l.Flag2 != "x") {
-      text(x - 2, 2, target, Q("L:" + l.Flag2));
-      if (std::atoi(l.Flag3.c_str()) > 0) text(x + 11, 5, QColor(200, 100, 100), Q("x" + l.Flag3));
-    }
-    if (n == s.EndLocator) text(x - 2, 12, QColor(158, 33, 33), QStringLiteral("End"));
-  }
-  if (SignShown) p.fillRect(QRectF(SignX, 32, 6, 4), QColor(255, 255, 255));
-  p.setPen(QColor(255, 80, 80));
-  p.drawLine(CursorX, 0, CursorX, height());
-}
-
-void StripName::SetText(const QString& text) {
-  text_ = text;
-  setToolTip(text);
-  update();
-}
-
-void StripName::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  QFont f(QStringLiteral("Calibri"));
-  f.setBold(true);
-  f.setPixelSize(11);
-  p.setFont(f);
-  p.setPen(QColor(30, 30, 30));
-  p.translate(width() - 2, height());
-  p.rotate(-90);
-  p.drawText(QRect(0, -width(), height(), width()), Qt::AlignLeft | Qt::AlignVCenter, text_);
-}
-
 Edit::Edit(EditHooks hooks, QWidget* parent) : QWidget(parent), hooks_(std::move(hooks)) {
   setAutoFillBackground(true);
   QPalette pal = palette();
@@ -115,68 +62,52 @@ Edit::Edit(EditHooks hooks, QWidget* parent) : QWidget(parent), hooks_(std::move
   resize(1100, kFullHeight);
   LineUp = Line(this, 0);
   LineBottom = Line(this, 369);
-  PictureEdit = new TrackView(this);
-  PictureEdit->setGeometry(4, 4, 900, 90);
-  BuildLocatorFrame();
-  BuildMixer();
+  track_ = new EditTrackView(*this, hooks_);
+  FrameLoc = new QFrame(this);
+  FrameLoc->setFrameShape(QFrame::Box);
+  FrameLoc->setGeometry(4, 96, 960, 96);
+  locators_ = new EditLocatorFrame(*this, FrameLoc, hooks_);
+  cmdAutoChords = PlacedButton(FrameLoc, Q(Tx("editor_auto_chords", "Auto chords")), {730, 74, 74, 20});
+  connect(cmdAutoChords, &KawButton::Click, this, &Edit::cmdAutoChords_Click);
+  FrameMixer = new QFrame(this);
+  FrameMixer->setFrameShape(QFrame::Box);
+  FrameMixer->setGeometry(0, kLowerViewTop, 980, 157);
+  (new QLabel(QStringLiteral("Midi Mixer"), FrameMixer))->setGeometry(6, 1, 120, 12);
+  strips_ = new EditMixerStrips(FrameMixer, *this, hooks_);
   BuildColumn();
-  BuildTimeline();
-  BuildSyncButtons();
-  BuildScorePicture();
+  FrameKar = new QFrame(this);
+  FrameKar->setFrameShape(QFrame::Box);
+  FrameKar->setGeometry(4, 96, 960, 96);
+  timeline_ = new EditTimeline(*this, FrameKar, hooks_);
+  syllables_ = new EditSyllables(*this, FrameKar, timeline_->Model(), hooks_);
+  files_ = new EditLyricFiles(*this, FrameLoc, FrameKar, timeline_->Model(), hooks_);
+  FrameKar->hide();
+  score_ = new EditScoreView(*this, FrameMixer, hooks_);
   LabelInfo = new QLabel(this);
   LabelInfo->setGeometry(8, 194, 600, 16);
-  Label1 = new QLabel(this);
-  Label1->setGeometry(620, 194, 160, 16);
-  TimerNotify.setInterval(100);
-  connect(&TimerNotify, &QTimer::timeout, this, &Edit::TimerNotify_Timer);
+  refresh_ = new EditRefreshTimer(*this);
   setMouseTracking(true);
   hide();
 }
 
 void Edit::BuildColumn() {
-  auto button = [this](const char* slot, const char* caption, int y) {
-    auto* b = new KawButton(Q(Tx(slot, caption)), this);
-    b->setGeometry(0, y, kColumnWidth, 24);
-    return b;
-  };
-  CmdMidiMixer = button("editor_mixer", "Mixer", kMixerTop);
-  CmdMScore = button("editor_score", "Score", kMixerTop + 28);
-  CmdKarEditor = button("editor_lyrics", "Lyrics", kMixerTop + 56);
-  CmdChordEditor = button("editor_chords", "Chords", kMixerTop + 84);
+  CmdMidiMixer = ColumnButton(this, "editor_mixer", "Mixer", kLowerViewTop);
+  CmdMScore = ColumnButton(this, "editor_score", "Score", kLowerViewTop + 28);
   Discard = new KawButton(QStringLiteral("X"), this);
   Discard->setGeometry(0, 4, 24, 22);
-  // The time lines wait for a song.
-  for (KawButton* b : {CmdKarEditor, CmdChordEditor}) b->setEnabled(false);
   connect(Discard, &KawButton::Click, this, [this] {
     if (hooks_.performanceView) hooks_.performanceView();
   });
   connect(CmdMidiMixer, &KawButton::Click, this, &Edit::CmdMidiMixer_Click);
-}
-
-SongKind Edit::Kind() const { return PlayingSongKind(); }
-
-void Edit::FocusMain() {
-  if (hooks_.focusMainKeys) hooks_.focusMainKeys();
+  connect(CmdMScore, &KawButton::Click, this, &Edit::CmdMScore_Click);
 }
 
 void Edit::SetUpEditPanel() {
-  LabelLoc->setText(Q(Tx("song_markers", "Song markers")));
-  LabelStartLoc->setText(Q(Tx("start_from_marker", "Start from a marker")));
-  LabelEndLoc->setText(Q(Tx("end_to_marker", "End to Marker")));
+  locators_->SetUpTexts();
   LabelInfo->setText(
       Q(Tx("editor_marker_keys", "Press ALT + 1 .. 0 to register the markers, ALT and +/- to set")));
-  CommandSAVE->setToolTip(Q(Tx("save_markers_song", "Save markers for the song")));
-  CommandSAVE->setCaption(Q(Tx("save", "Save")));
-  CheckLockloc->setToolTip(Q(Tx("lock_markers", "Lock / Unlock markers")));
-  CmdLocImage->setToolTip(Q(Tx("markers_details", "Markers - Details")));
   cmdAutoChords->setToolTip(Q(Tx("auto_chords_midi", "Auto-Extraction Chords from Midifile")));
-  CheckScroll->setText(Q(Tx("scroll_screen", "Scroll / Screen")));
-  Timeline.TimelineScrolls = CheckScroll->isChecked();
-  LocatorSteps = {30, 10, 1};
-  for (size_t k = 0; k < 3; ++k) {
-    LocDec[k]->setCaption(QStringLiteral("-") + QString::number(LocatorSteps[k]));
-    LocInc[k]->setCaption(QStringLiteral("+") + QString::number(LocatorSteps[k]));
-  }
+  timeline_->SetUpTexts();
   FrameMixer->show();
   // The visual mixer's form, asked for before this first show, keeps the mixer alone.
   FrameLoc->setVisible(!SongEditor().VisualMixerLayoutOn);
@@ -188,13 +119,13 @@ void Edit::showEvent(QShowEvent* event) {
   if (!ShownOnce) SetUpEditPanel();
   Ui().SongEditorOpen = true;
   InitEDIT();
-  TimerNotify.start();
+  refresh_->Start();
   ShownOnce = true;
 }
 
 void Edit::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
-  TimerNotify.stop();
+  refresh_->Stop();
   Ui().SongEditorOpen = false;
   SongEditor().LyricEditActive = false;
 }
@@ -208,33 +139,25 @@ void Edit::LayOut() {
   const int w = width();
   LineUp->setGeometry(0, LineUp->y(), w, 2);
   LineBottom->setGeometry(0, LineBottom->y(), w, 2);
-  for (KawButton* b : {CmdMScore, CmdMidiMixer, CmdKarEditor, CmdChordEditor}) {
-    b->move(w - b->width() - kColumnMargin, b->y());
-  }
+  for (KawButton* b : {CmdMScore, CmdMidiMixer}) b->move(w - b->width() - kColumnMargin, b->y());
   const bool solo = SongEditor().VisualMixerLayoutOn;
-  FrameMixer->resize(solo ? w : w - CmdChordEditor->width() - kColumnMargin, FrameMixer->height());
-  FrameKarEd->resize(w - CmdChordEditor->width() - kColumnMargin, FrameKarEd->height());
+  FrameMixer->resize(solo ? w : w - kColumnWidth - kColumnMargin, FrameMixer->height());
+  timeline_->LayOut(w);
   FrameKar->resize(w, FrameKar->height());
-  TimelineWidthTwips = (FrameKarEd->width() - 100) * LyricTimelineView::kTwipsPerPixel;
   Discard->move(w - Discard->width() - kDiscardMargin, Discard->y());
-  PictureEdit->resize(std::max(100, w - Discard->width() - 2 * kDiscardMargin - PictureEdit->x() - kPanWidth),
-                      PictureEdit->height());
-  for (KawButton* b : {move_ind, move_av}) b->move(PictureEdit->x() + PictureEdit->width() + 2, b->y());
-  PictureMetrica->resize(FrameMixer->width() - 4, PictureMetrica->height());
-  WavePixelsPerMs = PictureMetrica->width() / 10000.0;
-  MidiSheetCtl1->resize(PictureMetrica->width(), MidiSheetCtl1->height());
-  ComboTrack->move(PictureMetrica->width() - ComboTrack->width() - 4, 0);
-  for (KawButton* b : ButtonQMode) b->setVisible(w >= kQModeMinWidth);
+  track_->FitTo(w - Discard->width() - 2 * kDiscardMargin - kPanWidth);
+  score_->LayOut(FrameMixer->width());
+  strips_->ShowQuickModes(w >= kQModeMinWidth);
 }
 
 void Edit::mousePressEvent(QMouseEvent* event) {
   QWidget::mousePressEvent(event);
-  if (Ui().MainWindowVisible) FocusMain();
+  if (Ui().MainWindowVisible) hooks_.FocusMain();
 }
 
 void Edit::mouseMoveEvent(QMouseEvent* event) {
   QWidget::mouseMoveEvent(event);
-  HoverTimeText.clear();
+  refresh_->ShowHoverTime({});
 }
 
 void Edit::SoloMixer() {
@@ -243,110 +166,110 @@ void Edit::SoloMixer() {
   resize(width(), FrameMixer->height() + (hooks_.bottomFrameHeight ? hooks_.bottomFrameHeight() : 0));
   FrameMixer->show();
   FrameLoc->hide();
-  PictureEdit->hide();
+  track_->SetVisible(false);
   // The strips stay in sight where they control the song; other songs keep the score picture.
-  const bool strips = Kind() == kMidiSong || AudioState().MultitrackLoaded;
-  PictureMetrica->setVisible(!strips);
-  if (strips) MidiSheetCtl1->hide();
-  if (Kind() == kMidiSong) SongEditor().EditLowerViewMixer = 1;
-  if (Ui().MainWindowVisible) FocusMain();
+  const bool strips = PlayingSongKind() == kMidiSong || AudioState().MultitrackLoaded;
+  score_->ShowInSoloMixer(strips);
+  if (PlayingSongKind() == kMidiSong) SongEditor().EditLowerViewMixer = 1;
+  if (Ui().MainWindowVisible) hooks_.FocusMain();
 }
 
 void Edit::RestoreAllGraph() {
   if (FrameMixer->y() != 1) return;
-  FrameMixer->move(FrameMixer->x(), kMixerTop);
-  PictureEdit->show();
+  FrameMixer->move(FrameMixer->x(), kLowerViewTop);
+  track_->SetVisible(true);
   FrameLoc->show();
   resize(width(), kFullHeight);
   LineBottom->move(0, 369);
 }
 
-void Edit::SyncMixerVolumeSliders() {
-  const bool multitrack = AudioSide().MultitrackMode();
-  for (int i = 1; i <= 16; ++i) {
-    int v = 0;
-    int base = 0;
-    if (multitrack) {
-      v = AudioSide().TrackVolume(i - 1);
-      base = Settings().BaseMtkVol;
-    } else {
-      v = ReadChannel(i).volumePercent;
-      base = Settings().BaseMidiVol;
-    }
-    // A base of 0 would divide by nothing: the strip keeps its position.
-    if (base <= 0) continue;
-    const int target = std::min(255, static_cast<int>(100.0 / base * v));
-    if (MidiTrackVol[size_t(i)]->Pos() != target) MidiTrackVol[size_t(i)]->setPos(target);
-  }
+void Edit::CmdMidiMixer_Click() { ShowLowerView(false); }
+
+void Edit::CmdMScore_Click() { ShowLowerView(true); }
+
+void Edit::ShowLowerView(bool score) {
+  if (timeline_->IsOpen()) timeline_->CloseTimeline();
+  FrameMixer->show();
+  FrameLoc->show();
+  score_->Show(score);
+  if (PlayingSongKind() == kMidiSong) SongEditor().EditLowerViewMixer = score ? 0 : 1;
+  hooks_.FocusMain();
 }
+
+void Edit::ShowTimelineFrame(bool shown) {
+  if (shown) {
+    FrameLoc->hide();
+    FrameMixer->hide();
+  }
+  FrameKar->setVisible(shown);
+}
+
+void Edit::Rec_AT(int n) { locators_->Rec_AT(n); }
+
+void Edit::RecLOCATOR() { locators_->RecLOCATOR(); }
+
+void Edit::LocDec_MouseDown(int index) { locators_->LocDec_MouseDown(index); }
+
+void Edit::LocInc_MouseDown(int index) { locators_->LocInc_MouseDown(index); }
+
+void Edit::TEST_KAR() { syllables_->TEST_KAR(); }
+
+void Edit::DEL_KAR() { syllables_->DEL_KAR(); }
+
+void Edit::cmdAutoChords_Click() {
+  const std::string title = Tx("auto_chords_midi", "Auto-Extraction Chords from Midifile");
+  if (DialogBox().QueryEx(window(), Tx("auto_chords_replace", "NB Chords will be replaced with auto chords. Are you sure?"),
+                          title, DialogBox().YesNo(), 0, false) != 1)
+    return;
+  if (!RunAutoChords())
+    DialogBox().QueryEx(window(), Tx("chord_detector_failed", "File or command not found"), title,
+                        DialogBox().OKOnly(), 0, false);
+}
+
+void Edit::WaveAnalysisDone() { score_->WaveAnalysisDone(); }
+
+void Edit::SET_VOLSLIDERVALUE(int ch, int32_t v) { strips_->SET_VOLSLIDERVALUE(ch, v); }
 
 void Edit::InitEDIT() {
   InInitEdit = true;
-  LocatorSlot = 0;
   const bool solo = SongEditor().VisualMixerLayoutOn;
   LabelInfo->setVisible(!solo);
-  Label1->setVisible(!solo);
+  refresh_->ShowReadout(!solo);
   const SongSettings& settings = CurrentSongSettings();
-  PictureEdit->SecondTrackShown = settings.SecondTrackPresent || AudioState().SecondTrackLoaded;
-  ShowSideFileButtons();
-  const SongKind kind = Kind();
+  track_->ShowSecondTrack(settings.SecondTrackPresent || AudioState().SecondTrackLoaded);
+  const SongKind kind = PlayingSongKind();
+  files_->ShowForSong(kind);
   const bool song = kind == kMidiSong || kind == kAudioSong || kind == kVideoSong;
   if (kind == kMidiSong) {
     const SongSnapshot m = ReadSongSnapshot();
     if (m.eventCount <= 199999) {
       const auto last = static_cast<int32_t>(m.lastEventTime);
-      SongLengthMs = m.msTimeBase ? last : static_cast<int32_t>(std::nearbyint(last * m.msPerTick));
+      songLengthMs_ = m.msTimeBase ? last : static_cast<int32_t>(std::nearbyint(last * m.msPerTick));
     }
   } else if (song) {
-    SongLengthMs = AudioState().SongLengthMs;
+    songLengthMs_ = AudioState().SongLengthMs;
   }
   const bool scoreView = kind == kAudioSong   ? !AudioState().MultitrackLoaded
                          : kind == kVideoSong ? true
                                               : SongEditor().EditLowerViewMixer == 0;
   // The solo form keeps the mixer alone; an open time line stays.
-  if (!FrameKarEd->isVisible() && !SongEditor().VisualMixerLayoutOn) {
+  if (!timeline_->IsOpen() && !SongEditor().VisualMixerLayoutOn) {
     if (scoreView) CmdMScore_Click();
     else CmdMidiMixer_Click();
   }
-  SyncMixerVolumeSliders();
+  strips_->SyncMixerVolumeSliders();
   FrameMixer->show();
   FrameLoc->setEnabled(song);
-  if (song) {
-    PictureEdit->TrackWidth = SongLengthMs / 250;
-    PictureEdit->Caption = hooks_.songTitle ? hooks_.songTitle() : QString();
-    PictureEdit->SecondTrackWidth = AudioState().SecondTrackLengthMs / 250;
-    const std::string second = settings.SecondTrackFile;
-    PictureEdit->SecondCaption = Q("../" + second.substr(second.find_last_of('/') + 1));
-    PictureEdit->setToolTip(Q(second));
-    RefreshLocatori(true);
-  } else {
-    FlexLocatori->setCurrentCell(FlexLocatori->currentRow() < 0 ? 0 : FlexLocatori->currentRow(), 0);
-  }
-  CmdLocMT->setVisible(kind == kMidiSong);
-  for (KawButton* b : {CmdLocImage, CmdJump, CmdLoop}) b->setVisible(kind == kMidiSong || kind == kAudioSong);
-  TextFlex->hide();
-  ShowLocatorSign();
-  CheckLockloc->setValue(SongEditor().LocatorsLocked ? 1 : 0);
-  for (int c = 0; c < 9; ++c) FlexLocatori->setColumnWidth(c, FlexLocatori->width() / 10);
-  for (KawButton* b : ButtonQMode) b->setEnabled(kind == kMidiSong);
+  if (song)
+    track_->ShowSong(songLengthMs_, hooks_.songTitle ? hooks_.songTitle() : QString(),
+                     AudioState().SecondTrackLengthMs, settings.SecondTrackFile);
+  locators_->ShowForSong(kind, song);
+  strips_->EnableQuickModes(kind == kMidiSong);
   cmdAutoChords->setEnabled(kind == kMidiSong);
-  CmdRestore->setEnabled(kind == kAudioSong || kind == kVideoSong);
-  if (!FrameKarEd->isVisible()) EnableTimelineButtons();
-  for (int i = 1; i <= 16; ++i) ProgressControlLev[size_t(i)]->setVisible(!Settings().novu);
-  ComboTrack->setVisible(kind == kMidiSong);
-  if (kind == kMidiSong) {
-    ComboTrack->setCurrentIndex(std::clamp<int>(Settings().shtrack, 1, 16) - 1);
-    CollectScoreNotes();
-  }
-  WaveBlockDrawn = -1;
-  ScoreScrollX = 0;
-  ScoreTimePerPixel = 0;
-  if (kind == kAudioSong) {
-    PictureMetrica->Clear();
-    WaveAnalysisPending = true;
-    Viz3od().Waveform().Analyse(int16_t(AudioState().CurrentMainPlayer), 0);
-  }
-  PictureEdit->update();
+  if (!timeline_->IsOpen()) timeline_->EnableTimelineButtons();
+  strips_->ShowLevelBars(!Settings().novu);
+  score_->ShowForSong(kind);
+  track_->Redraw();
   InInitEdit = false;
 }
 

@@ -23,7 +23,14 @@
 
 namespace tb {
 
-class MidiSheetCtl;
+class EditLocatorFrame;
+class EditLyricFiles;
+class EditMixerStrips;
+class EditRefreshTimer;
+class EditScoreView;
+class EditSyllables;
+class EditTimeline;
+class EditTrackView;
 
 // What the song editor panel asks of the main window that holds it.
 struct EditHooks {
@@ -43,53 +50,10 @@ struct EditHooks {
   // The instrument chooser of a channel, its top left at a point of the screen (above: its
   // bottom left there).
   std::function<void(int channel, QPoint at, bool above)> instrumentChooser;
-};
 
-// The song's whole length as bars of 1 pixel per 250 ms, the locator marks and the play cursor.
-class TrackView : public QWidget {
- public:
-  explicit TrackView(QWidget* parent);
-  int32_t TrackWidth = 0, SecondTrackWidth = 0;  // pixels
-  bool SecondTrackShown = false;
-  QString Caption, SecondCaption;
-  int CursorX = 0;
-  int Offset = 0;  // the pan, 0 to -2400 pixels
-  double MarkFactor = 1;  // ms per locator unit
-  bool SignShown = false;
-  double SignX = 0;
-  bool SelectionShown = false;  // the time line's selection
-  int SelectionX = 0, SelectionWidth = 0;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-};
-
-// The score picture: what is drawn on it stays until it is cleared; the position line moves
-// over it.
-class ScorePicture : public QWidget {
- public:
-  explicit ScorePicture(QWidget* parent);
-  QImage Canvas;
-  int LineX = 0;
-  void Clear();
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-};
-
-// A strip's sound name, written upward.
-class StripName : public QWidget {
- public:
-  using QWidget::QWidget;
-  void SetText(const QString& text);
-  QString Text() const { return text_; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  QString text_;
+  void FocusMain() const {
+    if (focusMainKeys) focusMainKeys();
+  }
 };
 
 // The song editor panel: docked along the main window's bottom in the edit layout, or its
@@ -105,104 +69,38 @@ class Edit : public QWidget {
 
   // Public members the main window and the key commands call.
   void InitEDIT();
-  void RefreshLocatori(bool initial);
   void Rec_AT(int n);
   void RecLOCATOR();
-  void VbkRec_Click();
-  int GetIndiceLocatore() const;
   void LocDec_MouseDown(int index);
   void LocInc_MouseDown(int index);
-  void SaveLOCATORS();
-  void SaveLOCATORS_Fisically();
   void SET_VOLSLIDERVALUE(int ch, int32_t v);
   void SoloMixer();
   void RestoreAllGraph();
-  void IN_EDIT_KAR();
-  void IN_EDIT_CHORD();
   void TEST_KAR();
-  void NEW_INSERT(const std::string& text);
   void DEL_KAR();
-  void COLOR_CHANGE();
-  void Zoom_Click(int index);
-  void REFRESH_SCORE();
   void WaveAnalysisDone();
-  void CmdMScore_Click();
-  void CmdMidiMixer_Click();
-  void RefreshRulerStrip();
-  void CheckScroll_Click();
+  // InitEDIT runs.
+  bool Initialising() const { return InInitEdit; }
+  int32_t SongLengthMs() const { return songLengthMs_; }
+  bool LocatorFrameShown() const { return FrameLoc->isVisible(); }
+  // The time line's frame in the locator frame's place, the mixer's hidden, or hidden itself.
+  void ShowTimelineFrame(bool shown);
 
-  // Locator frame
-  QFrame* FrameLoc = nullptr;
-  QTableWidget* FlexLocatori = nullptr;
-  QLineEdit* TextFlex = nullptr;
-  std::array<KawButton*, 3> LocDec{}, LocInc{};
-  KawButton *vbkRec = nullptr, *vbkGo = nullptr, *CmdDelete = nullptr, *CmdJump = nullptr, *CmdLoop = nullptr,
-            *CmdLocMT = nullptr, *CheckLockloc = nullptr, *CommandSAVE = nullptr, *CmdLocImage = nullptr,
-            *cmdAutoChords = nullptr;
-  std::array<QLabel*, 11> labelStart{}, labelEnd{};
-  QLabel *LabelStartLoc = nullptr, *LabelEndLoc = nullptr, *LabelLoc = nullptr, *LabelMisura = nullptr;
-  // Track view
-  TrackView* PictureEdit = nullptr;
-  KawButton *move_ind = nullptr, *move_av = nullptr;
-  bool TrackMouseDown = false;
-  int32_t TrackPointerTime = 0;
-  // Score picture
-  ScorePicture* PictureMetrica = nullptr;
-  QComboBox* ComboTrack = nullptr;
-  MidiSheetCtl* MidiSheetCtl1 = nullptr;
-  int32_t WaveBlockDrawn = -1, ScoreScrollX = 0, RulerBlockNow = 0, RulerBarsPerBlock = 4;
-  double ScoreTimePerPixel = 0, WavePixelsPerMs = 0;
-  bool WaveAnalysisPending = false;
-  uint8_t RulerBeatsPerBar = 0, RulerBeatUnit = 4;
-  // Mixer
-  QFrame* FrameMixer = nullptr;
-  std::array<KawButton*, 17> ChkMute{};
-  std::array<CustomSlider*, 17> MidiTrackVol{};
-  std::array<ProgressControl*, 17> ProgressControlLev{};
-  std::array<StripName*, 17> PicPCNG{};
-  std::array<QLabel*, 17> LabelEtCh{};
-  std::array<KawButton*, 5> ButtonQMode{};
-  // Time line
-  LyricTimeline Timeline;
-  LyricTimelineView* FrameKarEd = nullptr;
-  QFrame* FrameKar = nullptr;
-  QLabel *Label26 = nullptr, *LabelZoom = nullptr;
-  std::array<KawButton*, 2> Zoom{};
-  QCheckBox* CheckScroll = nullptr;
-  int32_t TimelinePageStart = -1, TimelineLastPos = -1;
-  bool TimelineRefresh = false;
-  int32_t TimelineWidthTwips = 0;
-  // Syllable editing
-  QLineEdit* TextKarPart = nullptr;
-  QLabel *LabelKarPos = nullptr, *lblShAmt = nullptr, *Label24 = nullptr, *LabelTestKar = nullptr;
-  KawButton *CmdInsert = nullptr, *ButtonEraseAll = nullptr, *ButtonAllign = nullptr, *CmdColor = nullptr,
-            *CmdMagic = nullptr, *ButtonSelection = nullptr, *CmdTestKar = nullptr;
-  std::array<KawButton*, 2> CmdtoUpper{};
-  CustomSlider* SliderShift = nullptr;
-  int32_t DragGrabX = 0, DragStartPosition = 0, TimelineDownX = 0, ShiftStep = 0;
-  bool SkipPauseToggle = false;
-  // Saving the lyrics and chords, the sync and side files
-  QFrame* FrameKarSaves = nullptr;
-  KawButton *CommandSAVEfile = nullptr, *CmdRestore = nullptr, *ButtonLyr3 = nullptr;
-  KawButton *CmdSyncroT = nullptr, *CmdSyncroA = nullptr, *CmdDelTcl = nullptr, *CmdDelTtl = nullptr,
-            *CmdDelTtx = nullptr;
-  // Column, panel
-  KawButton *CmdMidiMixer = nullptr, *CmdMScore = nullptr, *CmdKarEditor = nullptr, *CmdChordEditor = nullptr,
-            *Discard = nullptr;
-  QFrame *LineUp = nullptr, *LineBottom = nullptr;
-  QLabel *LabelInfo = nullptr, *Label1 = nullptr;
-  QTimer TimerNotify;
+  EditLocatorFrame& LocatorFrame() { return *locators_; }
+  EditMixerStrips& MixerStrips() { return *strips_; }
+  EditScoreView& ScoreView() { return *score_; }
+  EditTrackView& Track() { return *track_; }
+  EditTimeline& Timeline() { return *timeline_; }
+  EditSyllables& Syllables() { return *syllables_; }
+  EditLyricFiles& LyricFiles() { return *files_; }
+  EditRefreshTimer& Refresh() { return *refresh_; }
 
-  // Panel state
-  int32_t SongLengthMs = 0;
-  QString HoverTimeText;
-  int LocatorSlot = 0;
-  std::array<int32_t, 3> LocatorSteps{};
-  bool ShowRawPositions = false;
-  bool InInitEdit = false;
-  bool ShownOnce = false;
-
-  void TimerNotify_Timer();
+  // The frames the parts build their controls in; the automatic chords in the locator frame.
+  QFrame *FrameLoc = nullptr, *FrameMixer = nullptr;
+  KawButton* cmdAutoChords = nullptr;
+  // The column's mixer and score buttons, the close button.
+  KawButton *CmdMidiMixer = nullptr, *CmdMScore = nullptr, *Discard = nullptr;
+  QFrame* LineBottom = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -210,84 +108,31 @@ class Edit : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void BuildLocatorFrame();
-  void BuildMixer();
   void BuildColumn();
-  void BuildTimeline();
-  void BuildSyllableControls();
-  void BuildScorePicture();
-  void CollectScoreNotes();
+  void CmdMScore_Click();
+  void CmdMidiMixer_Click();
   void ShowLowerView(bool score);
-  void InitSheet();
-  void RulerMidi(const QFont& font);
-  void RulerWindow(SongKind kind, int32_t position);
-  bool PictureMetrica_MouseDown(QMouseEvent* event);
-  bool PictureEdit_Event(QEvent* event);
-  void PanTrackView(int step);
-  void BuildSyncButtons();
-  void ShowSideFileButtons();
-  // Syllable editing handlers
-  int32_t PlayPosition() const;  // p: song units of the play position
-  void TimelineMouse(QEvent::Type type, int label, Qt::MouseButton button, int32_t x);
-  void KarTXT_MouseDown(int index, int32_t x);
-  void KarTXT_Click(int index);
-  void KarTXT_MouseMove(int index, int32_t x);
-  void FrameKarEd_MouseUp(Qt::MouseButton button, int32_t x);
-  void InsertMenu();
-  bool TextKarPart_Event(QEvent* event);
-  void TextKarPart_Finish(bool validate);
-  void AfterEdit(bool test);
-  void ButtonEraseAll_Click();
-  void ButtonSelection_Click();
-  void SliderShift_Release();
-  void CommandSAVEfile_Click();
-  void CmdRestore_Click();
-  void CmdSyncro_Click(bool chords);
-  void OpenTimeline(bool chords);
-  void ReloadTimeline();
-  void CloseTimeline();
-  void EnableTimelineButtons();
-  void RefreshTimeline(SongKind kind, int32_t position);
   void SetUpEditPanel();
   void LayOut();
-  void SyncMixerVolumeSliders();
-  void ShowLocatorSign();
-  void FocusMain();
-  SongKind Kind() const;
-  int Selected() const;  // the selected locator, 1 to 10
-  int32_t SongEnd() const;
-  double MarkFactor() const;
-  QString LongPosition(int32_t position) const;
-  // Locator frame handlers
-  void FlexLocatori_DblClick();
-  void OpenCellEditor(const CellEntryRules& rules);
-  void StoreCellEntry();
-  void CloseCellEditor(bool check);
-  void CmdDelete_Click();
-  int MarkerMenu(const QString& title);
-  void CmdJump_Click();
-  void CmdLoop_Click();
-  void LabelStart_Click(int index);
-  void LabelEnd_Click(int index);
-  void CmdLocImage_Click();
   void cmdAutoChords_Click();
-  // Mixer handlers
-  void MidiTrackVol_Scroll(int i);
-  void ChkMute_MouseDown(int i);
-  bool ShowStripVoiceMenu(int i);
-  bool OpenInstrumentChooser(int i);
-  void ButtonQMode_Press(int index);
-  void RefreshStripSoundName(int i);
-  void RefreshStrips();
 
   EditHooks hooks_;
-  CellEntryRules cell_;
-  bool cellCancelled_ = false;
-  bool cellBarBeat_ = false;
-  int cellRow_ = 0;
+  EditLocatorFrame* locators_ = nullptr;
+  EditMixerStrips* strips_ = nullptr;
+  EditScoreView* score_ = nullptr;
+  EditTrackView* track_ = nullptr;
+  EditTimeline* timeline_ = nullptr;
+  EditSyllables* syllables_ = nullptr;
+  EditLyricFiles* files_ = nullptr;
+  EditRefreshTimer* refresh_ = nullptr;
+  QFrame* FrameKar = nullptr;
+  QFrame* LineUp = nullptr;
+  QLabel* LabelInfo = nullptr;
+  int32_t songLengthMs_ = 0;
+  bool InInitEdit = false;
+  bool ShownOnce = false;
 };
 
 }  // namespace tb

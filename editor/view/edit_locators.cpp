@@ -1,5 +1,7 @@
 // The locator frame of the song editor: the grid and its cell editor, recording, steps,
 // clearing, jumps and loops, start and end, the lock, the save buttons and the marks.
+#include "editor/view/edit_locators.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -15,6 +17,8 @@
 #include "editor/locator_store.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit.h"
+#include "editor/view/edit_look.h"
+#include "editor/view/edit_track_view.h"
 #include "controls/placed_controls.h"
 #include "editor/view/loc_image_w.h"
 #include "midi/beats_bars.h"
@@ -36,12 +40,10 @@ QString LocatorDigit(int index) { return index == 0 ? QStringLiteral("-") : QStr
 
 }  // namespace
 
-void Edit::BuildLocatorFrame() {
-  FrameLoc = new QFrame(this);
-  FrameLoc->setFrameShape(QFrame::Box);
-  FrameLoc->setGeometry(4, 96, 960, 96);
-  LabelLoc = PlacedLabel(FrameLoc, {}, {6, 4, 110, 16});
-  FlexLocatori = new QTableWidget(2, 10, FrameLoc);
+EditLocatorFrame::EditLocatorFrame(Edit& edit, QWidget* frame, const EditHooks& hooks)
+    : QObject(&edit), edit_(edit), hooks_(hooks) {
+  LabelLoc = PlacedLabel(frame, {}, {6, 4, 110, 16});
+  FlexLocatori = new QTableWidget(2, 10, frame);
   FlexLocatori->setGeometry(120, 4, 602, 46);
   FlexLocatori->horizontalHeader()->hide();
   FlexLocatori->verticalHeader()->hide();
@@ -55,73 +57,98 @@ void Edit::BuildLocatorFrame() {
   }
   FlexLocatori->setCurrentCell(0, 0);
   FlexLocatori->installEventFilter(this);
-  TextFlex = new QLineEdit(FrameLoc);
+  TextFlex = new QLineEdit(frame);
   TextFlex->hide();
   TextFlex->installEventFilter(this);
   connect(FlexLocatori, &QTableWidget::cellDoubleClicked, this, [this] { FlexLocatori_DblClick(); });
   connect(FlexLocatori, &QTableWidget::currentCellChanged, this, [this] { ShowLocatorSign(); });
 
   for (int k = 0; k < 3; ++k) {
-    LocDec[size_t(k)] = PlacedButton(FrameLoc, {}, {730 + k * 38, 4, 36, 20});
-    LocInc[size_t(k)] = PlacedButton(FrameLoc, {}, {730 + k * 38, 28, 36, 20});
+    LocDec[size_t(k)] = PlacedButton(frame, {}, {730 + k * 38, 4, 36, 20});
+    LocInc[size_t(k)] = PlacedButton(frame, {}, {730 + k * 38, 28, 36, 20});
     connect(LocDec[size_t(k)], &KawButton::Click, this, [this, k] { LocDec_MouseDown(k); });
     connect(LocInc[size_t(k)], &KawButton::Click, this, [this, k] { LocInc_MouseDown(k); });
   }
-  vbkRec = PlacedButton(FrameLoc, QStringLiteral("Rec"), {848, 4, 50, 20});
-  vbkGo = PlacedButton(FrameLoc, QStringLiteral("Go"), {848, 28, 50, 20});
-  CheckLockloc = PlacedButton(FrameLoc, QStringLiteral("Lock"), {902, 4, 52, 20});
+  vbkRec = PlacedButton(frame, QStringLiteral("Rec"), {848, 4, 50, 20});
+  vbkGo = PlacedButton(frame, QStringLiteral("Go"), {848, 28, 50, 20});
+  CheckLockloc = PlacedButton(frame, QStringLiteral("Lock"), {902, 4, 52, 20});
   CheckLockloc->setToggle(true);
-  CommandSAVE = PlacedButton(FrameLoc, {}, {902, 28, 52, 20});
-  CmdDelete = PlacedButton(FrameLoc, Q(Tx("delete", "Delete")), {6, 56, 70, 20});
-  CmdJump = PlacedButton(FrameLoc, Q(Tx("editor_jump", "Jump")), {6, 74, 70, 20});
-  CmdLoop = PlacedButton(FrameLoc, Q(Tx("editor_loop", "Loop")), {80, 74, 70, 20});
-  CmdLocMT = PlacedButton(FrameLoc, QStringLiteral("Bar/Tick"), {80, 56, 70, 20});
-  CmdLocImage = PlacedButton(FrameLoc, Q(Tx("editor_details", "Details")), {730, 56, 74, 20});
-  cmdAutoChords = PlacedButton(FrameLoc, Q(Tx("editor_auto_chords", "Auto chords")), {730, 74, 74, 20});
-  LabelStartLoc = PlacedLabel(FrameLoc, {}, {160, 58, 120, 16});
-  LabelEndLoc = PlacedLabel(FrameLoc, {}, {160, 76, 120, 16});
+  CommandSAVE = PlacedButton(frame, {}, {902, 28, 52, 20});
+  CmdDelete = PlacedButton(frame, Q(Tx("delete", "Delete")), {6, 56, 70, 20});
+  CmdJump = PlacedButton(frame, Q(Tx("editor_jump", "Jump")), {6, 74, 70, 20});
+  CmdLoop = PlacedButton(frame, Q(Tx("editor_loop", "Loop")), {80, 74, 70, 20});
+  CmdLocMT = PlacedButton(frame, QStringLiteral("Bar/Tick"), {80, 56, 70, 20});
+  CmdLocImage = PlacedButton(frame, Q(Tx("editor_details", "Details")), {730, 56, 74, 20});
+  LabelStartLoc = PlacedLabel(frame, {}, {160, 58, 120, 16});
+  LabelEndLoc = PlacedLabel(frame, {}, {160, 76, 120, 16});
   for (int i = 0; i <= 10; ++i) {
-    labelStart[size_t(i)] = PlacedLabel(FrameLoc, LocatorDigit(i), {290 + i * 20, 58, 18, 16});
-    labelEnd[size_t(i)] = PlacedLabel(FrameLoc, LocatorDigit(i), {290 + i * 20, 76, 18, 16});
+    labelStart[size_t(i)] = PlacedLabel(frame, LocatorDigit(i), {290 + i * 20, 58, 18, 16});
+    labelEnd[size_t(i)] = PlacedLabel(frame, LocatorDigit(i), {290 + i * 20, 76, 18, 16});
     for (QLabel* l : {labelStart[size_t(i)], labelEnd[size_t(i)]}) {
       l->setAlignment(Qt::AlignCenter);
       l->installEventFilter(this);
     }
   }
-  LabelMisura = PlacedLabel(FrameLoc, {}, {520, 58, 200, 16});
+  LabelMisura = PlacedLabel(frame, {}, {520, 58, 200, 16});
 
-  connect(vbkRec, &KawButton::Click, this, &Edit::VbkRec_Click);
+  connect(vbkRec, &KawButton::Click, this, &EditLocatorFrame::VbkRec_Click);
   connect(vbkGo, &KawButton::MouseDown, this, [this] {
     int n = Selected();
     GotoLocator(n, false);
   });
-  connect(CmdDelete, &KawButton::Click, this, &Edit::CmdDelete_Click);
-  connect(cmdAutoChords, &KawButton::Click, this, &Edit::cmdAutoChords_Click);
-  connect(CmdJump, &KawButton::Click, this, &Edit::CmdJump_Click);
-  connect(CmdLoop, &KawButton::Click, this, &Edit::CmdLoop_Click);
+  connect(CmdDelete, &KawButton::Click, this, &EditLocatorFrame::CmdDelete_Click);
+  connect(CmdJump, &KawButton::Click, this, &EditLocatorFrame::CmdJump_Click);
+  connect(CmdLoop, &KawButton::Click, this, &EditLocatorFrame::CmdLoop_Click);
   connect(CmdLocMT, &KawButton::Click, this, [this] {
     ShowRawPositions = !ShowRawPositions;
     RefreshLocatori(false);
   });
   connect(CheckLockloc, &KawButton::Click, this, [this] { SongEditor().LocatorsLocked = CheckLockloc->Value() == 1; });
-  connect(CommandSAVE, &KawButton::Click, this, &Edit::SaveLOCATORS);
-  connect(CmdLocImage, &KawButton::Click, this, &Edit::CmdLocImage_Click);
+  connect(CommandSAVE, &KawButton::Click, this, [] { SaveLocatorsToDatabase(); });
+  connect(CmdLocImage, &KawButton::Click, this, &EditLocatorFrame::CmdLocImage_Click);
 }
 
-int Edit::Selected() const { return std::max(0, FlexLocatori->currentColumn()) + 1; }
-int Edit::GetIndiceLocatore() const { return Selected() - 1; }
-
-int32_t Edit::SongEnd() const { return LocatorSongEnd(Kind(), SongLengthMs); }
-
-double Edit::MarkFactor() const {
-  const SongSnapshot s = ReadSongSnapshot();
-  return s.kind == kMidiSong && !s.msTimeBase ? s.msPerTick : 1.0;
+void EditLocatorFrame::SetUpTexts() {
+  LabelLoc->setText(Q(Tx("song_markers", "Song markers")));
+  LabelStartLoc->setText(Q(Tx("start_from_marker", "Start from a marker")));
+  LabelEndLoc->setText(Q(Tx("end_to_marker", "End to Marker")));
+  CommandSAVE->setToolTip(Q(Tx("save_markers_song", "Save markers for the song")));
+  CommandSAVE->setCaption(Q(Tx("save", "Save")));
+  CheckLockloc->setToolTip(Q(Tx("lock_markers", "Lock / Unlock markers")));
+  CmdLocImage->setToolTip(Q(Tx("markers_details", "Markers - Details")));
+  LocatorSteps = {30, 10, 1};
+  for (size_t k = 0; k < 3; ++k) {
+    LocDec[k]->setCaption(QStringLiteral("-") + QString::number(LocatorSteps[k]));
+    LocInc[k]->setCaption(QStringLiteral("+") + QString::number(LocatorSteps[k]));
+  }
 }
 
-QString Edit::LongPosition(int32_t position) const { return Q(FormatSongPosition(position, false)); }
+void EditLocatorFrame::ShowForSong(SongKind kind, bool song) {
+  if (song) RefreshLocatori(true);
+  else FlexLocatori->setCurrentCell(FlexLocatori->currentRow() < 0 ? 0 : FlexLocatori->currentRow(), 0);
+  CmdLocMT->setVisible(kind == kMidiSong);
+  for (KawButton* b : {CmdLocImage, CmdJump, CmdLoop}) b->setVisible(kind == kMidiSong || kind == kAudioSong);
+  TextFlex->hide();
+  ShowLocatorSign();
+  CheckLockloc->setValue(SongEditor().LocatorsLocked ? 1 : 0);
+  for (int c = 0; c < 9; ++c) FlexLocatori->setColumnWidth(c, FlexLocatori->width() / 10);
+}
 
-void Edit::RefreshLocatori(bool initial) {
-  const SongKind kind = Kind();
+void EditLocatorFrame::ShowStartAndEnd() {
+  const LocatorState& s = Locators();
+  for (int i = 0; i <= 10; ++i) {
+    SetTextColour(labelStart[size_t(i)], i == s.StartLocator ? QColor(6, 122, 43) : QColor(70, 70, 70));
+    SetTextColour(labelEnd[size_t(i)], i == s.EndLocator ? QColor(158, 33, 33) : QColor(70, 70, 70));
+  }
+}
+
+int EditLocatorFrame::Selected() const { return std::max(0, FlexLocatori->currentColumn()) + 1; }
+int32_t EditLocatorFrame::SongEnd() const { return LocatorSongEnd(PlayingSongKind(), edit_.SongLengthMs()); }
+
+QString EditLocatorFrame::LongPosition(int32_t position) const { return Q(FormatSongPosition(position, false)); }
+
+void EditLocatorFrame::RefreshLocatori(bool initial) {
+  const SongKind kind = PlayingSongKind();
   LocatorState& s = Locators();
   bool any = false;
   for (int n = 1; n <= 10; ++n) {
@@ -133,73 +160,73 @@ void Edit::RefreshLocatori(bool initial) {
   }
   CurrentSongSettings().HasLocators = any;
   LabelMisura->setText(LongPosition(s.Current[size_t(Selected())].Position));
-  PictureEdit->MarkFactor = MarkFactor();
-  PictureEdit->update();
+  edit_.Track().ShowMarks(LocatorMarkFactor());
   emit midi::Events().RefreshLocatorButtonsRequested();
   if (!initial) CurrentSongSettings().LocatorsEdited = true;
 }
 
-void Edit::ShowLocatorSign() {
+void EditLocatorFrame::ShowLocatorSign() {
   const int32_t position = Locators().Current[size_t(Selected())].Position;
-  PictureEdit->SignShown = position >= 1;
-  if (position >= 1) {
-    PictureEdit->SignX = MarkFactor() * position / 250.0 - 3;
-    LabelMisura->setText(LongPosition(position));
-  }
-  PictureEdit->update();
+  edit_.Track().ShowSign(position >= 1, LocatorMarkFactor() * position / 250.0 - 3);
+  if (position >= 1) LabelMisura->setText(LongPosition(position));
 }
 
-void Edit::Rec_AT(int n) {
+void EditLocatorFrame::SelectMark(int n) {
+  FlexLocatori->setCurrentCell(1, n - 1);
+  FlexLocatori->setFocus();
+}
+
+void EditLocatorFrame::Rec_AT(int n) {
   if (const auto position = LocatorPlayPosition()) RecordLocator(Locators(), n, *position);
   RefreshLocatori(false);
   ShowLocatorSign();
 }
 
-void Edit::RecLOCATOR() {
+void EditLocatorFrame::RecLOCATOR() {
   if (!Ui().EditViewShown) return;
-  if (const auto position = LocatorPlayPosition()) LocatorSlot = RecordAtFreeLocator(Locators(), *position);
+  if (const auto position = LocatorPlayPosition()) RecordAtFreeLocator(Locators(), *position);
   RefreshLocatori(false);
 }
 
-void Edit::VbkRec_Click() {
+void EditLocatorFrame::VbkRec_Click() {
   Rec_AT(Selected());
-  PictureEdit->setFocus();
+  edit_.Track().TakeFocus();
 }
 
-void Edit::LocDec_MouseDown(int index) {
+void EditLocatorFrame::LocDec_MouseDown(int index) {
   StepLocator(Locators(), Selected(), -LocatorSteps[size_t(std::clamp(index, 0, 2))], SongEnd());
   RefreshLocatori(false);
   ShowLocatorSign();
 }
 
-void Edit::LocInc_MouseDown(int index) {
+void EditLocatorFrame::LocInc_MouseDown(int index) {
   StepLocator(Locators(), Selected(), LocatorSteps[size_t(std::clamp(index, 0, 2))], SongEnd());
   RefreshLocatori(false);
   ShowLocatorSign();
 }
 
-void Edit::CmdDelete_Click() {
+void EditLocatorFrame::CmdDelete_Click() {
   ClearLocator(Locators(), Selected());
   RefreshLocatori(false);
   ShowLocatorSign();
-  FocusMain();
+  hooks_.FocusMain();
 }
 
-void Edit::FlexLocatori_DblClick() {
+void EditLocatorFrame::FlexLocatori_DblClick() {
   const int s = Selected();
   if (Locators().Current[size_t(s)].Position <= 0) {
     Rec_AT(s);
     return;
   }
   cellRow_ = std::max(0, FlexLocatori->currentRow());
-  const bool midi = Kind() == kMidiSong;
+  const bool midi = PlayingSongKind() == kMidiSong;
   cellBarBeat_ = cellRow_ == 0 && midi && !ShowRawPositions;
   CellEntryRules rules;
   if (cellRow_ == 0 && !cellBarBeat_) rules = {true, double(SongEnd()), 1, true, true, 0};
   OpenCellEditor(rules);
 }
 
-void Edit::OpenCellEditor(const CellEntryRules& rules) {
+void EditLocatorFrame::OpenCellEditor(const CellEntryRules& rules) {
   cell_ = rules;
   const QRect cell = FlexLocatori->visualItemRect(FlexLocatori->item(cellRow_, FlexLocatori->currentColumn()));
   TextFlex->setGeometry(FlexLocatori->x() + cell.x(), FlexLocatori->y() + cell.y(), cell.width(),
@@ -211,14 +238,14 @@ void Edit::OpenCellEditor(const CellEntryRules& rules) {
   TextFlex->setFocus();
 }
 
-void Edit::CloseCellEditor(bool check) {
+void EditLocatorFrame::CloseCellEditor(bool check) {
   if (!TextFlex->isVisible()) return;
   if (cellCancelled_) cellCancelled_ = false;
   else if (check) TextFlex->setText(Q(CheckCellEntry(cell_, TextFlex->text().toStdString())));
   TextFlex->hide();
 }
 
-void Edit::StoreCellEntry() {
+void EditLocatorFrame::StoreCellEntry() {
   std::string text = CheckCellEntry(cell_, TextFlex->text().toStdString());
   if (cellBarBeat_) {
     const std::optional<int32_t> p = BarBeatPosition(text, std::max<int>(1, ReadSongSnapshot().numerator));
@@ -236,11 +263,7 @@ void Edit::StoreCellEntry() {
   ShowLocatorSign();
 }
 
-bool Edit::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == TextKarPart) return TextKarPart_Event(event);
-  if (watched == PictureEdit) return PictureEdit_Event(event);
-  if (watched == PictureMetrica && event->type() == QEvent::MouseButtonPress)
-    return PictureMetrica_MouseDown(static_cast<QMouseEvent*>(event));
+bool EditLocatorFrame::eventFilter(QObject* watched, QEvent* event) {
   if (watched == TextFlex) {
     if (event->type() == QEvent::KeyPress) {
       const int key = static_cast<QKeyEvent*>(event)->key();
@@ -266,33 +289,34 @@ bool Edit::eventFilter(QObject* watched, QEvent* event) {
       if (watched == labelStart[size_t(i)]) LabelStart_Click(i);
       if (watched == labelEnd[size_t(i)]) LabelEnd_Click(i);
     }
-    const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
-    for (int i = 1; i <= 16; ++i) {
-      if (watched != PicPCNG[size_t(i)] && watched != LabelEtCh[size_t(i)]) continue;
-      if (button == Qt::RightButton) return ShowStripVoiceMenu(i);
-      if (button == Qt::LeftButton) return OpenInstrumentChooser(i);
-    }
   }
-  return QWidget::eventFilter(watched, event);
+  return QObject::eventFilter(watched, event);
 }
 
 // The marker menu over the selection's locator: the choice 0 to 9, 99 for "Delete\Remove",
 // 100 for none.
-int Edit::MarkerMenu(const QString& title) {
+int EditLocatorFrame::MarkerMenu(const QString& title) {
   PopupMenuReset();
   PopupMenuAddItem(title, QStringLiteral("100"), false, false, true);
   PopupMenuAddItem(QStringLiteral("0 (10)"), QStringLiteral("0"), false, true, false);
   for (int d = 1; d <= 9; ++d) PopupMenuAddItem(QString::number(d), QString::number(d), false, true, false);
   PopupMenuAddSeparator();
   PopupMenuAddItem(QStringLiteral("Delete\\Remove"), QStringLiteral("99"), false, true, false);
-  const int32_t id = PopupMenuShow(this);
+  const int32_t id = PopupMenuShow(&edit_);
   for (const PopupMenuItem& item : PopupMenuItems()) {
     if (id > 0 && item.Id == id) return item.Tag.toInt();
   }
   return kMarkerNoChoice;
 }
 
-void Edit::CmdJump_Click() {
+void EditLocatorFrame::RecordMarkerFromMenu() {
+  const int choice = MarkerMenu(QStringLiteral("REC marker:"));
+  if (choice == kMarkerRemove) ClearLocator(Locators(), Selected());
+  else if (choice >= 0 && choice <= 9) Rec_AT(choice == 0 ? 10 : choice);
+  RefreshLocatori(false);
+}
+
+void EditLocatorFrame::CmdJump_Click() {
   const int s = std::max(0, FlexLocatori->currentColumn()) + 1;
   const int choice = MarkerMenu(QString::number(s) + QLatin1Char(':') + Q(Locators().Current[size_t(s)].Name) +
                                 QStringLiteral(" - ") + Q(Tx("jump_to_marker", "Jump to marker")));
@@ -300,7 +324,7 @@ void Edit::CmdJump_Click() {
   RefreshLocatori(false);
 }
 
-void Edit::CmdLoop_Click() {
+void EditLocatorFrame::CmdLoop_Click() {
   const int s = std::max(0, FlexLocatori->currentColumn()) + 1;
   const int choice = MarkerMenu(QString::number(s) + QLatin1Char(':') + Q(Locators().Current[size_t(s)].Name) +
                                 QStringLiteral(" - ") + Q(Tx("loop_to_marker", "Loop to marker")));
@@ -309,44 +333,30 @@ void Edit::CmdLoop_Click() {
     PopupMenuReset();
     PopupMenuAddItem(Q(Tx("continuous_loop", "Continuous loop")), {}, false, true, false);
     for (int k = 1; k <= 8; ++k) PopupMenuAddItem(QStringLiteral("x ") + QString::number(k), {}, false, true, false);
-    count = PopupMenuShow(this) - 1;
+    count = PopupMenuShow(&edit_) - 1;
   }
   SetLocatorLoop(Locators(), s, choice, count);
   RefreshLocatori(false);
 }
 
-void Edit::LabelStart_Click(int index) {
+void EditLocatorFrame::LabelStart_Click(int index) {
   Locators().StartLocator = static_cast<uint8_t>(index);
   RefreshLocatori(false);
 }
 
-void Edit::LabelEnd_Click(int index) {
+void EditLocatorFrame::LabelEnd_Click(int index) {
   if (!TransportFlags().Paused && hooks_.pauseResume) hooks_.pauseResume();
   Locators().EndLocator = static_cast<uint8_t>(index);
   RefreshLocatori(false);
 }
 
-void Edit::SaveLOCATORS() { SaveLocatorsToDatabase(); }
-
-void Edit::SaveLOCATORS_Fisically() { SaveLocatorsToSongFile(); }
-
-void Edit::CmdLocImage_Click() {
+void EditLocatorFrame::CmdLocImage_Click() {
   if (CurrentSongSlot().Id != 0) {
-    if (Kind() == kMidiSong && !TransportFlags().Paused && hooks_.pauseResume) hooks_.pauseResume();
-    LocImageW window(CurrentSongSlot().Id, this);
+    if (PlayingSongKind() == kMidiSong && !TransportFlags().Paused && hooks_.pauseResume) hooks_.pauseResume();
+    LocImageW window(CurrentSongSlot().Id, &edit_);
     window.exec();
   }
-  FocusMain();
-}
-
-void Edit::cmdAutoChords_Click() {
-  const std::string title = Tx("auto_chords_midi", "Auto-Extraction Chords from Midifile");
-  if (DialogBox().QueryEx(window(), Tx("auto_chords_replace", "NB Chords will be replaced with auto chords. Are you sure?"),
-                          title, DialogBox().YesNo(), 0, false) != 1)
-    return;
-  if (!RunAutoChords())
-    DialogBox().QueryEx(window(), Tx("chord_detector_failed", "File or command not found"), title,
-                        DialogBox().OKOnly(), 0, false);
+  hooks_.FocusMain();
 }
 
 }  // namespace tb

@@ -1,11 +1,19 @@
 // The song editor's refresh timer: ten ticks a second while the panel is shown, each writing
 // only what differs from what the song shows now.
+#include "editor/view/edit_refresh.h"
+
+#include <QLabel>
 
 #include "audio/audio_song_state.h"
 #include "core/ui_state.h"
 #include "editor/save_dialog_state.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit.h"
+#include "editor/view/edit_locators.h"
+#include "editor/view/edit_mixer.h"
+#include "editor/view/edit_score.h"
+#include "editor/view/edit_timeline.h"
+#include "editor/view/edit_track_view.h"
 #include "midi/channel_commands.h"
 #include "midi/play_stop.h"
 #include "midi/player_interfaces.h"
@@ -16,20 +24,29 @@
 #include "songdb/song_state.h"
 
 namespace tb {
-namespace {
 
-void SetColour(QLabel* label, const QColor& colour) {
-  if (label->palette().color(QPalette::WindowText) == colour) return;
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, colour);
-  label->setPalette(p);
+EditRefreshTimer::EditRefreshTimer(Edit& edit) : QObject(&edit), edit_(edit) {
+  Label1 = new QLabel(&edit);
+  Label1->setGeometry(620, 194, 160, 16);
+  TimerNotify.setInterval(100);
+  connect(&TimerNotify, &QTimer::timeout, this, &EditRefreshTimer::TimerNotify_Timer);
 }
 
-}  // namespace
+void EditRefreshTimer::Start() { TimerNotify.start(); }
 
-void Edit::TimerNotify_Timer() {
+void EditRefreshTimer::Stop() { TimerNotify.stop(); }
+
+void EditRefreshTimer::Resume() {
+  if (edit_.isVisible()) TimerNotify.start();
+}
+
+void EditRefreshTimer::ShowHoverTime(const QString& text) { HoverTimeText = text; }
+
+void EditRefreshTimer::ShowReadout(bool shown) { Label1->setVisible(shown); }
+
+void EditRefreshTimer::TimerNotify_Timer() {
   if (SaveDialog().SaveDialogOpen) return;
-  if (!isVisible()) return;
+  if (!edit_.isVisible()) return;
   const SongSnapshot m = ReadSongSnapshot();
   const SongKind kind = m.kind;
   const double position = m.playIndexTime;
@@ -37,43 +54,15 @@ void Edit::TimerNotify_Timer() {
   if (factor == 0) factor = 1;
   if (Label1->text() != HoverTimeText) Label1->setText(HoverTimeText);
 
-  // The play cursor of the track view.
-  int x = PictureEdit->CursorX;
-  if (kind == kMidiSong) x = static_cast<int>(position / 250 * factor);
-  else if (kind == kAudioSong) x = AudioState().SongPositionMs / 250;
-  else if (kind == kVideoSong) x = Ui().VideoPositionMs / 250;
-  if (x != PictureEdit->CursorX) {
-    PictureEdit->CursorX = x;
-    PictureEdit->update();
-  }
+  edit_.Track().FollowPlay(kind, position, factor);
 
-  const LocatorState& s = Locators();
-  for (int i = 0; i <= 10; ++i) {
-    SetColour(labelStart[size_t(i)], i == s.StartLocator ? QColor(6, 122, 43) : QColor(70, 70, 70));
-    SetColour(labelEnd[size_t(i)], i == s.EndLocator ? QColor(158, 33, 33) : QColor(70, 70, 70));
-  }
-  RefreshStrips();
-  if (PictureMetrica->isVisible()) RefreshRulerStrip();
+  edit_.LocatorFrame().ShowStartAndEnd();
+  edit_.MixerStrips().RefreshStrips();
+  if (edit_.ScoreView().Shown()) edit_.ScoreView().RefreshRulerStrip();
   int32_t timelinePosition = int32_t(position);
   if (kind == kAudioSong) timelinePosition = AudioState().SongPositionMs;
   else if (kind == kVideoSong) timelinePosition = Ui().VideoPositionMs;
-  RefreshTimeline(kind, timelinePosition);
-}
-
-void Edit::RefreshStrips() {
-  const ProgramSettings& o = Settings();
-  const bool multitrack = AudioSide().MultitrackMode();
-  const bool paused = TransportFlags().Paused;
-  for (int i = 1; i <= 16; ++i) {
-    const auto k = size_t(i);
-    const ChannelSnapshot c = !o.novu && !multitrack ? FallChannelLevel(i, !paused) : ReadChannel(i);
-    const bool active = c.active, muted = c.muted;
-    const int level = c.lastVelocity;
-    if (!o.noled) SetColour(LabelEtCh[k], active ? QColor(192, 0, 0) : QColor(40, 53, 60));
-    if (!o.novu && ProgressControlLev[k]->Position() != level) ProgressControlLev[k]->setPosition(uint8_t(level));
-    RefreshStripSoundName(i);
-    if (muted != (ChkMute[k]->Value() == 1)) ChkMute[k]->setValue(muted ? 1 : 0);
-  }
+  edit_.Timeline().RefreshTimeline(kind, timelinePosition);
 }
 
 }  // namespace tb

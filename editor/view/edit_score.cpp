@@ -1,5 +1,8 @@
 // The song editor's score picture (a MIDI song's bar ruler over its staff, an audio song's
-// waveform, a video song's time scale), the score channel, and the track view's mouse and pan.
+// waveform, a video song's time scale) and the score channel.
+#include "editor/view/edit_score.h"
+
+#include <QComboBox>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -12,6 +15,7 @@
 #include "core/ui_state.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit.h"
+#include "editor/view/edit_locators.h"
 #include "controls/placed_controls.h"
 #include "karaoke/karaoke_services.h"
 #include "midi/channel_commands.h"
@@ -32,7 +36,6 @@ constexpr int kRulerLeft = 64;          // x of a MIDI block's first beat
 constexpr int32_t kWindowStepMs = 8000;  // audio and video blocks
 constexpr int32_t kWindowMs = 10000;
 constexpr int kWaveHeight = 90;
-constexpr int kPanStep = 800, kPanLimit = -2400;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -55,8 +58,9 @@ void ScorePicture::paintEvent(QPaintEvent*) {
   p.drawLine(LineX, 0, LineX, height());
 }
 
-void Edit::BuildScorePicture() {
-  PictureMetrica = new ScorePicture(FrameMixer);
+EditScoreView::EditScoreView(Edit& edit, QWidget* frame, const EditHooks& hooks)
+    : QObject(&edit), edit_(edit), hooks_(hooks) {
+  PictureMetrica = new ScorePicture(frame);
   PictureMetrica->setGeometry(2, 14, 900, 141);
   WavePixelsPerMs = PictureMetrica->width() / double(kWindowMs);
   ComboTrack = new QComboBox(PictureMetrica);
@@ -68,25 +72,13 @@ void Edit::BuildScorePicture() {
   PictureMetrica->hide();
   PictureMetrica->installEventFilter(this);
   connect(ComboTrack, &QComboBox::activated, this, [this] {
-    FocusMain();
-    if (!InInitEdit) CollectScoreNotes();
+    hooks_.FocusMain();
+    if (!edit_.Initialising()) CollectScoreNotes();
   });
   connect(MidiSheetCtl1, &MidiSheetCtl::SeekClicked, this, [](int32_t position) { SeekSong(position, false, false); });
-  move_ind = PlacedButton(this, QStringLiteral("<"), {PictureEdit->x() + PictureEdit->width() + 2, 4, 20, 44});
-  move_av = PlacedButton(this, QStringLiteral(">"), {PictureEdit->x() + PictureEdit->width() + 2, 50, 20, 44});
-  connect(move_ind, &KawButton::Click, this, [this] { PanTrackView(kPanStep); });
-  connect(move_av, &KawButton::Click, this, [this] { PanTrackView(-kPanStep); });
-  PictureEdit->installEventFilter(this);
-  connect(CmdMScore, &KawButton::Click, this, &Edit::CmdMScore_Click);
 }
 
-void Edit::PanTrackView(int step) {
-  PictureEdit->Offset = std::clamp(PictureEdit->Offset + step, kPanLimit, 0);
-  PictureEdit->update();
-  FocusMain();
-}
-
-void Edit::CollectScoreNotes() {
+void EditScoreView::CollectScoreNotes() {
   // The staff and the ruler name one channel: both settings carry it.
   const auto channel = uint8_t(std::clamp(ComboTrack->currentIndex(), 0, 15) + 1);
   Settings().shtrack = channel;
@@ -95,52 +87,78 @@ void Edit::CollectScoreNotes() {
   REFRESH_SCORE();
 }
 
-void Edit::InitSheet() {
+void EditScoreView::InitSheet() {
   MidiSheetCtl1->Init_sheet(2);
   // The panel's chooser is the one that names the staff's channel.
   MidiSheetCtl1->ComboTrack->hide();
 }
 
-void Edit::REFRESH_SCORE() {
+void EditScoreView::REFRESH_SCORE() {
   if (PictureMetrica->isVisible()) WaveBlockDrawn = -1;
 }
 
-void Edit::WaveAnalysisDone() {
+void EditScoreView::WaveAnalysisDone() {
   WaveAnalysisPending = false;
   WaveBlockDrawn = -1;
 }
 
-void Edit::CmdMidiMixer_Click() { ShowLowerView(false); }
-
-void Edit::CmdMScore_Click() { ShowLowerView(true); }
-
-void Edit::ShowLowerView(bool score) {
-  if (FrameKarEd->isVisible()) CloseTimeline();
-  FrameMixer->show();
-  FrameLoc->show();
+void EditScoreView::Show(bool score) {
   PictureMetrica->setVisible(score);
   if (score) PictureMetrica->raise();
-  const bool midi = Kind() == kMidiSong;
-  if (score && midi) {
+  if (score && PlayingSongKind() == kMidiSong) {
     MidiSheetCtl1->SetForEditMode();
     InitSheet();
     MidiSheetCtl1->show();
   } else {
     MidiSheetCtl1->hide();
   }
-  if (midi) SongEditor().EditLowerViewMixer = score ? 0 : 1;
   WaveBlockDrawn = -1;
-  FocusMain();
 }
 
-void Edit::RefreshRulerStrip() {
-  const SongKind kind = Kind();
-  if (kind == kMidiSong) RulerMidi(font());
+void EditScoreView::ShowInSoloMixer(bool strips) {
+  PictureMetrica->setVisible(!strips);
+  if (strips) MidiSheetCtl1->hide();
+}
+
+bool EditScoreView::Shown() const { return PictureMetrica->isVisible(); }
+
+void EditScoreView::ShowForSong(SongKind kind) {
+  ComboTrack->setVisible(kind == kMidiSong);
+  if (kind == kMidiSong) {
+    ComboTrack->setCurrentIndex(std::clamp<int>(Settings().shtrack, 1, 16) - 1);
+    CollectScoreNotes();
+  }
+  WaveBlockDrawn = -1;
+  ScoreScrollX = 0;
+  ScoreTimePerPixel = 0;
+  if (kind == kAudioSong) {
+    PictureMetrica->Clear();
+    WaveAnalysisPending = true;
+    Viz3od().Waveform().Analyse(int16_t(AudioState().CurrentMainPlayer), 0);
+  }
+}
+
+void EditScoreView::LayOut(int width) {
+  PictureMetrica->resize(width - 4, PictureMetrica->height());
+  WavePixelsPerMs = PictureMetrica->width() / double(kWindowMs);
+  MidiSheetCtl1->resize(PictureMetrica->width(), MidiSheetCtl1->height());
+  ComboTrack->move(PictureMetrica->width() - ComboTrack->width() - 4, 0);
+}
+
+bool EditScoreView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == PictureMetrica && event->type() == QEvent::MouseButtonPress)
+    return PictureMetrica_MouseDown(static_cast<QMouseEvent*>(event));
+  return QObject::eventFilter(watched, event);
+}
+
+void EditScoreView::RefreshRulerStrip() {
+  const SongKind kind = PlayingSongKind();
+  if (kind == kMidiSong) RulerMidi();
   else if (kind == kAudioSong) RulerWindow(kind, AudioState().SongPositionMs);
   else if (kind == kVideoSong && Ui().VideoPositionMs >= 0) RulerWindow(kind, Ui().VideoPositionMs);
 }
 
-void Edit::RulerMidi(const QFont& font) {
+void EditScoreView::RulerMidi() {
   const SongSnapshot m = ReadSongSnapshot();
   RulerBarsPerBlock = 4;
   if (RulerBeatsPerBar == 0) RulerBeatsPerBar = m.numerator;
@@ -168,7 +186,7 @@ void Edit::RulerMidi(const QFont& font) {
     WaveBlockDrawn = RulerBlockNow;
     PictureMetrica->Clear();
     QPainter p(&PictureMetrica->Canvas);
-    p.setFont(font);
+    p.setFont(PictureMetrica->font());
     const int channel = std::clamp<int>(Settings().shtrack, 1, 16);
     const int shift = ReadChannel(channel).keyShift;
     QString label = QStringLiteral("Tr:") + QString::number(channel);
@@ -201,13 +219,13 @@ void Edit::RulerMidi(const QFont& font) {
   PictureMetrica->update();
 }
 
-void Edit::RulerWindow(SongKind kind, int32_t position) {
+void EditScoreView::RulerWindow(SongKind kind, int32_t position) {
   RulerBlockNow = position / kWindowStepMs;
   if (RulerBlockNow != WaveBlockDrawn) {
     WaveBlockDrawn = RulerBlockNow;
     PictureMetrica->Clear();
     QPainter p(&PictureMetrica->Canvas);
-    p.setFont(font());
+    p.setFont(PictureMetrica->font());
     const int32_t start = RulerBlockNow * kWindowStepMs, end = start + kWindowMs;
     const auto at = [&](int32_t t) { return int(std::nearbyint(WavePixelsPerMs * (t - start))); };
     const int ascent = p.fontMetrics().ascent();
@@ -241,8 +259,8 @@ void Edit::RulerWindow(SongKind kind, int32_t position) {
   PictureMetrica->update();
 }
 
-bool Edit::PictureMetrica_MouseDown(QMouseEvent* event) {
-  const SongKind kind = Kind();
+bool EditScoreView::PictureMetrica_MouseDown(QMouseEvent* event) {
+  const SongKind kind = PlayingSongKind();
   const double x = event->position().x();
   if (event->button() == Qt::LeftButton) {
     if (kind == kMidiSong) {
@@ -254,63 +272,7 @@ bool Edit::PictureMetrica_MouseDown(QMouseEvent* event) {
       else video::SeekVideo(t);
     }
   } else if (event->button() == Qt::RightButton && !SongEditor().VisualMixerLayoutOn) {
-    const int choice = MarkerMenu(QStringLiteral("REC marker:"));
-    if (choice == kMarkerRemove) ClearLocator(Locators(), Selected());
-    else if (choice >= 0 && choice <= 9) Rec_AT(choice == 0 ? 10 : choice);
-    RefreshLocatori(false);
-  }
-  return true;
-}
-
-bool Edit::PictureEdit_Event(QEvent* event) {
-  const QEvent::Type type = event->type();
-  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
-    return false;
-  auto* mouse = static_cast<QMouseEvent*>(event);
-  if (type == QEvent::MouseButtonRelease) {
-    TrackMouseDown = false;
-    return true;
-  }
-  const SongKind kind = Kind();
-  const double f = MarkFactor();
-  const double x = mouse->position().x() - PictureEdit->Offset, y = mouse->position().y();
-  const auto t = int32_t(std::nearbyint(kind == kMidiSong ? x * 250 / f : x * 250));
-  if (type == QEvent::MouseMove) {
-    if (!FrameLoc->isVisible() || SongEditor().LocatorsLocked || !TrackMouseDown || x <= 0 || y >= 65) return true;
-    TrackPointerTime = t;
-    const std::string ms = std::to_string(TrackPointerTime);
-    HoverTimeText = Q(FormatTimeString(TrackPointerTime / 1000, false, false) + ":" +
-                      (ms.size() > 3 ? ms.substr(ms.size() - 3) : ms));
-    SongLocator& selected = Locators().Current[size_t(Selected())];
-    if ((mouse->buttons() & Qt::LeftButton) && selected.Position >= 1) {
-      selected.Position = TrackPointerTime;
-      RefreshLocatori(false);
-      ShowLocatorSign();
-    }
-    return true;
-  }
-  TrackMouseDown = true;
-  auto seek = [&] {
-    if (x >= SongLengthMs / 250.0) return;
-    if (SongPlayer* player = CurrentPlayer()) player->SetPosition(t);
-  };
-  const Qt::MouseButton button = mouse->button();
-  if (!FrameLoc->isVisible() || (button == Qt::LeftButton && y >= 40)) {
-    seek();
-  } else if (button == Qt::LeftButton) {
-    for (int n = 1; n <= 10; ++n) {
-      const double mark = Locators().Current[size_t(n)].Position / 250.0 * f;
-      if (mark > x - 4 && mark < x + 4) {
-        FlexLocatori->setCurrentCell(1, n - 1);
-        FlexLocatori->setFocus();
-      }
-    }
-    RefreshLocatori(false);
-    ShowLocatorSign();
-  } else if (button == Qt::RightButton) {
-    seek();
-    if (!SongEditor().LocatorsLocked) LocatorSlot = RecordAtFreeLocator(Locators(), t);
-    RefreshLocatori(false);
+    edit_.LocatorFrame().RecordMarkerFromMenu();
   }
   return true;
 }

@@ -13,7 +13,9 @@
 #include "core/numbered_kinds.h"
 #include "core/ui_state.h"
 #include "editor/song_editor_state.h"
+#include "editor/view/edit_score.h"
 #include "editor/view/edit_test_fixture.h"
+#include "editor/view/edit_track_view.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/song_model.h"
 #include "platform/audioctl/audio_control.h"
@@ -49,51 +51,51 @@ TEST_F(EditScoreTest, TheRulerShowsFourBarsABlockAndTheScoreChannel) {
   panel.resize(1100, 420);
   panel.show();
   panel.CmdMScore->PerformClick();
-  EXPECT_TRUE(panel.PictureMetrica->isVisible());
+  EXPECT_TRUE(panel.ScoreView().PictureMetrica->isVisible());
   EXPECT_EQ(SongEditor().EditLowerViewMixer, 0);
-  EXPECT_TRUE(panel.MidiSheetCtl1->isVisible());
-  EXPECT_FALSE(panel.MidiSheetCtl1->ComboTrack->isVisible()) << "one chooser names the staff's channel";
+  EXPECT_TRUE(panel.ScoreView().MidiSheetCtl1->isVisible());
+  EXPECT_FALSE(panel.ScoreView().MidiSheetCtl1->ComboTrack->isVisible()) << "one chooser names the staff's channel";
   {
     std::lock_guard lock(EngineMutex());
     Channels().ChannelState[4].KeyShift = 2;
   }
-  panel.TimerNotify_Timer();
-  EXPECT_EQ(panel.RulerBlockNow, 0);
-  EXPECT_EQ(panel.WaveBlockDrawn, 0);
+  panel.Refresh().TimerNotify_Timer();
+  EXPECT_EQ(panel.ScoreView().RulerBlockNow, 0);
+  EXPECT_EQ(panel.ScoreView().WaveBlockDrawn, 0);
   ExpectPicture("edit_score_midi");
   // Bars 4 to 7 are the next block; a click on its first beat seeks there.
   SetPosition(8200);
-  panel.TimerNotify_Timer();
-  EXPECT_EQ(panel.RulerBlockNow, 1);
-  EXPECT_EQ(panel.ScoreScrollX, int(std::nearbyint(8000 / panel.ScoreTimePerPixel)));
-  QTest::mouseClick(panel.PictureMetrica, Qt::LeftButton, {}, QPoint(64, 20));
+  panel.Refresh().TimerNotify_Timer();
+  EXPECT_EQ(panel.ScoreView().RulerBlockNow, 1);
+  EXPECT_EQ(panel.ScoreView().ScoreScrollX, int(std::nearbyint(8000 / panel.ScoreView().ScoreTimePerPixel)));
+  QTest::mouseClick(panel.ScoreView().PictureMetrica, Qt::LeftButton, {}, QPoint(64, 20));
   {
     std::lock_guard lock(EngineMutex());
     EXPECT_NEAR(Song().SongEventList[size_t(Song().PlayIndex)].EventTime, 8000, 2000) << "the event at or after it";
   }
   // Choosing a channel writes both settings that name it.
-  panel.ComboTrack->setCurrentIndex(6);
-  emit panel.ComboTrack->activated(6);
+  panel.ScoreView().ComboTrack->setCurrentIndex(6);
+  emit panel.ScoreView().ComboTrack->activated(6);
   EXPECT_EQ(Settings().shtrack, 7);
   EXPECT_EQ(Settings().SheetTracks[2], 7);
-  EXPECT_EQ(panel.WaveBlockDrawn, -1) << "the ruler is drawn again";
+  EXPECT_EQ(panel.ScoreView().WaveBlockDrawn, -1) << "the ruler is drawn again";
 }
 
 TEST_F(EditTest, TheTrackViewPansAndAddsLocatorsUnlessLocked) {
   panel.resize(1100, 420);
   panel.show();
-  for (int press = 0; press < 4; ++press) panel.move_av->PerformClick();
-  EXPECT_EQ(panel.PictureEdit->Offset, -2400);
-  panel.move_ind->PerformClick();
-  EXPECT_EQ(panel.PictureEdit->Offset, -1600);
-  for (int press = 0; press < 3; ++press) panel.move_ind->PerformClick();
-  EXPECT_EQ(panel.PictureEdit->Offset, 0);
+  for (int press = 0; press < 4; ++press) panel.Track().move_av->PerformClick();
+  EXPECT_EQ(panel.Track().PictureEdit->Offset, -2400);
+  panel.Track().move_ind->PerformClick();
+  EXPECT_EQ(panel.Track().PictureEdit->Offset, -1600);
+  for (int press = 0; press < 3; ++press) panel.Track().move_ind->PerformClick();
+  EXPECT_EQ(panel.Track().PictureEdit->Offset, 0);
 
   SongEditor().LocatorsLocked = true;
-  QTest::mouseClick(panel.PictureEdit, Qt::RightButton, {}, QPoint(20, 10));  // 5 s
+  QTest::mouseClick(panel.Track().PictureEdit, Qt::RightButton, {}, QPoint(20, 10));  // 5 s
   EXPECT_EQ(Locators().Current[2].Position, 0) << "locked: a seek only";
   SongEditor().LocatorsLocked = false;
-  QTest::mouseClick(panel.PictureEdit, Qt::RightButton, {}, QPoint(20, 10));
+  QTest::mouseClick(panel.Track().PictureEdit, Qt::RightButton, {}, QPoint(20, 10));
   EXPECT_EQ(Locators().Current[2].Position, 5000);
   EXPECT_EQ(Locators().Current[2].Name, "Mrk2");
   ExpectPicture("edit_track_view");
@@ -128,21 +130,21 @@ TEST_F(EditTest, TheWaveformOfTheShownWindowOnceTheAnalysisEnded) {
   }
   panel.resize(1100, 420);
   panel.show();  // the score picture, the analysis started
-  EXPECT_TRUE(panel.PictureMetrica->isVisible());
-  EXPECT_TRUE(panel.WaveAnalysisPending);
-  panel.TimerNotify_Timer();
-  EXPECT_EQ(panel.RulerBlockNow, 1) << "8.5 s: the window of 8 s to 18 s";
+  EXPECT_TRUE(panel.ScoreView().PictureMetrica->isVisible());
+  EXPECT_TRUE(panel.ScoreView().WaveAnalysisPending);
+  panel.Refresh().TimerNotify_Timer();
+  EXPECT_EQ(panel.ScoreView().RulerBlockNow, 1) << "8.5 s: the window of 8 s to 18 s";
   ASSERT_TRUE(testing::WaitUntil([&] { return !control.Waveform().Peaks(0).empty(); }));
-  panel.WaveAnalysisDone();
-  panel.TimerNotify_Timer();
+  panel.ScoreView().WaveAnalysisDone();
+  panel.Refresh().TimerNotify_Timer();
   ExpectPicture("edit_waveform");
   AudioState().SongPositionMs = 15900;
-  panel.TimerNotify_Timer();
-  EXPECT_EQ(panel.RulerBlockNow, 1);
+  panel.Refresh().TimerNotify_Timer();
+  EXPECT_EQ(panel.ScoreView().RulerBlockNow, 1);
   AudioState().SongPositionMs = 16000;
-  panel.TimerNotify_Timer();
-  EXPECT_EQ(panel.RulerBlockNow, 2);
-  EXPECT_EQ(panel.PictureMetrica->LineX, 0);
+  panel.Refresh().TimerNotify_Timer();
+  EXPECT_EQ(panel.ScoreView().RulerBlockNow, 2);
+  EXPECT_EQ(panel.ScoreView().PictureMetrica->LineX, 0);
   panel.hide();
   SetViz3od(nullptr);
 }
@@ -156,15 +158,15 @@ TEST_F(EditTest, AVideoSongShowsItsTimeScale) {
   }
   panel.resize(1100, 420);
   panel.show();
-  panel.TimerNotify_Timer();
-  EXPECT_EQ(panel.WaveBlockDrawn, 2);
+  panel.Refresh().TimerNotify_Timer();
+  EXPECT_EQ(panel.ScoreView().WaveBlockDrawn, 2);
   ExpectPicture("edit_time_scale");
   // A negative position leaves the picture as it was.
   Ui().VideoPositionMs = -1;
-  const int line = panel.PictureMetrica->LineX;
-  panel.TimerNotify_Timer();
-  EXPECT_EQ(panel.PictureMetrica->LineX, line);
-  EXPECT_EQ(panel.WaveBlockDrawn, 2);
+  const int line = panel.ScoreView().PictureMetrica->LineX;
+  panel.Refresh().TimerNotify_Timer();
+  EXPECT_EQ(panel.ScoreView().PictureMetrica->LineX, line);
+  EXPECT_EQ(panel.ScoreView().WaveBlockDrawn, 2);
 }
 
 }  // namespace

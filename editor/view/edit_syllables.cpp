@@ -1,7 +1,11 @@
 // The song editor's syllable editing on the lyric and chord time line: the mouse on the labels
 // and the empty time line, the edit box, the edit buttons and the shift slider; the test play
 // and the save of the labels into the song.
+#include "editor/view/edit_syllables.h"
+
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 
 #include <cmath>
 #include <filesystem>
@@ -19,12 +23,18 @@
 #include "editor/syllable_edit.h"
 #include "editor/timeline_save.h"
 #include "editor/view/edit.h"
+#include "editor/view/edit_refresh.h"
+#include "editor/view/edit_lyric_files.h"
+#include "editor/view/edit_look.h"
+#include "editor/view/edit_timeline.h"
 #include "controls/placed_controls.h"
 #include "karaoke/audio_lyrics_chords.h"
 #include "karaoke/karaoke_services.h"
 #include "karaoke/lyrics3_tag.h"
 #include "karaoke/sync_edit_list.h"
+#include "midi/lyric_chord_state.h"
 #include "midi/seek_chase.h"
+#include "midi/song_commands.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include "slider/property_bag.h"
@@ -47,98 +57,80 @@ void SetBoxColours(QLineEdit* box, const QColor& back, const QColor& text) {
   box->setPalette(p);
 }
 
-bool Yes(QWidget* owner, const char* slot, const char* text) {
-  return DialogBox().QueryEx(owner, Tx(slot, text), Tx("warning_title", "Warning!"), DialogBox().YesNo(), 0,
-                             false) == 1;
-}
-
 }  // namespace
 
-void Edit::BuildSyllableControls() {
-  TextKarPart = new QLineEdit(FrameKar);
+EditSyllables::EditSyllables(Edit& edit, QWidget* frame, LyricTimeline& model, const EditHooks& hooks)
+    : QObject(&edit), edit_(edit), frame_(frame), model_(model), hooks_(hooks) {
+  TextKarPart = new QLineEdit(frame);
   TextKarPart->setGeometry(180, 4, 200, 22);
   TextKarPart->setEnabled(false);
   TextKarPart->installEventFilter(this);
   SetBoxColours(TextKarPart, QColor(64, 91, 104), Qt::white);
-  LabelKarPos = PlacedLabel(FrameKar, QStringLiteral("0:0:000"), {390, 8, 90, 16});
-  CmdInsert = PlacedButton(FrameKar, QStringLiteral("Ins"), {180, 34, 46, 22});
-  ButtonEraseAll = PlacedButton(FrameKar, QStringLiteral("Del"), {228, 34, 46, 22});
-  ButtonAllign = PlacedButton(FrameKar, QStringLiteral("Align"), {276, 34, 50, 22});
-  CmdColor = PlacedButton(FrameKar, QStringLiteral("Col"), {328, 34, 40, 22});
-  CmdMagic = PlacedButton(FrameKar, QStringLiteral("Magic"), {370, 34, 50, 22});
-  CmdtoUpper[0] = PlacedButton(FrameKar, QStringLiteral("AA"), {422, 34, 34, 22});
-  CmdtoUpper[1] = PlacedButton(FrameKar, QStringLiteral("aa"), {458, 34, 34, 22});
-  ButtonSelection = PlacedButton(FrameKar, QStringLiteral("Selection"), {494, 34, 80, 22});
+  LabelKarPos = PlacedLabel(frame, QStringLiteral("0:0:000"), {390, 8, 90, 16});
+  CmdInsert = PlacedButton(frame, QStringLiteral("Ins"), {180, 34, 46, 22});
+  ButtonEraseAll = PlacedButton(frame, QStringLiteral("Del"), {228, 34, 46, 22});
+  ButtonAllign = PlacedButton(frame, QStringLiteral("Align"), {276, 34, 50, 22});
+  CmdColor = PlacedButton(frame, QStringLiteral("Col"), {328, 34, 40, 22});
+  CmdMagic = PlacedButton(frame, QStringLiteral("Magic"), {370, 34, 50, 22});
+  CmdtoUpper[0] = PlacedButton(frame, QStringLiteral("AA"), {422, 34, 34, 22});
+  CmdtoUpper[1] = PlacedButton(frame, QStringLiteral("aa"), {458, 34, 34, 22});
+  ButtonSelection = PlacedButton(frame, QStringLiteral("Selection"), {494, 34, 80, 22});
   ButtonSelection->setToggle(true);
-  Label24 = PlacedLabel(FrameKar, QStringLiteral("SHIFT - SLIDE"), {180, 66, 90, 16});
-  SliderShift = new CustomSlider(FrameKar);
+  Label24 = PlacedLabel(frame, QStringLiteral("SHIFT - SLIDE"), {180, 66, 90, 16});
+  SliderShift = new CustomSlider(frame);
   SliderShift->setGeometry(272, 62, 300, 24);
   SliderShift->ReadProperties(PropertyBag{{QStringLiteral("Min"), -1000},
                                           {QStringLiteral("Max"), 1000},
                                           {QStringLiteral("Pos"), 0},
                                           {QStringLiteral("ScrollEventMode"), int(sldManual)}});
-  lblShAmt = PlacedLabel(FrameKar, QStringLiteral("0"), {580, 66, 60, 16});
-  CmdTestKar = PlacedButton(FrameKar, QStringLiteral(">"), {650, 34, 60, 22});
-  LabelTestKar = PlacedLabel(FrameKar, QStringLiteral("Test- Play"), {650, 62, 70, 16});
-  FrameKarSaves = new QFrame(FrameKar);
-  FrameKarSaves->setFrameShape(QFrame::Box);
-  FrameKarSaves->setGeometry(730, 4, 220, 86);
-  CommandSAVEfile = PlacedButton(FrameKarSaves, QStringLiteral("Save"), {8, 8, 96, 24});
-  CmdRestore = PlacedButton(FrameKarSaves, QStringLiteral("Restore"), {112, 8, 96, 24});
-  ButtonLyr3 = PlacedButton(FrameKarSaves, QStringLiteral("ID3v1"), {8, 48, 96, 24});
+  lblShAmt = PlacedLabel(frame, QStringLiteral("0"), {580, 66, 60, 16});
+  CmdTestKar = PlacedButton(frame, QStringLiteral(">"), {650, 34, 60, 22});
+  LabelTestKar = PlacedLabel(frame, QStringLiteral("Test- Play"), {650, 62, 70, 16});
 
-  FrameKarEd->Mouse = [this](QEvent::Type type, int label, Qt::MouseButton button, int32_t x) {
-    TimelineMouse(type, label, button, x);
-  };
   connect(TextKarPart, &QLineEdit::textEdited, this, [this](const QString& text) {
-    if (TextKarPart->isEnabled() && Timeline.KarSelected >= 0) {
-      SetSelectedText(Timeline, text.toStdString());
-      FrameKarEd->update();
+    if (TextKarPart->isEnabled() && model_.KarSelected >= 0) {
+      SetSelectedText(model_, text.toStdString());
+      edit_.Timeline().Redraw();
     }
   });
   connect(CmdInsert, &KawButton::Click, this, [this] {
     InsertMenu();
-    FocusMain();
+    hooks_.FocusMain();
   });
-  connect(ButtonEraseAll, &KawButton::Click, this, &Edit::ButtonEraseAll_Click);
+  connect(ButtonEraseAll, &KawButton::Click, this, &EditSyllables::ButtonEraseAll_Click);
   connect(ButtonAllign, &KawButton::Click, this, [this] {
-    if (AlignSelected(Timeline, PlayPosition() + Timeline.ScrollOffset)) FrameKarEd->update();
+    if (AlignSelected(model_, PlayPosition() + model_.ScrollOffset)) edit_.Timeline().Redraw();
   });
-  connect(CmdColor, &KawButton::Click, this, &Edit::COLOR_CHANGE);
+  connect(CmdColor, &KawButton::Click, this, &EditSyllables::COLOR_CHANGE);
   connect(CmdMagic, &KawButton::Click, this, [this] {
-    if (OptimiseLineBreaks(Timeline)) AfterEdit(true);
+    if (OptimiseLineBreaks(model_)) AfterEdit(true);
   });
   for (int i = 0; i < 2; ++i)
     connect(CmdtoUpper[size_t(i)], &KawButton::Click, this, [this, i] {
-      ChangeCase(Timeline, i == 0);
+      ChangeCase(model_, i == 0);
       AfterEdit(true);
     });
-  connect(ButtonSelection, &KawButton::Click, this, &Edit::ButtonSelection_Click);
-  connect(SliderShift, &CustomSlider::Click, this, &Edit::SliderShift_Release);
-  connect(SliderShift, &CustomSlider::DblClick, this, &Edit::SliderShift_Release);
-  connect(CmdTestKar, &KawButton::Click, this, &Edit::TEST_KAR);
-  connect(CommandSAVEfile, &KawButton::Click, this, &Edit::CommandSAVEfile_Click);
-  connect(CmdRestore, &KawButton::Click, this, &Edit::CmdRestore_Click);
-  connect(ButtonLyr3, &KawButton::Click, this, [this] {
-    try {
-      ExportMp3WithLyrics(window());
-    } catch (const std::system_error& e) {
-      DialogBox().Query(Tx("error_saving_file", "Error saving file. ") + e.what(), DialogBox().OKOnly(), "", 1);
-    }
-  });
+  connect(ButtonSelection, &KawButton::Click, this, &EditSyllables::ButtonSelection_Click);
+  connect(SliderShift, &CustomSlider::Click, this, &EditSyllables::SliderShift_Release);
+  connect(SliderShift, &CustomSlider::DblClick, this, &EditSyllables::SliderShift_Release);
+  connect(CmdTestKar, &KawButton::Click, this, &EditSyllables::TEST_KAR);
 }
 
-int32_t Edit::PlayPosition() const { return LocatorPlayPosition().value_or(0); }
+int32_t EditSyllables::PlayPosition() const { return LocatorPlayPosition().value_or(0); }
 
-void Edit::AfterEdit(bool test) {
+void EditSyllables::AfterEdit(bool test) {
   if (test) TEST_KAR();
-  TimelinePageStart = -1;
-  TimelineLastPos = -1;
-  FrameKarEd->update();
-  FocusMain();
+  edit_.Timeline().NewPage();
+  edit_.Timeline().Redraw();
+  hooks_.FocusMain();
 }
 
-void Edit::TimelineMouse(QEvent::Type type, int label, Qt::MouseButton button, int32_t x) {
+bool EditSyllables::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == TextKarPart) return TextKarPart_Event(event);
+  return QObject::eventFilter(watched, event);
+}
+
+void EditSyllables::TimelineMouse(QEvent::Type type, int label, Qt::MouseButton button, int32_t x) {
   const bool press = type == QEvent::MouseButtonPress, release = type == QEvent::MouseButtonRelease;
   if (label >= 0) {
     if (press) KarTXT_MouseDown(label, x);
@@ -146,7 +138,7 @@ void Edit::TimelineMouse(QEvent::Type type, int label, Qt::MouseButton button, i
     else if (release) {
       DragGrabX = 0;
       DragStartPosition = 0;
-      if (isVisible()) TimerNotify.start();
+      edit_.Refresh().Resume();
       KarTXT_Click(label);
     } else if (type == QEvent::MouseButtonDblClick && TextKarPart->isEnabled()) {
       TextKarPart->selectAll();
@@ -154,18 +146,18 @@ void Edit::TimelineMouse(QEvent::Type type, int label, Qt::MouseButton button, i
     }
     return;
   }
-  const double k = Timeline.TimelineScrolls ? 1 : Timeline.TimeFactor;
+  const double k = model_.TimelineScrolls ? 1 : model_.TimeFactor;
   if (press) {
-    TimelineDownX = Timeline.TimelineScrolls ? x : int32_t(-x * k);
-    if (button == Qt::RightButton && !Timeline.SelectionMode) InsertMenu();
+    TimelineDownX = model_.TimelineScrolls ? x : int32_t(-x * k);
+    if (button == Qt::RightButton && !model_.SelectionMode) InsertMenu();
   } else if (release) {
     FrameKarEd_MouseUp(button, x);
   }
 }
 
-void Edit::KarTXT_MouseDown(int index, int32_t x) {
-  TimerNotify.stop();
-  LyricTimeline& t = Timeline;
+void EditSyllables::KarTXT_MouseDown(int index, int32_t x) {
+  edit_.Refresh().Stop();
+  LyricTimeline& t = model_;
   t.KarSelected = index;
   const TimelineLabel& l = t.Labels[size_t(index)];
   const bool lineBreak = l.Text.find('$') != std::string::npos;
@@ -175,41 +167,41 @@ void Edit::KarTXT_MouseDown(int index, int32_t x) {
   SetBoxColours(TextKarPart, QColor(64, 91, 104), QColor(l.Colour.r, l.Colour.g, l.Colour.b));
   DragStartPosition = PlayPosition();
   DragGrabX = x - l.Left;
-  FrameKarEd->update();
+  edit_.Timeline().Redraw();
 }
 
-void Edit::KarTXT_Click(int index) {
-  const int32_t t = Timeline.Labels[size_t(index)].Time - Timeline.ScrollOffset;
+void EditSyllables::KarTXT_Click(int index) {
+  const int32_t t = model_.Labels[size_t(index)].Time - model_.ScrollOffset;
   const std::string ms = std::to_string(t);
   const std::string seconds = FormatTimeString(t / 1000, false, false);
-  HoverTimeText = Q(seconds + ":" + (ms.size() > 3 ? ms.substr(ms.size() - 3) : ms));
-  LabelKarPos->setText(HoverTimeText);
+  const QString time = Q(seconds + ":" + (ms.size() > 3 ? ms.substr(ms.size() - 3) : ms));
+  edit_.Refresh().ShowHoverTime(time);
+  LabelKarPos->setText(time);
 }
 
-void Edit::KarTXT_MouseMove(int index, int32_t x) {
+void EditSyllables::KarTXT_MouseMove(int index, int32_t x) {
   // The label follows the pointer; a label let go under the play pointer takes the play position.
-  LyricTimeline& t = Timeline;
-  TimelinePageStart = -1;
+  LyricTimeline& t = model_;
+  edit_.Timeline().NewPage();
   const double k = t.TimelineScrolls ? 1 : t.TimeFactor;
   const double u = t.TimelineZoom / 200.0 / (k > 0 ? k : 1);
   const int32_t a = t.TimelineScrolls ? 0 : t.LinePointX;
   DragLabelTo(t, index, int32_t(std::lround(DragStartPosition + u * (x - DragGrabX - a))));
   t.Labels[size_t(index)].Left = x - DragGrabX;
-  TimelineLastPos = -1;
-  FrameKarEd->update();
+  edit_.Timeline().Redraw();
 }
 
-void Edit::FrameKarEd_MouseUp(Qt::MouseButton button, int32_t x) {
-  LyricTimeline& tl = Timeline;
+void EditSyllables::FrameKarEd_MouseUp(Qt::MouseButton button, int32_t x) {
+  LyricTimeline& tl = model_;
   const int32_t p = PlayPosition();
-  const SongKind kind = Kind();
+  const SongKind kind = PlayingSongKind();
   const double z = tl.TimelineZoom / 200.0;
   const double k = kind == kMidiSong && !tl.TimelineScrolls && tl.TimeFactor > 0 ? tl.TimeFactor : 1;
   const auto clicked = int32_t(std::lround(p + z * (x - tl.LinePointX) / k));
   if (tl.SelectionMode) {
     if (button != Qt::LeftButton && button != Qt::RightButton) return;
     SelectionClick(tl, button == Qt::LeftButton, clicked);
-    TimelineRefresh = true;
+    edit_.Timeline().RelayoutAtNextTick();
     lblShAmt->setText(QStringLiteral("0"));
     return;
   }
@@ -225,8 +217,8 @@ void Edit::FrameKarEd_MouseUp(Qt::MouseButton button, int32_t x) {
   }
 }
 
-void Edit::InsertMenu() {
-  const bool lyrics = !Timeline.SyncChordMode;
+void EditSyllables::InsertMenu() {
+  const bool lyrics = !model_.SyncChordMode;
   PopupMenuReset();
   PopupMenuAddItem(Q(Tx("enter_new_text", "Enter new text")), QStringLiteral("1"), false, true, false);
   if (lyrics) {
@@ -234,7 +226,7 @@ void Edit::InsertMenu() {
     PopupMenuAddItem(Q(Tx("change_row_colour", "Change karaoke-row color")), QStringLiteral("3"), false, true,
                      false);
   }
-  const int32_t id = PopupMenuShow(FrameKar);
+  const int32_t id = PopupMenuShow(frame_);
   int choice = 0;
   for (const PopupMenuItem& item : PopupMenuItems())
     if (id > 0 && item.Id == id) choice = item.Tag.toInt();
@@ -243,37 +235,37 @@ void Edit::InsertMenu() {
   else if (choice == 3) COLOR_CHANGE();
 }
 
-void Edit::NEW_INSERT(const std::string& text) {
-  if (!InsertLabel(Timeline, text, PlayPosition() + Timeline.ScrollOffset)) {
-    DialogBox().QueryEx(window(), Tx("insert_beyond_last", "Unable to insert beyond the last syllable\\word\\chord"),
+void EditSyllables::NEW_INSERT(const std::string& text) {
+  if (!InsertLabel(model_, text, PlayPosition() + model_.ScrollOffset)) {
+    DialogBox().QueryEx(edit_.window(), Tx("insert_beyond_last", "Unable to insert beyond the last syllable\\word\\chord"),
                         Tx("info_title", "Info"), DialogBox().OKOnly(), 0, false);
     return;
   }
-  FrameKarEd->update();
+  edit_.Timeline().Redraw();
 }
 
-void Edit::DEL_KAR() {
-  if (Timeline.KarSelected < 0) return;
+void EditSyllables::DEL_KAR() {
+  if (model_.KarSelected < 0) return;
   TextKarPart->setEnabled(true);
   TextKarPart->clear();
-  DeleteSelectedLabel(Timeline);
-  FrameKarEd->update();
+  DeleteSelectedLabel(model_);
+  edit_.Timeline().Redraw();
 }
 
-void Edit::COLOR_CHANGE() {
-  if (!ToggleLineColour(Timeline, PlayPosition() + Timeline.ScrollOffset)) return;
-  const int32_t s = Timeline.KarSelected;
-  if (s >= 0) TextKarPart->setText(Q(Timeline.Labels[size_t(s)].Text));
-  if (Kind() != kMidiSong) ApplyTimelineToAudioLyrics(Timeline);
-  FrameKarEd->update();
+void EditSyllables::COLOR_CHANGE() {
+  if (!ToggleLineColour(model_, PlayPosition() + model_.ScrollOffset)) return;
+  const int32_t s = model_.KarSelected;
+  if (s >= 0) TextKarPart->setText(Q(model_.Labels[size_t(s)].Text));
+  if (PlayingSongKind() != kMidiSong) ApplyTimelineToAudioLyrics(model_);
+  edit_.Timeline().Redraw();
 }
 
-bool Edit::TextKarPart_Event(QEvent* event) {
+bool EditSyllables::TextKarPart_Event(QEvent* event) {
   switch (event->type()) {
     case QEvent::FocusIn:
       SongEditor().TextEntryActive = true;
       if (TextKarPart->text().contains(QLatin1Char('$'))) {
-        FocusMain();
+        hooks_.FocusMain();
       } else {
         SetBoxColours(TextKarPart, Qt::black, TextKarPart->palette().color(QPalette::Text));
         PauseForEditing();
@@ -294,127 +286,75 @@ bool Edit::TextKarPart_Event(QEvent* event) {
   }
 }
 
-void Edit::TextKarPart_Finish(bool validate) {
-  if (TextKarPart->isEnabled() && Timeline.KarSelected >= 0) {
+void EditSyllables::TextKarPart_Finish(bool validate) {
+  if (TextKarPart->isEnabled() && model_.KarSelected >= 0) {
     const std::string clean = CleanTypedText(TextKarPart->text().toStdString());
     TextKarPart->setText(Q(clean));
-    SetSelectedText(Timeline, clean);
+    SetSelectedText(model_, clean);
   }
   SongEditor().TextEntryActive = false;
   if (validate) TextKarPart->setEnabled(false);
-  FrameKarEd->update();
-  if (!validate) FocusMain();
+  edit_.Timeline().Redraw();
+  if (!validate) hooks_.FocusMain();
 }
 
-void Edit::BuildSyncButtons() {
-  PlacedLabel(FrameLoc, QStringLiteral("New Syncro"), {810, 50, 80, 12});
-  CmdSyncroT = PlacedButton(FrameLoc, QStringLiteral("T"), {810, 64, 30, 26});
-  CmdSyncroA = PlacedButton(FrameLoc, QStringLiteral("A"), {842, 64, 30, 26});
-  CmdDelTtl = PlacedButton(FrameLoc, QStringLiteral("Ttl"), {876, 72, 26, 18});
-  CmdDelTcl = PlacedButton(FrameLoc, QStringLiteral("Tcl"), {904, 72, 26, 18});
-  CmdDelTtx = PlacedButton(FrameLoc, QStringLiteral("Ttx"), {932, 72, 26, 18});
-  connect(CmdSyncroT, &KawButton::Click, this, [this] { CmdSyncro_Click(false); });
-  connect(CmdSyncroA, &KawButton::Click, this, [this] { CmdSyncro_Click(true); });
-  const std::pair<KawButton*, const char*> sideFiles[] = {{CmdDelTtl, ".ttl"}, {CmdDelTcl, ".tcl"}, {CmdDelTtx, ".ttx"}};
-  for (const auto& side : sideFiles)
-    connect(side.first, &KawButton::Click, this, [this, extension = side.second] {
-      DeleteLegacyCompanionFile(extension);
-      ShowSideFileButtons();
-    });
-}
 
-void Edit::ShowSideFileButtons() {
-  CmdDelTtl->setVisible(LinkedLyricsFound());
-  CmdDelTcl->setVisible(LinkedChordsFound());
-  const std::string& song = CurrentSongSlot().File;
-  std::error_code ec;
-  CmdDelTtx->setVisible(!song.empty() && std::filesystem::exists(StoreSideFile(song, ".ttx"), ec));
-}
 
-void Edit::ButtonEraseAll_Click() {
-  const bool chords = Timeline.SyncChordMode, selection = Timeline.SelectionMode;
+void EditSyllables::ButtonEraseAll_Click() {
+  const bool chords = model_.SyncChordMode, selection = model_.SelectionMode;
   const char* slot = chords ? (selection ? "delete_selected_chords" : "delete_all_chords")
                             : (selection ? "delete_selected_lyrics" : "delete_all_lyrics");
   const char* text = chords ? (selection ? "Delete selected chords" : "Delete all occurrences of chords?")
                             : (selection ? "Delete selected lyrics" : "Delete all occurrences of lyrics?");
-  if (!Yes(window(), slot, text)) return;
-  EraseLabels(Timeline);
+  if (!AskYes(edit_.window(), slot, text)) return;
+  EraseLabels(model_);
   AfterEdit(true);
 }
 
-void Edit::ButtonSelection_Click() {
-  SetSelectionMode(Timeline, !Timeline.SelectionMode);
-  ButtonSelection->setValue(Timeline.SelectionMode ? 1 : 0);
-  CmdInsert->setEnabled(!Timeline.SelectionMode);
-  TimelineRefresh = true;
+void EditSyllables::ShowForTimeline(bool chords) {
+  CmdColor->setVisible(!chords);
+  CmdMagic->setVisible(!chords);
+  edit_.LyricFiles().ShowForTimeline(chords);
+  CmdInsert->setEnabled(!model_.SelectionMode);
+  AllowSelection(!model_.TimelineScrolls);
+  lblShAmt->setText(QStringLiteral("0"));
 }
 
-void Edit::SliderShift_Release() {
+void EditSyllables::AllowSelection(bool allowed) {
+  ButtonSelection->setValue(0);
+  ButtonSelection->setEnabled(allowed);
+}
+
+void EditSyllables::ButtonSelection_Click() {
+  SetSelectionMode(model_, !model_.SelectionMode);
+  ButtonSelection->setValue(model_.SelectionMode ? 1 : 0);
+  CmdInsert->setEnabled(!model_.SelectionMode);
+  edit_.Timeline().RelayoutAtNextTick();
+}
+
+void EditSyllables::SliderShift_Release() {
   ShiftStep = SliderShift->Pos();
-  TimerNotify.stop();
-  ShiftLabels(Timeline, ShiftStep);
+  edit_.Refresh().Stop();
+  ShiftLabels(model_, ShiftStep);
   lblShAmt->setText(QString::number(lblShAmt->text().toInt() + ShiftStep));
   SliderShift->setPos(0);
-  if (isVisible()) TimerNotify.start();
+  edit_.Refresh().Resume();
   SkipPauseToggle = true;
   AfterEdit(true);
 }
 
-void Edit::TEST_KAR() {
-  const SongKind kind = Kind();
-  if (!TestPlayTimeline(Timeline)) {
+void EditSyllables::TEST_KAR() {
+  const SongKind kind = PlayingSongKind();
+  if (!TestPlayTimeline(model_)) {
     if (SkipPauseToggle) SkipPauseToggle = false;
     else if (hooks_.pauseResume) hooks_.pauseResume();
   }
-  Timeline.MelodyShown = kind == kMidiSong && (SongEditor().PausedByEditor || !Timeline.TimelineScrolls);
-  TimelineLastPos = -1;
-  if (Ui().MainWindowVisible) FocusMain();
+  model_.MelodyShown = kind == kMidiSong && (SongEditor().PausedByEditor || !model_.TimelineScrolls);
+  edit_.Timeline().NewPosition();
+  if (Ui().MainWindowVisible) hooks_.FocusMain();
 }
 
-void Edit::CommandSAVEfile_Click() {
-  const SongKind kind = Kind();
-  if (kind != kMidiSong && kind != kAudioSong && kind != kVideoSong) return;
-  if (DialogBox().QueryEx(window(), Tx("overwrite_karaoke", "Overwrite the file's karaoke text with changes?"),
-                          Tx("warning_title", "Warning!"), DialogBox().YesNo(), 0, false) != 1)
-    return;
-  bool ok = true;
-  try {
-    if (kind == kMidiSong) {
-      ok = SaveTimelineToMidiSong(Timeline);
-      if (ok) LoadSong(CurrentSongSlot().File, false, false);
-    } else {
-      SaveTimelineToAudioSong(Timeline);
-    }
-  } catch (const std::system_error&) {
-    ok = false;
-  }
-  if (!ok)
-    DialogBox().QueryEx(window(),
-                        Tx("error_saving_karaoke",
-                           "Error saving file. \r\n Possible causes: \r\n - ??File or path read-only or protected. "
-                           "\r\n - ??File in use by another program. \r\n - Write-protected disc"),
-                        Tx("error_title", "Error!"), DialogBox().OKOnly(), 0, false);
-}
 
-void Edit::CmdRestore_Click() {
-  if (!Yes(window(), "restore_file",
-           "Restore the file? \r\n Any text entered by the user will be deleted \r\n If the original file originally "
-           "had karaoke it will be restored \r\n If the / STORE folder contains text it \r\n will be kept Use this "
-           "function to recover damaged files."))
-    return;
-  for (int16_t player : {int16_t(kSongPlayerA), int16_t(kSongPlayerB)}) Viz3od().ClosePlayer(player);
-  RemoveSyncBlocksFromSong();
-}
 
-void Edit::CmdSyncro_Click(bool chords) {
-  const SongKind kind = Kind();
-  if (kind != kMidiSong && kind != kAudioSong && kind != kVideoSong) {
-    DialogBox().QueryEx(window(), Tx("sync_not_supported", "Synchronization not supported for this type of file."),
-                        Tx("warning_title", "Warning!"), DialogBox().OKOnly(), 0, false);
-    return;
-  }
-  SyncEditList().ChordMode = chords;
-  if (hooks_.openSyncEditor) hooks_.openSyncEditor();
-}
 
 }  // namespace tb

@@ -12,7 +12,11 @@
 #include "core/ui_state.h"
 #include "editor/save_dialog_state.h"
 #include "editor/song_editor_state.h"
+#include "editor/view/edit_mixer.h"
+#include "editor/view/edit_score.h"
 #include "editor/view/edit_test_fixture.h"
+#include "editor/view/edit_timeline.h"
+#include "editor/view/edit_track_view.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
 #include "midi/player_test_fakes.h"
@@ -43,18 +47,18 @@ TEST_F(EditTest, TheEditLayoutShowsTheLocatorsOnTheGridAndTheTrack) {
   panel.resize(1100, 420);
   panel.show();
   EXPECT_TRUE(Ui().SongEditorOpen);
-  EXPECT_TRUE(panel.TimerNotify.isActive());
-  EXPECT_EQ(panel.SongLengthMs, 10000);
-  panel.CmdLocMT->PerformClick();  // raw positions in place of bar and beat
+  EXPECT_TRUE(panel.Refresh().TimerNotify.isActive());
+  EXPECT_EQ(panel.SongLengthMs(), 10000);
+  panel.LocatorFrame().CmdLocMT->PerformClick();  // raw positions in place of bar and beat
   EXPECT_EQ(Cell(0, 2), "6000");
   EXPECT_EQ(Cell(1, 2), "Chorus");
-  EXPECT_EQ(panel.LabelLoc->text(), "Song markers");
-  EXPECT_EQ(panel.LocDec[0]->Caption(), "-30");
-  EXPECT_EQ(panel.LocInc[2]->Caption(), "+1");
-  EXPECT_TRUE(panel.ButtonQMode[0]->isVisible());
-  EXPECT_TRUE(panel.CmdKarEditor->isEnabled());
-  EXPECT_TRUE(panel.CmdChordEditor->isEnabled());
-  EXPECT_EQ(panel.MidiTrackVol[1]->Pos(), 100) << "a fader at the base volume";
+  EXPECT_EQ(panel.LocatorFrame().LabelLoc->text(), "Song markers");
+  EXPECT_EQ(panel.LocatorFrame().LocDec[0]->Caption(), "-30");
+  EXPECT_EQ(panel.LocatorFrame().LocInc[2]->Caption(), "+1");
+  EXPECT_TRUE(panel.MixerStrips().ButtonQMode[0]->isVisible());
+  EXPECT_TRUE(panel.Timeline().CmdKarEditor->isEnabled());
+  EXPECT_TRUE(panel.Timeline().CmdChordEditor->isEnabled());
+  EXPECT_EQ(panel.MixerStrips().MidiTrackVol[1]->Pos(), 100) << "a fader at the base volume";
   // A base volume of 0 leaves the faders where they are rather than dividing by it.
   Settings().BaseMidiVol = 0;
   {
@@ -62,9 +66,9 @@ TEST_F(EditTest, TheEditLayoutShowsTheLocatorsOnTheGridAndTheTrack) {
     Channels().ChannelState[1].ChannelVolumePercent = 30;
   }
   panel.InitEDIT();
-  EXPECT_EQ(panel.MidiTrackVol[1]->Pos(), 100);
+  EXPECT_EQ(panel.MixerStrips().MidiTrackVol[1]->Pos(), 100);
   Settings().BaseMidiVol = 75;
-  panel.TimerNotify_Timer();
+  panel.Refresh().TimerNotify_Timer();
   ExpectPicture("edit_layout");
 
   // The bare panel's click hands the keys back; the close button leaves the layout.
@@ -82,9 +86,9 @@ TEST_F(EditTest, TheVisualMixerLayoutIsTheMixerAlone) {
   EXPECT_EQ(panel.FrameMixer->y(), 1);
   EXPECT_EQ(panel.FrameMixer->width(), 1000);
   EXPECT_FALSE(panel.FrameLoc->isVisible());
-  EXPECT_FALSE(panel.ButtonQMode[0]->isVisible()) << "narrower than 1064";
-  EXPECT_FALSE(panel.PictureMetrica->isVisible()) << "a MIDI song's strips stay in sight";
-  panel.TimerNotify_Timer();
+  EXPECT_FALSE(panel.MixerStrips().ButtonQMode[0]->isVisible()) << "narrower than 1064";
+  EXPECT_FALSE(panel.ScoreView().PictureMetrica->isVisible()) << "a MIDI song's strips stay in sight";
+  panel.Refresh().TimerNotify_Timer();
   ExpectPicture("edit_visual_mixer");
   panel.RestoreAllGraph();
   panel.RestoreAllGraph();  // a second time changes nothing
@@ -92,15 +96,15 @@ TEST_F(EditTest, TheVisualMixerLayoutIsTheMixerAlone) {
   EXPECT_EQ(panel.FrameMixer->y(), 212);
   SongEditor().VisualMixerLayoutOn = false;
   panel.resize(1100, 420);
-  EXPECT_EQ(panel.FrameMixer->width(), 1100 - panel.CmdChordEditor->width() - 10);
-  EXPECT_TRUE(panel.ButtonQMode[0]->isVisible());
+  EXPECT_EQ(panel.FrameMixer->width(), 1100 - panel.Timeline().CmdChordEditor->width() - 10);
+  EXPECT_TRUE(panel.MixerStrips().ButtonQMode[0]->isVisible());
 }
 
 TEST_F(EditTest, RecordingStepsAndTheCellEditor) {
   panel.show();
-  panel.CmdLocMT->PerformClick();
-  panel.FlexLocatori->setCurrentCell(0, 1);
-  panel.VbkRec_Click();  // the play position: the event at the play index
+  panel.LocatorFrame().CmdLocMT->PerformClick();
+  panel.LocatorFrame().FlexLocatori->setCurrentCell(0, 1);
+  panel.LocatorFrame().VbkRec_Click();  // the play position: the event at the play index
   EXPECT_EQ(Locators().Current[2].Position, 4000);
   EXPECT_EQ(Cell(1, 1), "Mkr2");
   EXPECT_TRUE(CurrentSongSettings().LocatorsEdited);
@@ -110,26 +114,26 @@ TEST_F(EditTest, RecordingStepsAndTheCellEditor) {
   EXPECT_EQ(Locators().Current[2].Position, 4029);
 
   // A name typed is cut to 16 characters; Esc leaves the locator as it was.
-  panel.FlexLocatori->setCurrentCell(1, 1);
-  emit panel.FlexLocatori->cellDoubleClicked(1, 1);
-  ASSERT_TRUE(panel.TextFlex->isVisible());
-  panel.TextFlex->setText("A name longer than sixteen");
-  QTest::keyClick(panel.TextFlex, Qt::Key_Return);
+  panel.LocatorFrame().FlexLocatori->setCurrentCell(1, 1);
+  emit panel.LocatorFrame().FlexLocatori->cellDoubleClicked(1, 1);
+  ASSERT_TRUE(panel.LocatorFrame().TextFlex->isVisible());
+  panel.LocatorFrame().TextFlex->setText("A name longer than sixteen");
+  QTest::keyClick(panel.LocatorFrame().TextFlex, Qt::Key_Return);
   EXPECT_EQ(Locators().Current[2].Name, "A name longer th");
-  emit panel.FlexLocatori->cellDoubleClicked(1, 1);
-  panel.TextFlex->setText("Other");
-  QTest::keyClick(panel.TextFlex, Qt::Key_Escape);
-  EXPECT_FALSE(panel.TextFlex->isVisible());
+  emit panel.LocatorFrame().FlexLocatori->cellDoubleClicked(1, 1);
+  panel.LocatorFrame().TextFlex->setText("Other");
+  QTest::keyClick(panel.LocatorFrame().TextFlex, Qt::Key_Escape);
+  EXPECT_FALSE(panel.LocatorFrame().TextFlex->isVisible());
   EXPECT_EQ(Locators().Current[2].Name, "A name longer th");
 
   // A number past the song's end is held to it.
-  panel.FlexLocatori->setCurrentCell(0, 1);
-  emit panel.FlexLocatori->cellDoubleClicked(0, 1);
-  panel.TextFlex->setText("99999");
-  QTest::keyClick(panel.TextFlex, Qt::Key_Return);
+  panel.LocatorFrame().FlexLocatori->setCurrentCell(0, 1);
+  emit panel.LocatorFrame().FlexLocatori->cellDoubleClicked(0, 1);
+  panel.LocatorFrame().TextFlex->setText("99999");
+  QTest::keyClick(panel.LocatorFrame().TextFlex, Qt::Key_Return);
   EXPECT_EQ(Locators().Current[2].Position, 10000);
 
-  panel.CmdDelete->PerformClick();
+  panel.LocatorFrame().CmdDelete->PerformClick();
   EXPECT_EQ(Cell(0, 1), "");
   EXPECT_EQ(Cell(1, 1), "");
 }
@@ -143,22 +147,22 @@ TEST_F(EditTest, TheTimerFollowsTheChannelsAndFreezesBehindTheSaveDialog) {
     Channels().ChannelState[2].LastVelocity = 5;
     Channels().ChannelState[3].ChannelMute = true;
   }
-  panel.HoverTimeText = "0:4:000";
+  panel.Refresh().ShowHoverTime("0:4:000");
   SaveDialog().SaveDialogOpen = true;
-  panel.TimerNotify_Timer();
-  EXPECT_EQ(panel.ProgressControlLev[1]->Position(), 0) << "frozen while the save dialog is open";
-  EXPECT_EQ(panel.Label1->text(), "");
+  panel.Refresh().TimerNotify_Timer();
+  EXPECT_EQ(panel.MixerStrips().ProgressControlLev[1]->Position(), 0) << "frozen while the save dialog is open";
+  EXPECT_EQ(panel.Refresh().Label1->text(), "");
   SaveDialog().SaveDialogOpen = false;
-  panel.TimerNotify_Timer();
-  EXPECT_EQ(panel.ProgressControlLev[1]->Position(), 40);
-  EXPECT_EQ(panel.ProgressControlLev[2]->Position(), 20) << "a held note keeps the bar up";
-  EXPECT_EQ(panel.ChkMute[3]->Value(), 1);
-  EXPECT_EQ(panel.Label1->text(), "0:4:000");
-  EXPECT_EQ(panel.PictureEdit->CursorX, 16);  // 4000 ms at 250 ms a pixel
+  panel.Refresh().TimerNotify_Timer();
+  EXPECT_EQ(panel.MixerStrips().ProgressControlLev[1]->Position(), 40);
+  EXPECT_EQ(panel.MixerStrips().ProgressControlLev[2]->Position(), 20) << "a held note keeps the bar up";
+  EXPECT_EQ(panel.MixerStrips().ChkMute[3]->Value(), 1);
+  EXPECT_EQ(panel.Refresh().Label1->text(), "0:4:000");
+  EXPECT_EQ(panel.Track().PictureEdit->CursorX, 16);  // 4000 ms at 250 ms a pixel
 
   SongEditor().LyricEditActive = true;
   panel.hide();
-  EXPECT_FALSE(panel.TimerNotify.isActive());
+  EXPECT_FALSE(panel.Refresh().TimerNotify.isActive());
   EXPECT_FALSE(SongEditor().LyricEditActive);
   EXPECT_FALSE(Ui().SongEditorOpen);
 }
@@ -168,13 +172,13 @@ TEST_F(EditTest, TheTimerFollowsTheChannelsAndFreezesBehindTheSaveDialog) {
 TEST_F(EditTest, AStripsNameOrNumberOpensItsVoiceMenuOrItsInstrumentChooser) {
   panel.show();
   calls.clear();
-  QTest::mousePress(panel.PicPCNG[4], Qt::RightButton);
-  QTest::mousePress(panel.LabelEtCh[16], Qt::RightButton);
-  QTest::mousePress(panel.PicPCNG[2], Qt::LeftButton);
-  EXPECT_EQ(chooserAt, panel.mapToGlobal(QPoint(panel.MidiTrackVol[2]->x() - 15, 0)));
+  QTest::mousePress(panel.MixerStrips().PicPCNG[4], Qt::RightButton);
+  QTest::mousePress(panel.MixerStrips().LabelEtCh[16], Qt::RightButton);
+  QTest::mousePress(panel.MixerStrips().PicPCNG[2], Qt::LeftButton);
+  EXPECT_EQ(chooserAt, panel.mapToGlobal(QPoint(panel.MixerStrips().MidiTrackVol[2]->x() - 15, 0)));
   EXPECT_FALSE(chooserAbove);
   SongEditor().VisualMixerLayoutOn = true;
-  QTest::mousePress(panel.LabelEtCh[10], Qt::LeftButton);
+  QTest::mousePress(panel.MixerStrips().LabelEtCh[10], Qt::LeftButton);
   EXPECT_TRUE(chooserAbove);
   SongEditor().VisualMixerLayoutOn = false;
   EXPECT_EQ(calls, (std::vector<std::string>{"voice menu 4", "voice menu 16", "instruments 2", "instruments 10"}));
@@ -240,14 +244,14 @@ TEST_F(EditTest, AutoChordsAskFirstAndReplaceTheSongsChords) {
   panel.InitEDIT();
   EXPECT_FALSE(panel.cmdAutoChords->isEnabled());
   // Its chords can be timed; its lyrics once they were read timed.
-  EXPECT_TRUE(panel.CmdChordEditor->isEnabled());
-  EXPECT_FALSE(panel.CmdKarEditor->isEnabled());
+  EXPECT_TRUE(panel.Timeline().CmdChordEditor->isEnabled());
+  EXPECT_FALSE(panel.Timeline().CmdKarEditor->isEnabled());
   {
     std::lock_guard lock(EngineMutex());
     Lyrics().SyllablesTimed = true;
   }
   panel.InitEDIT();
-  EXPECT_TRUE(panel.CmdKarEditor->isEnabled());
+  EXPECT_TRUE(panel.Timeline().CmdKarEditor->isEnabled());
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "core/ui_state.h"
 #include "editor/save_dialog_state.h"
 #include "editor/view/edit.h"
+#include "editor/view/edit_refresh.h"
+#include "editor/view/edit_locators.h"
 #include "midi/midi_test_fakes.h"
 #include "midi/player_test_fakes.h"
 #include "midi/song_model.h"
@@ -55,8 +57,8 @@ class EditTest : public ::testing::Test {
     EXPECT_TRUE(testing::MatchesReference(panel.grab().toImage(), "editor/view/testdata/" + name + ".png", &why))
         << why;
   }
-  std::string Cell(int row, int column) const {
-    return panel.FlexLocatori->item(row, column)->text().toStdString();
+  std::string Cell(int row, int column) {
+    return panel.LocatorFrame().FlexLocatori->item(row, column)->text().toStdString();
   }
 
   testing::PlayerFakes fakes;

@@ -1,6 +1,10 @@
 // The song editor's lyric and chord time line: opening it with its checks, zoom, the
 // display mode and the pages or the scrolling that the refresh timer lays out.
 
+#include "editor/view/edit_timeline.h"
+
+#include <QCheckBox>
+
 #include "audio/audio_song_state.h"
 #include "audio/audio_transport.h"
 #include "core/dialog_box.h"
@@ -9,6 +13,11 @@
 #include "editor/save_dialog_state.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit.h"
+#include "editor/view/edit_refresh.h"
+#include "editor/view/edit_look.h"
+#include "editor/view/edit_syllables.h"
+#include "editor/view/edit_track_view.h"
+#include "editor/view/lyric_timeline_view.h"
 #include "controls/placed_controls.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/play_stop.h"
@@ -24,48 +33,71 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-void Edit::BuildTimeline() {
-  FrameKarEd = new LyricTimelineView(Timeline, this);
-  FrameKarEd->setGeometry(0, 212, 980, 157);
+EditTimeline::EditTimeline(Edit& edit, QWidget* frame, const EditHooks& hooks)
+    : QObject(&edit), edit_(edit), hooks_(hooks) {
+  CmdKarEditor = ColumnButton(&edit, "editor_lyrics", "Lyrics", kLowerViewTop + 56);
+  CmdChordEditor = ColumnButton(&edit, "editor_chords", "Chords", kLowerViewTop + 84);
+  // The time lines wait for a song.
+  for (KawButton* b : {CmdKarEditor, CmdChordEditor}) b->setEnabled(false);
+  FrameKarEd = new LyricTimelineView(model_, &edit);
+  FrameKarEd->setGeometry(0, kLowerViewTop, 980, 157);
   FrameKarEd->setToolTip(QStringLiteral("Karaoke Edit"));
-  FrameKar = new QFrame(this);
-  FrameKar->setFrameShape(QFrame::Box);
-  FrameKar->setGeometry(4, 96, 960, 96);
-  Label26 = PlacedLabel(FrameKar, QStringLiteral("Karaoke/Chords Edit"), {8, 4, 200, 16});
-  Zoom[0] = PlacedButton(FrameKar, QStringLiteral("+"), {8, 40, 24, 20});
-  Zoom[1] = PlacedButton(FrameKar, QStringLiteral("-"), {34, 40, 24, 20});
-  LabelZoom = PlacedLabel(FrameKar, Q(Timeline.ZoomText()), {64, 42, 100, 16});
-  CheckScroll = new QCheckBox(FrameKar);
+  FrameKarEd->Mouse = [this](QEvent::Type type, int label, Qt::MouseButton button, int32_t x) {
+    edit_.Syllables().TimelineMouse(type, label, button, x);
+  };
+  Label26 = PlacedLabel(frame, QStringLiteral("Karaoke/Chords Edit"), {8, 4, 200, 16});
+  Zoom[0] = PlacedButton(frame, QStringLiteral("+"), {8, 40, 24, 20});
+  Zoom[1] = PlacedButton(frame, QStringLiteral("-"), {34, 40, 24, 20});
+  LabelZoom = PlacedLabel(frame, Q(model_.ZoomText()), {64, 42, 100, 16});
+  CheckScroll = new QCheckBox(frame);
   CheckScroll->setGeometry(8, 66, 160, 20);
   for (int i = 0; i < 2; ++i) connect(Zoom[size_t(i)], &KawButton::Click, this, [this, i] { Zoom_Click(i); });
-  connect(CheckScroll, &QCheckBox::clicked, this, &Edit::CheckScroll_Click);
-  BuildSyllableControls();
+  connect(CheckScroll, &QCheckBox::clicked, this, &EditTimeline::CheckScroll_Click);
   FrameKarEd->hide();
-  FrameKar->hide();
-  connect(CmdKarEditor, &KawButton::Click, this, &Edit::IN_EDIT_KAR);
-  connect(CmdChordEditor, &KawButton::Click, this, &Edit::IN_EDIT_CHORD);
+  connect(CmdKarEditor, &KawButton::Click, this, [this] { OpenTimeline(false); });
+  connect(CmdChordEditor, &KawButton::Click, this, [this] { OpenTimeline(true); });
 }
 
-void Edit::IN_EDIT_KAR() { OpenTimeline(false); }
+void EditTimeline::SetUpTexts() {
+  CheckScroll->setText(Q(Tx("scroll_screen", "Scroll / Screen")));
+  model_.TimelineScrolls = CheckScroll->isChecked();
+}
 
-void Edit::IN_EDIT_CHORD() { OpenTimeline(true); }
+void EditTimeline::LayOut(int width) {
+  for (KawButton* b : {CmdKarEditor, CmdChordEditor}) b->move(width - b->width() - kColumnMargin, b->y());
+  FrameKarEd->resize(width - kColumnWidth - kColumnMargin, FrameKarEd->height());
+  TimelineWidthTwips = (FrameKarEd->width() - 100) * LyricTimelineView::kTwipsPerPixel;
+}
 
-void Edit::OpenTimeline(bool chords) {
+bool EditTimeline::IsOpen() const { return FrameKarEd->isVisible(); }
+
+void EditTimeline::NewPage() {
+  TimelinePageStart = -1;
+  TimelineLastPos = -1;
+}
+
+void EditTimeline::NewPosition() { TimelineLastPos = -1; }
+
+void EditTimeline::RelayoutAtNextTick() { TimelineRefresh = true; }
+
+void EditTimeline::Redraw() { FrameKarEd->update(); }
+
+void EditTimeline::OpenTimeline(bool chords) {
   const std::string warning = Tx("warning_title", "Warning!");
   auto refuse = [&](const char* slot, const char* text) {
-    DialogBox().QueryEx(window(), Tx(slot, text), warning, DialogBox().OKOnly(), 0, false);
+    DialogBox().QueryEx(edit_.window(), Tx(slot, text), warning, DialogBox().OKOnly(), 0, false);
   };
   if (Ui().SongbookMode)
     return refuse("songbook_no_edit", "Cannot save or modify in SONGBOOK MODE, please turn in normal mode before");
   if (AudioState().IsZip) return refuse("zip_no_edit", "Cannot save or modify in ZIP file, please unzip before");
-  const SongKind kind = Kind();
+  const SongKind kind = PlayingSongKind();
   const bool ownSync = kind == kMidiSong && ReadLyricFacts().controllerSync;
   if (ownSync) {
     const std::string question =
         Tx("own_sync_convert",
            "The Midi song uses the text encapsulated in the SysEx messages! \r\n In order to synchronize / edit a "
            "text, convert the song into standard format by physically saving it. \r\n Proceed?");
-    if (DialogBox().QueryEx(window(), question, warning, DialogBox().YesNo(), 0, false) == 1 && hooks_.showSaveForm) {
+    if (DialogBox().QueryEx(edit_.window(), question, warning, DialogBox().YesNo(), 0, false) == 1 && hooks_.showSaveForm) {
       const bool overwrite = SaveDialog().AllowOverwriteSongFile;
       SaveDialog().AllowOverwriteSongFile = true;
       hooks_.showSaveForm();
@@ -73,62 +105,49 @@ void Edit::OpenTimeline(bool chords) {
     }
     return;
   }
-  TimelinePageStart = -1;
-  TimelineLastPos = -1;
-  FrameLoc->hide();
-  FrameMixer->hide();
+  NewPage();
+  edit_.ShowTimelineFrame(true);
   FrameKarEd->show();
-  FrameKar->show();
   if (kind == kMidiSong) StopSong();
   else if (kind == kVideoSong) video::SeekVideo(0);
   else SeekAudioSong(0, false);
-  if (chords) LoadChordTimeline(Timeline);
-  else LoadLyricTimeline(Timeline);
+  if (chords) LoadChordTimeline(model_);
+  else LoadLyricTimeline(model_);
   if (hooks_.play && !(chords && kind == kVideoSong)) hooks_.play();
   CmdKarEditor->setEnabled(false);
   CmdChordEditor->setEnabled(false);
   if (hooks_.logoShown) hooks_.logoShown(false);
-  CmdColor->setVisible(!chords);
-  CmdMagic->setVisible(!chords);
-  if (!chords) {
-    const int32_t syllables = ReadLyricFacts().syllableCount;
-    ButtonLyr3->setEnabled(CurrentSongSlot().Type == "MP3" && syllables > 1);
-  }
-  CmdInsert->setEnabled(!Timeline.SelectionMode);
-  ButtonSelection->setValue(0);
-  ButtonSelection->setEnabled(!Timeline.TimelineScrolls);
-  lblShAmt->setText(QStringLiteral("0"));
+  edit_.Syllables().ShowForTimeline(chords);
   SongEditor().LyricEditActive = true;
   FrameKarEd->update();
-  FocusMain();
+  hooks_.FocusMain();
 }
 
-void Edit::CloseTimeline() {
+void EditTimeline::CloseTimeline() {
   FrameKarEd->hide();
-  FrameKar->hide();
-  PictureEdit->SelectionShown = false;
-  PictureEdit->update();
+  edit_.ShowTimelineFrame(false);
+  edit_.Track().HideSelection();
   EnableTimelineButtons();
   if (hooks_.logoShown) hooks_.logoShown(true);
 }
 
-void Edit::EnableTimelineButtons() {
-  const SongKind kind = Kind();
+void EditTimeline::EnableTimelineButtons() {
+  const SongKind kind = PlayingSongKind();
   const bool timed = ReadLyricFacts().syllablesTimed;
   // The lyrics of an audio or video song can be timed again only once they were read timed.
   CmdKarEditor->setEnabled(kind == kMidiSong || ((kind == kAudioSong || kind == kVideoSong) && timed));
   CmdChordEditor->setEnabled(kind == kMidiSong || kind == kAudioSong || kind == kVideoSong);
 }
 
-void Edit::ReloadTimeline() {
-  if (Timeline.SyncChordMode) LoadChordTimeline(Timeline);
-  else LoadLyricTimeline(Timeline);
+void EditTimeline::ReloadTimeline() {
+  if (model_.SyncChordMode) LoadChordTimeline(model_);
+  else LoadLyricTimeline(model_);
   FrameKarEd->update();
 }
 
-void Edit::Zoom_Click(int index) {
-  TimerNotify.stop();
-  if (index == 0 ? Timeline.ZoomIn() : Timeline.ZoomOut()) {
+void EditTimeline::Zoom_Click(int index) {
+  edit_.Refresh().Stop();
+  if (index == 0 ? model_.ZoomIn() : model_.ZoomOut()) {
     if (TransportFlags().Paused) {
       ReloadTimeline();
       TimelineLastPos = -1;
@@ -138,36 +157,35 @@ void Edit::Zoom_Click(int index) {
       if (hooks_.pauseResume) hooks_.pauseResume();
     }
   }
-  LabelZoom->setText(Q(Timeline.ZoomText()));
+  LabelZoom->setText(Q(model_.ZoomText()));
   TimelineRefresh = true;
-  if (isVisible()) TimerNotify.start();
-  FocusMain();
+  edit_.Refresh().Resume();
+  hooks_.FocusMain();
 }
 
-void Edit::CheckScroll_Click() {
-  TimerNotify.stop();
+void EditTimeline::CheckScroll_Click() {
+  edit_.Refresh().Stop();
   const bool wanted = CheckScroll->isChecked();
   const bool yes =
-      DialogBox().QueryEx(window(),
+      DialogBox().QueryEx(edit_.window(),
                           Tx("change_scroll_mode", "Change scrolling mode? Use screen on slow computers, this will "
                                                    "reset the changes made so far."),
                           Tx("warning_title", "Warning!"), DialogBox().YesNo(), 0, false) == 1;
   if (yes) {
-    Timeline.TimelineScrolls = wanted;
-    if (wanted) Timeline.LinePointX = kLinePointScrollX;
+    model_.TimelineScrolls = wanted;
+    if (wanted) model_.LinePointX = kLinePointScrollX;
     else TimelinePageStart = -1;
     TimelineLastPos = -1;
     ReloadTimeline();
-    ButtonSelection->setValue(0);
-    ButtonSelection->setEnabled(!wanted);
+    edit_.Syllables().AllowSelection(!wanted);
   } else {
     CheckScroll->setChecked(!wanted);
   }
-  if (isVisible()) TimerNotify.start();
-  FocusMain();
+  edit_.Refresh().Resume();
+  hooks_.FocusMain();
 }
 
-void Edit::RefreshTimeline(SongKind kind, int32_t position) {
+void EditTimeline::RefreshTimeline(SongKind kind, int32_t position) {
   if (!FrameKarEd->isVisible()) {
     SongEditor().LyricEditActive = false;
     return;
@@ -180,7 +198,7 @@ void Edit::RefreshTimeline(SongKind kind, int32_t position) {
   if (kind != kMidiSong && kind != kAudioSong && kind != kVideoSong) return;
   if (position == TimelineLastPos) return;
   TimelineLastPos = position;
-  LyricTimeline& t = Timeline;
+  LyricTimeline& t = model_;
   t.MelodyShown = !t.TimelineScrolls || TransportFlags().Paused;
   if (t.TimelineScrolls) {
     t.LayoutTimeline(position, position + t.PageLength(TimelineWidthTwips));
@@ -191,13 +209,7 @@ void Edit::RefreshTimeline(SongKind kind, int32_t position) {
     TimelinePageStart = start;
     t.LinePointX = int32_t(double(position % page) * 200.0 * t.TimeFactor / t.TimelineZoom);
   }
-  if (PictureEdit->SelectionShown != t.TrackSelectionShown || PictureEdit->SelectionX != t.TrackSelectionLeft ||
-      PictureEdit->SelectionWidth != t.TrackSelectionWidth) {
-    PictureEdit->SelectionShown = t.TrackSelectionShown;
-    PictureEdit->SelectionX = t.TrackSelectionLeft;
-    PictureEdit->SelectionWidth = t.TrackSelectionWidth;
-    PictureEdit->update();
-  }
+  edit_.Track().ShowSelection(t.TrackSelectionShown, t.TrackSelectionLeft, t.TrackSelectionWidth);
   FrameKarEd->update();
 }
 

@@ -14,7 +14,11 @@
 #include "editor/lyric_timeline.h"
 #include "editor/save_dialog_state.h"
 #include "editor/song_editor_state.h"
+#include "editor/view/edit_lyric_files.h"
+#include "editor/view/edit_syllables.h"
 #include "editor/view/edit_test_fixture.h"
+#include "editor/view/edit_timeline.h"
+#include "editor/view/edit_track_view.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/song_model.h"
 
@@ -44,9 +48,9 @@ class EditTimelineTest : public EditTest {
     std::lock_guard lock(EngineMutex());
     Song().PlayIndex = index;
   }
-  std::vector<std::string> LabelTexts() const {
+  std::vector<std::string> LabelTexts() {
     std::vector<std::string> texts;
-    for (const TimelineLabel& l : panel.Timeline.Labels) texts.push_back(l.Text);
+    for (const TimelineLabel& l : panel.Timeline().Model().Labels) texts.push_back(l.Text);
     return texts;
   }
 };
@@ -56,21 +60,21 @@ TEST_F(EditTimelineTest, RefusedOpensLeaveThePanelAsItWas) {
   panel.show();
   calls.clear();
   Ui().SongbookMode = true;
-  panel.CmdKarEditor->PerformClick();
+  panel.Timeline().CmdKarEditor->PerformClick();
   Ui().SongbookMode = false;
   {
     std::lock_guard lock(EngineMutex());
     Lyrics().ControllerSync = true;
   }
   box.answer = 1;
-  panel.CmdChordEditor->PerformClick();
+  panel.Timeline().CmdChordEditor->PerformClick();
   EXPECT_THAT(box.Texts(), ::testing::ElementsAre(
                                "Cannot save or modify in SONGBOOK MODE, please turn in normal mode before",
                                ::testing::StartsWith("The Midi song uses the text encapsulated in the SysEx messages!")));
   EXPECT_EQ(box.calls[1].buttons, DialogBox().YesNo());
   EXPECT_THAT(calls, ::testing::ElementsAre("save form, overwrite")) << "the song is saved in the standard format";
   EXPECT_FALSE(SaveDialog().AllowOverwriteSongFile) << "the option gets its value back";
-  EXPECT_FALSE(panel.FrameKarEd->isVisible());
+  EXPECT_FALSE(panel.Timeline().FrameKarEd->isVisible());
   EXPECT_TRUE(panel.FrameLoc->isVisible());
   EXPECT_FALSE(SongEditor().LyricEditActive);
 }
@@ -80,16 +84,16 @@ TEST_F(EditTimelineTest, TheLyricTimelineFollowsThePagesAndTheZoom) {
   panel.show();
   EXPECT_THAT(calls, ::testing::ElementsAre("focus")) << "the mixer view hands the keys back";
   calls.clear();
-  panel.CmdKarEditor->PerformClick();
+  panel.Timeline().CmdKarEditor->PerformClick();
   EXPECT_THAT(calls, ::testing::ElementsAre("play", "no logo", "focus"));
-  EXPECT_TRUE(panel.FrameKarEd->isVisible());
+  EXPECT_TRUE(panel.Timeline().FrameKarEd->isVisible());
   EXPECT_FALSE(panel.FrameMixer->isVisible());
-  EXPECT_FALSE(panel.CmdKarEditor->isEnabled());
-  EXPECT_FALSE(panel.CmdChordEditor->isEnabled());
+  EXPECT_FALSE(panel.Timeline().CmdKarEditor->isEnabled());
+  EXPECT_FALSE(panel.Timeline().CmdChordEditor->isEnabled());
   EXPECT_TRUE(SongEditor().LyricEditActive);
-  EXPECT_FALSE(panel.ButtonLyr3->isEnabled()) << "the Lyrics3 export is for MP3 songs";
+  EXPECT_FALSE(panel.LyricFiles().ButtonLyr3->isEnabled()) << "the Lyrics3 export is for MP3 songs";
   EXPECT_THAT(LabelTexts(), ::testing::ElementsAre("$", "Hel", "lo"));
-  EXPECT_EQ(panel.Timeline.SelEnd, 10000);
+  EXPECT_EQ(panel.Timeline().Model().SelEnd, 10000);
   {
     std::lock_guard lock(EngineMutex());
     EXPECT_EQ(Song().PlayIndex, 0) << "the song starts over";
@@ -97,36 +101,36 @@ TEST_F(EditTimelineTest, TheLyricTimelineFollowsThePagesAndTheZoom) {
   SetPlayIndex(2);
 
   // A page of 13350 ms at zoom 1x: the syllables stand at their times, the pointer at the play position.
-  EXPECT_EQ(panel.TimelineWidthTwips, 13350);
-  panel.TimerNotify_Timer();
-  EXPECT_EQ(panel.Timeline.Labels[1].Left, 4000);
-  EXPECT_EQ(panel.Timeline.LinePointX, 4000);
-  panel.Timeline.SelectionMode = true;
-  panel.Timeline.SelStart = 3500;
-  panel.Timeline.SelEnd = 6500;
-  panel.TimelineRefresh = true;
-  panel.TimerNotify_Timer();
-  EXPECT_TRUE(panel.PictureEdit->SelectionShown) << "the track view shows the selection too";
-  EXPECT_EQ(panel.PictureEdit->SelectionX, 3500 / 250);
+  EXPECT_EQ(panel.Timeline().WidthTwips(), 13350);
+  panel.Refresh().TimerNotify_Timer();
+  EXPECT_EQ(panel.Timeline().Model().Labels[1].Left, 4000);
+  EXPECT_EQ(panel.Timeline().Model().LinePointX, 4000);
+  panel.Timeline().Model().SelectionMode = true;
+  panel.Timeline().Model().SelStart = 3500;
+  panel.Timeline().Model().SelEnd = 6500;
+  panel.Timeline().RelayoutAtNextTick();
+  panel.Refresh().TimerNotify_Timer();
+  EXPECT_TRUE(panel.Track().PictureEdit->SelectionShown) << "the track view shows the selection too";
+  EXPECT_EQ(panel.Track().PictureEdit->SelectionX, 3500 / 250);
   ExpectPicture("edit_lyric_timeline");
 
   // Closer: two steps in, paused around each reload; 10 s falls on the second page.
   calls.clear();
-  panel.Zoom[0]->PerformClick();
-  panel.Zoom[0]->PerformClick();
-  EXPECT_EQ(panel.LabelZoom->text(), "ZOOM : 1.4x");
+  panel.Timeline().Zoom[0]->PerformClick();
+  panel.Timeline().Zoom[0]->PerformClick();
+  EXPECT_EQ(panel.Timeline().LabelZoom->text(), "ZOOM : 1.4x");
   EXPECT_THAT(calls, ::testing::ElementsAre("pause", "pause", "focus", "pause", "pause", "focus"));
   SetPlayIndex(5);
-  panel.TimerNotify_Timer();
-  EXPECT_EQ(panel.Timeline.Labels[1].Left, kParkedLeft);
-  EXPECT_EQ(panel.Timeline.LinePointX, (10000 - 8010) * 200 / 120);
+  panel.Refresh().TimerNotify_Timer();
+  EXPECT_EQ(panel.Timeline().Model().Labels[1].Left, kParkedLeft);
+  EXPECT_EQ(panel.Timeline().Model().LinePointX, (10000 - 8010) * 200 / 120);
 
   // The mixer closes the time line; the next tick ends the editing.
   panel.CmdMidiMixer->PerformClick();
-  EXPECT_FALSE(panel.FrameKarEd->isVisible());
-  EXPECT_TRUE(panel.CmdKarEditor->isEnabled());
-  EXPECT_FALSE(panel.PictureEdit->SelectionShown);
-  panel.TimerNotify_Timer();
+  EXPECT_FALSE(panel.Timeline().FrameKarEd->isVisible());
+  EXPECT_TRUE(panel.Timeline().CmdKarEditor->isEnabled());
+  EXPECT_FALSE(panel.Track().PictureEdit->SelectionShown);
+  panel.Refresh().TimerNotify_Timer();
   EXPECT_FALSE(SongEditor().LyricEditActive);
 }
 
@@ -143,26 +147,26 @@ TEST_F(EditTimelineTest, ChordsScrollUnderThePointerOnceAsked) {
   }
   panel.resize(1100, 420);
   panel.show();
-  panel.CmdChordEditor->PerformClick();
+  panel.Timeline().CmdChordEditor->PerformClick();
   SetPlayIndex(2);
-  EXPECT_TRUE(panel.Timeline.SyncChordMode);
+  EXPECT_TRUE(panel.Timeline().Model().SyncChordMode);
   EXPECT_THAT(LabelTexts(), ::testing::ElementsAre("C", "G7"));
-  ASSERT_EQ(panel.Timeline.CompareLabels.size(), 2u) << "the lyrics below";
+  ASSERT_EQ(panel.Timeline().Model().CompareLabels.size(), 2u) << "the lyrics below";
 
   box.answer = 2;  // No: the mode stays
-  panel.CheckScroll->click();
-  EXPECT_FALSE(panel.CheckScroll->isChecked());
-  EXPECT_FALSE(panel.Timeline.TimelineScrolls);
+  panel.Timeline().CheckScroll->click();
+  EXPECT_FALSE(panel.Timeline().CheckScroll->isChecked());
+  EXPECT_FALSE(panel.Timeline().Model().TimelineScrolls);
   box.answer = 1;
-  panel.CheckScroll->click();
+  panel.Timeline().CheckScroll->click();
   ASSERT_EQ(box.calls.size(), 2u);
   EXPECT_EQ(box.calls[1].text,
             "Change scrolling mode? Use screen on slow computers, this will reset the changes made so far.");
-  EXPECT_TRUE(panel.Timeline.TimelineScrolls);
-  EXPECT_TRUE(panel.Timeline.SyncChordMode) << "the chords are loaded again";
-  EXPECT_TRUE(panel.TimerNotify.isActive());
-  panel.TimerNotify_Timer();
-  EXPECT_EQ(panel.Timeline.Labels[0].Left, kLinePointScrollX) << "the chord at the play position";
+  EXPECT_TRUE(panel.Timeline().Model().TimelineScrolls);
+  EXPECT_TRUE(panel.Timeline().Model().SyncChordMode) << "the chords are loaded again";
+  EXPECT_TRUE(panel.Refresh().TimerNotify.isActive());
+  panel.Refresh().TimerNotify_Timer();
+  EXPECT_EQ(panel.Timeline().Model().Labels[0].Left, kLinePointScrollX) << "the chord at the play position";
   ExpectPicture("edit_chord_timeline");
 }
 
@@ -170,30 +174,30 @@ TEST_F(EditTimelineTest, ChordsScrollUnderThePointerOnceAsked) {
 TEST_F(EditTimelineTest, TypedSyllablesLoseTheirBreaksAndTestPlayIntoTheLines) {
   panel.resize(1100, 420);
   panel.show();
-  panel.CmdKarEditor->PerformClick();
+  panel.Timeline().CmdKarEditor->PerformClick();
   ASSERT_THAT(LabelTexts(), ::testing::ElementsAre("$", "Hel", "lo"));
-  panel.TimerNotify_Timer();
+  panel.Refresh().TimerNotify_Timer();
   // A press on the line break shows it, a press on "lo" puts its text into the box.
   const auto at = [&](int i) {
-    const TimelineLabel& l = panel.Timeline.Labels[size_t(i)];
+    const TimelineLabel& l = panel.Timeline().Model().Labels[size_t(i)];
     return QPoint(l.Left / 15 + 3, l.Top / 15 + 3);
   };
-  QTest::mousePress(panel.FrameKarEd, Qt::LeftButton, {}, at(0));
-  EXPECT_EQ(panel.TextKarPart->text(), "*** LINE INTERRUPTION ****");
-  EXPECT_FALSE(panel.TextKarPart->isEnabled());
-  QTest::mouseRelease(panel.FrameKarEd, Qt::LeftButton, {}, at(0));
-  QTest::mousePress(panel.FrameKarEd, Qt::LeftButton, {}, at(2));
-  QTest::mouseRelease(panel.FrameKarEd, Qt::LeftButton, {}, at(2));
-  EXPECT_EQ(panel.Timeline.KarSelected, 2);
-  EXPECT_EQ(panel.LabelKarPos->text().toStdString(), "00:06:000") << "the label's time";
-  EXPECT_EQ(panel.TextKarPart->text(), "lo");
+  QTest::mousePress(panel.Timeline().FrameKarEd, Qt::LeftButton, {}, at(0));
+  EXPECT_EQ(panel.Syllables().TextKarPart->text(), "*** LINE INTERRUPTION ****");
+  EXPECT_FALSE(panel.Syllables().TextKarPart->isEnabled());
+  QTest::mouseRelease(panel.Timeline().FrameKarEd, Qt::LeftButton, {}, at(0));
+  QTest::mousePress(panel.Timeline().FrameKarEd, Qt::LeftButton, {}, at(2));
+  QTest::mouseRelease(panel.Timeline().FrameKarEd, Qt::LeftButton, {}, at(2));
+  EXPECT_EQ(panel.Timeline().Model().KarSelected, 2);
+  EXPECT_EQ(panel.Syllables().LabelKarPos->text().toStdString(), "00:06:000") << "the label's time";
+  EXPECT_EQ(panel.Syllables().TextKarPart->text(), "lo");
   QFocusEvent focusIn(QEvent::FocusIn);
-  QApplication::sendEvent(panel.TextKarPart, &focusIn);
+  QApplication::sendEvent(panel.Syllables().TextKarPart, &focusIn);
   EXPECT_TRUE(SongEditor().TextEntryActive);
-  panel.TextKarPart->selectAll();
-  QTest::keyClicks(panel.TextKarPart, "l$a");
-  QTest::keyClick(panel.TextKarPart, Qt::Key_Return);
-  EXPECT_EQ(panel.Timeline.Labels[2].Text, "la") << "a typed dollar sign is gone, the letters stay";
+  panel.Syllables().TextKarPart->selectAll();
+  QTest::keyClicks(panel.Syllables().TextKarPart, "l$a");
+  QTest::keyClick(panel.Syllables().TextKarPart, Qt::Key_Return);
+  EXPECT_EQ(panel.Timeline().Model().Labels[2].Text, "la") << "a typed dollar sign is gone, the letters stay";
   EXPECT_FALSE(SongEditor().TextEntryActive);
 
   // The test play writes the lyric events and the lines; the stopped song starts playing.
@@ -210,11 +214,11 @@ TEST_F(EditTimelineTest, TypedSyllablesLoseTheirBreaksAndTestPlayIntoTheLines) {
     std::lock_guard lock(EngineMutex());
     Song().PlayIndex = Song().EventCount;  // the last event, past the last syllable
   }
-  panel.NEW_INSERT("$");
+  panel.Syllables().NEW_INSERT("$");
   ASSERT_FALSE(box.calls.empty());
   EXPECT_EQ(box.calls.back().text, "Unable to insert beyond the last syllable\\word\\chord");
   EXPECT_EQ(box.calls.back().title, "Info");
-  EXPECT_EQ(panel.Timeline.Labels.size(), 3u);
+  EXPECT_EQ(panel.Timeline().Model().Labels.size(), 3u);
 }
 
 }  // namespace
