@@ -44,7 +44,8 @@ void Mainw::showEvent(QShowEvent* e) {
 }
 
 void WindowActivation::StartSoftwareSynthesisWhenBanksRead() {
-  if (softwareSynthesisStarted_ || waitingForBanks_) return;
+  // An exit begun meanwhile has stopped the audio: nothing starts again.
+  if (softwareSynthesisStarted_ || waitingForBanks_ || Shell().ProgramClosingFlag) return;
   if (audioctl::SoundBankReadsAheadDone()) {
     StartSoftwareSynthesisOnce();
     return;
