@@ -259,7 +259,7 @@ tb::bench::Installation& SongsInstallation() {
 // to its answer, the libraries loaded before main and main to the loading window on the
 // screen (the display opened, the engines wired, the instance claimed, the user folders made);
 // the steps are timed by the loading window's captions in this benchmark started as the
-// program, once a pair.
+// program, and the empty window's libraries by its own marks, once a pair.
 void BM_StartBeyondTheFadeIn(benchmark::State& state) {
   const std::string folder = (SongsInstallation().folder / "program").string();
   tb::bench::DisplayWatch watch;
@@ -273,7 +273,7 @@ void BM_StartBeyondTheFadeIn(benchmark::State& state) {
     state.SkipWithError("the start failed or its loading window did not fade in");
     return;
   }
-  std::vector<double> fade, emptyToAnswer, entered, toLoading;
+  std::vector<double> fade, emptyToAnswer, entered, emptyEntered, toLoading;
   std::vector<std::vector<double>> steps(kSteps + 1);
   for (auto _ : state) {
     std::vector<double> ours, empty;
@@ -281,7 +281,8 @@ void BM_StartBeyondTheFadeIn(benchmark::State& state) {
       const std::optional<SeenStart> e = WatchedStart(watch, {});
       const std::optional<SeenStart> s = WatchedStart(watch, program);
       const std::optional<Start> inside = TimedStart("main", 0, folder);
-      if (!e || !s || !inside) {
+      const std::optional<Start> emptyInside = TimedStart("empty", 0);
+      if (!e || !s || !inside || !emptyInside) {
         state.SkipWithError(!e ? "the empty window did not answer" : "the start failed or its loading window did not fade in");
         return;
       }
@@ -290,6 +291,7 @@ void BM_StartBeyondTheFadeIn(benchmark::State& state) {
       ours.push_back(s->BeyondTheFade());
       fade.push_back(s->Fade());
       entered.push_back(inside->entered);
+      emptyEntered.push_back(emptyInside->entered);
       toLoading.push_back(inside->loadingShown - inside->entered);
       for (size_t k = 0; k < kSteps && k < inside->steps.size(); ++k)
         if (inside->steps[k] >= 0) steps[k].push_back(inside->steps[k]);
@@ -302,6 +304,7 @@ void BM_StartBeyondTheFadeIn(benchmark::State& state) {
   state.counters["fade_ms"] = Median(fade) * 1e3;
   state.counters["empty_map_to_answer_ms"] = Median(emptyToAnswer) * 1e3;
   state.counters["libraries_ms"] = Median(entered) * 1e3;
+  state.counters["empty_libraries_ms"] = Median(emptyEntered) * 1e3;
   state.counters["to_loading_ms"] = Median(toLoading) * 1e3;
   state.counters["songs"] = kSongs;
   std::printf("  the start's steps beyond the fade-in, median of %d starts:\n", kRounds * kStartsPerRound);
