@@ -93,8 +93,10 @@ void HandleCopyData(const std::string& text) {
   Shell().ChordLinesPendingFlag = true;
 }
 
+bool CommandLineOpensFile(const std::string& commandLine) { return !commandLine.empty() && commandLine != "p"; }
+
 void OpenCommandLineFile(const std::string& commandLine) {
-  if (commandLine.empty() || commandLine == "p") return;
+  if (!CommandLineOpensFile(commandLine)) return;
   const std::string path = WithoutQuotes(commandLine);
   OpenCommandFile(path, false);
 }

@@ -25,5 +25,7 @@ void HandleCopyData(const std::string& text);
 // The command line of this start, at the first activation of the main window: nothing for
 // an empty line or "p" (safe mode).
 void OpenCommandLineFile(const std::string& commandLine);
+// Whether the command line names a file that OpenCommandLineFile opens.
+bool CommandLineOpensFile(const std::string& commandLine);
 
 }  // namespace tb

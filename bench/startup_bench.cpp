@@ -1,18 +1,20 @@
-// From the start of the program to its main window on the screen, with a song database of
-// 100,000 songs, against a Qt program of Qt Widgets alone that shows one empty window
-// (empty_qt_window, built beside this benchmark), in the same run. The start beyond the
-// loading window's fade-in may take at most twice as long as the empty window, and the
-// program idle with its window 8 s after it shows at most three times the empty window's
-// resident memory: past
-// either the run fails. Each start is a process of its own (ours this benchmark started
-// again), timed from just before it is started to the Show event of its window, so both pay
-// for loading their libraries and opening the display. The loading window's fade-in (a fixed
-// half second) is measured apart.
-// Run it on a display (xvfb-run -a, with a sound server: a missing device is a question
-// there) or offscreen.
+// From the start of the program to its main window on the screen and taking input, with a
+// song database of 100,000 songs, against a Qt program of Qt Widgets alone that shows one
+// empty window (empty_qt_window, built beside this benchmark), in the same run. The start
+// beyond the loading window's fade-in may take at most twice as long as the empty window, and
+// the program idle with its window 8 s after it shows at most three times the empty window's
+// resident memory: past either the run fails. Each start is the real program (or the empty
+// window) in a process of its own, timed from just before it is started to its window's
+// answer to a ping sent when the window is mapped, as a window manager asks a window that
+// seems hung: the toolkit answers from the window thread's event loop, so what the program
+// still does there after the show is counted, as a performer's first click meets it. Both
+// pay for loading their libraries and opening the display. The loading window's fade-in (a
+// fixed half second) is measured apart, from its map to its full opacity and its last step.
+// The steps of the start, and the memory, are read inside this benchmark started again as
+// the program.
+// Run it on an X display (xvfb-run -a, with a sound server: a missing device is a question
+// there).
 #include <benchmark/benchmark.h>
-
-#include <time.h>
 
 #include <QApplication>
 #include <QEvent>
@@ -28,6 +30,7 @@
 #include <vector>
 
 #include "bench/bench_main.h"
+#include "bench/display_watch.h"
 #include "bench/resident_memory.h"
 #include "app/form_loading.h"
 #include "app/startup.h"
@@ -42,13 +45,7 @@
 namespace {
 
 using tb::bench::kSongs;
-
-
-int64_t MonotonicNs() {
-  timespec t{};
-  ::clock_gettime(CLOCK_MONOTONIC, &t);
-  return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
+using tb::bench::MonotonicNs;
 
 // The moments of one start, in nanoseconds of the monotonic clock: main entered (the
 // libraries are loaded), the loading window shown (its fade-in begins), the fade-in over
@@ -180,6 +177,55 @@ std::optional<Start> TimedStart(const std::string& kind, double idleSeconds, con
   return s;
 }
 
+// The real program beside the installation's files, found there by its own path as an
+// installed program finds its folder.
+std::string InstalledProgram(const std::filesystem::path& programFolder, const std::filesystem::path& shipped) {
+  namespace fs = std::filesystem;
+  const fs::path program = programFolder / "TamboroM_Synth";
+  if (!fs::exists(program)) {
+    fs::copy_file(shipped / "TamboroM_Synth", program);
+    // The libraries it loads when first used, from its folder.
+    for (const auto& entry : fs::directory_iterator(shipped))
+      if (entry.path().extension() == ".so" && !fs::exists(programFolder / entry.path().filename()))
+        fs::create_symlink(entry.path(), programFolder / entry.path().filename());
+  }
+  return program.string();
+}
+
+// One start seen on the display: the real program (or the empty window when `program` is
+// empty) started, watched until its main window answers, then ended as the evening ends it.
+// In seconds from just before it was started; nothing when it did not answer.
+struct SeenStart {
+  double firstMapped = 0, fadeEnded = 0, mapped = 0, answered = 0;
+  double Fade() const { return fadeEnded - firstMapped; }
+  double BeyondTheFade() const { return answered - Fade(); }
+};
+
+// The loading window's title: its map begins the fade-in, and the main window is the next.
+constexpr char kLoadingTitle[] = "Loading Tamboro";
+// The fade-in's steps: full opacity comes at the beginning of its last.
+constexpr int kFadeSteps = 21;
+
+std::optional<SeenStart> WatchedStart(tb::bench::DisplayWatch& watch, const std::string& program) {
+  const bool empty = program.empty();
+  QProcess start;
+  start.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  start.setStandardOutputFile(QProcess::nullDevice());
+  const int64_t startedNs = MonotonicNs();
+  if (empty) start.start(QCoreApplication::applicationDirPath() + "/empty_qt_window", {"0", "3600"});
+  else start.start(QString::fromStdString(program), {});
+  if (!start.waitForStarted(60000)) return std::nullopt;
+  const tb::bench::DisplayWatch::Seen seen = watch.Watch(start.processId(), empty ? "" : kLoadingTitle, 60000);
+  start.kill();
+  start.waitForFinished(-1);
+  if (seen.answered == 0 || (!empty && seen.opaque == 0)) return std::nullopt;
+  const auto since = [startedNs](int64_t ns) { return double(ns - startedNs) / 1e9; };
+  SeenStart s{since(seen.firstMapped), 0, since(seen.mapped), since(seen.answered)};
+  // Full opacity begins the last step; the fade-in ends with it.
+  s.fadeEnded = empty ? s.firstMapped : since(seen.opaque) + (since(seen.opaque) - s.firstMapped) / (kFadeSteps - 1);
+  return s;
+}
+
 // The starts of one round, ours and the empty window's taken in turns so that both see the
 // same load; a round's figure is the median of its starts.
 constexpr int kStartsPerRound = 5;
@@ -208,48 +254,62 @@ tb::bench::Installation& SongsInstallation() {
   return installation;
 }
 
-// Timed: our start without its fade-in, a round's median against the empty window's. The
-// counters: the fade-in, the libraries loaded before main, and main to the loading window on
-// the screen (the display opened, the engines wired, the instance claimed, the user folders
-// made).
+// Timed: the real program's start without its fade-in, to its main window taking input, a
+// round's median against the empty window's. The counters: the fade-in, the main window's map
+// to its answer, the libraries loaded before main and main to the loading window on the
+// screen (the display opened, the engines wired, the instance claimed, the user folders made);
+// the steps are timed by the loading window's captions in this benchmark started as the
+// program, and the empty window's libraries by its own marks, once a pair.
 void BM_StartBeyondTheFadeIn(benchmark::State& state) {
-  const std::string program = (SongsInstallation().folder / "program").string();
+  const std::string folder = (SongsInstallation().folder / "program").string();
+  tb::bench::DisplayWatch watch;
+  if (!watch.Connected()) {
+    state.SkipWithError("no X display to watch the windows on");
+    return;
+  }
+  const std::string program = InstalledProgram(folder, SongsInstallation().shipped);
   // The first start builds the search index beside the database, as a user's first start did.
-  if (!TimedStart("main", kIdleSeconds, program)) {
+  if (!TimedStart("main", kIdleSeconds, folder)) {
     state.SkipWithError("the start failed or its loading window did not fade in");
     return;
   }
-  std::vector<double> fade, entered, toLoading, emptyEntered;
-  std::vector<std::vector<double>> steps(kSteps);
+  std::vector<double> fade, emptyToAnswer, entered, emptyEntered, toLoading;
+  std::vector<std::vector<double>> steps(kSteps + 1);
   for (auto _ : state) {
     std::vector<double> ours, empty;
     for (int i = 0; i < kStartsPerRound; ++i) {
-      const std::optional<Start> e = TimedStart("empty", 0);
-      const std::optional<Start> s = TimedStart("main", 0, program);
-      if (!e || !s) {
-        state.SkipWithError(!e ? "the empty window did not show" : "the start failed or its loading window did not fade in");
+      const std::optional<SeenStart> e = WatchedStart(watch, {});
+      const std::optional<SeenStart> s = WatchedStart(watch, program);
+      const std::optional<Start> inside = TimedStart("main", 0, folder);
+      const std::optional<Start> emptyInside = TimedStart("empty", 0);
+      if (!e || !s || !inside || !emptyInside) {
+        state.SkipWithError(!e ? "the empty window did not answer" : "the start failed or its loading window did not fade in");
         return;
       }
-      empty.push_back(e->shown);
-      emptyEntered.push_back(e->entered);
+      empty.push_back(e->answered);
+      emptyToAnswer.push_back(e->answered - e->mapped);
       ours.push_back(s->BeyondTheFade());
       fade.push_back(s->Fade());
-      entered.push_back(s->entered);
-      toLoading.push_back(s->loadingShown - s->entered);
-      for (size_t k = 0; k < kSteps && k < s->steps.size(); ++k)
-        if (s->steps[k] >= 0) steps[k].push_back(s->steps[k]);
+      entered.push_back(inside->entered);
+      emptyEntered.push_back(emptyInside->entered);
+      toLoading.push_back(inside->loadingShown - inside->entered);
+      for (size_t k = 0; k < kSteps && k < inside->steps.size(); ++k)
+        if (inside->steps[k] >= 0) steps[k].push_back(inside->steps[k]);
+      steps[kSteps].push_back(s->answered - s->mapped);
     }
     state.SetIterationTime(Median(ours));
     RoundRatios().start.push_back(Median(ours) / Median(empty));
     std::printf("  round: beyond the fade-in %.1f ms, empty window %.1f ms\n", Median(ours) * 1e3, Median(empty) * 1e3);
   }
   state.counters["fade_ms"] = Median(fade) * 1e3;
+  state.counters["empty_map_to_answer_ms"] = Median(emptyToAnswer) * 1e3;
   state.counters["libraries_ms"] = Median(entered) * 1e3;
   state.counters["empty_libraries_ms"] = Median(emptyEntered) * 1e3;
   state.counters["to_loading_ms"] = Median(toLoading) * 1e3;
   state.counters["songs"] = kSongs;
   std::printf("  the start's steps beyond the fade-in, median of %d starts:\n", kRounds * kStartsPerRound);
   for (size_t k = 0; k < kSteps; ++k) std::printf("    %-32s %6.1f ms\n", kStepCaptions[k], Median(steps[k]) * 1e3);
+  std::printf("    %-32s %6.1f ms\n", "(main window mapped to answer)", Median(steps[kSteps]) * 1e3);
 }
 BENCHMARK(BM_StartBeyondTheFadeIn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 

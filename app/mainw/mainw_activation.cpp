@@ -11,10 +11,16 @@
 #include "core/ui_state.h"
 #include "app/single_instance.h"
 #include "karaoke/display_frame.h"
+#include "platform/audioctl/sound_bank_package.h"
 #include "settings/companion_files.h"
 #include "settings/program_settings.h"
 
 namespace tb {
+namespace {
+
+constexpr int kBankLookMs = 5;
+
+}  // namespace
 
 void Mainw::changeEvent(QEvent* e) {
   if (e->type() == QEvent::ActivationChange) {
@@ -31,17 +37,37 @@ void Mainw::showEvent(QShowEvent* e) {
   if (!Activation.ActivatedOnce) {
     QTimer::singleShot(0, this, [this] {
       // What the load left for after the show: the window is on the screen first.
-      if (Ui().MainWindowLoaded) Activation.StartSoftwareSynthesisOnce();
+      if (Ui().MainWindowLoaded) Activation.StartSoftwareSynthesisWhenBanksRead();
       if (!Activation.ActivatedOnce && isVisible()) Activation.Form_Activate();
     });
   }
+}
+
+void WindowActivation::StartSoftwareSynthesisWhenBanksRead() {
+  // An exit begun meanwhile has stopped the audio: nothing starts again.
+  if (softwareSynthesisStarted_ || waitingForBanks_ || Shell().ProgramClosingFlag) return;
+  if (audioctl::SoundBankReadsAheadDone()) {
+    StartSoftwareSynthesisOnce();
+    return;
+  }
+  // The readers tell no thread when they end: a look every few milliseconds costs nothing.
+  waitingForBanks_ = true;
+  QTimer::singleShot(kBankLookMs, &main_, [this] {
+    waitingForBanks_ = false;
+    StartSoftwareSynthesisWhenBanksRead();
+  });
 }
 
 void WindowActivation::Form_Activate() {
   // The keys go to the current panel or the window's key handler.
   main_.Input.ShowCurrentPanel();
   if (!ActivatedOnce) {
-    if (Ui().MainWindowLoaded) StartSoftwareSynthesisOnce();  // before a song can play
+    if (Ui().MainWindowLoaded) {
+      // Before a song can play: at once when the command line names one, otherwise the window
+      // takes input while the banks are read.
+      if (CommandLineOpensFile(Shell().CommandLine)) StartSoftwareSynthesisOnce();
+      else StartSoftwareSynthesisWhenBanksRead();
+    }
     if (Shell().SafeMode || Ui().DxViewUnusable) {
       // Without the lyric view its display mode becomes the first.
       if (Settings().ModalitaKaraoke == kScrollingKaraokeMode) Settings().ModalitaKaraoke = kModernFourLinesMode;
@@ -63,7 +89,12 @@ void WindowActivation::Form_Activate() {
     ActivatedOnce = true;
     OpenCommandLineFile(Shell().CommandLine);
     // What second starts forwarded while the window got ready, in the order they came.
-    if (CopyDataReceiver* receiver = CopyDataReceiver::Running()) receiver->HookCopyDataWindow(HandleCopyData);
+    // The synthesis is there before one of them opens a song.
+    if (CopyDataReceiver* receiver = CopyDataReceiver::Running())
+      receiver->HookCopyDataWindow([this](const std::string& text) {
+        StartSoftwareSynthesisOnce();
+        HandleCopyData(text);
+      });
   }
   main_.setWindowTitle(main_.windowTitle());
   Shell().MainWindowShownFlag = true;

@@ -16,12 +16,15 @@ class WindowActivation {
   // after the window shows; once a run, at the latest before the first activation opens a
   // song.
   void StartSoftwareSynthesisOnce();
+  // The same once the sound banks read ahead are in, the window taking input meanwhile.
+  void StartSoftwareSynthesisWhenBanksRead();
   // The notes of the last run in the notepad, placed under the status frame.
   void LoadNotepad();
   bool ActivatedOnce = false;
 
  private:
   bool softwareSynthesisStarted_ = false;
+  bool waitingForBanks_ = false;
   Mainw& main_;
 };
 

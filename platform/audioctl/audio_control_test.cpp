@@ -426,9 +426,13 @@ TEST_F(AudioControlTest, ABankReadAheadIsTakenOnceByTheNextRead) {
   const std::string package = PackBank(dir, "H_dataB.tsf2", "H_dataB.dat", synth::kDefaultSoundFont, "2.0");
   ReadSoundBankPackagesAhead({{package, "bankpass", "H_dataB.dat"}});
   ReadSoundBankPackagesAhead({{package, "bankpass", "H_dataB.dat"}});  // one read for both
-  // The read ahead finds the bank in memory though the package went meanwhile...
-  const SoundBankPackage ahead = ReadSoundBankPackage(package, "bankpass", "H_dataB.dat");
+  // Done means read: the bank is in memory though the package goes before it is taken...
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!SoundBankReadsAheadDone() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(SoundBankReadsAheadDone());
   std::filesystem::remove(package);
+  const SoundBankPackage ahead = ReadSoundBankPackage(package, "bankpass", "H_dataB.dat");
   ASSERT_TRUE(ahead.soundFont);
   std::ifstream sf2(synth::kDefaultSoundFont, std::ios::binary);
   EXPECT_EQ(*ahead.soundFont, std::string(std::istreambuf_iterator<char>(sf2), {}));

@@ -1,5 +1,6 @@
 #include "platform/audioctl/sound_bank_package.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <map>
@@ -74,6 +75,13 @@ void ReadSoundBankPackagesAhead(const std::vector<SoundBankMember>& members) {
     for (auto& read : reads) readers.emplace_back(std::move(read));
     for (std::thread& reader : readers) reader.join();
   }));
+}
+
+bool SoundBankReadsAheadDone() {
+  std::lock_guard lock(AheadMutex());
+  return std::all_of(AheadReads().begin(), AheadReads().end(), [](const auto& read) {
+    return read.second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
 }
 
 SoundBankPackage ReadSoundBankPackage(const std::string& path, const std::string& password,

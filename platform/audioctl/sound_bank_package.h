@@ -31,4 +31,7 @@ struct SoundBankMember {
 // workers are started off its thread.
 void ReadSoundBankPackagesAhead(const std::vector<SoundBankMember>& members);
 
+// True once no read begun ahead is still running: taking them then waits for nothing.
+bool SoundBankReadsAheadDone();
+
 }  // namespace tb::audioctl

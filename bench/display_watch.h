@@ -1,0 +1,162 @@
+// The start-up benchmark's eye on the display, as a window manager sees a program start: the
+// moments its windows are mapped, the moment a window's opacity reaches full, and the moment a
+// mapped window answers a _NET_WM_PING, which its toolkit answers from the event loop of its
+// window's thread, so a window that answers takes input.
+#pragma once
+#include <poll.h>
+#include <time.h>
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace tb::bench {
+
+inline int64_t MonotonicNs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+class DisplayWatch {
+ public:
+  // What one program did on the display, in nanoseconds of the monotonic clock; 0 when not seen.
+  struct Seen {
+    int64_t firstMapped = 0;  // its first window (the loading window, when it has one)
+    int64_t opaque = 0;       // the first window's opacity at full after it was mapped
+    int64_t mapped = 0;       // the window asked for, mapped
+    int64_t answered = 0;     // that window's answer to the ping sent when it was mapped
+  };
+
+  // On $DISPLAY; Connected() says whether it is there.
+  DisplayWatch() : c_(xcb_connect(nullptr, nullptr)) {
+    if (xcb_connection_has_error(c_)) return;
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+    // The maps of top-level windows, and the ping answers a toolkit sends to the root.
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
+    protocols_ = Atom("WM_PROTOCOLS");
+    ping_ = Atom("_NET_WM_PING");
+    pid_ = Atom("_NET_WM_PID");
+    name_ = Atom("_NET_WM_NAME");
+    opacity_ = Atom("_NET_WM_WINDOW_OPACITY");
+    xcb_flush(c_);
+  }
+  ~DisplayWatch() { xcb_disconnect(c_); }
+  DisplayWatch(const DisplayWatch&) = delete;
+  DisplayWatch& operator=(const DisplayWatch&) = delete;
+
+  bool Connected() const { return root_ != 0; }
+
+  // Watches the windows of process `pid` until the window titled other than `firstTitle`
+  // (any window when empty) answers, or `timeoutMs` passes: then `seen.answered` stays 0.
+  Seen Watch(int64_t pid, const std::string& firstTitle, int timeoutMs) {
+    Seen seen;
+    xcb_window_t first = 0, asked = 0;
+    const int64_t deadline = MonotonicNs() + int64_t(timeoutMs) * 1000000;
+    while (seen.answered == 0) {
+      xcb_generic_event_t* e = xcb_poll_for_event(c_);
+      if (!e) {
+        const int64_t left = (deadline - MonotonicNs()) / 1000000;
+        if (left <= 0 || xcb_connection_has_error(c_)) break;
+        pollfd fd{xcb_get_file_descriptor(c_), POLLIN, 0};
+        ::poll(&fd, 1, int(left));
+        continue;
+      }
+      const int64_t at = MonotonicNs();
+      switch (e->response_type & 0x7f) {
+        case XCB_CREATE_NOTIFY: {
+          // Its opacity changes are seen from its making on.
+          const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+          xcb_change_window_attributes(c_, reinterpret_cast<xcb_create_notify_event_t*>(e)->window, XCB_CW_EVENT_MASK, &mask);
+          xcb_flush(c_);
+          break;
+        }
+        case XCB_MAP_NOTIFY: {
+          const auto* m = reinterpret_cast<xcb_map_notify_event_t*>(e);
+          if (m->override_redirect || m->event != root_ || Cardinal(m->window, pid_, 0) != uint32_t(pid)) break;
+          if (first == 0) {
+            first = m->window;
+            seen.firstMapped = at;
+          }
+          if (asked == 0 && (firstTitle.empty() || Name(m->window) != firstTitle)) {
+            asked = m->window;
+            seen.mapped = at;
+            Ping(asked);
+          }
+          break;
+        }
+        case XCB_PROPERTY_NOTIFY: {
+          const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
+          if (p->window == first && p->atom == opacity_ && seen.opaque == 0 &&
+              (p->state == XCB_PROPERTY_DELETE || Cardinal(first, opacity_, 0) == 0xffffffffu))
+            seen.opaque = at;
+          break;
+        }
+        case XCB_CLIENT_MESSAGE: {
+          const auto* m = reinterpret_cast<xcb_client_message_event_t*>(e);
+          if (asked != 0 && m->type == protocols_ && m->format == 32 && m->data.data32[0] == ping_ &&
+              m->data.data32[2] == asked)
+            seen.answered = at;
+          break;
+        }
+        default:
+          break;
+      }
+      std::free(e);
+    }
+    return seen;
+  }
+
+ private:
+  xcb_atom_t Atom(const char* name) {
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = r ? r->atom : 0;
+    std::free(r);
+    return atom;
+  }
+  // A window's property, read whole, handed to `read`.
+  template <typename Read>
+  void Property(xcb_window_t w, xcb_atom_t atom, Read&& read) {
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+    if (r) read(*r);
+    std::free(r);
+  }
+  // A property's first 32-bit value; `otherwise` when missing.
+  uint32_t Cardinal(xcb_window_t w, xcb_atom_t atom, uint32_t otherwise) {
+    uint32_t value = otherwise;
+    Property(w, atom, [&](xcb_get_property_reply_t& r) {
+      if (r.format == 32 && xcb_get_property_value_length(&r) >= 4) std::memcpy(&value, xcb_get_property_value(&r), 4);
+    });
+    return value;
+  }
+  std::string Name(xcb_window_t w) {
+    std::string name;
+    Property(w, name_, [&](xcb_get_property_reply_t& r) {
+      name.assign(static_cast<const char*>(xcb_get_property_value(&r)), size_t(xcb_get_property_value_length(&r)));
+    });
+    return name;
+  }
+  void Ping(xcb_window_t w) {
+    xcb_client_message_event_t m{};
+    m.response_type = XCB_CLIENT_MESSAGE;
+    m.format = 32;
+    m.window = w;
+    m.type = protocols_;
+    m.data.data32[0] = ping_;
+    m.data.data32[1] = XCB_CURRENT_TIME;
+    m.data.data32[2] = w;
+    // No mask: the event goes to the window's own client.
+    xcb_send_event(c_, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&m));
+    xcb_flush(c_);
+  }
+
+  xcb_connection_t* c_;
+  xcb_window_t root_ = 0;
+  xcb_atom_t protocols_ = 0, ping_ = 0, pid_ = 0, name_ = 0, opacity_ = 0;
+};
+
+}  // namespace tb::bench
