@@ -89,13 +89,16 @@ void Controller(int c, uint8_t number, uint8_t value) {
 
 }  // namespace
 
+void InitShownMusicSheets() {
+  if (!Ui().MusicSheetShown) return;
+  const uint8_t where = Settings().MelodyBarMON;
+  if (where == 0 || where == 2) Raise(&MidiEvents::MusicSheetInitRequested, 0);
+  if (where == 1 || where == 2) Raise(&MidiEvents::MusicSheetInitRequested, 1);
+}
+
 void RedrawScoresForKey() {
   if (Ui().SongEditorOpen) Raise(&MidiEvents::ScoreRefreshRequested);
-  if (Ui().MusicSheetShown) {
-    const uint8_t where = Settings().MelodyBarMON;
-    if (where == 0 || where == 2) Raise(&MidiEvents::MusicSheetInitRequested, 0);
-    if (where == 1 || where == 2) Raise(&MidiEvents::MusicSheetInitRequested, 1);
-  }
+  InitShownMusicSheets();
 }
 
 void TransposeMidi(int step) {

@@ -38,6 +38,9 @@ void MidiPanicReopen();
 // A MIDI song's key one half tone up (1) or down (-1), within twelve either way: the sounding
 // notes released, the chords, the score and the second track following.
 void TransposeMidi(int step);
+// The music sheets shown ("MelodyBarMON": 0 the main window's, 1 the monitor's, 2 both) set
+// up again for the song.
+void InitShownMusicSheets();
 // The song editor's score and the music sheets drawn again in a new key.
 void RedrawScoresForKey();
 // An audio or video song's key (chords: the players' pitch and the chord list follow), or

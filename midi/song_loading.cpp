@@ -349,11 +349,7 @@ class Loader {
     if (!karaoke) TransposeChords(Song().Transpose);
     emit ev_.ClearChordGridRequested(false);
     if (Ui().SongEditorOpen) midi::Raise(&midi::MidiEvents::SongEditorInitRequested);
-    if (Ui().MusicSheetShown) {
-      const uint8_t where = Settings().MelodyBarMON;
-      if (where != 1) midi::Raise(&midi::MidiEvents::MusicSheetInitRequested, 0);
-      if (where == 1 || where == 2) midi::Raise(&midi::MidiEvents::MusicSheetInitRequested, 1);
-    }
+    InitShownMusicSheets();
     emit ev_.StartDisplayTimerRequested();
     if (ui_.LinkedMediaFlag) emit ev_.ShowZoomPictureRequested();
     if (ui_.TracksWindowOpen) emit ev_.InitNewSongRequested();

@@ -16,6 +16,7 @@
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
 #include "karaoke/karaoke_services.h"
+#include "midi/channel_mixing.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
 #include "midi/notice_events.h"
@@ -334,6 +335,9 @@ void LoadAudioSong(std::string& path) {
     else
       Raise(&MidiEvents::ShowSongTextFileRequested);
   }
+  // The windows that follow the song.
+  if (Ui().SongEditorOpen) Raise(&MidiEvents::SongEditorInitRequested);
+  InitShownMusicSheets();
   if (a.HasSongEvents) Raise(&MidiEvents::ShowEventsLabelRequested);
   Raise(&MidiEvents::HideChannelDetailRequested);
   Raise(&MidiEvents::RefreshLocatorButtonsRequested);

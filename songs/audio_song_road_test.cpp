@@ -174,6 +174,26 @@ TEST_F(AudioSongRoadTest, FailedLoadsAreToldAndNotShown) {
     EXPECT_FALSE(IsStreamAddress(path)) << path;
 }
 
+// The song editor and the music sheets shown follow the song loaded.
+TEST_F(AudioSongRoadTest, TheEditorAndTheSheetsShownFollowTheSong) {
+  std::vector<std::string> editorInits;  // the song loaded at each
+  std::vector<int> sheets;
+  midi::MidiEvents& ev = midi::Events();
+  QObject::connect(&ev, &midi::MidiEvents::SongEditorInitRequested, &context,
+                   [&] { editorInits.push_back(AudioState().AudioFilePath); });
+  QObject::connect(&ev, &midi::MidiEvents::MusicSheetInitRequested, &context, [&](int sheet) { sheets.push_back(sheet); });
+  Load(Tone("Hidden.mp3"));
+  EXPECT_TRUE(editorInits.empty());
+  EXPECT_TRUE(sheets.empty());
+  Ui().SongEditorOpen = Ui().MusicSheetShown = true;
+  Settings().MelodyBarMON = 2;
+  Load(Tone("Shown.mp3"));
+  Ui().SongEditorOpen = Ui().MusicSheetShown = false;
+  ASSERT_FALSE(editorInits.empty());
+  EXPECT_EQ(editorInits.back(), dir.Path("Shown.mp3")) << "set up for the new song once it is in";
+  EXPECT_EQ(sheets, (std::vector<int>{0, 1}));
+}
+
 // Seek, forward and rewind on the real players; the tempo keeps the file's length apart from
 // the song's: at ratio r the song lasts its file length divided by r.
 TEST_F(AudioSongRoadTest, SeekStepsTempoKeyAndLevels) {
