@@ -655,7 +655,10 @@ def video_song_in_step(ev):
             raise StepFailed(f'the time left reads {left} s, {wanted:.1f} s of the clip are left')
         lefts.append(left)
         wait_for('a second of the clip', lambda: clock(time.monotonic()) > 12 - wanted + 1.5, timeout=5)
+    # STOP ends the clip with seconds of it still to come: a picture laid over the bottom bar
+    # takes the click, and the clip plays on to its end.
     ev.click('STOP')
+    ev.silence('silence after STOP, the clip not at its end', timeout=2)
     return {'frames read': f'{frames[0]}-{frames[-1]}', 'picture ahead of the sound, frames': ahead,
             'time left': lefts}
 

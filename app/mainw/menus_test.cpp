@@ -14,6 +14,7 @@
 #include <fstream>
 #include <optional>
 
+#include "app/apply_options.h"
 #include "app/mainw/mainw_test_support.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit.h"
@@ -1208,6 +1209,9 @@ TEST_F(MenusTest, TheVideoPictureEndsAboveThePanelAlongTheBottom) {
   EXPECT_EQ(pictureBottom(), m.LowerArea.EditControl->y());
   b.Item("PopPerformanceView")->trigger();
   EXPECT_EQ(pictureBottom(), m.FrameBottom->y());
+  // The options applied set the video outputs up again: the picture keeps its place.
+  emit OptionEvents().VideoOutputsRequested();
+  EXPECT_EQ(m.Video.antvideo->geometry().bottom() + 1, m.FrameBottom->y());
 }
 
 // The edit layout lays the song editor along the bottom, above the transport bar; the visual

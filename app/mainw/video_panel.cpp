@@ -41,7 +41,9 @@ void VideoPanel::Create(QWidget* window, std::function<KarMonitor*()> monitor, s
   antvideo->hide();
   connect(&OptionEvents(), &OptionsEvents::VideoOutputsRequested, this, [this] {
     video::PrepareVideoOutputs();
-    antvideo->resize(antvideo->width(), window_->height());
+    // Laid out as the window lays it out: the window's full height would put it over the
+    // bottom bar, whose buttons it then takes the clicks of.
+    layOutPicture_();
   });
   // A stop of the song stops its picture; the sound stops with the song's players.
   connect(&midi::Events(), &midi::MidiEvents::StopVideoRequested, this, [] { video::StopVideo(0); });
