@@ -49,6 +49,9 @@ class MidiEvents : public QObject {
   void NotifyTimerEnableRequested();            // TimerNotify
   void ActivityDisplaysResetRequested();        // ProgressControl1, ProgressControl2, LabelCountDown
   void SongEditorInitRequested();               // the song editor's InitEDIT
+  // A MIDI song loads or starts: the software synthesis, if it still waits for its sound
+  // banks, starts now, so the song's first notes and its instruments reach it.
+  void SoftwareSynthesisNeeded();
   void DeviceMenuItemShown(int item, const std::string& caption, bool visible);  // DeviceNo
   // The karaoke screen line slots and the sung text emptied; the current line stays.
   void LyricSlotsClearRequested();

@@ -482,6 +482,7 @@ void StopSong() {
 
 void PlayMidi(bool noClockStart) {
   CancelStart();
+  Raise(&MidiEvents::SoftwareSynthesisNeeded);
   DebugMark("PlayMidi start-");
   if (Ui().SongbookMode) emit midi::Events().SetSongbookModeRequested();
   DebugMark("SetModeSongBook OK-");

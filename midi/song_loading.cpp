@@ -393,6 +393,7 @@ const ProgramStateReset kLoadStateReset("LoadState", [] { LoadState().reset(); }
 
 void LoadSong(const std::string& path, bool quiet, bool eventsOnly) {
   if (gLoadRunning.exchange(true)) return;
+  midi::Raise(&midi::MidiEvents::SoftwareSynthesisNeeded);
   LoadRun run;
   Loader(path, quiet, eventsOnly).Run();
 }

@@ -17,6 +17,7 @@
 #include "app/mainw/menu_browse_w.h"
 #include "app/mainw/menu_menu_w.h"
 #include "app/mainw/window_look.h"
+#include "core/ui_state.h"
 #include "core/commands.h"
 #include "editor/song_events_fire.h"
 #include "karaoke/view/karaoke_monitor.h"
@@ -155,6 +156,9 @@ void WindowWiring::ConnectEvents() {
   main_.Songbook.Create(&main_, main_.Stand.LeggioRTF, main_.StatusBar.FrameStatus, main_.FrameBottom, &main_.SongTitles,
                         main_.TabletButton.CommandTablet);
   QObject::connect(&midi::Events(), &midi::MidiEvents::NotifyTimerEnableRequested, &main_, [this] { main_.Notify.EnableTimerNotify(); });
+  QObject::connect(&midi::Events(), &midi::MidiEvents::SoftwareSynthesisNeeded, &main_, [this] {
+    if (Ui().MainWindowLoaded) main_.Activation.StartSoftwareSynthesisOnce();
+  });
   QObject::connect(&midi::Events(), &midi::MidiEvents::NotificationShown, &main_,
                    [this](const std::string& text) { main_.Notify.ShowNotification(QString::fromStdString(text)); });
   QObject::connect(&main_, &Mainw::KeyCommand, &main_, [this](int key, int shift) {
