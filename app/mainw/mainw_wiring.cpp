@@ -124,8 +124,7 @@ void WindowWiring::CreateStatusBar() {
   main_.ButtonWebMonitor = new KawButton(QStringLiteral("WM"), main_.StatusBar.FrameStatus);
   main_.ButtonWebMonitor->setGeometry(858, 24, 26, 17);
   QObject::connect(main_.ButtonWebMonitor, &KawButton::Click, &main_, [this] { main_.Remote->Show(); });
-  main_.BackgroundSongs.Create(main_.StatusBar.FrameStatus, &main_, &main_.LocatorRows.ButtonNormalColour,
-                               [this] { return main_.LyricArea.LogoShown(); });
+  main_.BackgroundSongs.Create(main_.StatusBar.FrameStatus, &main_, [this] { return main_.LyricArea.LogoShown(); });
   QObject::connect(&main_.BackgroundSongs, &BackgroundSongsButtons::NoticeShown, &main_, [this](const QString& text) { main_.Notify.ShowNotification(text); });
   QObject::connect(&main_.BackgroundSongs, &BackgroundSongsButtons::PictureShown, &main_,
                    [this](const QString& path) { main_.LyricArea.SetSongPicture(path, 0, 0); });
