@@ -1,8 +1,8 @@
 // Talk-over: while the performer holds P the music steps back so the microphone is heard.
 #include <QLabel>
-#include <QWidget>
 
 #include "app/mainw/talk_over_key.h"
+#include "app/mainw/song_list_panel.h"
 #include "core/ui_state.h"
 #include "midi/song_commands.h"
 #include "midi/song_model.h"
@@ -11,13 +11,13 @@
 
 namespace tb {
 
-void TalkOverKey::Create(QLabel* notice, const QWidget* list) {
+void TalkOverKey::Create(QLabel* notice, const SongListPanel& list) {
   notice_ = notice;
-  list_ = list;
+  list_ = &list;
 }
 
 void TalkOverKey::Picture1_TalkOver(bool keyDown) {
-  if (list_->isVisible() || Ui().ChannelDetailWidth != 0 || Ui().MediaExplorerShown) return;
+  if (list_->ListShown() || Ui().ChannelDetailWidth != 0 || Ui().MediaExplorerShown) return;
   if (!keyDown) {
     EndTalkOver();
     return;

@@ -2,9 +2,10 @@
 #include <cstdint>
 
 class QLabel;
-class QWidget;
 
 namespace tb {
+
+class SongListPanel;
 
 // Talk-over on the keyboard sink's P key: both master volumes drop to "Tko Vol" while the key
 // is held and come back when it is released or the window loses the focus; the stored volumes
@@ -12,7 +13,7 @@ namespace tb {
 class TalkOverKey {
  public:
   // notice: the window's notice line; list: the song list, over which the key types instead.
-  void Create(QLabel* notice, const QWidget* list);
+  void Create(QLabel* notice, const SongListPanel& list);
   void Picture1_TalkOver(bool keyDown);
   void EndTalkOver();
   bool TalkOverActive = false;
@@ -20,7 +21,7 @@ class TalkOverKey {
 
  private:
   QLabel* notice_ = nullptr;
-  const QWidget* list_ = nullptr;
+  const SongListPanel* list_ = nullptr;
 };
 
 }  // namespace tb
