@@ -269,6 +269,11 @@ void LyricAreaPanel::ShowNotice(const QString& text) {
 
 void LyricAreaPanel::HideNotice() { LabelSave->hide(); }
 
+void LyricAreaPanel::ClearNotice() {
+  LabelSave->hide();
+  LabelSave->clear();
+}
+
 void LyricAreaPanel::ShowProgress(const QString& text, bool onTextLine) {
   ShowNotice(text);
   if (onTextLine && textsave->isVisible()) textsave->setText(text);

@@ -70,10 +70,12 @@ class LyricAreaPanel : public QObject {
   void HideSecondTrack();
   // The log strip's letters in the lyrics' face.
   void SetLogStripFamily(const QString& family);
-  // The notice line shown with text, or hidden; a crossfade's progress on it, and on the
-  // text box too when onTextLine and the box shows; the text box shown.
+  // The notice line shown with text, or hidden (ClearNotice empties it too, so that nothing
+  // of it shows again); a crossfade's progress on it, and on the text box too when onTextLine
+  // and the box shows; the text box shown.
   void ShowNotice(const QString& text);
   void HideNotice();
+  void ClearNotice();
   void ShowProgress(const QString& text, bool onTextLine);
   void ShowTextLine();
   // The window's picture, drawn behind everything; null while it has none.

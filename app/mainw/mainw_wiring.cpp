@@ -147,7 +147,7 @@ void WindowWiring::CreateNotices() {
                    [this](int key) { main_.Keys.Picture1_KeyDown(SongListPanel::VirtualKey(key)); });
   QObject::connect(&main_.LyricArea, &LyricAreaPanel::TalkOverKey, &main_,
                    [this](bool down) { main_.TalkOver.Picture1_TalkOver(down); });
-  main_.TalkOver.Create(main_.LyricArea.LabelSave, main_.SongList);
+  main_.TalkOver.Create(main_.LyricArea, main_.SongList);
 }
 
 void WindowWiring::ConnectEvents() {

@@ -1,10 +1,9 @@
 #pragma once
 #include <cstdint>
 
-class QLabel;
-
 namespace tb {
 
+class LyricAreaPanel;
 class SongListPanel;
 
 // Talk-over on the keyboard sink's P key: both master volumes drop to "Tko Vol" while the key
@@ -12,15 +11,15 @@ class SongListPanel;
 // keep the performer's levels.
 class TalkOverKey {
  public:
-  // notice: the window's notice line; list: the song list, over which the key types instead.
-  void Create(QLabel* notice, const SongListPanel& list);
+  // lyrics: whose notice line tells of it; list: the song list, over which the key types instead.
+  void Create(LyricAreaPanel& lyrics, const SongListPanel& list);
   void Picture1_TalkOver(bool keyDown);
   void EndTalkOver();
   bool TalkOverActive = false;
   int32_t TalkOverAudioLevel = 0, TalkOverMidiLevel = 0;
 
  private:
-  QLabel* notice_ = nullptr;
+  LyricAreaPanel* lyrics_ = nullptr;
   const SongListPanel* list_ = nullptr;
 };
 
