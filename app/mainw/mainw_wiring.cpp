@@ -131,7 +131,9 @@ void WindowWiring::CreateStatusBar() {
 }
 
 void WindowWiring::CreateNotices() {
-  main_.Notices.Create(&main_, main_.StatusBar.ImageStdNotify);
+  main_.Notices.Create(&main_);
+  QObject::connect(&main_.Notices, &NoticePanel::NoticeMarkShown, &main_.StatusBar, &StatusBarPanel::ShowNoticeMark);
+  QObject::connect(&main_.StatusBar, &StatusBarPanel::NoticeMarkClicked, &main_.Notices, &NoticePanel::ImageNotify_Click);
 
   // The small marks, the centre of the window and the focus holder, in front of the panels.
   main_.Performance.Create(&main_, keysBack_, [this] { return main_.LyricArea.LogoShown(); });
