@@ -15,6 +15,8 @@ class QWidget;
 
 namespace tb {
 
+class StatusBarPanel;
+
 // The lyric area: the lyrics drawn on the window's own surface over its background colour and
 // the song's picture, the logo and the notice line at the centre with the text box under it,
 // the strip of the video's log, the second track's frame, and the keyboard sink Picture1 that
@@ -26,7 +28,7 @@ class LyricAreaPanel : public QObject {
   // panel, the status bar kept over it. The logo, the log strip and the second track's frame
   // lie behind the window's other panels, which make them in their places; these controls
   // and the sink stand in front of everything.
-  void Create(QWidget* window, const QWidget* bottom, const QWidget* status);
+  void Create(QWidget* window, const QWidget* bottom, const StatusBarPanel& status);
   // The picture behind the song; an unreadable one, or one that does not fit, clears it.
   void SetSongPicture(const QString& path, int crop, int leftOffset);
   // The lyric surface: its background, the window's size, and the rows shown after a tick.
@@ -106,7 +108,7 @@ class LyricAreaPanel : public QObject {
   QWidget* window_ = nullptr;
   QTimer viewFrames_;
   const QWidget* bottom_ = nullptr;
-  const QWidget* status_ = nullptr;
+  const StatusBarPanel* status_ = nullptr;
 };
 
 }  // namespace tb

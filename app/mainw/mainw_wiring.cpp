@@ -142,7 +142,7 @@ void WindowWiring::CreateNotices() {
   main_.ShapeCsin->hide();
   // The two count-down bars before singing; "altkbr" chooses the one that runs.
   main_.TimeLine.CreateCountDownBars(&main_);
-  main_.LyricArea.Create(&main_, main_.FrameBottom, main_.StatusBar.FrameStatus);
+  main_.LyricArea.Create(&main_, main_.FrameBottom, main_.StatusBar);
   QObject::connect(&main_.LyricArea, &LyricAreaPanel::LogoDoubleClicked, &main_, [this] { main_.Input.ImageLogo_DblClick(); });
   QObject::connect(&main_.LyricArea, &LyricAreaPanel::SinkFocused, &main_, [this] { main_.Keys.Picture1_GotFocus(); });
   QObject::connect(&main_.LyricArea, &LyricAreaPanel::SinkKeyDown, &main_,
@@ -153,7 +153,7 @@ void WindowWiring::CreateNotices() {
 }
 
 void WindowWiring::ConnectEvents() {
-  main_.Songbook.Create(&main_, main_.Stand.LeggioRTF, main_.StatusBar.FrameStatus, main_.FrameBottom, &main_.SongTitles,
+  main_.Songbook.Create(&main_, main_.Stand.LeggioRTF, main_.StatusBar, main_.FrameBottom, &main_.SongTitles,
                         main_.TabletButton.CommandTablet);
   QObject::connect(&midi::Events(), &midi::MidiEvents::NotifyTimerEnableRequested, &main_, [this] { main_.Notify.EnableTimerNotify(); });
   QObject::connect(&midi::Events(), &midi::MidiEvents::NotificationShown, &main_,

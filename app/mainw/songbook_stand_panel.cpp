@@ -6,6 +6,7 @@
 
 #include "app/mainw/song_title_panel.h"
 #include "app/mainw/songbook_stand_panel.h"
+#include "app/mainw/status_bar_panel.h"
 #include "core/ui_state.h"
 #include "karaoke/area_layout.h"
 #include "karaoke/songbook.h"
@@ -30,11 +31,11 @@ void Trace(const char* step) {
 
 }  // namespace
 
-void SongbookStandPanel::Create(QWidget* window, QTextEdit* stand, QWidget* statusFrame, QWidget* bottomFrame,
+void SongbookStandPanel::Create(QWidget* window, QTextEdit* stand, const StatusBarPanel& status, QWidget* bottomFrame,
                                 const SongTitlePanel* titles, QWidget* tabletButton) {
   window_ = window;
   stand_ = stand;
-  statusFrame_ = statusFrame;
+  status_ = &status;
   bottomFrame_ = bottomFrame;
   titles_ = titles;
   tabletButton_ = tabletButton;
@@ -55,8 +56,8 @@ void SongbookStandPanel::SetSongbookMode() {
   QPalette p = stand_->palette();
   p.setColor(QPalette::Base, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
   stand_->setPalette(p);
-  stand_->setGeometry(stand_->x(), statusFrame_->height(), stand_->width(),
-                      window_->height() - bottomFrame_->height() - statusFrame_->height());
+  stand_->setGeometry(stand_->x(), status_->Height(), stand_->width(),
+                      window_->height() - bottomFrame_->height() - status_->Height());
   const int32_t extra = Ui().EditViewShown || Ui().MediaExplorerShown ? kExtraLinesBesidePanels : kExtraLines;
   Trace("Generate_CHRDPRO start-");
   if (const std::optional<std::string> rtf =
