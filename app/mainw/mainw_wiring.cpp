@@ -154,7 +154,7 @@ void WindowWiring::CreateNotices() {
 
 void WindowWiring::ConnectEvents() {
   main_.Songbook.Create(&main_, main_.Stand.LeggioRTF, main_.StatusBar, main_.FrameBottom, &main_.SongTitles,
-                        main_.TabletButton.CommandTablet);
+                        main_.TabletButton);
   QObject::connect(&midi::Events(), &midi::MidiEvents::NotifyTimerEnableRequested, &main_, [this] { main_.Notify.EnableTimerNotify(); });
   QObject::connect(&midi::Events(), &midi::MidiEvents::NotificationShown, &main_,
                    [this](const std::string& text) { main_.Notify.ShowNotification(QString::fromStdString(text)); });

@@ -7,6 +7,7 @@
 #include "app/mainw/song_title_panel.h"
 #include "app/mainw/songbook_stand_panel.h"
 #include "app/mainw/status_bar_panel.h"
+#include "app/mainw/tablet_opener.h"
 #include "core/ui_state.h"
 #include "karaoke/area_layout.h"
 #include "karaoke/songbook.h"
@@ -32,13 +33,13 @@ void Trace(const char* step) {
 }  // namespace
 
 void SongbookStandPanel::Create(QWidget* window, QTextEdit* stand, const StatusBarPanel& status, QWidget* bottomFrame,
-                                const SongTitlePanel* titles, QWidget* tabletButton) {
+                                const SongTitlePanel* titles, TabletOpener& tabletButton) {
   window_ = window;
   stand_ = stand;
   status_ = &status;
   bottomFrame_ = bottomFrame;
   titles_ = titles;
-  tabletButton_ = tabletButton;
+  tabletButton_ = &tabletButton;
   connect(&midi::Events(), &midi::MidiEvents::SetSongbookModeRequested, this, [this] { SetSongbookMode(); });
   connect(&midi::Events(), &midi::MidiEvents::MusicStandColorsResetRequested, this, [this] {
     stand_->verticalScrollBar()->setValue(0);
@@ -71,7 +72,7 @@ void SongbookStandPanel::SetSongbookMode() {
   stand_->verticalScrollBar()->setValue(0);
   Trace("SetVerticalScrollPos OK-");
   stand_->show();
-  if (Settings().TabletPosMode != 2) tabletButton_->show();
+  if (Settings().TabletPosMode != 2) tabletButton_->ShowButton(true);
   ArrangeKaraokeArea(true);
   Trace("SetModeSongBook OK-");
 }
