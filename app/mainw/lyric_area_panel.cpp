@@ -203,6 +203,13 @@ void LyricAreaPanel::CreateSecondTrackFrame(QWidget* window) {
   Frame2ndTrack->hide();
 }
 
+void LyricAreaPanel::HoldOnSecondTrack(QWidget* control) {
+  const QRect place = control->geometry();
+  control->setParent(Frame2ndTrack);
+  control->setGeometry(place);
+  control->show();
+}
+
 bool LyricAreaPanel::eventFilter(QObject* watched, QEvent* e) {
   const QEvent::Type type = e->type();
   if (watched == ImageLogo && type == QEvent::MouseButtonDblClick) {

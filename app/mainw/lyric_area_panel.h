@@ -47,6 +47,8 @@ class LyricAreaPanel : public QObject {
   void CreateLogo(QWidget* window);
   void CreateLogStrip(QWidget* window);
   void CreateSecondTrackFrame(QWidget* window);
+  // Another panel's control shown on the second track's frame, where it was placed.
+  void HoldOnSecondTrack(QWidget* control);
   void ShowLogo(bool shown);
   // The keyboard to the sink Picture1, once it is made; or only while it shows; or while the
   // window is visible, as its controls hand it back after their work.

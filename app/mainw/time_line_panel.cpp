@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/mainw/time_line_panel.h"
+#include "app/mainw/lyric_area_panel.h"
 #include "app/mainw/window_look.h"
 #include "app/mainw/caption_labels.h"
 #include "audio/audio_song_state.h"
@@ -78,7 +79,7 @@ ProgressControl* LevelBar(QWidget* parent, const QRect& r) {
 
 }  // namespace
 
-void TimeLinePanel::Create(QWidget* bottom, QWidget* tablet, QWidget* mixer, QWidget* secondTrack) {
+void TimeLinePanel::Create(QWidget* bottom, QWidget* tablet, QWidget* mixer, LyricAreaPanel& lyrics) {
   labelTime = TimeLabel(bottom, {400, 4, 50, 18}, Qt::AlignLeft);
   LabelCountDown = TimeLabel(bottom, {640, 4, 56, 18}, Qt::AlignRight);
   SliderTime = new CustomSlider(bottom);
@@ -111,7 +112,8 @@ void TimeLinePanel::Create(QWidget* bottom, QWidget* tablet, QWidget* mixer, QWi
   LabelSignature = DisplayLabel(tablet, {80, 8, 50, 16}, QStringLiteral("4 / 4"));
   ProgressControl1 = LevelBar(mixer, {270, 8, 10, 120});
   ProgressControl2 = LevelBar(mixer, {284, 8, 10, 120});
-  ProgressControl3 = LevelBar(secondTrack, {340, 8, 10, 100});
+  ProgressControl3 = LevelBar(nullptr, {340, 8, 10, 100});
+  lyrics.HoldOnSecondTrack(ProgressControl3);
   ShowCaptionsOn(this, {{midi::Caption::LblTempo, LblTempo},
                         {midi::Caption::LabelTsig1, LabelTsig[1]},
                         {midi::Caption::LabelCurrentMidiPos, LabelCurrentMidiPos},
