@@ -21,14 +21,15 @@ constexpr uint32_t kBlinkColour = 0x0080FF;  // the status bar's highlight
 
 }  // namespace
 
-void BackgroundSongsButtons::Create(QWidget* statusBar, QWidget* window, const uint32_t* normalColour,
-                                    std::function<bool()> logoShown) {
+void BackgroundSongsButtons::Create(QWidget* statusBar, QWidget* window, std::function<bool()> logoShown) {
   window_ = window;
   ButtonBackgr = new KawButton(QStringLiteral("Background"), statusBar);
   ButtonBackgr->setGeometry(680, 24, 76, 17);
   CmdBacktrack = new KawButton(QStringLiteral("Background ON"), statusBar);
   CmdBacktrack->setGeometry(760, 24, 92, 17);
   CmdBacktrack->hide();
+  // Out of a blink the button goes back to the face it was made with, every button's own.
+  const uint32_t normalColour = CmdBacktrack->FaceColor();
 
   LoadDefaultBacktrackList();
   connect(ButtonBackgr, &KawButton::MouseDown, this,
@@ -46,7 +47,7 @@ void BackgroundSongsButtons::Create(QWidget* statusBar, QWidget* window, const u
     if (!loaded) BacktrackWindow.clear();
   });
   connect(&ev, &BacktrackEvents::ButtonBlinked, this, [this, normalColour](bool highlighted) {
-    const uint32_t colour = highlighted ? kBlinkColour : *normalColour;
+    const uint32_t colour = highlighted ? kBlinkColour : normalColour;
     CmdBacktrack->setFaceColor(colour);
     CmdBacktrack->setShownColor(colour);
   });

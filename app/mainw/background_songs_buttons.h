@@ -19,8 +19,8 @@ class BackgroundSongsButtons : public QObject {
   Q_OBJECT
  public:
   // statusBar: the buttons' place; window: the background songs window's owner;
-  // normalColour: the buttons' face out of a blink; logoShown: no song stands on the window.
-  void Create(QWidget* statusBar, QWidget* window, const uint32_t* normalColour, std::function<bool()> logoShown);
+  // logoShown: no song stands on the window.
+  void Create(QWidget* statusBar, QWidget* window, std::function<bool()> logoShown);
   // Left without Ctrl: the background songs start, their window shows only while the list
   // is empty; right, or left with Ctrl: the window shows.
   void ButtonBackgr_MouseDown(int button, int shift);

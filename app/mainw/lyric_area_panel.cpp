@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include "app/mainw/lyric_area_panel.h"
+#include "app/mainw/status_bar_panel.h"
 #include "app/mainw/window_look.h"
 #include "core/shell_state.h"
 #include "core/ui_state.h"
@@ -29,10 +30,10 @@ namespace tb {
 
 using namespace look;
 
-void LyricAreaPanel::Create(QWidget* window, const QWidget* bottom, const QWidget* status) {
+void LyricAreaPanel::Create(QWidget* window, const QWidget* bottom, const StatusBarPanel& status) {
   window_ = window;
   bottom_ = bottom;
-  status_ = status;
+  status_ = &status;
   LabelSave = MakeLabel(window, {}, {212, 280, 600, 28}, kNoticeText, 12, true);
   LabelSave->setAlignment(Qt::AlignCenter);
   LabelSave->hide();
@@ -103,7 +104,7 @@ void LyricAreaPanel::StartLyricView() {
 
 void LyricAreaPanel::SetSongPicture(const QString& path, int crop, int leftOffset) {
   QImage picture(path);
-  const int areaHeight = window_->height() - (bottom_->height() - status_->height());
+  const int areaHeight = window_->height() - (bottom_->height() - status_->Height());
   if (picture.isNull() || !ResizePicture(picture, window_->width(), areaHeight, crop, leftOffset)) {
     Picture = QImage();
   } else {
@@ -202,6 +203,13 @@ void LyricAreaPanel::CreateSecondTrackFrame(QWidget* window) {
   Frame2ndTrack->hide();
 }
 
+void LyricAreaPanel::HoldOnSecondTrack(QWidget* control) {
+  const QRect place = control->geometry();
+  control->setParent(Frame2ndTrack);
+  control->setGeometry(place);
+  control->show();
+}
+
 bool LyricAreaPanel::eventFilter(QObject* watched, QEvent* e) {
   const QEvent::Type type = e->type();
   if (watched == ImageLogo && type == QEvent::MouseButtonDblClick) {
@@ -268,6 +276,11 @@ void LyricAreaPanel::ShowNotice(const QString& text) {
 }
 
 void LyricAreaPanel::HideNotice() { LabelSave->hide(); }
+
+void LyricAreaPanel::ClearNotice() {
+  LabelSave->hide();
+  LabelSave->clear();
+}
 
 void LyricAreaPanel::ShowProgress(const QString& text, bool onTextLine) {
   ShowNotice(text);

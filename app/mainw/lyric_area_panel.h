@@ -15,6 +15,8 @@ class QWidget;
 
 namespace tb {
 
+class StatusBarPanel;
+
 // The lyric area: the lyrics drawn on the window's own surface over its background colour and
 // the song's picture, the logo and the notice line at the centre with the text box under it,
 // the strip of the video's log, the second track's frame, and the keyboard sink Picture1 that
@@ -26,7 +28,7 @@ class LyricAreaPanel : public QObject {
   // panel, the status bar kept over it. The logo, the log strip and the second track's frame
   // lie behind the window's other panels, which make them in their places; these controls
   // and the sink stand in front of everything.
-  void Create(QWidget* window, const QWidget* bottom, const QWidget* status);
+  void Create(QWidget* window, const QWidget* bottom, const StatusBarPanel& status);
   // The picture behind the song; an unreadable one, or one that does not fit, clears it.
   void SetSongPicture(const QString& path, int crop, int leftOffset);
   // The lyric surface: its background, the window's size, and the rows shown after a tick.
@@ -45,6 +47,8 @@ class LyricAreaPanel : public QObject {
   void CreateLogo(QWidget* window);
   void CreateLogStrip(QWidget* window);
   void CreateSecondTrackFrame(QWidget* window);
+  // Another panel's control shown on the second track's frame, where it was placed.
+  void HoldOnSecondTrack(QWidget* control);
   void ShowLogo(bool shown);
   // The keyboard to the sink Picture1, once it is made; or only while it shows; or while the
   // window is visible, as its controls hand it back after their work.
@@ -70,10 +74,12 @@ class LyricAreaPanel : public QObject {
   void HideSecondTrack();
   // The log strip's letters in the lyrics' face.
   void SetLogStripFamily(const QString& family);
-  // The notice line shown with text, or hidden; a crossfade's progress on it, and on the
-  // text box too when onTextLine and the box shows; the text box shown.
+  // The notice line shown with text, or hidden (ClearNotice empties it too, so that nothing
+  // of it shows again); a crossfade's progress on it, and on the text box too when onTextLine
+  // and the box shows; the text box shown.
   void ShowNotice(const QString& text);
   void HideNotice();
+  void ClearNotice();
   void ShowProgress(const QString& text, bool onTextLine);
   void ShowTextLine();
   // The window's picture, drawn behind everything; null while it has none.
@@ -104,7 +110,7 @@ class LyricAreaPanel : public QObject {
   QWidget* window_ = nullptr;
   QTimer viewFrames_;
   const QWidget* bottom_ = nullptr;
-  const QWidget* status_ = nullptr;
+  const StatusBarPanel* status_ = nullptr;
 };
 
 }  // namespace tb

@@ -23,6 +23,15 @@ class BackgroundSongsHost : public testing::MainWindowTest {
   void Unloaded() { ASSERT_TRUE(QTest::qWaitFor([&] { return w->BackgroundSongs.BacktrackWindow.isNull(); }, 20000)); }
 };
 
+TEST_F(BackgroundSongsHost, TheBlinkingButtonGoesBackToTheFaceOfTheOtherButtons) {
+  KawButton* button = w->BackgroundSongs.CmdBacktrack;
+  emit BacktrackSignals().ButtonBlinked(true);
+  EXPECT_EQ(button->FaceColor(), 0x0080FFu);
+  emit BacktrackSignals().ButtonBlinked(false);
+  EXPECT_EQ(button->FaceColor(), w->LocatorRows.ButtonNormalColour);
+  EXPECT_EQ(button->ShownColor(), w->LocatorRows.ButtonNormalColour);
+}
+
 TEST_F(BackgroundSongsHost, TheButtonsLoadShowAndUnloadTheWindow) {
   EXPECT_FALSE(w->BackgroundSongs.CmdBacktrack->isVisible());
   // Left on "Background" with an empty list: loaded and shown, so that songs can be added.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "controls/kaw_button.h"
+#include "controls/progress_control.h"
 #include "app/mainw/mixer_controls.h"
 #include "app/mainw/mixer_label.h"
 #include "app/mainw/menu_holder.h"
@@ -475,6 +476,9 @@ TEST_F(MixerWindow, SecondTrackPanelShowsOffsetAndFile) {
   CurrentSongSettings().SecondTrackFile = "/songs/a very long folder name/the second track file.mp3";
   w->Mixer.ButtonSecondTrack_Click();
   EXPECT_TRUE(w->LyricArea.Frame2ndTrack->isVisible());
+  // Its level bar shows on it.
+  EXPECT_TRUE(w->LyricArea.Frame2ndTrack->isAncestorOf(w->TimeLine.ProgressControl3));
+  EXPECT_TRUE(w->TimeLine.ProgressControl3->isVisible());
   EXPECT_EQ(w->Mixer.Slider2ndOffset->Pos(), -38);
   EXPECT_EQ(w->Mixer.Label8[14]->text(), QStringLiteral("-375"));
   EXPECT_EQ(w->Mixer.Label8[15]->text(), QStringLiteral("..r name/the second track file.mp3"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFrame>
+#include <QLabel>
 #include <QTableView>
 
 #include <mutex>
@@ -55,6 +56,14 @@ TEST_F(TabletPanel, TwoLayoutsPlaceEveryButtonFromItsTable) {
     EXPECT_EQ(w->Tablet.TabletPortrait, c.compact);
     EXPECT_EQ(w->Tablet.FrameTablet->size(), c.frame);
     EXPECT_EQ(c.button->geometry(), c.want) << c.compact << " " << c.button->Caption().toStdString();
+  }
+}
+
+TEST_F(TabletPanel, TheOpenedPanelShowsTheBarAndTheSignature) {
+  w->Tablet.Open();
+  for (QLabel* label : {w->TimeLine.LabelCurrentMidiPos, w->TimeLine.LabelSignature}) {
+    EXPECT_TRUE(w->Tablet.FrameTablet->isAncestorOf(label));
+    EXPECT_TRUE(label->isVisible());
   }
 }
 

@@ -7,7 +7,7 @@
 namespace tb {
 
 void WindowWiring::CreateTimeLine() {
-  main_.TimeLine.Create(main_.FrameBottom, main_.Tablet.FrameTablet, main_.FrameMixer, main_.LyricArea.Frame2ndTrack);
+  main_.TimeLine.Create(main_.FrameBottom, main_.Tablet, main_.FrameMixer, main_.LyricArea);
   QObject::connect(&main_.TimeLine, &TimeLinePanel::JumpRequested, &main_, [this](int32_t pos) { JumpToSliderPosition(pos); });
   QObject::connect(&main_.TimeLine, &TimeLinePanel::DragEnded, &main_, keysBack_);
 }

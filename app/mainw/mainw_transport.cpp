@@ -10,7 +10,7 @@
 namespace tb {
 
 void WindowWiring::CreateTransportRow() {
-  main_.Transport.Create(main_.FrameBottom, &main_, main_.PreAscolto1, main_.SongList.FrameList);
+  main_.Transport.Create(main_.FrameBottom, &main_, main_.PreAscolto1, main_.SongList);
   QObject::connect(&main_.Transport, &TransportPanel::KeyboardReturned, &main_, keysBack_);
   QObject::connect(&main_.Transport, &TransportPanel::MidiRecorderRequested, &main_,
                    [this] { main_.Browse().RunBrowseCommand("PopMidiRecorder"); });

@@ -125,15 +125,16 @@ void WindowWiring::CreateStatusBar() {
   main_.ButtonWebMonitor = new KawButton(QStringLiteral("WM"), main_.StatusBar.FrameStatus);
   main_.ButtonWebMonitor->setGeometry(858, 24, 26, 17);
   QObject::connect(main_.ButtonWebMonitor, &KawButton::Click, &main_, [this] { main_.Remote->Show(); });
-  main_.BackgroundSongs.Create(main_.StatusBar.FrameStatus, &main_, &main_.LocatorRows.ButtonNormalColour,
-                               [this] { return main_.LyricArea.LogoShown(); });
+  main_.BackgroundSongs.Create(main_.StatusBar.FrameStatus, &main_, [this] { return main_.LyricArea.LogoShown(); });
   QObject::connect(&main_.BackgroundSongs, &BackgroundSongsButtons::NoticeShown, &main_, [this](const QString& text) { main_.Notify.ShowNotification(text); });
   QObject::connect(&main_.BackgroundSongs, &BackgroundSongsButtons::PictureShown, &main_,
                    [this](const QString& path) { main_.LyricArea.SetSongPicture(path, 0, 0); });
 }
 
 void WindowWiring::CreateNotices() {
-  main_.Notices.Create(&main_, main_.StatusBar.ImageStdNotify);
+  main_.Notices.Create(&main_);
+  QObject::connect(&main_.Notices, &NoticePanel::NoticeMarkShown, &main_.StatusBar, &StatusBarPanel::ShowNoticeMark);
+  QObject::connect(&main_.StatusBar, &StatusBarPanel::NoticeMarkClicked, &main_.Notices, &NoticePanel::ImageNotify_Click);
 
   // The small marks, the centre of the window and the focus holder, in front of the panels.
   main_.Performance.Create(&main_, keysBack_, [this] { return main_.LyricArea.LogoShown(); });
@@ -142,19 +143,19 @@ void WindowWiring::CreateNotices() {
   main_.ShapeCsin->hide();
   // The two count-down bars before singing; "altkbr" chooses the one that runs.
   main_.TimeLine.CreateCountDownBars(&main_);
-  main_.LyricArea.Create(&main_, main_.FrameBottom, main_.StatusBar.FrameStatus);
+  main_.LyricArea.Create(&main_, main_.FrameBottom, main_.StatusBar);
   QObject::connect(&main_.LyricArea, &LyricAreaPanel::LogoDoubleClicked, &main_, [this] { main_.Input.ImageLogo_DblClick(); });
   QObject::connect(&main_.LyricArea, &LyricAreaPanel::SinkFocused, &main_, [this] { main_.Keys.Picture1_GotFocus(); });
   QObject::connect(&main_.LyricArea, &LyricAreaPanel::SinkKeyDown, &main_,
                    [this](int key) { main_.Keys.Picture1_KeyDown(SongListPanel::VirtualKey(key)); });
   QObject::connect(&main_.LyricArea, &LyricAreaPanel::TalkOverKey, &main_,
                    [this](bool down) { main_.TalkOver.Picture1_TalkOver(down); });
-  main_.TalkOver.Create(main_.LyricArea.LabelSave, main_.SongList.FrameList);
+  main_.TalkOver.Create(main_.LyricArea, main_.SongList);
 }
 
 void WindowWiring::ConnectEvents() {
-  main_.Songbook.Create(&main_, main_.Stand.LeggioRTF, main_.StatusBar.FrameStatus, main_.FrameBottom, &main_.SongTitles,
-                        main_.TabletButton.CommandTablet);
+  main_.Songbook.Create(&main_, main_.Stand.LeggioRTF, main_.StatusBar, main_.FrameBottom, &main_.SongTitles,
+                        main_.TabletButton);
   QObject::connect(&midi::Events(), &midi::MidiEvents::NotifyTimerEnableRequested, &main_, [this] { main_.Notify.EnableTimerNotify(); });
   QObject::connect(&midi::Events(), &midi::MidiEvents::SoftwareSynthesisNeeded, &main_, [this] {
     if (Ui().MainWindowLoaded) main_.Activation.StartSoftwareSynthesisOnce();

@@ -32,8 +32,7 @@ void OpenNoticeLink(const std::string& link) {
 
 using namespace look;
 
-void NoticePanel::Create(QWidget* window, QLabel* stdNotify) {
-  ImageStdNotify = stdNotify;
+void NoticePanel::Create(QWidget* window) {
   FrameNotifications = MakeFrame(window, {792, 53, 232, 164}, kFrameBack);
   LabelMessage[0] = MakeLabel(FrameNotifications, {}, {10, 26, 212, 90}, kLabelText, 9.75);
   LabelMessage[0]->setWordWrap(true);
@@ -53,7 +52,7 @@ void NoticePanel::Create(QWidget* window, QLabel* stdNotify) {
   for (QLabel* l : {LabelMessage[0], LabelMessage[1], LabeNotifyclose, LabelBannerClose}) {
     l->setCursor(Qt::PointingHandCursor);
   }
-  for (QLabel* l : {LabelMessage[0], LabelMessage[1], LabeNotifyclose, LabelBannerClose, ImageNotify, ImageStdNotify}) {
+  for (QLabel* l : {LabelMessage[0], LabelMessage[1], LabeNotifyclose, LabelBannerClose, ImageNotify}) {
     l->installEventFilter(this);
   }
 }
@@ -66,7 +65,7 @@ bool NoticePanel::eventFilter(QObject* watched, QEvent* e) {
   else if (watched == LabelMessage[1]) LabelMessage_Click(1);
   else if (watched == LabeNotifyclose) LabeNotifyclose_Click();
   else if (watched == LabelBannerClose) LabelBannerClose_Click();
-  else if (watched == ImageNotify || watched == ImageStdNotify) ImageNotify_Click();
+  else if (watched == ImageNotify) ImageNotify_Click();
   else return QObject::eventFilter(watched, e);
   return true;
 }
@@ -97,7 +96,7 @@ void NoticePanel::ShowVendorNotice() {
   LabelMessage[1]->setText(QTx("details", "Details"));
   LabelMessage[1]->setToolTip(QString::fromStdString(VendorNotice.NoticeLink));
   LabelMessage[0]->setText(QString::fromStdString(VendorNotice.NoticeCaption));
-  ImageStdNotify->setPixmap(QPixmap::fromImage(InterfacePictures().notify4));
+  emit NoticeMarkShown(true);
 }
 
 void NoticePanel::ResetNotifyArea() {
@@ -106,7 +105,7 @@ void NoticePanel::ResetNotifyArea() {
   LabelMessage[1]->setText(QTx("details", "Details"));
   LabelMessage[1]->setToolTip(QString::fromStdString(VendorNotice.NoticeLink));
   LabelMessage[0]->setText(QString::fromStdString(VendorNotice.NoticeCaption));
-  ImageStdNotify->setPixmap(QPixmap::fromImage(InterfacePictures().notify3));
+  emit NoticeMarkShown(false);
 }
 
 void NoticePanel::ImageNotify_Click() { FrameNotifications->show(); }

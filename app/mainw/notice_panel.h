@@ -18,20 +18,19 @@ struct VendorNoticeText {
   std::string NoticeExtra;    // sent with the notice and kept with it
 };
 
-// The notification area: the notices frame with the vendor's notice, its new-notice icon, the
-// status bar's notice mark and the banner.
+// The notification area: the notices frame with the vendor's notice, its new-notice icon and the
+// banner; whether the notice is new it tells the status bar's notice mark.
 class NoticePanel : public QObject {
   Q_OBJECT
  public:
-  // On the window; stdNotify: the status bar's notice mark, which opens the frame too.
-  void Create(QWidget* window, QLabel* stdNotify);
+  void Create(QWidget* window);
   // The run's one check of the vendor's notice service.
   void CheckVendorNotice();
   // The notice shown as new.
   void ShowVendorNotice();
   // The notice area back to the notice read: no new-notice icon, the caption and its link.
   void ResetNotifyArea();
-  // ImageNotify and ImageStdNotify: the notices frame shows.
+  // ImageNotify and the status bar's notice mark: the notices frame shows.
   void ImageNotify_Click();
   void LabelMessage_Click(int index);
   void LabeNotifyclose_Click();
@@ -42,10 +41,13 @@ class NoticePanel : public QObject {
   std::array<QLabel*, 2> LabelMessage{};
   QLabel* LabeNotifyclose = nullptr;
   QLabel* ImageNotify = nullptr;
-  QLabel* ImageStdNotify = nullptr;
   QFrame* FrameIBanner = nullptr;
   QLabel* LabelBannerClose = nullptr;
   VendorNoticeText VendorNotice;
+
+ signals:
+  // The notice shown as new, or as read.
+  void NoticeMarkShown(bool newNotice);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;

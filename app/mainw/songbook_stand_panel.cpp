@@ -6,6 +6,8 @@
 
 #include "app/mainw/song_title_panel.h"
 #include "app/mainw/songbook_stand_panel.h"
+#include "app/mainw/status_bar_panel.h"
+#include "app/mainw/tablet_opener.h"
 #include "core/ui_state.h"
 #include "karaoke/area_layout.h"
 #include "karaoke/songbook.h"
@@ -30,14 +32,14 @@ void Trace(const char* step) {
 
 }  // namespace
 
-void SongbookStandPanel::Create(QWidget* window, QTextEdit* stand, QWidget* statusFrame, QWidget* bottomFrame,
-                                const SongTitlePanel* titles, QWidget* tabletButton) {
+void SongbookStandPanel::Create(QWidget* window, QTextEdit* stand, const StatusBarPanel& status, QWidget* bottomFrame,
+                                const SongTitlePanel* titles, TabletOpener& tabletButton) {
   window_ = window;
   stand_ = stand;
-  statusFrame_ = statusFrame;
+  status_ = &status;
   bottomFrame_ = bottomFrame;
   titles_ = titles;
-  tabletButton_ = tabletButton;
+  tabletButton_ = &tabletButton;
   connect(&midi::Events(), &midi::MidiEvents::SetSongbookModeRequested, this, [this] { SetSongbookMode(); });
   connect(&midi::Events(), &midi::MidiEvents::MusicStandColorsResetRequested, this, [this] {
     stand_->verticalScrollBar()->setValue(0);
@@ -55,8 +57,8 @@ void SongbookStandPanel::SetSongbookMode() {
   QPalette p = stand_->palette();
   p.setColor(QPalette::Base, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
   stand_->setPalette(p);
-  stand_->setGeometry(stand_->x(), statusFrame_->height(), stand_->width(),
-                      window_->height() - bottomFrame_->height() - statusFrame_->height());
+  stand_->setGeometry(stand_->x(), status_->Height(), stand_->width(),
+                      window_->height() - bottomFrame_->height() - status_->Height());
   const int32_t extra = Ui().EditViewShown || Ui().MediaExplorerShown ? kExtraLinesBesidePanels : kExtraLines;
   Trace("Generate_CHRDPRO start-");
   if (const std::optional<std::string> rtf =
@@ -70,7 +72,7 @@ void SongbookStandPanel::SetSongbookMode() {
   stand_->verticalScrollBar()->setValue(0);
   Trace("SetVerticalScrollPos OK-");
   stand_->show();
-  if (Settings().TabletPosMode != 2) tabletButton_->show();
+  if (Settings().TabletPosMode != 2) tabletButton_->ShowButton(true);
   ArrangeKaraokeArea(true);
   Trace("SetModeSongBook OK-");
 }

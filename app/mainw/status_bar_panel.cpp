@@ -12,6 +12,7 @@
 #include "app/mainw/window_look.h"
 #include "controls/form_line.h"
 #include "platform/forms/forms.h"
+#include "settings/interface_pictures.h"
 
 namespace tb {
 namespace {
@@ -46,7 +47,7 @@ void StatusBarPanel::Create(QWidget* window) {
   LabelMaximize->setEnabled(false);
   LabelClose = MakeLabel(FrameStatus, QStringLiteral("x"), {996, 21, 14, 20}, kLabelText, 12, true);
   for (QLabel* l : {Labelminimize, LabelClose}) l->setAlignment(Qt::AlignCenter);
-  for (QLabel* l : {Labelminimize, LabelClose}) l->installEventFilter(this);
+  for (QLabel* l : {Labelminimize, LabelClose, ImageStdNotify}) l->installEventFilter(this);
   ShowCaptionsOn(this, {{midi::Caption::LabelCurrent, LabelCurrent}});
 }
 
@@ -79,8 +80,13 @@ bool StatusBarPanel::eventFilter(QObject* watched, QEvent* e) {
   if (watched == Labelminimize) emit MinimizeClicked();
   else if (watched == LabelClose) emit CloseClicked();
   else if (watched == LabelMaximize) emit SizeSwitchClicked();
+  else if (watched == ImageStdNotify) emit NoticeMarkClicked();
   else return QObject::eventFilter(watched, e);
   return true;
+}
+
+void StatusBarPanel::ShowNoticeMark(bool newNotice) {
+  ImageStdNotify->setPixmap(QPixmap::fromImage(newNotice ? InterfacePictures().notify4 : InterfacePictures().notify3));
 }
 
 int StatusBarPanel::RowBelow() const { return FrameStatus->geometry().bottom() + 1; }

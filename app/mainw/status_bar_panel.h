@@ -52,6 +52,8 @@ class StatusBarPanel : public QObject {
   void SetShown(bool shown);
   void SetDisabled(bool disabled);
   void ShowSizeButton(const QImage& picture);
+  // The notice mark, lit while a notice is new.
+  void ShowNoticeMark(bool newNotice);
   QFrame* FrameStatus = nullptr;
   QLabel* BarPic = nullptr;
   FormLine* Line8 = nullptr;
@@ -68,6 +70,7 @@ class StatusBarPanel : public QObject {
   void MinimizeClicked();
   void CloseClicked();
   void SizeSwitchClicked();
+  void NoticeMarkClicked();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;

@@ -55,6 +55,13 @@ void TabletPanel::CreateFrame(QWidget* window) {
   FrameTablet->hide();
 }
 
+void TabletPanel::Hold(QWidget* control) {
+  const QRect place = control->geometry();
+  control->setParent(FrameTablet);
+  control->setGeometry(place);
+  control->show();
+}
+
 void TabletPanel::Open() {
   FrameTablet->show();
   FrameTablet->raise();

@@ -34,6 +34,8 @@ class TabletPanel : public QObject {
   // the right (mode 0) or the left (mode 1) of a window this wide.
   void SetPortrait(bool portrait);
   void PlaceAtSide(int32_t mode, int width);
+  // Another panel's control shown on the tablet panel, where it was placed.
+  void Hold(QWidget* control);
   QFrame* FrameTablet = nullptr;
   std::array<KawButton*, 9> TButton{};
   std::array<KawButton*, 10> TSlist{};

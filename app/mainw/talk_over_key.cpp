@@ -1,8 +1,7 @@
 // Talk-over: while the performer holds P the music steps back so the microphone is heard.
-#include <QLabel>
-#include <QWidget>
-
 #include "app/mainw/talk_over_key.h"
+#include "app/mainw/lyric_area_panel.h"
+#include "app/mainw/song_list_panel.h"
 #include "core/ui_state.h"
 #include "midi/song_commands.h"
 #include "midi/song_model.h"
@@ -11,13 +10,13 @@
 
 namespace tb {
 
-void TalkOverKey::Create(QLabel* notice, const QWidget* list) {
-  notice_ = notice;
-  list_ = list;
+void TalkOverKey::Create(LyricAreaPanel& lyrics, const SongListPanel& list) {
+  lyrics_ = &lyrics;
+  list_ = &list;
 }
 
 void TalkOverKey::Picture1_TalkOver(bool keyDown) {
-  if (list_->isVisible() || Ui().ChannelDetailWidth != 0 || Ui().MediaExplorerShown) return;
+  if (list_->ListShown() || Ui().ChannelDetailWidth != 0 || Ui().MediaExplorerShown) return;
   if (!keyDown) {
     EndTalkOver();
     return;
@@ -29,16 +28,14 @@ void TalkOverKey::Picture1_TalkOver(bool keyDown) {
   }
   TalkOverActive = true;
   SetTemporaryMasterVolumes(Settings().TkoVol, Settings().TkoVol);
-  notice_->setText(QStringLiteral("* TALK OVER *"));
-  notice_->show();
+  lyrics_->ShowNotice(QStringLiteral("* TALK OVER *"));
 }
 
 void TalkOverKey::EndTalkOver() {
   if (!TalkOverActive) return;
   TalkOverActive = false;
   SetTemporaryMasterVolumes(TalkOverAudioLevel, TalkOverMidiLevel);
-  notice_->hide();
-  notice_->clear();
+  lyrics_->ClearNotice();
 }
 
 }  // namespace tb

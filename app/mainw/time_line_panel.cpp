@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "app/mainw/time_line_panel.h"
+#include "app/mainw/lyric_area_panel.h"
+#include "app/mainw/tablet_panel.h"
 #include "app/mainw/window_look.h"
 #include "app/mainw/caption_labels.h"
 #include "audio/audio_song_state.h"
@@ -78,7 +80,7 @@ ProgressControl* LevelBar(QWidget* parent, const QRect& r) {
 
 }  // namespace
 
-void TimeLinePanel::Create(QWidget* bottom, QWidget* tablet, QWidget* mixer, QWidget* secondTrack) {
+void TimeLinePanel::Create(QWidget* bottom, TabletPanel& tablet, QWidget* mixer, LyricAreaPanel& lyrics) {
   labelTime = TimeLabel(bottom, {400, 4, 50, 18}, Qt::AlignLeft);
   LabelCountDown = TimeLabel(bottom, {640, 4, 56, 18}, Qt::AlignRight);
   SliderTime = new CustomSlider(bottom);
@@ -107,11 +109,13 @@ void TimeLinePanel::Create(QWidget* bottom, QWidget* tablet, QWidget* mixer, QWi
   LblTempo = DisplayLabel(bottom, {752, 5, 30, 18}, QStringLiteral("120"));
   LabelTsig[0] = DisplayLabel(bottom, {784, 5, 36, 18}, QStringLiteral("4 / 4"));
   // The tablet layout shows the bar and the signature in its own pair.
-  LabelCurrentMidiPos = DisplayLabel(tablet, {8, 8, 70, 16}, QStringLiteral("0 : 0"));
-  LabelSignature = DisplayLabel(tablet, {80, 8, 50, 16}, QStringLiteral("4 / 4"));
+  LabelCurrentMidiPos = DisplayLabel(nullptr, {8, 8, 70, 16}, QStringLiteral("0 : 0"));
+  LabelSignature = DisplayLabel(nullptr, {80, 8, 50, 16}, QStringLiteral("4 / 4"));
+  for (QLabel* l : {LabelCurrentMidiPos, LabelSignature}) tablet.Hold(l);
   ProgressControl1 = LevelBar(mixer, {270, 8, 10, 120});
   ProgressControl2 = LevelBar(mixer, {284, 8, 10, 120});
-  ProgressControl3 = LevelBar(secondTrack, {340, 8, 10, 100});
+  ProgressControl3 = LevelBar(nullptr, {340, 8, 10, 100});
+  lyrics.HoldOnSecondTrack(ProgressControl3);
   ShowCaptionsOn(this, {{midi::Caption::LblTempo, LblTempo},
                         {midi::Caption::LabelTsig1, LabelTsig[1]},
                         {midi::Caption::LabelCurrentMidiPos, LabelCurrentMidiPos},

@@ -12,6 +12,8 @@ class QWidget;
 namespace tb {
 
 class CustomSlider;
+class LyricAreaPanel;
+class TabletPanel;
 class ExProgressBar;
 class ProgressControl;
 
@@ -22,9 +24,10 @@ class ProgressControl;
 class TimeLinePanel : public QObject {
   Q_OBJECT
  public:
-  // bottom: the time line; tablet: the tablet panel's pair; mixer and secondTrack: their level
-  // bars. The count-down bars stand on the window, which makes them in front of its panels.
-  void Create(QWidget* bottom, QWidget* tablet, QWidget* mixer, QWidget* secondTrack);
+  // bottom: the time line; tablet: which holds its pair of bar and signature; mixer and lyrics' second track
+  // frame: their level bars. The count-down bars stand on the window, which makes them in
+  // front of its panels.
+  void Create(QWidget* bottom, TabletPanel& tablet, QWidget* mixer, LyricAreaPanel& lyrics);
   void SliderTime_Scroll(int16_t Value);
   void SliderTime_Click();
   void SliderTime_DblClick();

@@ -3,6 +3,7 @@
 #include <QFont>
 
 #include "app/mainw/transport_panel.h"
+#include "app/mainw/song_list_panel.h"
 #include "audio/audio_song_state.h"
 #include "controls/kaw_button.h"
 #include "core/commands.h"
@@ -36,10 +37,10 @@ class BusyButton {
 
 }  // namespace
 
-void TransportPanel::Create(QWidget* bottom, QWidget* window, QWidget* preListen, const QWidget* list) {
+void TransportPanel::Create(QWidget* bottom, QWidget* window, QWidget* preListen, const SongListPanel& list) {
   window_ = window;
   preListenPlace_ = preListen;
-  list_ = list;
+  list_ = &list;
   struct Place {
     KawButton** button;
     const char* caption;
@@ -95,7 +96,7 @@ void TransportPanel::vbkNext_Click() {
 }
 
 void TransportPanel::OpenPreListen() {
-  if (!list_->isVisible() && Settings().AudioDeviceSec1ForNoUse >= 0) {
+  if (!list_->ListShown() && Settings().AudioDeviceSec1ForNoUse >= 0) {
     BusyButton busy(vbkPrea);
     if (!PreListen) {
       PreListen = new PreAscolto(preListenPlace_, *this);

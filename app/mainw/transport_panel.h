@@ -9,6 +9,7 @@ class QWidget;
 namespace tb {
 
 class KawButton;
+class SongListPanel;
 
 // The transport row of the bottom panel: each button hands its command to the program's door.
 // It opens the pre-listen panel and the audio recorder panel and is the host of both.
@@ -17,7 +18,7 @@ class TransportPanel : public QObject, private PreListenHost, private RecordPane
  public:
   // bottom: the row's panel; window: where the recorder panel stands; preListen: the
   // pre-listen panel's place; list: the song list, over which no pre-listen opens.
-  void Create(QWidget* bottom, QWidget* window, QWidget* preListen, const QWidget* list);
+  void Create(QWidget* bottom, QWidget* window, QWidget* preListen, const SongListPanel& list);
   void vbkPLAY_Click();
   void vbkPause_Click();
   void vbkSTOP_Click();
@@ -87,7 +88,7 @@ class TransportPanel : public QObject, private PreListenHost, private RecordPane
 
   QWidget* window_ = nullptr;
   QWidget* preListenPlace_ = nullptr;
-  const QWidget* list_ = nullptr;
+  const SongListPanel* list_ = nullptr;
 };
 
 }  // namespace tb
