@@ -19,13 +19,18 @@ class OptionsPage : public QGroupBox {
 
   // Sets the controls from the settings as the window opens.
   virtual void Open() = 0;
-  // The lists, filled the first time the page shows; a page without lists to fill has none.
-  virtual void Fill() {}
   // Stores the controls into the window's copy of the settings at Apply.
   virtual void Store(ProgramSettings& o) = 0;
 
  protected:
   OpzioniW& window_;
+};
+
+// A page whose lists are filled the first time it shows, not as the window opens.
+class ListedOptionsPage : public OptionsPage {
+ public:
+  using OptionsPage::OptionsPage;
+  virtual void Fill() = 0;
 };
 
 }  // namespace tb

@@ -229,7 +229,8 @@ void OpzioniW::Load() {
 void OpzioniW::FillOptionsPage(uint8_t page) {
   if (page >= kPages || pageFilled_[page]) return;
   isFilling_ = true;
-  Frame[page]->Fill();
+  // The audio page fills its lists as the window opens.
+  if (auto* listed = dynamic_cast<ListedOptionsPage*>(Frame[page])) listed->Fill();
   isFilling_ = false;
   pageFilled_[page] = true;
 }

@@ -16,7 +16,7 @@ constexpr double kMaxTextFontPoints = 72;
 
 }  // namespace
 
-ChordsPage::ChordsPage(OpzioniW& window, int index) : OptionsPage(window, index) {
+ChordsPage::ChordsPage(OpzioniW& window, int index) : ListedOptionsPage(window, index) {
   PagePlacer p(this, 2);
   ComboNotation = p.Combo("ComboNotation", "Chords mode");
   CheckNoBass = p.Check("CheckNoBass", "Exclude facing down");

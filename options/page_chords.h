@@ -11,7 +11,7 @@ class ColourSwatch;
 
 // The chords and text page: chord notation and formats, the chord bar and its colours, the
 // text files of the music stand with their font and colours, automatic chords.
-class ChordsPage : public OptionsPage {
+class ChordsPage : public ListedOptionsPage {
  public:
   ChordsPage(OpzioniW& window, int index);
 

@@ -17,7 +17,7 @@ constexpr int64_t kMaxDatabaseBufferKb = 1048576;
 
 }  // namespace
 
-GeneralPage::GeneralPage(OpzioniW& window, int index) : OptionsPage(window, index) {
+GeneralPage::GeneralPage(OpzioniW& window, int index) : ListedOptionsPage(window, index) {
   PagePlacer p(this, 3);
   CheckStop[0] = p.Check("CheckStop(0)", "Stop at the end of each song");
   CheckStop[1] = p.Check("CheckStop(1)", "Stop of the song even if booked");

@@ -7,7 +7,7 @@ namespace tb {
 
 // The General page: starting and stopping songs, keys, the melody bar, the karaoke monitor's
 // information, the tablet keyboard, the interface refresh, the database buffer, the language.
-class GeneralPage : public OptionsPage {
+class GeneralPage : public ListedOptionsPage {
  public:
   GeneralPage(OpzioniW& window, int index);
 

@@ -53,7 +53,7 @@ std::string ThemePicturePath(int theme) {
   return os::ProgramFolder() + "/res/tfs" + std::to_string(theme) + ".rsc";
 }
 
-KaraokePage::KaraokePage(OpzioniW& window, int index) : OptionsPage(window, index) {
+KaraokePage::KaraokePage(OpzioniW& window, int index) : ListedOptionsPage(window, index) {
   PagePlacer p(this, 3);
   ComboKar[0] = p.Combo("ComboKar(0)", "Karaoke mode (Main screen)");
   ComboKar[2] = p.Combo("ComboKar(2)", Fixed("Style"));

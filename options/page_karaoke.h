@@ -16,7 +16,7 @@ class CustomSlider;
 // The karaoke page: display mode, text style, font, colours, text offset, background picture
 // and banner, linked pictures, lyric priorities, the karaoke monitor's options; and the
 // 42 themes.
-class KaraokePage : public OptionsPage {
+class KaraokePage : public ListedOptionsPage {
  public:
   KaraokePage(OpzioniW& window, int index);
 

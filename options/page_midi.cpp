@@ -28,7 +28,7 @@ constexpr int kMaxMidiOutputs = 16;
 
 }  // namespace
 
-MidiPage::MidiPage(OpzioniW& window, int index) : OptionsPage(window, index) {
+MidiPage::MidiPage(OpzioniW& window, int index) : ListedOptionsPage(window, index) {
   PagePlacer p(this, 3);
   Label1 = p.Label("Label1", "Midi devices found:");
   OutputDevCombo = p.Combo("OutputDevCombo", "");

@@ -13,7 +13,7 @@ class NumberBox;
 
 // The MIDI page: the output device or the synth engine with its audio output, the sound
 // bank, the metronome, MIDI file playback and the MIDI input.
-class MidiPage : public OptionsPage {
+class MidiPage : public ListedOptionsPage {
  public:
   MidiPage(OpzioniW& window, int index);
 

@@ -53,7 +53,7 @@ class SysExBox : public QPlainTextEdit {
   std::function<void()> validate_;
 };
 
-MidiAdvancedPage::MidiAdvancedPage(OpzioniW& window, int index) : OptionsPage(window, index) {
+MidiAdvancedPage::MidiAdvancedPage(OpzioniW& window, int index) : ListedOptionsPage(window, index) {
   PagePlacer p(this, 3);
   p.Label("Label13", "Advanced settings (Expert users)");
   SliderRis = p.Slider("SliderRis", "Resolution Timer (ms)", 2, 100);

@@ -11,7 +11,7 @@ class CustomSlider;
 
 // The MIDI advanced page: the playback timer, the engine's clock, the SysEx messages sent
 // before a song, the reset message, the wait before the first note and stream filters.
-class MidiAdvancedPage : public OptionsPage {
+class MidiAdvancedPage : public ListedOptionsPage {
  public:
   MidiAdvancedPage(OpzioniW& window, int index);
 

@@ -56,7 +56,7 @@ void ReplaceOrdine(std::string& order) {
 
 }  // namespace
 
-SongListPage::SongListPage(OpzioniW& window, int index) : OptionsPage(window, index) {
+SongListPage::SongListPage(OpzioniW& window, int index) : ListedOptionsPage(window, index) {
   PagePlacer p(this, 3);
   ComboListOrder = p.Combo("ComboListOrder", "Song List sorting type");
   ComboRowList = p.Combo("ComboRowList", "Song list cells");

@@ -11,7 +11,7 @@ class ColourSwatch;
 
 // The song list page: sort order, rows, columns, cell width, font, position, the second
 // field, type-ahead search, grid and text style, the sixteen colours and ten switches.
-class SongListPage : public OptionsPage {
+class SongListPage : public ListedOptionsPage {
  public:
   SongListPage(OpzioniW& window, int index);
 

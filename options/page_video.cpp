@@ -15,7 +15,7 @@ constexpr int kTbffEngine = 3;
 
 }  // namespace
 
-VideoPage::VideoPage(OpzioniW& window, int index) : OptionsPage(window, index) {
+VideoPage::VideoPage(OpzioniW& window, int index) : ListedOptionsPage(window, index) {
   PagePlacer p(this, 2);
   p.Label("Label10(0)", Fixed("CDGi (Expert Users)"));
   CheckCDG[0] = p.Check("CheckCDG(0)", "Personal background on the CDG");

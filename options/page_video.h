@@ -9,7 +9,7 @@ class CustomSlider;
 
 // The CDG and video page: how CD+G pictures are drawn, the video engine mode, video sound
 // and picture synchronisation, linked videos and their lyrics.
-class VideoPage : public OptionsPage {
+class VideoPage : public ListedOptionsPage {
  public:
   VideoPage(OpzioniW& window, int index);
 

@@ -20,6 +20,7 @@
 #include "platform/os/special_folders.h"
 #include "platform/synth/soundfont_presets.h"
 #include "testing/temp_folder.h"
+#include "testing/wait_until.h"
 
 namespace tb::audioctl {
 namespace {
@@ -427,10 +428,7 @@ TEST_F(AudioControlTest, ABankReadAheadIsTakenOnceByTheNextRead) {
   ReadSoundBankPackagesAhead({{package, "bankpass", "H_dataB.dat"}});
   ReadSoundBankPackagesAhead({{package, "bankpass", "H_dataB.dat"}});  // one read for both
   // Done means read: the bank is in memory though the package goes before it is taken...
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!SoundBankReadsAheadDone() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_TRUE(SoundBankReadsAheadDone());
+  ASSERT_TRUE(tb::testing::WaitUntil(SoundBankReadsAheadDone));
   std::filesystem::remove(package);
   const SoundBankPackage ahead = ReadSoundBankPackage(package, "bankpass", "H_dataB.dat");
   ASSERT_TRUE(ahead.soundFont);
