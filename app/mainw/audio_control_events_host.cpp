@@ -82,7 +82,7 @@ class MainwAudioEvents : public audioctl::AudioControlEvents {
 
 }  // namespace
 
-AudioControlEventsHost::AudioControlEventsHost(Mainw& main) : main_(main) {}
+AudioControlEventsHost::AudioControlEventsHost(Mainw& main, TimeLinePanel& timeLine) : main_(main), timeLine_(timeLine) {}
 
 AudioControlEventsHost::~AudioControlEventsHost() = default;
 
@@ -124,8 +124,8 @@ void AudioControlEventsHost::Viz3od_LoadEnded(int player) {
 
 void AudioControlEventsHost::Viz3od_Levels(int player, int left, int right) {
   if (Ui().CrossfadeRunning) return;
-  if (player == AudioState().CurrentMainPlayer) main_.TimeLine.TakeAudioLevel(Meter(left, right));
-  if (player == kSecondTrackPlayer) main_.TimeLine.TakeSecondTrackLevel(Meter(left, right));
+  if (player == AudioState().CurrentMainPlayer) timeLine_.TakeAudioLevel(Meter(left, right));
+  if (player == kSecondTrackPlayer) timeLine_.TakeSecondTrackLevel(Meter(left, right));
   AudioPlayerSide& side = AudioSide();
   if (!side.MultitrackMode()) return;
   for (int track = 0; track < side.MultitrackTrackCount() && track < 16; ++track) {
@@ -135,7 +135,7 @@ void AudioControlEventsHost::Viz3od_Levels(int player, int left, int right) {
     ChannelEntry& channel = Channels().ChannelState[size_t(track) + 1];
     channel.LastVelocity = static_cast<uint8_t>(level);
     channel.ChannelActivity = level >= 2;
-    main_.TimeLine.RaiseAudioLevel(e);
+    timeLine_.RaiseAudioLevel(e);
   }
 }
 

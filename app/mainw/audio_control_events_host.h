@@ -8,13 +8,15 @@ class AudioControlEvents;
 }
 
 class Mainw;
+class TimeLinePanel;
 
 // The audio control's events, taken up on the window's thread: the end of a load, the end of
 // a song on a main player, the level meters and the renders on the synth stream. The handlers
 // only store values; the refresh tick draws them.
 class AudioControlEventsHost {
  public:
-  explicit AudioControlEventsHost(Mainw& main);
+  // timeLine: where the measured levels go.
+  AudioControlEventsHost(Mainw& main, TimeLinePanel& timeLine);
   ~AudioControlEventsHost();
   // The window becomes the audio control's listener; what it passes on is connected.
   void Connect();
@@ -32,6 +34,7 @@ class AudioControlEventsHost {
 
  private:
   Mainw& main_;
+  TimeLinePanel& timeLine_;
   std::unique_ptr<audioctl::AudioControlEvents> events_;
 };
 

@@ -3,6 +3,7 @@
 
 namespace tb {
 
+class CrossfadePanel;
 class LyricAreaPanel;
 class Mainw;
 class SongListPanel;
@@ -14,7 +15,9 @@ struct FileEntry;
 // rows ask the song list first and hand the keys back to the lyric area's sink.
 class KeyMapRows {
  public:
-  KeyMapRows(Mainw& main, SongListPanel& list, LyricAreaPanel& lyric) : main_(main), list_(list), lyric_(lyric) {}
+  // mixing: the crossfade, whose manual mix the mix keys follow.
+  KeyMapRows(Mainw& main, SongListPanel& list, LyricAreaPanel& lyric, CrossfadePanel& mixing)
+      : main_(main), list_(list), lyric_(lyric), mixing_(mixing) {}
   // A keypad digit is rewritten to the main-keyboard digit. escStopTaken: this Esc already
   // ran the stop step, which runs once for a key.
   void RunKeyMap(int16_t& KeyCode, int Shift, bool escStopTaken);
@@ -42,6 +45,7 @@ class KeyMapRows {
   Mainw& main_;
   SongListPanel& list_;
   LyricAreaPanel& lyric_;
+  CrossfadePanel& mixing_;
 };
 
 }  // namespace tb

@@ -139,7 +139,7 @@ class Mainw : public QWidget, public MouseWheelForm {
   MusicStandScroll StandScroll;
   RefreshTick DisplayTick{*this};
   TimeLinePanel TimeLine;
-  AudioControlEventsHost AudioEvents{*this};
+  AudioControlEventsHost AudioEvents{*this, TimeLine};
   NoticeTimer Notify{*this};
   NoticePanel Notices;
   StatusBarPanel StatusBar;
@@ -214,7 +214,7 @@ class Mainw : public QWidget, public MouseWheelForm {
   friend class WindowWiring;
 
   // The key map's rows (app/mainw/key_map_rows.h), the window's own behaviour.
-  KeyMapRows KeyRows{*this, SongList, LyricArea};
+  KeyMapRows KeyRows{*this, SongList, LyricArea, Mixing};
   std::unique_ptr<BrowseW> browseW_;
   std::unique_ptr<MenuW> menuW_;
   friend class BrowseW;

@@ -168,12 +168,12 @@ bool KeyMapRows::TransportKeyRow(int key, int shift, bool escStopTaken, bool lis
       return true;
     case 'Y':
       if (listShown) {
-        if (shift == kCtrl && !main_.Mixing.ManualMixRunning()) RunCommand(CommandName::Mix);
+        if (shift == kCtrl && !mixing_.ManualMixRunning()) RunCommand(CommandName::Mix);
       } else if (mixerKeys) {
         ToggleChannelMute(16);
       } else {
-        if ((shift == 0 || shift == kCtrl) && !main_.Mixing.ManualMixRunning()) RunCommand(CommandName::Mix);
-        if (shift == kShift || main_.Mixing.ManualMixRunning()) main_.Mixing.Manual_MIX();
+        if ((shift == 0 || shift == kCtrl) && !mixing_.ManualMixRunning()) RunCommand(CommandName::Mix);
+        if (shift == kShift || mixing_.ManualMixRunning()) mixing_.Manual_MIX();
       }
       return true;
     default:
