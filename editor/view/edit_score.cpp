@@ -20,6 +20,7 @@
 #include "karaoke/karaoke_services.h"
 #include "midi/channel_commands.h"
 #include "midi/lyric_chord_state.h"
+#include "midi/midi_events.h"
 #include "midi/seek_chase.h"
 #include "midi/song_commands.h"
 #include "midi/song_loading.h"
@@ -76,6 +77,8 @@ EditScoreView::EditScoreView(Edit& edit, QWidget* frame, const EditHooks& hooks)
     if (!edit_.Initialising()) CollectScoreNotes();
   });
   connect(MidiSheetCtl1, &MidiSheetCtl::SeekClicked, this, [](int32_t position) { SeekSong(position, false, false); });
+  // A key change redraws the score, whose label shows the channel's key shift.
+  connect(&midi::Events(), &midi::MidiEvents::ScoreRefreshRequested, this, &EditScoreView::REFRESH_SCORE);
 }
 
 void EditScoreView::CollectScoreNotes() {

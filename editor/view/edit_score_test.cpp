@@ -16,6 +16,7 @@
 #include "editor/view/edit_score.h"
 #include "editor/view/edit_test_fixture.h"
 #include "editor/view/edit_track_view.h"
+#include "midi/channel_mixing.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/song_model.h"
 #include "platform/audioctl/audio_control.h"
@@ -79,6 +80,18 @@ TEST_F(EditScoreTest, TheRulerShowsFourBarsABlockAndTheScoreChannel) {
   EXPECT_EQ(Settings().shtrack, 7);
   EXPECT_EQ(Settings().SheetTracks[2], 7);
   EXPECT_EQ(panel.ScoreView().WaveBlockDrawn, -1) << "the ruler is drawn again";
+}
+
+TEST_F(EditScoreTest, AKeyChangeDrawsTheShownScoreAgain) {
+  panel.resize(1100, 420);
+  panel.show();
+  panel.CmdMScore->PerformClick();
+  panel.Refresh().TimerNotify_Timer();
+  ASSERT_EQ(panel.ScoreView().WaveBlockDrawn, 0);
+  RedrawScoresForKey();
+  EXPECT_EQ(panel.ScoreView().WaveBlockDrawn, -1);
+  panel.Refresh().TimerNotify_Timer();
+  EXPECT_EQ(panel.ScoreView().WaveBlockDrawn, 0);
 }
 
 TEST_F(EditTest, TheTrackViewPansAndAddsLocatorsUnlessLocked) {
