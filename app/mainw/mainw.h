@@ -107,7 +107,7 @@ class Mainw : public QWidget, public MouseWheelForm {
   WindowActivation Activation{*this};
   ProgramExit Exit{*this};
   ShellCommands ShellCmds{*this};
-  WindowFrame OuterFrame{*this};
+  WindowFrame OuterFrame{*this, StatusBar};
   AudienceMonitor Audience{*this};
   WindowInput Input{*this};
   WindowLayout Layout{*this, StatusBar, SongList};
