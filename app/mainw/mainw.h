@@ -137,7 +137,8 @@ class Mainw : public QWidget, public MouseWheelForm {
   ChordBarPanel ChordArea;
   MelodyBarPanel MelodyArea;
   MusicStandScroll StandScroll;
-  RefreshTick DisplayTick{*this};
+  RefreshTick DisplayTick{*this, TimeLine, LyricArea, Performance, MelodyArea, Mixer, Mixing, Transport, StatusBar,
+                          LocatorRows, Overlay, Songbook, KeyRows};
   TimeLinePanel TimeLine;
   AudioControlEventsHost AudioEvents{*this, TimeLine};
   NoticeTimer Notify{*this};
@@ -219,7 +220,6 @@ class Mainw : public QWidget, public MouseWheelForm {
   std::unique_ptr<MenuW> menuW_;
   friend class BrowseW;
   friend class MenuW;
-  friend class RefreshTick;
 };
 
 }  // namespace tb
