@@ -110,7 +110,9 @@ class Mainw : public QWidget, public MouseWheelForm {
   WindowFrame OuterFrame{*this, StatusBar};
   AudienceMonitor Audience{*this};
   WindowInput Input{*this};
-  WindowLayout Layout{*this, StatusBar, SongList};
+  WindowLayout Layout{*this, StatusBar, SongList, OuterFrame, Audience, Input, Road, SongTitles, Drops, LyricArea,
+                      Transport, ChordArea, MelodyArea, TimeLine, Notices, QuickIcons, Video, Tablet, TabletButton, Pad,
+                      WebVideo, LowerArea, BackgroundSongs, Stand, Performance, MainMenu, Mixer};
 
   // The remote control and web monitor window's host, which opens that window; what the
   // monitor recording uses of this window.
