@@ -107,10 +107,12 @@ class Mainw : public QWidget, public MouseWheelForm {
   WindowActivation Activation{*this};
   ProgramExit Exit{*this};
   ShellCommands ShellCmds{*this};
-  WindowFrame OuterFrame{*this};
+  WindowFrame OuterFrame{*this, StatusBar};
   AudienceMonitor Audience{*this};
   WindowInput Input{*this};
-  WindowLayout Layout{*this, StatusBar, SongList};
+  WindowLayout Layout{*this, StatusBar, SongList, OuterFrame, Audience, Input, Road, SongTitles, Drops, LyricArea,
+                      Transport, ChordArea, MelodyArea, TimeLine, Notices, QuickIcons, Video, Tablet, TabletButton, Pad,
+                      WebVideo, LowerArea, BackgroundSongs, Stand, Performance, MainMenu, Mixer};
 
   // The remote control and web monitor window's host, which opens that window; what the
   // monitor recording uses of this window.
@@ -137,7 +139,8 @@ class Mainw : public QWidget, public MouseWheelForm {
   ChordBarPanel ChordArea;
   MelodyBarPanel MelodyArea;
   MusicStandScroll StandScroll;
-  RefreshTick DisplayTick{*this};
+  RefreshTick DisplayTick{*this, TimeLine, LyricArea, Performance, MelodyArea, Mixer, Mixing, Transport, StatusBar,
+                          LocatorRows, Overlay, Songbook, KeyRows};
   TimeLinePanel TimeLine;
   AudioControlEventsHost AudioEvents{*this, TimeLine};
   NoticeTimer Notify{*this};
@@ -219,7 +222,6 @@ class Mainw : public QWidget, public MouseWheelForm {
   std::unique_ptr<MenuW> menuW_;
   friend class BrowseW;
   friend class MenuW;
-  friend class RefreshTick;
 };
 
 }  // namespace tb

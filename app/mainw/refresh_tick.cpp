@@ -96,47 +96,45 @@ void RefreshTick::TimerLed_Timer() {
   if (goOn && (LoadState().SongEventsLoaded || AudioState().HasSongEvents)) CheckSongEvents();
   if (goOn) CommonTickSteps();
   // The overlay's second placement, once the monitor has settled where it went.
-  main_.Overlay.RealignOnceSettled();
-  main_.Songbook.FollowSongbookStand();
+  overlay_.RealignOnceSettled();
+  songbook_.FollowSongbookStand();
 }
 
 bool RefreshTick::MidiTickStep() {
-  TimeLinePanel& timeLine = main_.TimeLine;
   const SongSnapshot s = ReadSongSnapshot();
   const double msPerTick = LoadState().MsPerTickAverageTempo;
-  timeLine.ShowMidiBeat(BarBeat(s.bar, s.beat), static_cast<int64_t>(s.bpm));
-  timeLine.ShowTimes(static_cast<int64_t>(std::nearbyint(s.position / 1000 * msPerTick)), AudioPosition, TimerLed.interval());
+  timeLine_.ShowMidiBeat(BarBeat(s.bar, s.beat), static_cast<int64_t>(s.bpm));
+  timeLine_.ShowTimes(static_cast<int64_t>(std::nearbyint(s.position / 1000 * msPerTick)), AudioPosition, TimerLed.interval());
   const bool hasLocators = CurrentSongParamsSlot.Get().HasLocators();
   if (hasLocators) ApplyLocatorMedia(1);
 
   // The lyric model follows the events the sequencer played since the last tick (after a
   // seek back it only takes the new place), and the lyrics are drawn.
   KaraokeDisplayTick();
-  main_.LyricArea.UpdateKaraokeRows();
-  main_.Performance.ShowCdgPicture(std::llround(s.position * msPerTick));
+  lyric_.UpdateKaraokeRows();
+  performance_.ShowCdgPicture(std::llround(s.position * msPerTick));
 
-  if (!Ui().CrossfadeRunning) main_.Mixing.CheckAutoMix();
-  if (s.lastEventTime > 0) timeLine.FollowPosition(static_cast<int32_t>(std::floor(s.position / s.lastEventTime * 100)));
-  timeLine.ShowSignature(QString::number(s.numerator) + QStringLiteral(" / ") + QString::number(s.denominator));
+  if (!Ui().CrossfadeRunning) mixing_.CheckAutoMix();
+  if (s.lastEventTime > 0) timeLine_.FollowPosition(static_cast<int32_t>(std::floor(s.position / s.lastEventTime * 100)));
+  timeLine_.ShowSignature(QString::number(s.numerator) + QStringLiteral(" / ") + QString::number(s.denominator));
 
   // The MIDI level is the sequencer's: it falls here only if the sequencer set no new one
   // meanwhile, so no new level is lost.
   if (main_.FrameMixer->isVisible() && !Settings().novu) {
     const uint8_t peak = MidiPeakLevel();
     int32_t level = std::min<int32_t>(peak, kMidiLevelCap);
-    timeLine.ShowMidiLevel(level, s.masterVolume / 127.0);
+    timeLine_.ShowMidiLevel(level, s.masterVolume / 127.0);
     LowerMidiPeakLevel(peak, level);
   }
-  main_.Mixer.RemixLightStep();
+  mixer_.RemixLightStep();
   return true;
 }
 
 bool RefreshTick::AudioTickStep() {
-  TimeLinePanel& timeLine = main_.TimeLine;
   audioctl::AudioControl& ctl = Viz3od();
   const auto player = static_cast<int16_t>(AudioState().CurrentMainPlayer);
   AudioPosition = AudioSongPositionMs();
-  timeLine.ShowTimes(AudioPosition / 1000, AudioPosition, TimerLed.interval());
+  timeLine_.ShowTimes(AudioPosition / 1000, AudioPosition, TimerLed.interval());
   const bool hasLocators = CurrentSongParamsSlot.Get().HasLocators();
   if (hasLocators) ApplyLocatorMedia(2);
   if (!Ui().CrossfadeRunning && hasLocators) {
@@ -144,35 +142,34 @@ bool RefreshTick::AudioTickStep() {
     // The next tick shows the new place.
     if (jumped) return false;
   }
-  if (!Ui().CrossfadeRunning) main_.Mixing.CheckAutoMix();
+  if (!Ui().CrossfadeRunning) mixing_.CheckAutoMix();
   {
     const SongSnapshot s = ReadSongSnapshot();
-    timeLine.ShowBarBeat(BarBeat(s.bar, s.beat));
+    timeLine_.ShowBarBeat(BarBeat(s.bar, s.beat));
   }
-  timeLine.FollowPosition(static_cast<int16_t>(ctl.PositionPercent(player)));
+  timeLine_.FollowPosition(static_cast<int16_t>(ctl.PositionPercent(player)));
 
   PassEndLocator(AudioPosition);
-  main_.Performance.ShowCdgPicture(AudioPosition);
+  performance_.ShowCdgPicture(AudioPosition);
   FollowAudioSongLyrics(AudioPosition);
-  main_.LyricArea.UpdateKaraokeRows();
-  if (main_.FrameMixer->isVisible() && !Settings().novu) timeLine.ShowAudioLevel();
+  lyric_.UpdateKaraokeRows();
+  if (main_.FrameMixer->isVisible() && !Settings().novu) timeLine_.ShowAudioLevel();
   return true;
 }
 
 bool RefreshTick::VideoTickStep() {
-  TimeLinePanel& timeLine = main_.TimeLine;
   audioctl::AudioControl& ctl = Viz3od();
   const auto player = static_cast<int16_t>(video::VideoState().videoSoundPlayer);
   const int32_t position = ctl.Position(player);
   Ui().VideoPositionMs = position;
-  timeLine.ShowTimes(position / 1000, AudioPosition, TimerLed.interval());
+  timeLine_.ShowTimes(position / 1000, AudioPosition, TimerLed.interval());
   {
     const SongSnapshot s = ReadSongSnapshot();
-    timeLine.ShowBarBeat(BarBeat(s.bar, s.beat));
+    timeLine_.ShowBarBeat(BarBeat(s.bar, s.beat));
   }
-  timeLine.FollowPosition(static_cast<int16_t>(ctl.PositionPercent(player)));
+  timeLine_.FollowPosition(static_cast<int16_t>(ctl.PositionPercent(player)));
   PassEndLocator(position);
-  if (main_.FrameMixer->isVisible() && !Settings().novu) timeLine.ShowAudioLevel();
+  if (main_.FrameMixer->isVisible() && !Settings().novu) timeLine_.ShowAudioLevel();
   // The song's timed lyrics and chords, on the strip over the picture.
   KaraokeDisplayTick();
   // Every 5 s at the default tick; a library that was never made ready draws nothing.
@@ -181,18 +178,18 @@ bool RefreshTick::VideoTickStep() {
 }
 
 void RefreshTick::CommonTickSteps() {
-  main_.Transport.ShowPaused(TransportFlags().Paused);
+  transport_.ShowPaused(TransportFlags().Paused);
   // The notice also shows over the views that cover the notice line.
-  main_.LyricArea.MirrorNotice(Ui().DxViewVisible || Ui().PianoPanelShown);
-  if (Settings().Watch) main_.StatusBar.ShowClock(QTime::currentTime());
+  lyric_.MirrorNotice(Ui().DxViewVisible || Ui().PianoPanelShown);
+  if (Settings().Watch) status_.ShowClock(QTime::currentTime());
 
-  if (CurrentSongParamsSlot.Get().HasLocators()) main_.LocatorRows.HighlightCurrentLocator();
-  if (main_.MelodyArea.AnyMelodyBarShown()) main_.MelodyArea.ScrollMelodyBar();
-  main_.Mixer.DRAW_MIDI_LED_INFO();
-  main_.Mixer.MixerUpkeepStep();
-  if (main_.LyricArea.SecondTrackShown() && !Settings().novu) main_.TimeLine.ShowSecondTrackLevel();
+  if (CurrentSongParamsSlot.Get().HasLocators()) locators_.HighlightCurrentLocator();
+  if (melody_.AnyMelodyBarShown()) melody_.ScrollMelodyBar();
+  mixer_.DRAW_MIDI_LED_INFO();
+  mixer_.MixerUpkeepStep();
+  if (lyric_.SecondTrackShown() && !Settings().novu) timeLine_.ShowSecondTrackLevel();
   // No second MIDI recording while one runs.
-  main_.Transport.EnableMidiRecorder(!RunFlags().MidiRecordingOn && BrowseWMenus().HasCommand("PopMidiRecorder"));
+  transport_.EnableMidiRecorder(!RunFlags().MidiRecordingOn && BrowseWMenus().HasCommand("PopMidiRecorder"));
 }
 
 void RefreshTick::AutomaticKeyLockStep() {
@@ -204,7 +201,7 @@ void RefreshTick::AutomaticKeyLockStep() {
   }
   k.KeyboardLocked = true;
   k.KeyIdleTicks = 0;
-  main_.KeyRows.ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
+  keyRows_.ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
 }
 
 }  // namespace tb

@@ -13,7 +13,7 @@ void WindowFrame::StartWindowed(const QRect& geometry) {
   main_.setWindowFlag(Qt::FramelessWindowHint, false);
   main_.setWindowTitle(main_.windowTitle());
   main_.setWindowState(Qt::WindowNoState);
-  main_.StatusBar.ShowSizeButton(InterfacePictures().windowed);
+  status_.ShowSizeButton(InterfacePictures().windowed);
   main_.setGeometry(geometry);
 }
 

@@ -6,12 +6,14 @@
 namespace tb {
 
 class Mainw;
+class StatusBarPanel;
 
 // The window's outer frame: a start framed or full screen, its geometry counted with the
 // window manager's border.
 class WindowFrame {
  public:
-  explicit WindowFrame(Mainw& main) : main_(main) {}
+  // status: the title bar, whose size button shows how the window stands.
+  WindowFrame(Mainw& main, StatusBarPanel& status) : main_(main), status_(status) {}
 
   // A start in a window of its own rather than full screen: the frame back, the title bar's
   // size button showing the windowed picture, at geometry.
@@ -30,6 +32,7 @@ class WindowFrame {
   // The outer rectangle still to be fitted once the window's frame is known.
   QRect outerGeometryPending_;
   Mainw& main_;
+  StatusBarPanel& status_;
 };
 
 }  // namespace tb

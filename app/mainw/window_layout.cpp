@@ -31,6 +31,21 @@ constexpr int kBottomPanelOverhang = 250;  // the narrow window keeps the panel'
 
 }  // namespace
 
+WindowLayout::WindowLayout(Mainw& main, StatusBarPanel& status, SongListPanel& list, WindowFrame& frame,
+                           AudienceMonitor& audience, WindowInput& input, SongRoadSteps& road, SongTitlePanel& titles,
+                           FileDropTarget& drops, LyricAreaPanel& lyric, TransportPanel& transport,
+                           ChordBarPanel& chords, MelodyBarPanel& melody, TimeLinePanel& timeLine,
+                           NoticePanel& notices, QuickIconBar& quickIcons, VideoPanel& video, TabletPanel& tablet,
+                           TabletOpener& tabletButton, PadWindowPanel& pad, WebVideoPanel& webVideo,
+                           LowerAreaPanels& lowerArea, BackgroundSongsButtons& backgroundSongs, MusicStandBox& stand,
+                           PerformanceViewPanel& performance, MenuBarPanel& mainMenu, MixerPanel& mixer)
+    : main_(main), status_(status), list_(list), frame_(frame), audience_(audience), input_(input), road_(road),
+      titles_(titles), drops_(drops), lyric_(lyric), transport_(transport), chords_(chords), melody_(melody),
+      timeLine_(timeLine), notices_(notices), quickIcons_(quickIcons), video_(video), tablet_(tablet),
+      tabletButton_(tabletButton), pad_(pad), webVideo_(webVideo), lowerArea_(lowerArea),
+      backgroundSongs_(backgroundSongs), stand_(stand), performance_(performance), mainMenu_(mainMenu),
+      mixer_(mixer) {}
+
 void WindowLayout::Form_Resize() {
   if (!Ui().MainWindowLoaded) return;
   ProgramSettings& s = Settings();
@@ -41,42 +56,42 @@ void WindowLayout::Form_Resize() {
 
   if (s.jstfscr > sw - 100) s.jstfscr = sw - 100;
   if (s.jstfscr < 1) s.jstfscr = 1;
-  main_.Performance.PlaceIndicator(s.jstfscr);
+  performance_.PlaceIndicator(s.jstfscr);
   const int statusHeight = status_.Height();
   BackgroundHeightReduction = bottom->height() - statusHeight;
   Ui().PictureAreaHeight = main_.height() - BackgroundHeightReduction;
 
-  main_.LyricArea.ResizeKaraokeSurface();
+  lyric_.ResizeKaraokeSurface();
   ClearKaraokeArea();
   Dim_FINESTRE();
   DIM_FIxedKarw();
   ResetKaraokeScreen();
 
-  main_.LyricArea.PlaceCentred(sw, sh);
-  main_.TimeLine.CentreCountDownBars(sw);
+  lyric_.PlaceCentred(sw, sh);
+  timeLine_.CentreCountDownBars(sw);
 
   // The title bar's buttons keep their distance from the window's right edge.
-  const int32_t outer = main_.OuterFrame.OuterWidthTwips();
+  const int32_t outer = frame_.OuterWidthTwips();
   status_.PlaceTitleButtons(outer);
   MoveLeft(main_.ButtonWebMonitor, Twips(outer - 2500));
-  main_.BackgroundSongs.PlaceLeftOf(main_.ButtonWebMonitor->x());
-  status_.PlaceSongLabels(main_.MainMenu.RightEdge(), outer);
+  backgroundSongs_.PlaceLeftOf(main_.ButtonWebMonitor->x());
+  status_.PlaceSongLabels(mainMenu_.RightEdge(), outer);
   Lyrics().SlotRedraw[0] = true;
 
   LayoutVideoDllPicture(1);
   const int bottomTop = sh - bottom->height();
-  main_.LyricArea.PlaceSecondTrack(bottomTop);
-  main_.Drops.PlaceBookingFrame(bottomTop);
-  main_.Stand.FitShown(main_.frameGeometry().width(), bottomTop - statusHeight);
+  lyric_.PlaceSecondTrack(bottomTop);
+  drops_.PlaceBookingFrame(bottomTop);
+  stand_.FitShown(main_.frameGeometry().width(), bottomTop - statusHeight);
   main_.setUpdatesEnabled(true);
 
   KeepBandListWidth();
   // A chord bar on show keeps its place on the window's lower edge and its cells the window's
   // width; a hidden one is placed when it shows.
-  main_.MelodyArea.Move_MelodySheet();
-  if (main_.ChordArea.GridShown()) Move_barraAccordi();
+  melody_.Move_MelodySheet();
+  if (chords_.GridShown()) Move_barraAccordi();
   if (s.jstfscr > 1) ArrangeKaraokeArea(false);
-  if (main_.MelodyArea.MelodyBarShown()) main_.MelodyArea.PrepareMelodyBar();
+  if (melody_.MelodyBarShown()) melody_.PrepareMelodyBar();
 }
 
 void WindowLayout::Dim_FINESTRE() {
@@ -85,20 +100,20 @@ void WindowLayout::Dim_FINESTRE() {
   const int statusHeight = status_.Height(), bottomHeight = main_.FrameBottom->height();
 
   status_.FitWidth(sw);
-  main_.Notices.PlaceAtRight(sw);
+  notices_.PlaceAtRight(sw);
   list_.FitWindow(main_.size(), statusHeight, status_.RowBelow(), bottomHeight);
-  main_.LyricArea.PlaceLogStrip(s.PosTxtVid, statusHeight, sh - bottomHeight);
-  main_.WebVideo.Place(AreaBetweenBars(0));
+  lyric_.PlaceLogStrip(s.PosTxtVid, statusHeight, sh - bottomHeight);
+  webVideo_.Place(AreaBetweenBars(0));
 
   // A narrow upright window takes the tablet in two rows and lets the bottom panel start
   // outside its left edge.
   const bool narrow = sw < 1024 && sw < sh;
-  main_.Tablet.SetPortrait(narrow);
+  tablet_.SetPortrait(narrow);
   const int overhang = narrow ? kBottomPanelOverhang : 0;
   main_.FrameBottom->setGeometry(-overhang, main_.FrameBottom->y(), sw + overhang, main_.FrameBottom->height());
 
   // A quick icon shows only when it ends more than 30 twips before the window's right edge.
-  main_.QuickIcons.ShowThoseEndingBefore(main_.OuterFrame.OuterWidthTwips() - ToTwips(main_.FrameBottom->x()) - 30);
+  quickIcons_.ShowThoseEndingBefore(frame_.OuterWidthTwips() - ToTwips(main_.FrameBottom->x()) - 30);
 }
 
 void WindowLayout::DIM_FIxedKarw() {
@@ -109,27 +124,27 @@ void WindowLayout::DIM_FIxedKarw() {
   MoveTop(main_.FrameBottom, sh - bottomHeight);
   MoveTop(main_.PreAscolto1, sh - bottomHeight - main_.PreAscolto1->height());
   main_.ctrVudurUziduzu1->move(sw - main_.ctrVudurUziduzu1->width(), sh - bottomHeight - main_.ctrVudurUziduzu1->height());
-  main_.LowerArea.PlaceDjPanel(sw, sh - bottomHeight);
+  lowerArea_.PlaceDjPanel(sw, sh - bottomHeight);
   SetHeight(main_.FrameMixer, sh - status_.Top() - main_.FrameMixer->y());
 
-  const int32_t outer = main_.OuterFrame.OuterWidthTwips();
+  const int32_t outer = frame_.OuterWidthTwips();
   main_.Line1[0]->setY(0);
   main_.Line1[0]->setX2(outer);
   status_.StretchLine(outer);
   main_.Line1[1]->setY2(ToTwips(main_.FrameMixer->height()));
 
-  main_.Performance.FitWindow(sw, sh);
+  performance_.FitWindow(sw, sh);
   if (DxView1().IS_RUNNING()) DxView1().Resize(sw, sh);
 
-  main_.Tablet.PlaceAtSide(s.TabletPosMode, sw);
-  main_.TabletButton.PlaceAtSide(s.TabletPosMode, sw);
-  main_.ChordArea.LayoutChordGrid();
+  tablet_.PlaceAtSide(s.TabletPosMode, sw);
+  tabletButton_.PlaceAtSide(s.TabletPosMode, sw);
+  chords_.LayoutChordGrid();
   MoveLeft(main_.ShapeCsin, sw - main_.ShapeCsin->width() - 8);
   ApplyKaraokeFontSize();
 }
 
 void WindowLayout::PlaceMixerFrame() {
-  main_.Mixer.PlaceFrame(status_.Top(), status_.Height(), main_.height());
+  mixer_.PlaceFrame(status_.Top(), status_.Height(), main_.height());
   main_.Line1[1]->setY2(ToTwips(main_.FrameMixer->height()));
 }
 
@@ -173,12 +188,12 @@ void WindowLayout::AutoHideBars() {
 
 bool WindowLayout::ArrangeLowerPanels(const LowerPanelPlacement& p) {
   if (p.lockUpdates) main_.setUpdatesEnabled(false);
-  main_.Performance.PlaceCdgAcross(p.imageCdgLeft, p.imageCdgWidth);
-  main_.Stand.PlaceAcross(p.leggioLeft, p.leggioWidth);
-  main_.WebVideo.PlaceAcross(p.webLeft, p.webWidth);
+  performance_.PlaceCdgAcross(p.imageCdgLeft, p.imageCdgWidth);
+  stand_.PlaceAcross(p.leggioLeft, p.leggioWidth);
+  webVideo_.PlaceAcross(p.webLeft, p.webWidth);
   if (p.lockUpdates) main_.setUpdatesEnabled(true);
   // The keys come back to the window after the area moved.
-  main_.LyricArea.FocusSinkIfShown();
+  lyric_.FocusSinkIfShown();
   return true;
 }
 

@@ -8,18 +8,50 @@
 
 namespace tb {
 
+class AudienceMonitor;
+class BackgroundSongsButtons;
+class ChordBarPanel;
+class FileDropTarget;
+class LowerAreaPanels;
+class LyricAreaPanel;
 class Mainw;
+class MelodyBarPanel;
+class MenuBarPanel;
+class MixerPanel;
+class MusicStandBox;
+class NoticePanel;
+class PadWindowPanel;
+class PerformanceViewPanel;
+class QuickIconBar;
 class SongListPanel;
+class SongRoadSteps;
+class SongTitlePanel;
 class StatusBarPanel;
+class TabletOpener;
+class TabletPanel;
+class TimeLinePanel;
+class TransportPanel;
+class VideoPanel;
+class WebVideoPanel;
+class WindowFrame;
+class WindowInput;
 
 // Where the window's panels stand, as it has no layout manager: the whole window after a size
 // change, the song list's layouts, the views along the bottom, the video picture, and the
 // bars that slide away while the mouse rests. The karaoke area moves its lower panels here.
-// The status bar and the song list, which most places start from, are given at its making,
-// before they are made themselves.
+// The panels it places are given at its making, most before they are made themselves; the
+// status bar and the song list are where most places start from.
 class WindowLayout : public LowerPanels {
  public:
-  WindowLayout(Mainw& main, StatusBarPanel& status, SongListPanel& list) : main_(main), status_(status), list_(list) {}
+  // frame: the window's outer width; audience, video, input, tablet button and transport:
+  // what the video picture's making wires; road: the song lists read ahead after a layout.
+  WindowLayout(Mainw& main, StatusBarPanel& status, SongListPanel& list, WindowFrame& frame, AudienceMonitor& audience,
+               WindowInput& input, SongRoadSteps& road, SongTitlePanel& titles, FileDropTarget& drops,
+               LyricAreaPanel& lyric, TransportPanel& transport, ChordBarPanel& chords, MelodyBarPanel& melody,
+               TimeLinePanel& timeLine, NoticePanel& notices, QuickIconBar& quickIcons, VideoPanel& video,
+               TabletPanel& tablet, TabletOpener& tabletButton, PadWindowPanel& pad, WebVideoPanel& webVideo,
+               LowerAreaPanels& lowerArea, BackgroundSongsButtons& backgroundSongs, MusicStandBox& stand,
+               PerformanceViewPanel& performance, MenuBarPanel& mainMenu, MixerPanel& mixer);
 
   // The lower panels beside the mixer, where the karaoke area wants them.
   bool ArrangeLowerPanels(const LowerPanelPlacement& placement) override;
@@ -65,6 +97,30 @@ class WindowLayout : public LowerPanels {
   Mainw& main_;
   StatusBarPanel& status_;
   SongListPanel& list_;
+  WindowFrame& frame_;
+  AudienceMonitor& audience_;
+  WindowInput& input_;
+  SongRoadSteps& road_;
+  SongTitlePanel& titles_;
+  FileDropTarget& drops_;
+  LyricAreaPanel& lyric_;
+  TransportPanel& transport_;
+  ChordBarPanel& chords_;
+  MelodyBarPanel& melody_;
+  TimeLinePanel& timeLine_;
+  NoticePanel& notices_;
+  QuickIconBar& quickIcons_;
+  VideoPanel& video_;
+  TabletPanel& tablet_;
+  TabletOpener& tabletButton_;
+  PadWindowPanel& pad_;
+  WebVideoPanel& webVideo_;
+  LowerAreaPanels& lowerArea_;
+  BackgroundSongsButtons& backgroundSongs_;
+  MusicStandBox& stand_;
+  PerformanceViewPanel& performance_;
+  MenuBarPanel& mainMenu_;
+  MixerPanel& mixer_;
 };
 
 }  // namespace tb

@@ -14,8 +14,8 @@ void WindowLayout::ApplySongListLayout() {
   Dim_FINESTRE();
   list_.ColourGrid();
   const ProgramSettings& s = Settings();
-  main_.SongTitles.ColourForList(s.ListBG, s.orphcol);
-  if (s.PushSlists) main_.Road.PreloadSongLists();
+  titles_.ColourForList(s.ListBG, s.orphcol);
+  if (s.PushSlists) road_.PreloadSongLists();
 }
 
 }  // namespace tb
