@@ -57,7 +57,7 @@ class AutoChordsWindow : public MainWindowTest {
     os::SetProgramFolder(programFolder_);
   }
   AutoChords& Window() {
-    win = std::make_unique<AutoChords>(AutoChordsHooks(*w));
+    win = std::make_unique<AutoChords>(AutoChordsHooks(w->Mixer, w->TempoKey));
     return *win;
   }
   void Detector(const std::string& records) {

@@ -21,7 +21,9 @@ namespace tb {
 
 BrowseW& Mainw::Browse() {
   if (!browseW_) {
-    browseW_ = std::make_unique<BrowseW>(*this, SongList, Mixer, Layout);
+    browseW_ = std::make_unique<BrowseW>(*this, SongList, Mixer, Layout, OuterFrame, StatusBar, LyricArea, SongTitles, Notify,
+                                         Audience, Performance, ChordArea, MelodyArea, TempoKey, LowerArea, WebVideo,
+                                         SideWindows, BackgroundSongs, OpenFile, KeyRows, ShellCmds, Exit, Pad);
     browseW_->Form_Load();
   }
   return *browseW_;
@@ -29,7 +31,7 @@ BrowseW& Mainw::Browse() {
 
 MenuW& Mainw::Menus() {
   if (!menuW_) {
-    menuW_ = std::make_unique<MenuW>(*this, SongList, Mixer);
+    menuW_ = std::make_unique<MenuW>(*this, SongList, Mixer, Layout, Road, KeyRows, SideWindows, WebVideo);
     menuW_->Form_Load();
   }
   return *menuW_;

@@ -24,8 +24,17 @@
 
 namespace tb {
 
-BrowseW::BrowseW(Mainw& main, SongListPanel& list, MixerPanel& mixer, WindowLayout& layout)
-    : MenuHolder(BrowseWMenus().Items()), main_(main), list_(list), mixer_(mixer), layout_(layout) {
+BrowseW::BrowseW(Mainw& main, SongListPanel& list, MixerPanel& mixer, WindowLayout& layout, WindowFrame& frame,
+                 StatusBarPanel& status, LyricAreaPanel& lyric, SongTitlePanel& titles, NoticeTimer& notify,
+                 AudienceMonitor& audience, PerformanceViewPanel& performance, ChordBarPanel& chords,
+                 MelodyBarPanel& melody, TempoKeyPanel& tempoKey, LowerAreaPanels& lower, WebVideoPanel& webVideo,
+                 StageWindows& sideWindows, BackgroundSongsButtons& backgroundSongs, OpenFileCommands& openFile,
+                 KeyMapRows& keyRows, ShellCommands& shellCmds, ProgramExit& exit, PadWindowPanel& pad)
+    : MenuHolder(BrowseWMenus().Items()), main_(main), list_(list), mixer_(mixer), layout_(layout), frame_(frame),
+      status_(status), lyric_(lyric), titles_(titles), notify_(notify), audience_(audience), performance_(performance),
+      chords_(chords), melody_(melody), tempoKey_(tempoKey), lower_(lower), webVideo_(webVideo),
+      sideWindows_(sideWindows), backgroundSongs_(backgroundSongs), openFile_(openFile), keyRows_(keyRows),
+      shellCmds_(shellCmds), exit_(exit), pad_(pad) {
   BindStateCommands();
   BindFileCommands();
   BindMonitorCommands();
@@ -91,7 +100,7 @@ bool BrowseW::ImportCaption(QString& caption) const {
   caption = QTx("import_into_database", "Import into Database");
   if (song.File.size() < 3 || song.Id != 0) return false;
   // No blank after the colon.
-  if (AudioState().MultitrackLoaded) caption += QStringLiteral(" :") + main_.SongTitles.Title().left(24) + QStringLiteral("...");
+  if (AudioState().MultitrackLoaded) caption += QStringLiteral(" :") + titles_.Title().left(24) + QStringLiteral("...");
   else caption += QStringLiteral(" :") + QString::fromStdString(GetFileNameFromPath(song.File, false));
   return true;
 }

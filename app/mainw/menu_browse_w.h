@@ -12,12 +12,31 @@
 
 namespace tb {
 
+class AudienceMonitor;
+class BackgroundSongsButtons;
+class ChordBarPanel;
 class DataBaseW;
+class KeyMapRows;
+class LowerAreaPanels;
+class LyricAreaPanel;
 class Mainw;
-class MidiRecordingCtl;
 class MainwOptionsHost;
+class MelodyBarPanel;
+class MidiRecordingCtl;
 class MixerPanel;
+class NoticeTimer;
+class OpenFileCommands;
+class PadWindowPanel;
+class PerformanceViewPanel;
+class ProgramExit;
+class ShellCommands;
 class SongListPanel;
+class SongTitlePanel;
+class StageWindows;
+class StatusBarPanel;
+class TempoKeyPanel;
+class WebVideoPanel;
+class WindowFrame;
 class WindowLayout;
 
 // The browse holder's menus, kept for the run: the quick icons and the display tick ask them
@@ -26,7 +45,7 @@ const MenuDefinition& BrowseWMenus();
 
 // What the "Auto Chords" window asks of the main window: its channels' sound names, its key
 // reset and its pause.
-AutoChords::Hooks AutoChordsHooks(Mainw& main);
+AutoChords::Hooks AutoChordsHooks(MixerPanel& mixer, TempoKeyPanel& tempoKey);
 // What the online chord analysis asks: the version check of the vendor's services and the
 // program's account code.
 Mp3ChordsAi::Hooks Mp3ChordsAiHooks(Mainw& main);
@@ -35,9 +54,14 @@ Mp3ChordsAi::Hooks Mp3ChordsAiHooks(Mainw& main);
 // and the database menus. Its commands forward to the main window and the shared routines.
 class BrowseW : public MenuHolder, public SoundMenuView {
  public:
-  // list, mixer and layout: the song list, the mixer and the window's layout, which most of
-  // its commands act on.
-  BrowseW(Mainw& main, SongListPanel& list, MixerPanel& mixer, WindowLayout& layout);
+  // Its commands act on the window's layout and the panels given here, most on the song list
+  // and the mixer; pad is handed on to the options window's host.
+  BrowseW(Mainw& main, SongListPanel& list, MixerPanel& mixer, WindowLayout& layout, WindowFrame& frame,
+          StatusBarPanel& status, LyricAreaPanel& lyric, SongTitlePanel& titles, NoticeTimer& notify,
+          AudienceMonitor& audience, PerformanceViewPanel& performance, ChordBarPanel& chords,
+          MelodyBarPanel& melody, TempoKeyPanel& tempoKey, LowerAreaPanels& lower, WebVideoPanel& webVideo,
+          StageWindows& sideWindows, BackgroundSongsButtons& backgroundSongs, OpenFileCommands& openFile,
+          KeyMapRows& keyRows, ShellCommands& shellCmds, ProgramExit& exit, PadWindowPanel& pad);
   ~BrowseW() override;
 
   // Captions, the song-list names, the File menu's state and the items hidden for the run.
@@ -166,6 +190,25 @@ class BrowseW : public MenuHolder, public SoundMenuView {
   SongListPanel& list_;
   MixerPanel& mixer_;
   WindowLayout& layout_;
+  WindowFrame& frame_;
+  StatusBarPanel& status_;
+  LyricAreaPanel& lyric_;
+  SongTitlePanel& titles_;
+  NoticeTimer& notify_;
+  AudienceMonitor& audience_;
+  PerformanceViewPanel& performance_;
+  ChordBarPanel& chords_;
+  MelodyBarPanel& melody_;
+  TempoKeyPanel& tempoKey_;
+  LowerAreaPanels& lower_;
+  WebVideoPanel& webVideo_;
+  StageWindows& sideWindows_;
+  BackgroundSongsButtons& backgroundSongs_;
+  OpenFileCommands& openFile_;
+  KeyMapRows& keyRows_;
+  ShellCommands& shellCmds_;
+  ProgramExit& exit_;
+  PadWindowPanel& pad_;
   std::unique_ptr<MainwOptionsHost> optionsHost_;  // made when the options first open
 };
 

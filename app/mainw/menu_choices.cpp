@@ -120,7 +120,7 @@ void MenuW::popAutoScrollSpeed_Click(int Index) {
 }
 
 void MenuW::PopYouTube_Click(int Index) {
-  if (Index == 0) main_.WebVideo.OpenYoutubeSearch();
+  if (Index == 0) webVideo_.OpenYoutubeSearch();
   if (Index == 1) list_.OpenSongList(45);
 }
 

@@ -117,7 +117,7 @@ void BrowseW::PopMulti_Click(int Index) {
 
 void BrowseW::BindDatabaseCommands() {
   OnClick("ApriDB", [this](int) {
-    main_.BackgroundSongs.UnloadBacktrackW();
+    backgroundSongs_.UnloadBacktrackW();
     QPointer<DataBaseW>& window = DatabaseWindow();
     if (!window) {
       window = new DataBaseW;
@@ -131,7 +131,7 @@ void BrowseW::BindDatabaseCommands() {
         popDB_Prepare();
         Menu("popDB")->exec(at);
       };
-      window->OpenSongListEditor = [this] { main_.SideWindows.ShowSongListEditor(false); };
+      window->OpenSongListEditor = [this] { sideWindows_.ShowSongListEditor(false); };
       window->OnlineSync().AccountCode = [this] { return ProgramAccountCode(main_); };
       window->Frame1->ShowImportMenu = [this](QPoint at) { Menu("PopDataImport")->exec(at); };
       window->Form_Load();
@@ -209,7 +209,7 @@ void BrowseW::BindDatabaseCommands() {
     StopSong();
     main_.show();
     main_.activateWindow();
-    main_.LyricArea.FocusSink();
+    lyric_.FocusSink();
     layout_.ApplySongListLayout();
   });
   OnItemClick("popDBm", 0, [] { dbw::cambiaDB("", false); });
@@ -221,9 +221,9 @@ void BrowseW::BindDatabaseCommands() {
   OnItemClick("popDBm", 6, [] { dbw::CmdRestore_Click(); });
   OnClick("popRepairDb", [](int) { dbw::ButtonDbRepair_Click(); });
   OnClick("popDBGold", [this](int) { popDBGold_Click(); });
-  OnClick("SongListEditor", [this](int) { main_.SideWindows.ShowSongListEditor(); });
-  OnClick("SiaeListMen", [this](int) { main_.SideWindows.ShowPlayedSongs(); });
-  OnClick("popQuickIconsEdit", [this](int) { main_.SideWindows.ShowQuickIconsEditor(); });
+  OnClick("SongListEditor", [this](int) { sideWindows_.ShowSongListEditor(); });
+  OnClick("SiaeListMen", [this](int) { sideWindows_.ShowPlayedSongs(); });
+  OnClick("popQuickIconsEdit", [this](int) { sideWindows_.ShowQuickIconsEditor(); });
   OnItemClick("popDBimporta", 0, [] {
     if (DataBaseW* w = DatabaseWindow()) w->ListFrames().ImportVpl();
   });

@@ -10,7 +10,6 @@
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
 #include "app/mainw/menu_options_host.h"
-#include "app/mainw/mixer_label.h"
 #include "app/mainw/menu_menu_w.h"
 #include "audio/view/tamboro_audio_w.h"
 #include "audio/audio_song_state.h"
@@ -64,14 +63,14 @@ void BrowseW::popListClose_Click() {
 void BrowseW::Close_Click() { main_.close(); }
 
 void BrowseW::PopOpzioni_Click() {
-  if (!optionsHost_) optionsHost_ = std::make_unique<MainwOptionsHost>(main_);
+  if (!optionsHost_) optionsHost_ = std::make_unique<MainwOptionsHost>(main_, notify_, pad_, titles_, shellCmds_);
   OpenOptionsWindow(*optionsHost_);
 }
 
 // The key dispatcher releases it at a function or cursor key.
 void BrowseW::PopBloccaTasti_Click() {
   KeyCommands().KeyboardLocked = true;
-  main_.KeyRows.ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
+  keyRows_.ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
 }
 
 void BrowseW::PopStartYtb_Click() {
@@ -92,7 +91,7 @@ void BrowseW::PopStartYtb_Click() {
   main_.Menus().ReopenShownListInPlace();
   if (!Ui().SongListLocked && !listShown) {
     list_.HideListFrame();
-    main_.LyricArea.FocusSink();
+    lyric_.FocusSink();
     layout_.Move_barraAccordi();
   }
   CheckKaraokeAreaFits();
@@ -100,13 +99,12 @@ void BrowseW::PopStartYtb_Click() {
 
 // The save dialog with what it shows of the main window; modeless in the style-part mode.
 void BrowseW::SaveFile_Click() {
-  Mainw& m = main_;
   SaveFormHooks hooks;
-  hooks.instrumentCaption = [&m](int channel) { return m.Mixer.PCNG[size_t(channel)]->text(); };
-  hooks.tempoCaption = [&m] { return m.TempoKey.LbLtempo2->text(); };
-  hooks.keyCaption = [&m] { return m.TempoKey.labelTonalita->text(); };
-  hooks.songTitle = [&m] { return m.SongTitles.LabelTitle->text(); };
-  hooks.mainWindowEnabled = [&m](bool enabled) { m.setEnabled(enabled); };
+  hooks.instrumentCaption = [&mixer = mixer_](int channel) { return mixer.StripName(channel); };
+  hooks.tempoCaption = [&tempoKey = tempoKey_] { return tempoKey.PlayedTempoText(); };
+  hooks.keyCaption = [&tempoKey = tempoKey_] { return tempoKey.KeyText(); };
+  hooks.songTitle = [&titles = titles_] { return titles.Title(); };
+  hooks.mainWindowEnabled = [&main = main_](bool enabled) { main.setEnabled(enabled); };
   auto* form = new SaveForm(std::move(hooks), &main_);
   form->setAttribute(Qt::WA_DeleteOnClose);
   if (SaveDialog().VudurUziduzuSaveMode) {
@@ -119,12 +117,11 @@ void BrowseW::SaveFile_Click() {
 // The multitrack save window, modeless beside the main window; only for a loaded multitrack.
 void BrowseW::SaveMultitrack_Click() {
   if (!AudioState().MultitrackLoaded) return;
-  Mainw& m = main_;
   FormTmtSaveHooks hooks;
-  hooks.title = [&m] { return m.SongTitles.LabelTitle->text(); };
-  hooks.author = [&m] { return m.SongTitles.LabelAuthor->text(); };
-  hooks.interpreter = [&m] { return m.SongTitles.LabelInterpreter->text(); };
-  hooks.key = [&m] { return m.TempoKey.LabelKey2->text(); };
+  hooks.title = [&titles = titles_] { return titles.Title(); };
+  hooks.author = [&titles = titles_] { return titles.Author(); };
+  hooks.interpreter = [&titles = titles_] { return titles.Interpreter(); };
+  hooks.key = [&tempoKey = tempoKey_] { return tempoKey.BookedKeyText(); };
   auto* form = new FormTmtSave(std::move(hooks), &main_);
   form->setAttribute(Qt::WA_DeleteOnClose);
   form->show();
@@ -135,7 +132,7 @@ void BrowseW::BindFileCommands() {
   OnItemClick("PopSaveFile", 0, [this] { SaveFile_Click(); });
   OnItemClick("SavingFileMenu", 1, [this] { SaveMultitrack_Click(); });
   OnItemClick("PopSaveFile", 1, [this] { SaveMultitrack_Click(); });
-  const auto load = [this](int) { main_.OpenFile.OpenFileDialog(); };
+  const auto load = [this](int) { openFile_.OpenFileDialog(); };
   OnClick("LoadFile", load);
   OnClick("popLoad", load);
   OnClick("popMenF11", [this](int i) { FolderList_Click(i); });
@@ -143,7 +140,7 @@ void BrowseW::BindFileCommands() {
   OnClick("FileLoadF10", [this](int) { LoadF10ListDialog(&main_, [this](uint8_t slot) { list_.OpenSongList(slot); }); });
   OnClick("fileSf10", [this](int) { SaveF10ListDialog(&main_); });
   OnClick("Close", [this](int) { Close_Click(); });
-  const auto multitrack = [this](int) { main_.OpenFile.cmdLOADMULTIRACK_click(); };
+  const auto multitrack = [this](int) { openFile_.cmdLOADMULTIRACK_click(); };
   OnClick("popLoadMultitrack", multitrack);
   OnClick("popLoadOsAudioMultitrak", multitrack);
   OnClick("PopBloccaTasti", [this](int) { PopBloccaTasti_Click(); });
@@ -164,7 +161,7 @@ void BrowseW::BindFileCommands() {
   OnClick("popListClose", [this](int) { popListClose_Click(); });
 
   OnClick("PopOpzioni", [this](int) { PopOpzioni_Click(); });
-  OnClick("PopSupport", [this](int) { main_.ShellCmds.ShowSupport(); });
+  OnClick("PopSupport", [this](int) { shellCmds_.ShowSupport(); });
   OnClick("popTamboroAudio", [this](int) {
     TamboroAudioW settings(&main_);
     settings.exec();

@@ -19,7 +19,7 @@ namespace {
 // The clone window exists from its menu item until it closes.
 QPointer<CloneMonitor> cloneWindow;
 
-void ToggleCloneMonitor(Mainw& main, BrowseW& menus) {
+void ToggleCloneMonitor(QWidget& main, AudienceMonitor& audience, LyricAreaPanel& lyric, BrowseW& menus) {
   const auto tick = [&menus](bool on) {
     for (const char* item : {"PopCloneMonitor", "PopCloneMonitorScrn"}) MenuHolder::Check(menus.Item(item), on);
   };
@@ -27,9 +27,9 @@ void ToggleCloneMonitor(Mainw& main, BrowseW& menus) {
     cloneWindow->close();
     return;
   }
-  cloneWindow = new CloneMonitor({[&main] { return static_cast<QWidget*>(&main); },
-                                  [&main] { return static_cast<QWidget*>(main.Audience.KarMonitorWindow.get()); },
-                                  [&main] { main.LyricArea.KeysBack(); },
+  cloneWindow = new CloneMonitor({[&main] { return &main; },
+                                  [&audience] { return static_cast<QWidget*>(audience.KarMonitorWindow.get()); },
+                                  [&lyric] { lyric.KeysBack(); },
                                   [tick] { tick(false); }});
   cloneWindow->setAttribute(Qt::WA_DeleteOnClose);
   cloneWindow->show();
@@ -43,7 +43,7 @@ void BrowseW::BindMonitorCommands() {
     OnClick(item, [this](int) { KaraMon_Click(); });
   }
   for (const char* item : {"popSubtitle", "popKarSubtitles"}) {
-    OnClick(item, [this](int) { main_.Audience.ToggleSubtitles(); });
+    OnClick(item, [this](int) { audience_.ToggleSubtitles(); });
   }
   const std::pair<const char*, uint8_t> modes[] = {{"Txt1k", kMonitorScrollingMode},
                                                    {"Txt2k", kMonitorClassicMode},
@@ -56,7 +56,7 @@ void BrowseW::BindMonitorCommands() {
     OnClick(item, [this, mode = mode](int) { MonitorMode_Click(mode); });
   }
   for (const char* item : {"PopCloneMonitor", "PopCloneMonitorScrn"}) {
-    OnClick(item, [this](int) { ToggleCloneMonitor(main_, *this); });
+    OnClick(item, [this](int) { ToggleCloneMonitor(main_, audience_, lyric_, *this); });
   }
   OnClick("popAnimatedKar", [this](int index) {
     if (index == 0) {

@@ -50,7 +50,7 @@ bool ChordsOverLyrics() {
 void BrowseW::MainScreenMode_Click(uint8_t mode) {
   Settings().ModalitaKaraoke = mode;
   if (mode == kNoKaraokeMode) {
-    if (Ui().HasCdg) main_.Performance.ClearCdgPicture();
+    if (Ui().HasCdg) performance_.ClearCdgPicture();
   } else if (mode == kMusicStandChordsMode) {
     GenerateChordLines();
   }
@@ -64,7 +64,7 @@ void BrowseW::MonitorMode_Click(uint8_t mode) {
   Settings().KaraokeMonitorMode = mode;
   emit midi::Events().SetKarMonitorBackgroundRequested(false);
   Settings().SettingsChanged = true;
-  main_.Audience.FitMonitor();
+  audience_.FitMonitor();
   if (mode >= kMonitorFourLinesMode) KarMonitorState().circleText.Visible = false;
 }
 
@@ -79,15 +79,15 @@ void BrowseW::basekmn_Click(int Index) {
   emit midi::Events().SetKarMonitorBackgroundRequested(false);
   // The monitor's size is kept at once, not with the next write of the options.
   SaveOptions();
-  main_.Audience.RestyleMonitor();
-  main_.Audience.FitMonitor();
+  audience_.RestyleMonitor();
+  audience_.FitMonitor();
   CheckMonitorFontSize(size);
   SendKaraokeFontToWebcam(SendWebcamMessage);
 }
 
 void BrowseW::PopfontSize_Click(int Index) {
-  if (Index == 0) main_.Performance.StepKaraokeFont(1);
-  else if (Index == 1) main_.Performance.StepKaraokeFont(-1);
+  if (Index == 0) performance_.StepKaraokeFont(1);
+  else if (Index == 1) performance_.StepKaraokeFont(-1);
 }
 
 void BrowseW::PopFont_Click() {
@@ -109,11 +109,11 @@ void BrowseW::PopFont_Click() {
   o.fontStrk = f.Strikethrough;
   o.fontUnlind = f.Underline;
   o.fCharset = f.Charset;
-  main_.LyricArea.SetLogStripFamily(f.Name);
+  lyric_.SetLogStripFamily(f.Name);
   ApplyKaraokeWindowFont();
   DxView1().SET_TEXT_COLORS(o.OutColorShadow, o.BackText[0], o.ScLineCol, o.BackText[1], o.ColoreKaraoke[0],
                             o.ColoreKaraoke[1]);
-  main_.Audience.RestyleMonitor();
+  audience_.RestyleMonitor();
   ApplyKaraokeFontSize();
   if (ChordsOverLyrics()) GenerateChordLines();
   o.SettingsChanged = true;
@@ -133,7 +133,7 @@ void BrowseW::popUsaSfondo_Click() {
   Check(Item("popUsaSfondo"), Settings().UsaSfondo);
   ReloadKaraokeBackground();
   layout_.Form_Resize();
-  main_.Audience.FitMonitor();
+  audience_.FitMonitor();
 }
 
 void BrowseW::popChangeBackground_Click() {
@@ -156,7 +156,7 @@ void BrowseW::popChangeBackground_Click() {
   o.UsaSfondo = true;
   if (!ReloadKaraokeBackground()) return;
   layout_.Form_Resize();
-  main_.Audience.FitMonitor();
+  audience_.FitMonitor();
 }
 
 void BrowseW::BindKaraokeTextCommands() {

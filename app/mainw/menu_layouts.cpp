@@ -43,7 +43,7 @@ void BrowseW::SetViewChecks(const char* on) {
 
 void BrowseW::popCatalogue_Click() {
   SetViewChecks("popCatalogue");
-  main_.Notify.ShowNotification(QTx("online_catalog_mode", "Online catalog mode - Reading songs from online archives"));
+  notify_.ShowNotification(QTx("online_catalog_mode", "Online catalog mode - Reading songs from online archives"));
   main_.FrameMixer->hide();
   list_.HideListFrame();
   ResetKaraokeScreen();
@@ -56,18 +56,18 @@ void BrowseW::Catalog_RESIZE() {
 
 void BrowseW::PopPerformanceView_Click() {
   SetViewChecks("PopPerformanceView");
-  main_.Notify.ShowNotification(QTx("performance_mode_immediacy_in_live_performances", "Performance mode - Immediacy in live performances"));
+  notify_.ShowNotification(QTx("performance_mode_immediacy_in_live_performances", "Performance mode - Immediacy in live performances"));
   const int scaleHeight = main_.height();
-  main_.Performance.SetCdgHeight(scaleHeight - main_.FrameBottom->height() / 2);
+  performance_.SetCdgHeight(scaleHeight - main_.FrameBottom->height() / 2);
   DxView1().Resize(main_.width(), scaleHeight);
-  main_.WebVideo.FitBrowserHeight();
+  webVideo_.FitBrowserHeight();
   ScanStopRequested = true;
   list_.HideExplorer();
   layout_.HideEditControl();
   Ui().EditViewShown = false;
   Ui().MediaExplorerIsView = false;
   SongEditor().VisualMixerLayoutOn = false;
-  main_.LyricArea.FocusSinkIfShown();
+  lyric_.FocusSinkIfShown();
   ResetKaraokeScreen();
   LayoutKaraokeLines(9);
   layout_.Move_barraAccordi();
@@ -79,10 +79,10 @@ void BrowseW::PopExplorer_Click() {
   if (Ui().CrossfadeRunning) return;
   SetViewChecks("PopExplorer");
   ScanStopRequested = true;
-  main_.Notify.ShowNotification(QTx("media_explorer_mode_direct_reading", "Media Explorer mode - Direct reading of files from disks"));
+  notify_.ShowNotification(QTx("media_explorer_mode_direct_reading", "Media Explorer mode - Direct reading of files from disks"));
   layout_.HideEditControl();  // one view along the bottom at a time
   const int top = list_.ShowExplorerAbove(main_.FrameBottom->y());
-  main_.Performance.SetCdgHeight(top);
+  performance_.SetCdgHeight(top);
   Ui().EditViewShown = false;
   Ui().MediaExplorerIsView = true;
   ArrangeKaraokeArea(true);
@@ -92,11 +92,11 @@ void BrowseW::PopExplorer_Click() {
 
 void BrowseW::PopEditView_Click() {
   list_.HideExplorer();
-  main_.Notify.ShowNotification(QTx("edit_mode_file_and_text_editor", "Edit mode - File and text editor"));
+  notify_.ShowNotification(QTx("edit_mode_file_and_text_editor", "Edit mode - File and text editor"));
   main_.FrameMixer->hide();
   SetViewChecks("PopEditView");
   SongEditor().VisualMixerLayoutOn = false;
-  main_.LowerArea.Editor().RestoreAllGraph();
+  lower_.Editor().RestoreAllGraph();
   Ui().EditViewShown = true;
   ResetKaraokeScreen();
   ArrangeKaraokeArea(false);
@@ -106,12 +106,12 @@ void BrowseW::PopEditView_Click() {
 
 void BrowseW::popVisualMixer_Click() {
   list_.HideExplorer();
-  main_.Notify.ShowNotification(QStringLiteral("Visual Mixer Mode"));
+  notify_.ShowNotification(QStringLiteral("Visual Mixer Mode"));
   main_.FrameMixer->hide();
   SongEditor().VisualMixerLayoutOn = true;
   Ui().EditViewShown = false;
   SetViewChecks("popVisualMixer");
-  main_.LowerArea.Editor().SoloMixer();
+  lower_.Editor().SoloMixer();
   ResetKaraokeScreen();
   ArrangeKaraokeArea(false);
   layout_.Move_barraAccordi();
@@ -131,28 +131,28 @@ void BrowseW::popKaraokeMode_Click(int Index) {
 }
 
 void BrowseW::KaraMon_Click() {
-  main_.Audience.ToggleKarMonitor();
-  const bool shown = main_.Audience.MonitorShown();
+  audience_.ToggleKarMonitor();
+  const bool shown = audience_.MonitorShown();
   Check(Item("KaraMon"), shown);
   Check(Item("KarMon2"), shown);
 }
 
 // The grid's visibility is what the chord bar's placement shows, so the toggle keeps it there.
 void BrowseW::PopChdBar_Click() {
-  Settings().Mel_mode2 = !main_.ChordArea.GridShown();
+  Settings().Mel_mode2 = !chords_.GridShown();
   layout_.Move_barraAccordi();
 }
 
 void BrowseW::PopChdBarMon_Click() {
   Settings().Mel_mode3 = !Settings().Mel_mode3;
-  main_.Audience.ShowMonitorChordGrid(Settings().Mel_mode3);
+  audience_.ShowMonitorChordGrid(Settings().Mel_mode3);
 }
 
 void BrowseW::popNotePad_Click() {
-  const bool shown = main_.LowerArea.ToggleNotepad();
+  const bool shown = lower_.ToggleNotepad();
   ApplyKaraokeFontSize();  // room for a docked notepad
   Settings().notpadshow = shown;
-  main_.LowerArea.EditNotes();
+  lower_.EditNotes();
 }
 
 void BrowseW::BindLayoutCommands() {
@@ -164,14 +164,14 @@ void BrowseW::BindLayoutCommands() {
   OnClick("popKaraokeMode", [this](int i) { popKaraokeMode_Click(i); });
   OnClick("popMixer", [this](int) { mixer_.SwitchMixer(); });
   OnClick("PopChdBar", [this](int) { PopChdBar_Click(); });
-  OnClick("PopMDBar", [this](int) { main_.MelodyArea.CycleMelodyBarMode(); });
+  OnClick("PopMDBar", [this](int) { melody_.CycleMelodyBarMode(); });
   OnClick("PopChdBarMon", [this](int) { PopChdBarMon_Click(); });
   OnClick("popNotePad", [this](int) { popNotePad_Click(); });
   for (const char* item : {"PopChordTranspose", "PopVisChordTranspose"}) {
-    OnClick(item, [this](int) { main_.ChordArea.ShowTranspositor(); });
+    OnClick(item, [this](int) { chords_.ShowTranspositor(); });
   }
   for (const char* item : {"PopMasterTone", "PopVisMasterTone"}) {
-    OnClick(item, [this](int) { main_.TempoKey.ExtendedIntf_Show(); });
+    OnClick(item, [this](int) { tempoKey_.ExtendedIntf_Show(); });
   }
 }
 

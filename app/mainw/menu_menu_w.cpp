@@ -155,8 +155,10 @@ std::vector<MenuItemSpec> MenuWMenuItems() {
   return v;
 }
 
-MenuW::MenuW(Mainw& main, SongListPanel& list, MixerPanel& mixer)
-    : MenuHolder(MenuWMenuItems()), main_(main), list_(list), mixer_(mixer) {
+MenuW::MenuW(Mainw& main, SongListPanel& list, MixerPanel& mixer, WindowLayout& layout, SongRoadSteps& road,
+             KeyMapRows& keyRows, StageWindows& sideWindows, WebVideoPanel& webVideo)
+    : MenuHolder(MenuWMenuItems()), main_(main), list_(list), mixer_(mixer), layout_(layout), road_(road),
+      keyRows_(keyRows), sideWindows_(sideWindows), webVideo_(webVideo) {
   BindHelpCommands();
   BindSongListCommands();
   BindChoiceCommands();

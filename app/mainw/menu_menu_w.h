@@ -11,9 +11,14 @@ namespace tb {
 
 struct FlexMenuItem;
 
+class KeyMapRows;
 class Mainw;
 class MixerPanel;
 class SongListPanel;
+class SongRoadSteps;
+class StageWindows;
+class WebVideoPanel;
+class WindowLayout;
 
 // The song taken in a list to be released at another place: for the F10 list the position
 // taken, else the song's database ID; List 0 when nothing is taken.
@@ -53,8 +58,11 @@ std::string FixedFavoriteFolder(int index);
 // small choice menus.
 class MenuW : public MenuHolder {
  public:
-  // list and mixer: the song list and the mixer, whose menus these are.
-  MenuW(Mainw& main, SongListPanel& list, MixerPanel& mixer);
+  // list and mixer: the song list and the mixer, whose menus these are; the song list's
+  // commands also ask the layout, the song road, the key map's favourites and the side
+  // windows, the web-video choice the web video's search.
+  MenuW(Mainw& main, SongListPanel& list, MixerPanel& mixer, WindowLayout& layout, SongRoadSteps& road,
+        KeyMapRows& keyRows, StageWindows& sideWindows, WebVideoPanel& webVideo);
 
   // Captions; the items hidden or shown for the run.
   void Form_Load();
@@ -123,6 +131,11 @@ class MenuW : public MenuHolder {
   Mainw& main_;
   SongListPanel& list_;
   MixerPanel& mixer_;
+  WindowLayout& layout_;
+  SongRoadSteps& road_;
+  KeyMapRows& keyRows_;
+  StageWindows& sideWindows_;
+  WebVideoPanel& webVideo_;
 };
 
 }  // namespace tb

@@ -17,13 +17,13 @@ namespace tb {
 
 QWidget* MainwOptionsHost::MainWindow() { return &main_; }
 
-void MainwOptionsHost::ShowNotice(const std::string& text) { main_.Notify.ShowNotification(QString::fromStdString(text)); }
+void MainwOptionsHost::ShowNotice(const std::string& text) { notify_.ShowNotification(QString::fromStdString(text)); }
 
 bool MainwOptionsHost::IsAudioPlaying() { return tb::IsAudioPlaying(); }
 
 void MainwOptionsHost::CloseCurrentSong() { tb::CloseCurrentSong(); }
 
-void MainwOptionsHost::HidePadWindow() { main_.Pad.HidePadWindow(); }
+void MainwOptionsHost::HidePadWindow() { pad_.HidePadWindow(); }
 
 void MainwOptionsHost::UnloadSideWindows() { tb::UnloadSideWindows(); }
 
@@ -31,7 +31,7 @@ void MainwOptionsHost::UnloadSideWindows() { tb::UnloadSideWindows(); }
 void MainwOptionsHost::SetKeyCommandsSuspended(bool suspended) { main_.setEnabled(!suspended); }
 
 void MainwOptionsHost::ResetTitleLabels() {
-  main_.SongTitles.ShowNoSong();
+  titles_.ShowNoSong();
   NextSongSlot() = SongEntry{};
 }
 
@@ -48,7 +48,7 @@ void MainwOptionsHost::UnloadLoadingWindow() {
   }
 }
 
-void MainwOptionsHost::ShowSupportBox() { main_.ShellCmds.ShowSupport(); }
+void MainwOptionsHost::ShowSupportBox() { shellCmds_.ShowSupport(); }
 
 StdFont MainwOptionsHost::KaraokeDisplayFont() {
   const KaraokeSurface& s = MainKaraokeSurface();

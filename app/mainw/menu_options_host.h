@@ -4,11 +4,16 @@
 namespace tb {
 
 class Mainw;
+class NoticeTimer;
+class PadWindowPanel;
+class ShellCommands;
+class SongTitlePanel;
 
 // What the options window asks of the main window when the Tools menu opens it.
 class MainwOptionsHost : public OptionsHost {
  public:
-  explicit MainwOptionsHost(Mainw& main) : main_(main) {}
+  MainwOptionsHost(Mainw& main, NoticeTimer& notify, PadWindowPanel& pad, SongTitlePanel& titles, ShellCommands& shellCmds)
+      : main_(main), notify_(notify), pad_(pad), titles_(titles), shellCmds_(shellCmds) {}
   QWidget* MainWindow() override;
   void ShowNotice(const std::string& text) override;
   bool IsAudioPlaying() override;
@@ -27,6 +32,10 @@ class MainwOptionsHost : public OptionsHost {
 
  private:
   Mainw& main_;
+  NoticeTimer& notify_;
+  PadWindowPanel& pad_;
+  SongTitlePanel& titles_;
+  ShellCommands& shellCmds_;
 };
 
 }  // namespace tb

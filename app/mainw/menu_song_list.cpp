@@ -118,7 +118,7 @@ void MenuW::popOnList_Click() {
   }
 }
 
-void MenuW::Prenota_Click() { main_.Road.PrenotaSong(false, false); }
+void MenuW::Prenota_Click() { road_.PrenotaSong(false, false); }
 
 void MenuW::PopPick_Click() {
   PickedSongState& p = PickedSong();
@@ -166,7 +166,7 @@ void MenuW::PopRelease_Click() {
 void MenuW::PopSlfont_Click(int step) {
   ProgramSettings& o = Settings();
   o.CellSizeY = std::clamp(o.CellSizeY + step, 6, 28);
-  main_.Layout.ApplySongListLayout();
+  layout_.ApplySongListLayout();
   ReopenShownList();
   o.SettingsChanged = true;
 }
@@ -196,7 +196,7 @@ void MenuW::popAddToFav_Click(int Index) {
   if (SongLists().CurrentSlot == kBookingListSlot) return;
   const FileEntry entry = CurrentEntry();
   const bool add = Index == 0;
-  if (!main_.KeyRows.ToggleFavourite(add, entry)) return;
+  if (!keyRows_.ToggleFavourite(add, entry)) return;
   if (!list_.GridShown()) return;
   ReopenShownListInPlace();
   SongGridModel& grid = FilesGrid();
@@ -213,7 +213,7 @@ void MenuW::BindSongListCommands() {
   OnClick("Prenota", [this](int) { Prenota_Click(); });
   OnClick("QuickEdit", [this](int) {
     Ui().QuickEditSongId = SongLists().GridEntries.At(FilesGrid().Row(), FilesGrid().Col()).SongID;
-    main_.SideWindows.ShowQuickEdit();
+    sideWindows_.ShowQuickEdit();
   });
   OnClick("PopPick", [this](int) { PopPick_Click(); });
   OnClick("PopRelease", [this](int) { PopRelease_Click(); });

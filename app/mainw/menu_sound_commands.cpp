@@ -47,11 +47,11 @@ void BrowseW::BindSoundCommands() {
     CopyUserDrumKitNames();
   });
   OnClick("popSoundRemapping", [this](int) {
-    auto* remapping = new FormSoundRemapping(*this, [this] { main_.LowerArea.Create_EasyInstrument(); }, &main_);
+    auto* remapping = new FormSoundRemapping(*this, [this] { lower_.Create_EasyInstrument(); }, &main_);
     remapping->setAttribute(Qt::WA_DeleteOnClose);
     remapping->show();
   });
-  OnClick("popSynthTSE", [this](int) { main_.LowerArea.ShowSynthSettings(); });
+  OnClick("popSynthTSE", [this](int) { lower_.ShowSynthSettings(); });
   OnClick("PopTuner", [this](int) {
     TunerW tuner(&main_);
     tuner.exec();
@@ -62,7 +62,7 @@ void BrowseW::BindSoundCommands() {
     if (!piano) {
       piano = new TamboroDigitalPiano(&main_);
       piano->MainWindowPlace = [this] { return layout_.PianoPanelPlace(); };
-      piano->OpenInstrumentChooser = [this](int channel, QPoint at) { main_.LowerArea.OpenInstrumentChooser(channel, at); };
+      piano->OpenInstrumentChooser = [this](int channel, QPoint at) { lower_.OpenInstrumentChooser(channel, at); };
       piano->hide();
     }
     piano->setVisible(!piano->isVisible());
@@ -75,8 +75,8 @@ void BrowseW::BindSoundCommands() {
     drummer->raise();
   });
   // The DJ panel starts when it shows and rests when it hides.
-  OnClick("popWdjCtrl", [this](int) { main_.LowerArea.ToggleDjPanel(); });
-  OnClick("popSamplePlayer", [this](int) { main_.LowerArea.ToggleSamplePads(); });
+  OnClick("popWdjCtrl", [this](int) { lower_.ToggleDjPanel(); });
+  OnClick("popSamplePlayer", [this](int) { lower_.ToggleSamplePads(); });
   for (const char* item : {"popVisualMetro", "popVisualMetroUtils"})
     OnClick(item, [this](int) {
       auto* metronome = new FormVisualMetronome(&main_);

@@ -14,7 +14,6 @@
 #include "app/mainw/menu_browse_w.h"
 #include "app/mainw/events_editor_window.h"
 #include "app/mainw/midi_tool_windows.h"
-#include "app/mainw/mixer_label.h"
 #include "audio/audio_song_state.h"
 #include "audio/view/form_medley.h"
 #include "audio/view/form_mixing.h"
@@ -103,7 +102,7 @@ void BrowseW::popInstallCodecSubMenu_Click(int Index) {
   }
   box.QueryEx(&main_, "CODEC VLC INSTALLED/REPAIRED\r\nRestart Tamboro", "Warning!", box.OKOnly(), 1, false);
   Shell().QuitWithoutAskingFlag = true;
-  main_.Exit.ExitProgram(false);
+  exit_.ExitProgram(false);
 }
 
 void BrowseW::PopGuida_Click() {
@@ -128,13 +127,13 @@ Mp3ChordsAi::Hooks Mp3ChordsAiHooks(Mainw& main) {
           [&main] { return ProgramAccountCode(main); }};
 }
 
-AutoChords::Hooks AutoChordsHooks(Mainw& main) {
-  return {[&main](int channel) { return main.Mixer.PCNG[size_t(channel)] ? main.Mixer.PCNG[size_t(channel)]->text() : QString(); },
-          [&main] { main.TempoKey.ResetTone(); }, [] { RunCommand(CommandName::PauseResume); }};
+AutoChords::Hooks AutoChordsHooks(MixerPanel& mixer, TempoKeyPanel& tempoKey) {
+  return {[&mixer](int channel) { return mixer.StripName(channel); }, [&tempoKey] { tempoKey.ResetTone(); },
+          [] { RunCommand(CommandName::PauseResume); }};
 }
 
 void BrowseW::AutoChordsFromMidi_Click() {
-  if (!AutoChords1 || !AutoChords1->isVisible()) AutoChords1 = std::make_unique<AutoChords>(AutoChordsHooks(main_));
+  if (!AutoChords1 || !AutoChords1->isVisible()) AutoChords1 = std::make_unique<AutoChords>(AutoChordsHooks(mixer_, tempoKey_));
   AutoChords1->show();
   AutoChords1->raise();
 }
@@ -149,7 +148,6 @@ void BrowseW::popLyrics3_Click() {
 }
 
 void BrowseW::PopSyncrotext_Click() {
-  Mainw& m = main_;
   SyncroTextHooks hooks;
   hooks.pauseResume = [] { RunCommand(CommandName::PauseResume); };
   hooks.tempoUp = [] { RunCommand(CommandName::Tempo, 1); };
@@ -162,19 +160,18 @@ void BrowseW::PopSyncrotext_Click() {
     SaveFile_Click();
     SaveDialog().AllowOverwriteSongFile = before;
   };
-  CanModifySongFile(hooks, &m);
+  CanModifySongFile(hooks, &main_);
 }
 
 void BrowseW::OpenSongbookWindow(bool optionMode) {
-  Mainw& m = main_;
   RtfFormHooks hooks;
-  hooks.interpreter = [&m] { return m.SongTitles.LabelInterpreter->text().toStdString(); };
-  hooks.chooseColour = [&m](int32_t bgr) -> std::optional<int32_t> {
-    const QColor chosen = QColorDialog::getColor(QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF), &m);
+  hooks.interpreter = [&titles = titles_] { return titles.Interpreter().toStdString(); };
+  hooks.chooseColour = [&main = main_](int32_t bgr) -> std::optional<int32_t> {
+    const QColor chosen = QColorDialog::getColor(QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF), &main);
     if (!chosen.isValid()) return std::nullopt;
     return chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
   };
-  auto* form = new RTF_Form(optionMode, std::move(hooks), &m);
+  auto* form = new RTF_Form(optionMode, std::move(hooks), &main_);
   QObject::connect(form, &RTF_Form::Unloaded, form, &QObject::deleteLater);
   form->exec();
 }
@@ -189,7 +186,7 @@ void BrowseW::BindToolCommands() {
   OnItemClick("popAutoChords", 1, [this] { AutoChordsFromMidi_Click(); });
   OnClick("popLyrics3", [this](int) { popLyrics3_Click(); });
   OnClick("popCreateMp3Plus", [this](int) { (new FormMp3Plus(&main_))->exec(); });  // it unloads itself
-  OnClick("popbacktrack", [this](int) { main_.BackgroundSongs.ShowBacktrackW(); });
+  OnClick("popbacktrack", [this](int) { backgroundSongs_.ShowBacktrackW(); });
   OnClick("PopMidiRecorder", [this](int) { PopMidiRecorder_Click(); });
   OnClick("popInstallCodecSubMenu", [this](int i) { popInstallCodecSubMenu_Click(i); });
   OnClick("popGuida", [this](int) { PopGuida_Click(); });
@@ -202,7 +199,7 @@ void BrowseW::BindToolCommands() {
     (new FormMedley(&main_))->exec();  // it unloads itself
   });
   OnItemClick("popMenuUs", 1, [this] { main_.Remote->Show(); });
-  OnClick("popTamboroAiAudio", [this](int) { main_.ShellCmds.OpenAiAudioProcessor(); });
+  OnClick("popTamboroAiAudio", [this](int) { shellCmds_.OpenAiAudioProcessor(); });
   OnClick("MixingEditor", [this](int) { (new FormMixing(&main_))->exec(); });  // it unloads itself
   OnClick("SalvataggioFisicoSong", [this](int) {
     if (AudioState().MultitrackLoaded) SaveMultitrack_Click();

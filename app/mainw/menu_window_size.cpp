@@ -35,11 +35,11 @@ void BrowseW::PopDim600_Click() {
   const QPoint at = large ? screen.topLeft()
                           : QPoint(std::clamp(was.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - outer.width())),
                                    std::clamp(was.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - outer.height())));
-  main_.OuterFrame.SetOuterGeometry(QRect(at, outer));
+  frame_.SetOuterGeometry(QRect(at, outer));
   layout_.Form_Resize();
   CheckSize(0);
   Settings().WindowMode = 1;
-  main_.StatusBar.ShowSizeButton(Shell().FullScreenMode ? InterfacePictures().maximized : InterfacePictures().windowed);
+  status_.ShowSizeButton(Shell().FullScreenMode ? InterfacePictures().maximized : InterfacePictures().windowed);
   SetMainBackground(false);
   Settings().SettingsChanged = true;
 }
@@ -49,7 +49,7 @@ void BrowseW::PopDimMax_Click() {
   // Maximised without a border is the whole screen, as at a start in this mode: a window
   // manager keeps its own title bar on a maximised window and pushes the bottom bar off.
   main_.setWindowState(Qt::WindowFullScreen);
-  main_.StatusBar.ShowSizeButton(InterfacePictures().windowed);
+  status_.ShowSizeButton(InterfacePictures().windowed);
   main_.show();
   layout_.Form_Resize();
   CheckSize(1);
@@ -65,7 +65,7 @@ void BrowseW::PopDimWin_Click() {
   main_.setWindowState(Qt::WindowNoState);
   main_.show();
   // The screen's corner, not the work area's; the work area's size with the frame.
-  main_.OuterFrame.SetOuterGeometry(QRect(0, 0, work.width(), work.height()));
+  frame_.SetOuterGeometry(QRect(0, 0, work.width(), work.height()));
   layout_.Form_Resize();
   CheckSize(2);
   Settings().WindowMode = 2;
@@ -87,16 +87,16 @@ void BrowseW::PopDimW_Click(int Index) {
 void BrowseW::PopNormalFull_Click() {
   if (!BarsHidden) {
     BarsHidden = true;
-    main_.StatusBar.SetShown(false);
+    status_.SetShown(false);
     main_.FrameBottom->move(main_.FrameBottom->x(), main_.height());
-    main_.LyricArea.HideSecondTrack();
-    main_.MelodyArea.ShowMelodyBar(false);
-    main_.MelodyArea.HideSheet();
+    lyric_.HideSecondTrack();
+    melody_.ShowMelodyBar(false);
+    melody_.HideSheet();
   } else {
     BarsHidden = false;
-    main_.StatusBar.SetShown(true);
+    status_.SetShown(true);
     main_.FrameBottom->move(main_.FrameBottom->x(), main_.height() - main_.FrameBottom->height());
-    main_.MelodyArea.Set_MelBarMode();
+    melody_.Set_MelBarMode();
   }
 }
 

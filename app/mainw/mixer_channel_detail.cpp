@@ -33,7 +33,7 @@ ChannelDetailInterface* MixerPanel::MakeChannelDetail() {
   auto* panel = new ChannelDetailInterface(window_);
   panel->move(mixer_->x() + mixer_->width(), mixer_->y());
   panel->MixerFrame = mixer_;
-  panel->StripName = [this](int c) { return PCNG[size_t(c)]->text(); };
+  panel->StripName = [this](int c) { return StripName(c); };
   connect(panel, &ChannelDetailInterface::MidiLedsRefreshRequested, this, &MixerPanel::DRAW_MIDI_LED_INFO);
   connect(panel, &ChannelDetailInterface::ChannelShown, this, [this](int shown) {
     if (shown != 0) SelectedChannel = uint8_t(shown);

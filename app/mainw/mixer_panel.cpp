@@ -383,6 +383,11 @@ QString MixerPanel::AssegnaSuono(int32_t& i) {
   return text;
 }
 
+QString MixerPanel::StripName(int channel) const {
+  const MixerLabel* strip = PCNG[size_t(channel)];
+  return strip ? strip->text() : QString();
+}
+
 void MixerPanel::ToggleMelodyMute() {
   MuteAndSelectChannel(AudioSide().MultitrackMode() ? 1 : int16_t(Settings().defMelTr));
   emit KeyboardBack();

@@ -67,6 +67,8 @@ class MixerPanel : public QObject {
   void PlaceFrame(int statusTop, int statusHeight, int windowHeight);
   // Channel i's voice text, written into PCNG(i) when it differs.
   QString AssegnaSuono(int32_t& i);
+  // The voice name channel's strip shows; empty for a channel without a strip.
+  QString StripName(int channel) const;
   // The melody channel's mute, the first track's in a multitrack.
   void ToggleMelodyMute();
   void vbkMic2_Click();

@@ -67,6 +67,10 @@ QString SongTitlePanel::Title() const { return LabelTitle->text(); }
 
 QString SongTitlePanel::NextTitle() const { return labelTitleNext->text(); }
 
+QString SongTitlePanel::Author() const { return LabelAuthor->text(); }
+
+QString SongTitlePanel::Interpreter() const { return LabelInterpreter->text(); }
+
 void SongTitlePanel::ShowNoSong() {
   LabelTitle->setText(QStringLiteral("No song Loaded"));
   labelTitleNext->setText(QStringLiteral("STOP"));

@@ -48,6 +48,9 @@ class SongTitlePanel : public QObject {
   // and STOP next.
   QString Title() const;
   QString NextTitle() const;
+  // The loaded song's author and artist as shown.
+  QString Author() const;
+  QString Interpreter() const;
   void ShowNoSong();
   QLabel* LabelTitle = nullptr;
   QLabel* LabelInterpreter = nullptr;

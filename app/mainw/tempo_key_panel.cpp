@@ -207,6 +207,8 @@ QString TempoKeyPanel::NextTempoText() const { return LblTempo_2->text(); }
 
 QString TempoKeyPanel::NextShownTempoText() const { return LblTempo2_2->text(); }
 
+QString TempoKeyPanel::BookedKeyText() const { return LabelKey2->text(); }
+
 void TempoKeyPanel::ShowNextTempo(const QString& text) { LblTempo2_2->setText(text); }
 
 }  // namespace tb

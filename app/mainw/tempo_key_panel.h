@@ -45,6 +45,8 @@ class TempoKeyPanel : public QObject {
   QString KeyText() const;
   QString NextTempoText() const;
   QString NextShownTempoText() const;
+  // The booked song's key name, as its label on the mixer shows it.
+  QString BookedKeyText() const;
   void ShowNextTempo(const QString& text);
   QLabel *LbLtempo2 = nullptr, *labelTonalita = nullptr, *Labeltonalita2 = nullptr, *LabelKey2 = nullptr;
   QLabel *LblTempo_2 = nullptr, *LblTempo2_2 = nullptr;
