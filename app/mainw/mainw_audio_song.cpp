@@ -19,7 +19,28 @@
 namespace tb {
 
 void WindowWiring::ConnectAudioSong() {
-  QObject::connect(&midi::Events(), &midi::MidiEvents::StopAudioSongRequested, &main_, [this] { StopAudioSong(); });
+  QObject::connect(&midi::Events(), &midi::MidiEvents::StopAudioSongRequested, &main_,
+                   [this, &lyrics = main_.LyricArea, &audience = main_.Audience, &performance = main_.Performance,
+                    &webVideo = main_.WebVideo] {
+                     const ProgramSettings& o = Settings();
+                     UiState& ui = Ui();
+                     midi::MidiEvents& ev = midi::Events();
+                     // A song that follows at once keeps the song screen.
+                     if (!ui.LoadedByAutoAdvance) {
+                       lyrics.ShowLogo(true);
+                       ui.LogoVisible = true;
+                       if (!ui.SamplePadPicture) emit songs::Events().MainPictureCleared();
+                       audience.ShowSongStopped(!ui.SamplePadPicture);
+                     }
+                     performance.HideSongPictures();
+                     if (o.BallBnc) emit ev.MoveCircleTextRequested(-40, -40);
+                     main_.PreAscolto1->hide();
+                     emit ev.ActivityDisplaysResetRequested();
+                     emit ev.MoveChordBarRequested();
+                     if (ui.SamplePadPicture) emit ev.SetMainBackgroundRequested(false);
+                     if (webVideo.Shown()) video::CloseYoutubePlayer();
+                     BacktrackOnTransportStop();
+                   });
   // The lyric views before a song starts; the monitor's own view is the monitor's.
   QObject::connect(&midi::Events(), &midi::MidiEvents::ClearDxViewLyricsRequested, &main_, [] { ClearDxViewLyrics(); });
   QObject::connect(&midi::Events(), &midi::MidiEvents::FireKaraokeAnimationRequested, &main_,
@@ -29,27 +50,6 @@ void WindowWiring::ConnectAudioSong() {
   // A song's subtitle event reaches the audience window's bar, or waits for it.
   QObject::connect(&karaoke::Events(), &karaoke::KaraokeEvents::SubtitleRequested, &main_,
                    [](const std::string& text, bool shown) { SendSubtitle(QString::fromStdString(text), shown); });
-}
-
-void WindowWiring::StopAudioSong() {
-  const ProgramSettings& o = Settings();
-  UiState& ui = Ui();
-  midi::MidiEvents& ev = midi::Events();
-  // A song that follows at once keeps the song screen.
-  if (!ui.LoadedByAutoAdvance) {
-    main_.LyricArea.ShowLogo(true);
-    ui.LogoVisible = true;
-    if (!ui.SamplePadPicture) emit songs::Events().MainPictureCleared();
-    main_.Audience.ShowSongStopped(!ui.SamplePadPicture);
-  }
-  main_.Performance.HideSongPictures();
-  if (o.BallBnc) emit ev.MoveCircleTextRequested(-40, -40);
-  main_.PreAscolto1->hide();
-  emit ev.ActivityDisplaysResetRequested();
-  emit ev.MoveChordBarRequested();
-  if (ui.SamplePadPicture) emit ev.SetMainBackgroundRequested(false);
-  if (main_.WebVideo.Shown()) video::CloseYoutubePlayer();
-  BacktrackOnTransportStop();
 }
 
 }  // namespace tb

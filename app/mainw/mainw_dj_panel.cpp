@@ -8,7 +8,6 @@
 #include "core/ui_state.h"
 #include "karaoke/area_layout.h"
 #include "karaoke/display_frame.h"
-#include "midi/song_model.h"
 #include "platform/audioctl/audio_control.h"
 #include "songdb/booked_song.h"
 
@@ -18,33 +17,33 @@ void WindowWiring::CreateDjPanel() {
   DjControlHooks h;
   h.mainWindowReady = [] { return bool(Ui().MainWindowLoaded); };
   h.mixNow = [] { RunCommand(CommandName::Mix); };
-  h.manualMix = [this] { main_.Mixing.Manual_MIX(); };
-  h.manualMixActive = [this] { return main_.Mixing.ManualMixRunning(); };
+  h.manualMix = [&mixing = main_.Mixing] { mixing.Manual_MIX(); };
+  h.manualMixActive = [&mixing = main_.Mixing] { return mixing.ManualMixRunning(); };
   h.cancelNextSong = [] {
     ClearBookedSong();
     Viz3od().ClosePlayer(int16_t(1 - (AudioState().CurrentMainPlayer & 1)));
     AudioState().Preloaded = false;
     AudioState().PreloadedPath.clear();
   };
-  h.preloadNextSong = [this] { main_.Road.PrenotaSong(false, false); };
+  h.preloadNextSong = [&road = main_.Road] { road.PrenotaSong(false, false); };
   h.arrangeArea = [] {
     ResetKaraokeScreen();
     ArrangeKaraokeArea(false);
   };
   h.focusMain = keysBack_;
-  h.labels = [this] {
+  h.labels = [&titles = main_.SongTitles, &tempoKey = main_.TempoKey, &mixing = main_.Mixing] {
     DjSongLabels l;
-    l.currentTitle = main_.SongTitles.Title();
-    l.currentColour = main_.SongTitles.TitleColour();
-    l.nextTitle = main_.SongTitles.NextTitle();
-    l.nextColour = main_.SongTitles.NextTitleColour();
-    l.currentTempo = Song().TempoRatio != 1.0 ? main_.TempoKey.PlayedTempoText() : main_.TimeLine.TempoText();
-    l.nextTempo = main_.TempoKey.NextTempoText();
-    l.nextShownTempo = main_.TempoKey.NextShownTempoText();
-    l.mixCaption = main_.Mixing.MixCaption();
+    l.currentTitle = titles.Title();
+    l.currentColour = titles.TitleColour();
+    l.nextTitle = titles.NextTitle();
+    l.nextColour = titles.NextTitleColour();
+    l.currentTempo = tempoKey.PlayedTempoText();
+    l.nextTempo = tempoKey.NextTempoText();
+    l.nextShownTempo = tempoKey.NextShownTempoText();
+    l.mixCaption = mixing.MixCaption();
     return l;
   };
-  h.showNextTempo = [this](const QString& text) { main_.TempoKey.ShowNextTempo(text); };
+  h.showNextTempo = [&tempoKey = main_.TempoKey](const QString& text) { tempoKey.ShowNextTempo(text); };
   main_.LowerArea.CreateDjPanel(std::move(h));
 }
 

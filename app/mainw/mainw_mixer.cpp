@@ -26,8 +26,9 @@ void WindowWiring::ConnectMixer() {
   QObject::connect(&main_.Mixer, &MixerPanel::ShortVoiceMenuRequested, &main_, [this] {
     MenuHolder::Popup(main_.Menus().Menu("PopVoiceListShort"), &main_, std::nullopt, std::nullopt);
   });
-  QObject::connect(&main_.Mixer, &MixerPanel::RaiseToggled, &main_, [this] { main_.Layout.PlaceMixerFrame(); });
-  QObject::connect(&main_.Mixer, &MixerPanel::QueuedLocatorBlinks, &main_, [this](int locator) { main_.LocatorRows.BlinkLocator(locator); });
+  QObject::connect(&main_.Mixer, &MixerPanel::RaiseToggled, &main_, [&layout = main_.Layout] { layout.PlaceMixerFrame(); });
+  QObject::connect(&main_.Mixer, &MixerPanel::QueuedLocatorBlinks, &main_,
+                   [&locators = main_.LocatorRows](int locator) { locators.BlinkLocator(locator); });
 
   QObject::connect(&main_.Mixer, &MixerPanel::ChannelDetailMade, &main_, [this](ChannelDetailInterface* panel) {
     panel->ShowSoundMenu = [this](const FamilyMenu& menu, const QPoint& topRight) {

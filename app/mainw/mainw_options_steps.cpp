@@ -22,14 +22,14 @@ namespace tb {
 
 void WindowWiring::ConnectOptionSteps() {
   OptionsEvents& ev = OptionEvents();
-  QObject::connect(&ev, &OptionsEvents::MainWindowLayoutRequested, &main_, [this] {
-    main_.Layout.Dim_FINESTRE();
-    main_.Layout.DIM_FIxedKarw();
+  QObject::connect(&ev, &OptionsEvents::MainWindowLayoutRequested, &main_, [&layout = main_.Layout] {
+    layout.Dim_FINESTRE();
+    layout.DIM_FIxedKarw();
   });
-  QObject::connect(&ev, &OptionsEvents::KaraokeBackgroundScaleRequested, &main_, [this] {
+  QObject::connect(&ev, &OptionsEvents::KaraokeBackgroundScaleRequested, &main_, [this, &status = main_.StatusBar] {
     QImage& picture = InterfacePictures().KaraokeBackgroundPicture;
     if (picture.isNull()) return;
-    const int bottomExtra = main_.FrameBottom->height() - main_.StatusBar.Height();
+    const int bottomExtra = main_.FrameBottom->height() - status.Height();
     ResizePicture(picture, main_.width(), std::max(1, main_.height() - bottomExtra), BackgroundCropPercent(), 0);
   });
   QObject::connect(&ev, &OptionsEvents::KarMonitorFontSet, &main_, [](const std::string& face) {
@@ -38,24 +38,22 @@ void WindowWiring::ConnectOptionSteps() {
     monitor.SetWindowFont(face, o.KarMonitorFont, o.Mbld, o.Mitlc);
     monitor.SetBackColor(o.BGcl);
   });
-  QObject::connect(&ev, &OptionsEvents::ProgressBarColoursRequested, &main_, [this] {
-    main_.TimeLine.ColourCountdownBars();
-    const ProgramSettings& o = Settings();
-    main_.ChordArea.ColourProgressBar(uint32_t(o.cbrc[2]), uint32_t(o.cbrc[1]));
-    main_.Audience.ColourMonitorChordProgress(uint32_t(o.cbrc[2]), uint32_t(o.cbrc[1]));
-  });
+  QObject::connect(&ev, &OptionsEvents::ProgressBarColoursRequested, &main_,
+                   [&timeLine = main_.TimeLine, &chords = main_.ChordArea, &audience = main_.Audience] {
+                     timeLine.ColourCountdownBars();
+                     const ProgramSettings& o = Settings();
+                     chords.ColourProgressBar(uint32_t(o.cbrc[2]), uint32_t(o.cbrc[1]));
+                     audience.ColourMonitorChordProgress(uint32_t(o.cbrc[2]), uint32_t(o.cbrc[1]));
+                   });
   QObject::connect(&ev, &OptionsEvents::MainWindowShowRequested, &main_, [this] { main_.show(); });
   QObject::connect(&ev, &OptionsEvents::MainWindowExStyleCleared, &main_, [] { ClearMainWindowExStyle(); });
-  QObject::connect(&ev, &OptionsEvents::ChannelVolumeLabelsCleared, &main_, [this] {
-    main_.Mixer.ClearChannelVolumes();
-  });
-  QObject::connect(&ev, &OptionsEvents::SongListLayoutRequested, &main_, [this] { main_.Layout.ApplySongListLayout(); });
-  QObject::connect(&ev, &OptionsEvents::KarMonitorBannerRequested, &main_, [this] {
-    main_.Audience.ShowMonitorBanner(InterfacePictures().BannerPicture);
-  });
-  QObject::connect(&ev, &OptionsEvents::KarMonitorRefreshRequested, &main_, [this] {
-    main_.Audience.RefreshOpenMonitor();
-  });
+  QObject::connect(&ev, &OptionsEvents::ChannelVolumeLabelsCleared, &main_.Mixer, &MixerPanel::ClearChannelVolumes);
+  QObject::connect(&ev, &OptionsEvents::SongListLayoutRequested, &main_,
+                   [&layout = main_.Layout] { layout.ApplySongListLayout(); });
+  QObject::connect(&ev, &OptionsEvents::KarMonitorBannerRequested, &main_,
+                   [&audience = main_.Audience] { audience.ShowMonitorBanner(InterfacePictures().BannerPicture); });
+  QObject::connect(&ev, &OptionsEvents::KarMonitorRefreshRequested, &main_,
+                   [&audience = main_.Audience] { audience.RefreshOpenMonitor(); });
   QObject::connect(&ev, &OptionsEvents::MainLyricViewStyleRequested, &main_, [] {
     StyleLyricView(DxView1(), MainKaraokeSurface());
     DxView1().SET_BK_IMAGE(InterfacePictures().KaraokeBackgroundPath);

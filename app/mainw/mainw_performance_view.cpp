@@ -21,35 +21,37 @@ int ButtonOf(const QMouseEvent& e) {
 // The stand is a read-only text box: its clicks come through here.
 class PerformanceViewFilter : public QObject {
  public:
-  PerformanceViewFilter(Mainw& main, QObject* parent) : QObject(parent), main_(main) {
-    // The main window deletes it first when it goes, while main_ is still whole.
+  PerformanceViewFilter(const MusicStandBox& stand, WindowInput& input, LyricAreaPanel& lyrics, QObject* parent)
+      : QObject(parent), stand_(stand), input_(input), lyrics_(lyrics) {
+    // The main window deletes it first when it goes, while the panels it asks are still whole.
     setObjectName(QStringLiteral("PerformanceViewFilter"));
   }
   bool eventFilter(QObject* watched, QEvent* e) override {
-    Mainw& m = main_;
     // Read only under a mouse event's type.
     const auto* mouse = forms::AsMouseEvent(e);
     const bool ctrl = mouse && mouse->modifiers().testFlag(Qt::ControlModifier);
-    if (m.Stand.IsPage(watched) && e->type() == QEvent::MouseButtonPress) {
-      m.Input.LeggioRTF_MouseDown(ButtonOf(*mouse), ctrl, mouse->globalPosition().toPoint());
+    if (stand_.IsPage(watched) && e->type() == QEvent::MouseButtonPress) {
+      input_.LeggioRTF_MouseDown(ButtonOf(*mouse), ctrl, mouse->globalPosition().toPoint());
       return true;
     }
     // The stand only shows: the keys stay with the keyboard sink.
-    if (m.Stand.IsBox(watched) && e->type() == QEvent::FocusIn) {
-      m.LyricArea.FocusSinkIfShown();
+    if (stand_.IsBox(watched) && e->type() == QEvent::FocusIn) {
+      lyrics_.FocusSinkIfShown();
       return false;
     }
     return false;
   }
 
  private:
-  Mainw& main_;
+  const MusicStandBox& stand_;
+  WindowInput& input_;
+  LyricAreaPanel& lyrics_;
 };
 
 }  // namespace
 
 void WindowWiring::ConnectPerformanceView() {
-  auto* filter = new PerformanceViewFilter(main_, &main_);
+  auto* filter = new PerformanceViewFilter(main_.Stand, main_.Input, main_.LyricArea, &main_);
   main_.Stand.InstallEventFilter(filter);
 }
 

@@ -30,40 +30,40 @@ void WindowWiring::ConnectSongDisplay() {
   songs::SongsEvents& ev = songs::Events();
   midi::MidiEvents& mev = midi::Events();
   QObject::connect(&ev, &songs::SongsEvents::TitleColourSet, &main_,
-                   [this](int32_t bgr) { main_.SongTitles.SetTitleColour(bgr); });
+                   [&titles = main_.SongTitles](int32_t bgr) { titles.SetTitleColour(bgr); });
   QObject::connect(&ev, &songs::SongsEvents::NextTitleColourSet, &main_,
-                   [this](int32_t bgr) { main_.SongTitles.SetNextTitleColour(bgr); });
+                   [&titles = main_.SongTitles](int32_t bgr) { titles.SetNextTitleColour(bgr); });
   QObject::connect(&ev, &songs::SongsEvents::TypeLabelSet, &main_,
-                   [this](int index, const std::string& text, int32_t ground, int32_t fore) {
-                     main_.SongTitles.SetTypeLabel(index, QString::fromStdString(text), ground, fore);
+                   [&titles = main_.SongTitles](int index, const std::string& text, int32_t ground, int32_t fore) {
+                     titles.SetTypeLabel(index, QString::fromStdString(text), ground, fore);
                    });
-  QObject::connect(&ev, &songs::SongsEvents::NotepadShown, &main_, [this](const std::string& text, int32_t fontSize) {
-    main_.LowerArea.ShowNotepad(QString::fromStdString(text), fontSize);
-  });
-  QObject::connect(&ev, &songs::SongsEvents::StatusBarToggleRequested, &main_,
-                   [this] { main_.StatusBar.ToggleShown(); });
-  QObject::connect(&mev, &midi::MidiEvents::HideCdgPictureRequested, &main_, [this] { main_.Performance.HideCdgPicture(); });
-  QObject::connect(&mev, &midi::MidiEvents::HideFrameListRequested, &main_, [this] {
-    main_.SongList.HideListFrame();
+  QObject::connect(&ev, &songs::SongsEvents::NotepadShown, &main_,
+                   [&lower = main_.LowerArea](const std::string& text, int32_t fontSize) {
+                     lower.ShowNotepad(QString::fromStdString(text), fontSize);
+                   });
+  QObject::connect(&ev, &songs::SongsEvents::StatusBarToggleRequested, &main_.StatusBar, &StatusBarPanel::ToggleShown);
+  QObject::connect(&mev, &midi::MidiEvents::HideCdgPictureRequested, &main_.Performance, &PerformanceViewPanel::HideCdgPicture);
+  QObject::connect(&mev, &midi::MidiEvents::HideFrameListRequested, &main_, [&list = main_.SongList] {
+    list.HideListFrame();
     Ui().FrameListVisible = false;
   });
-  QObject::connect(&ev, &songs::SongsEvents::ZoomPictureShown, &main_,
-                   [this](bool visible) { main_.Performance.ShowZoomSwitch(visible); });
-  QObject::connect(&ev, &songs::SongsEvents::EventsLabelShown, &main_,
-                   [this](bool visible) { main_.SongTitles.ShowEventsLabel(visible); });
-  QObject::connect(&ev, &songs::SongsEvents::StandTextShown, &main_, [this](songs::Stand stand, const songs::StandText& look) {
-    if (stand != songs::Stand::MainWindow) return;
-    // The box fills the lyric area beside the mixer.
-    main_.Stand.ShowText(look, main_.Layout.AreaBetweenBars(Ui().FrameMixerVisible ? 251 : 0));
-  });
+  QObject::connect(&ev, &songs::SongsEvents::ZoomPictureShown, &main_.Performance, &PerformanceViewPanel::ShowZoomSwitch);
+  QObject::connect(&ev, &songs::SongsEvents::EventsLabelShown, &main_.SongTitles, &SongTitlePanel::ShowEventsLabel);
+  QObject::connect(&ev, &songs::SongsEvents::StandTextShown, &main_,
+                   [&stand = main_.Stand, &layout = main_.Layout](songs::Stand which, const songs::StandText& look) {
+                     if (which != songs::Stand::MainWindow) return;
+                     // The box fills the lyric area beside the mixer.
+                     stand.ShowText(look, layout.AreaBetweenBars(Ui().FrameMixerVisible ? 251 : 0));
+                   });
   // Every stop and every new song take the stand away, and its auto-scroll with it.
-  QObject::connect(&mev, &midi::MidiEvents::HideMusicStandRequested, &main_, [this] {
-    main_.Stand.Hide();
-    main_.StandScroll.Stop();
+  QObject::connect(&mev, &midi::MidiEvents::HideMusicStandRequested, &main_, [&stand = main_.Stand, &scroll = main_.StandScroll] {
+    stand.Hide();
+    scroll.Stop();
   });
   QObject::connect(&ev, &songs::SongsEvents::StandErrorShown, &main_,
-                   [this](const std::string& text) { main_.Stand.ShowError(QString::fromStdString(text)); });
-  QObject::connect(&ev, &songs::SongsEvents::TabletButtonShown, &main_, [this] { main_.TabletButton.ShowButton(true); });
+                   [&stand = main_.Stand](const std::string& text) { stand.ShowError(QString::fromStdString(text)); });
+  QObject::connect(&ev, &songs::SongsEvents::TabletButtonShown, &main_,
+                   [&tabletButton = main_.TabletButton] { tabletButton.ShowButton(true); });
   // A PDF linked to a song, from its stored settings; the background the engines ask for.
   QObject::connect(&songdb::Events(), &songdb::SongDbEvents::PdfSongRequested, &main_,
                    [](const std::string& path, int page, int step, bool linked, const std::string& half) {

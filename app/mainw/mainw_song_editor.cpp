@@ -16,17 +16,19 @@ void WindowWiring::CreateSongEditor() {
   hooks.fastForward = [] { RunCommand(CommandName::FastForward); };
   hooks.rewind = [] { RunCommand(CommandName::Rewind); };
   hooks.focusMainKeys = keysBack_;
-  hooks.songTitle = [this] { return main_.SongTitles.Title(); };
-  hooks.toggleChannel = [this](int channel) { main_.Mixer.MuteAndSelectChannel(int16_t(channel)); };
+  hooks.songTitle = [&titles = main_.SongTitles] { return titles.Title(); };
+  hooks.toggleChannel = [&mixer = main_.Mixer](int channel) { mixer.MuteAndSelectChannel(int16_t(channel)); };
   hooks.pauseResume = [] { RunCommand(CommandName::PauseResume); };
   hooks.bottomFrameHeight = [this] { return main_.FrameBottom->height(); };
-  hooks.bankNumbersShown = [this] { return main_.Mixer.SelectedChannelMarks().voiceBankNumbers; };
+  hooks.bankNumbersShown = [&mixer = main_.Mixer] { return mixer.SelectedChannelMarks().voiceBankNumbers; };
   hooks.play = [] { RunCommand(CommandName::Play); };
   hooks.showSaveForm = [this] { main_.Browse().SaveFile_Click(); };
-  hooks.logoShown = [this](bool shown) { main_.LyricArea.ShowLogo(shown); };
+  hooks.logoShown = [&lyrics = main_.LyricArea](bool shown) { lyrics.ShowLogo(shown); };
   hooks.openSyncEditor = [this] { main_.Browse().PopSyncrotext_Click(); };
-  hooks.stripVoiceMenu = [this](int channel) { main_.Mixer.OpenShortVoiceMenu(channel); };
-  hooks.instrumentChooser = [this](int channel, QPoint at, bool above) { main_.LowerArea.OpenInstrumentChooser(channel, at, above); };
+  hooks.stripVoiceMenu = [&mixer = main_.Mixer](int channel) { mixer.OpenShortVoiceMenu(channel); };
+  hooks.instrumentChooser = [&lower = main_.LowerArea](int channel, QPoint at, bool above) {
+    lower.OpenInstrumentChooser(channel, at, above);
+  };
   main_.LowerArea.CreateSongEditor(std::move(hooks));
 }
 

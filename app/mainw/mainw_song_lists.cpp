@@ -14,15 +14,17 @@
 namespace tb {
 
 void WindowWiring::ConnectSongGrid() {
-  QObject::connect(&songs::Events(), &songs::SongsEvents::NoticeShown, &main_,
-                   [this](const std::string& text) { main_.Notify.ShowNotificationFullPeriod(QString::fromStdString(text)); });
-  QObject::connect(&main_.SongList, &SongListPanel::LoadRequested, &main_, [this] { main_.Road.loadFromList(); });
+  QObject::connect(&songs::Events(), &songs::SongsEvents::NoticeShown, &main_, [&notify = main_.Notify](const std::string& text) {
+    notify.ShowNotificationFullPeriod(QString::fromStdString(text));
+  });
+  QObject::connect(&main_.SongList, &SongListPanel::LoadRequested, &main_, [&road = main_.Road] { road.loadFromList(); });
   QObject::connect(&main_.SongList, &SongListPanel::EntryShown, &main_.StatusBar, &StatusBarPanel::ShowListEntry);
   QObject::connect(&main_.SongList, &SongListPanel::GridFocusChanged, &main_.StatusBar, &StatusBarPanel::ShowListEntryLine);
   // The wheel scrolls the grid only while it has the keyboard.
-  QObject::connect(&main_.SongList, &SongListPanel::GridFocusChanged, &main_, [this](bool focused) { main_.Input.FollowGridFocus(focused); });
-  QObject::connect(&main_.SongList, &SongListPanel::FilesDropped, &main_, [this](const QStringList& files) {
-    main_.Drops.InsertFilesInF10(files, {"MP3", "WAV", "WMA", "MID", "KAR", "BMP", "JPG", "GIF", "MPG", "AVI", "MP4", "FLV",
+  QObject::connect(&main_.SongList, &SongListPanel::GridFocusChanged, &main_,
+                   [&input = main_.Input](bool focused) { input.FollowGridFocus(focused); });
+  QObject::connect(&main_.SongList, &SongListPanel::FilesDropped, &main_, [&drops = main_.Drops](const QStringList& files) {
+    drops.InsertFilesInF10(files, {"MP3", "WAV", "WMA", "MID", "KAR", "BMP", "JPG", "GIF", "MPG", "AVI", "MP4", "FLV",
                                    "TXT", "RTF", "ZIP"});
   });
   QObject::connect(&main_.SongList, &SongListPanel::ListNameClicked, &main_.SideWindows, &StageWindows::LabelSongListName_Click);

@@ -51,10 +51,11 @@ void KeyMapRows::ToggleLoadedSongFavourite(bool add) {
 }
 
 void WindowWiring::ConnectSongSettingsSave() {
-  QObject::connect(&songdb::Events(), &songdb::SongDbEvents::SettingsSavedNoticeShown, &main_, [this](const std::string& text) {
-    main_.LyricArea.SetNoticeColour(static_cast<uint32_t>(Settings().ColoreKaraoke[0]));
-    main_.Notify.ShowNotification(QString::fromStdString(text));
-  });
+  QObject::connect(&songdb::Events(), &songdb::SongDbEvents::SettingsSavedNoticeShown, &main_,
+                   [&lyrics = main_.LyricArea, &notify = main_.Notify](const std::string& text) {
+                     lyrics.SetNoticeColour(static_cast<uint32_t>(Settings().ColoreKaraoke[0]));
+                     notify.ShowNotification(QString::fromStdString(text));
+                   });
 }
 
 }  // namespace tb

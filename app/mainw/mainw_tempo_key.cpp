@@ -6,7 +6,8 @@ namespace tb {
 void WindowWiring::CreateTempoKeyButtons() {
   main_.TempoKey.Create(main_.FrameBottom, main_.FrameMixer, &main_, main_.TimeLine);
   QObject::connect(&main_.TempoKey, &TempoKeyPanel::KeyboardReturned, &main_, keysBack_);
-  QObject::connect(&main_.TempoKey, &TempoKeyPanel::NoticeRequested, &main_, [this](const QString& text) { main_.Notify.ShowNotification(text); });
+  QObject::connect(&main_.TempoKey, &TempoKeyPanel::NoticeRequested, &main_,
+                   [&notify = main_.Notify](const QString& text) { notify.ShowNotification(text); });
 }
 
 }  // namespace tb

@@ -25,10 +25,11 @@ void WindowWiring::ConnectTitleLabels() {
   main_.PopUpChoice = [this](const QStringList& items, const std::vector<bool>& enabled) {
     return ShowMenuAtMouse(&main_, items, enabled);
   };
-  QObject::connect(&main_.SongTitles, &SongTitlePanel::QuickEditRequested, &main_, [this](int32_t songId, bool keepShown) {
-    Ui().QuickEditSongId = songId;
-    if (!keepShown || !main_.SideWindows.QuickEditVisible()) main_.SideWindows.ShowQuickEdit();
-  });
+  QObject::connect(&main_.SongTitles, &SongTitlePanel::QuickEditRequested, &main_,
+                   [&stage = main_.SideWindows](int32_t songId, bool keepShown) {
+                     Ui().QuickEditSongId = songId;
+                     if (!keepShown || !stage.QuickEditVisible()) stage.ShowQuickEdit();
+                   });
   QObject::connect(&main_.SongTitles, &SongTitlePanel::EventsLabelClicked, &main_,
                    [this] { main_.Browse().RunBrowseCommand("popVisEvents"); });
 }

@@ -14,31 +14,37 @@ void WindowWiring::CreateTransportRow() {
   QObject::connect(&main_.Transport, &TransportPanel::KeyboardReturned, &main_, keysBack_);
   QObject::connect(&main_.Transport, &TransportPanel::MidiRecorderRequested, &main_,
                    [this] { main_.Browse().RunBrowseCommand("PopMidiRecorder"); });
-  QObject::connect(&main_.Transport, &TransportPanel::RecorderCreated, &main_, [this] {
-    main_.Transport.PlaceRecorder(main_.width(), main_.StatusBar.Height());
-  });
-  QObject::connect(&main_.Transport, &TransportPanel::RecorderOpened, &main_, [this] {
-    main_.FrameMixer->hide();
-    main_.Tablet.Hide();
-    main_.SongList.HideListFrame();
-    main_.PreAscolto1->hide();
-  });
+  QObject::connect(&main_.Transport, &TransportPanel::RecorderCreated, &main_,
+                   [this, &transport = main_.Transport, &status = main_.StatusBar] {
+                     transport.PlaceRecorder(main_.width(), status.Height());
+                   });
+  QObject::connect(&main_.Transport, &TransportPanel::RecorderOpened, &main_,
+                   [this, &tablet = main_.Tablet, &list = main_.SongList] {
+                     main_.FrameMixer->hide();
+                     tablet.Hide();
+                     list.HideListFrame();
+                     main_.PreAscolto1->hide();
+                   });
   QObject::connect(&main_.Transport, &TransportPanel::RecorderShown, main_.FrameBottom, &QWidget::setDisabled);
   QObject::connect(&main_.Transport, &TransportPanel::RecorderShown, &main_.StatusBar, &StatusBarPanel::SetDisabled);
-  QObject::connect(&main_.Transport, &TransportPanel::RecorderShown, &main_, [this](bool shown) { main_.TabletButton.SetDisabled(shown); });
+  QObject::connect(&main_.Transport, &TransportPanel::RecorderShown, &main_,
+                   [&tabletButton = main_.TabletButton](bool shown) { tabletButton.SetDisabled(shown); });
 }
 
 void WindowWiring::ConnectTransport() {
   midi::MidiEvents& mev = midi::Events();
-  QObject::connect(&mev, &midi::MidiEvents::StartDisplayTimerRequested, &main_, [this] { main_.DisplayTick.StartTimerLed(); });
-  QObject::connect(&mev, &midi::MidiEvents::StopDisplayTimerRequested, &main_, [this] { main_.DisplayTick.StopTimerLed(); });
+  QObject::connect(&mev, &midi::MidiEvents::StartDisplayTimerRequested, &main_,
+                   [&tick = main_.DisplayTick] { tick.StartTimerLed(); });
+  QObject::connect(&mev, &midi::MidiEvents::StopDisplayTimerRequested, &main_,
+                   [&tick = main_.DisplayTick] { tick.StopTimerLed(); });
   QObject::connect(&mev, &midi::MidiEvents::StopMixingTimerRequested, &main_.Mixing, &CrossfadePanel::MidiSongLoadsDuringCrossfade);
   QObject::connect(&mev, &midi::MidiEvents::DisableFadeOutTimerRequested, &main_.Mixing, &CrossfadePanel::StopFadeOut);
   // Every application of the options passes here: a new display interval is taken at once.
-  QObject::connect(&OptionEvents(), &OptionsEvents::ClockLabelShown, &main_, [this](bool shown) {
-    main_.StatusBar.ShowClockLabel(shown);
-    main_.DisplayTick.TakeOptionsInterval(shown);
-  });
+  QObject::connect(&OptionEvents(), &OptionsEvents::ClockLabelShown, &main_,
+                   [&status = main_.StatusBar, &tick = main_.DisplayTick](bool shown) {
+                     status.ShowClockLabel(shown);
+                     tick.TakeOptionsInterval(shown);
+                   });
   main_.AudioEvents.Connect();
 }
 

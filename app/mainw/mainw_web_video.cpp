@@ -11,19 +11,21 @@ namespace tb {
 void WindowWiring::ConnectWebVideo() {
   // The frame shows and hides itself (app/mainw/web_video_panel.cpp).
   video::WebVideoEvents& ev = video::WebEvents();
-  QObject::connect(&ev, &video::WebVideoEvents::WebVideoModeEntered, &main_, [this](bool showTablet) {
-    main_.Transport.EnableMixButtons(false);
-    main_.SongTitles.ShowEventsLabel(false);
-    main_.DisplayTick.StartTimerLed();
-    if (showTablet) main_.TabletButton.ShowButtonInFront();
-  });
-  QObject::connect(&ev, &video::WebVideoEvents::MonitorPicturesHideRequested, &main_, [this] {
-    main_.Audience.HideMonitorPictures();
-  });
-  QObject::connect(&ev, &video::WebVideoEvents::WebVideoModeLeft, &main_, [this] {
-    main_.TabletButton.ShowButton(false);
-    main_.Transport.EnableSeekAndMixButtons();
-  });
+  QObject::connect(&ev, &video::WebVideoEvents::WebVideoModeEntered, &main_,
+                   [&transport = main_.Transport, &titles = main_.SongTitles, &tick = main_.DisplayTick,
+                    &tabletButton = main_.TabletButton](bool showTablet) {
+                     transport.EnableMixButtons(false);
+                     titles.ShowEventsLabel(false);
+                     tick.StartTimerLed();
+                     if (showTablet) tabletButton.ShowButtonInFront();
+                   });
+  QObject::connect(&ev, &video::WebVideoEvents::MonitorPicturesHideRequested, &main_,
+                   [&audience = main_.Audience] { audience.HideMonitorPictures(); });
+  QObject::connect(&ev, &video::WebVideoEvents::WebVideoModeLeft, &main_,
+                   [&transport = main_.Transport, &tabletButton = main_.TabletButton] {
+                     tabletButton.ShowButton(false);
+                     transport.EnableSeekAndMixButtons();
+                   });
   QObject::connect(&ev, &video::WebVideoEvents::TotalTimeShown, &main_,
                    [](const std::string& text) { emit midi::Events().CaptionChanged(midi::Caption::TotMillsc, text); });
   QObject::connect(&ev, &video::WebVideoEvents::TitleShown, &main_, [](const std::string& title, int32_t bgr) {
@@ -31,7 +33,8 @@ void WindowWiring::ConnectWebVideo() {
     emit songs::Events().TitleColourSet(bgr);
   });
   QObject::connect(&ev, &video::WebVideoEvents::NextInListRequested, &main_, [] { LoadNextInList(); });
-  QObject::connect(&ev, &video::WebVideoEvents::TestTimerStopRequested, &main_, [this] { main_.Video.StopTimerYtbTest(); });
+  QObject::connect(&ev, &video::WebVideoEvents::TestTimerStopRequested, &main_,
+                   [&video = main_.Video] { video.StopTimerYtbTest(); });
 }
 
 }  // namespace tb

@@ -34,7 +34,7 @@ namespace tb {
 
 using namespace look;
 
-WindowWiring::WindowWiring(Mainw& main) : main_(main), keysBack_([this] { main_.LyricArea.KeysBack(); }) {}
+WindowWiring::WindowWiring(Mainw& main) : main_(main), keysBack_([&lyrics = main.LyricArea] { lyrics.KeysBack(); }) {}
 
 WindowWiring::~WindowWiring() { SetMainBarsToggle(nullptr); }
 
@@ -63,23 +63,24 @@ void WindowWiring::CreateWindowPanels() {
 void WindowWiring::CreateSongList() {
   main_.SongList.Create(
       &main_,
-      {[this] { main_.Pad.SyncPadWindow(); }, [this] { main_.Pad.Evaluate_movePadWindow(); },
-       [this] { return main_.Audience.KarMonitorWindow.get(); }, [this] { return main_.FrameBottom->y(); }},
+      {[&pad = main_.Pad] { pad.SyncPadWindow(); }, [&pad = main_.Pad] { pad.Evaluate_movePadWindow(); },
+       [&audience = main_.Audience] { return audience.KarMonitorWindow.get(); }, [this] { return main_.FrameBottom->y(); }},
       {[] { RunCommand(CommandName::Next); }, [this] { main_.Browse().PopPerformanceView_Click(); },
        [this](const std::string& list) {
          ImportFilesIntoDatabase(&main_, list, false, true);
          main_.setEnabled(true);
          main_.show();
        },
-       [this](const std::string& text) { main_.Notify.ShowNotification(QString::fromStdString(text)); },
+       [&notify = main_.Notify](const std::string& text) { notify.ShowNotification(QString::fromStdString(text)); },
        [this](tb::FavouriteKind kind) { main_.Menus().ShowFavouritesMenu(kind); },
        [this](const std::vector<tb::FlexMenuItem>& items) { return main_.Menus().ShowFlexMenu(items); },
        [this] { return main_.Menus().ShowF10FileMenu(); },
-       [this] { return main_.SongTitles.NextTitle().toStdString(); },
-       [this](const std::string& note) { main_.Audience.ShowNoteOnKarMonitor(note); },
-       [this] { main_.Mixer.KeepMicrophone(); }, [this] { return main_.LowerArea.DjPanelShown(); },
+       [&titles = main_.SongTitles] { return titles.NextTitle().toStdString(); },
+       [&audience = main_.Audience](const std::string& note) { audience.ShowNoteOnKarMonitor(note); },
+       [&mixer = main_.Mixer] { mixer.KeepMicrophone(); }, [&lower = main_.LowerArea] { return lower.DjPanelShown(); },
        [this] { main_.Browse().KaraMon_Click(); },
-       [this](const QKeyEvent& e) { main_.Keys.HandleKeyEvent(e); }, [this](bool shown) { main_.MelodyArea.ShowMelodyBar(shown); }, {}},
+       [&keys = main_.Keys](const QKeyEvent& e) { keys.HandleKeyEvent(e); },
+       [&melody = main_.MelodyArea](bool shown) { melody.ShowMelodyBar(shown); }, {}},
       {[this] { main_.Browse().Catalog_RESIZE(); }, [this] { return main_.FrameBottom->height(); },
        [this] { main_.Browse().PopPerformanceView_Click(); }, [] { RunCommand(CommandName::PauseResume); }});
 
@@ -88,7 +89,7 @@ void WindowWiring::CreateSongList() {
   main_.ctrVudurUziduzu1 = new CtrVudurUziduzu(&main_);
   main_.ctrVudurUziduzu1->hide();
   main_.LowerArea.Create(&main_, {[this]() -> SoundMenuView& { return main_.Browse(); }, keysBack_,
-                                  [this] { main_.Mixer.ShowSynthSends(); }});
+                                  [&mixer = main_.Mixer] { mixer.ShowSynthSends(); }});
   QObject::connect(&main_.LowerArea, &LowerAreaPanels::InstrumentChooserOpened, &main_.Mixer, &MixerPanel::SelectChannel);
   CreateDjPanel();
   main_.LyricArea.CreateSecondTrackFrame(&main_);
@@ -108,8 +109,8 @@ void WindowWiring::CreateBottomPanel() {
 
   main_.QuickIcons.Create(main_.FrameBottom);
   QObject::connect(&main_.QuickIcons, &QuickIconBar::CommandRequested, &main_,
-                   [this](uint8_t command, const std::string& argument) {
-                     main_.QuickCommands.ExecuteQuickIconCommand(command, argument);
+                   [&quick = main_.QuickCommands](uint8_t command, const std::string& argument) {
+                     quick.ExecuteQuickIconCommand(command, argument);
                    });
   main_.LocatorRows.Create(main_.FrameBottom);
 
@@ -117,18 +118,24 @@ void WindowWiring::CreateBottomPanel() {
   main_.TabletButton.Create();
 }
 
+void WindowWiring::CreateTimeLine() {
+  main_.TimeLine.Create(main_.FrameBottom, main_.Tablet, main_.FrameMixer, main_.LyricArea);
+  QObject::connect(&main_.TimeLine, &TimeLinePanel::DragEnded, &main_, keysBack_);
+}
+
 void WindowWiring::CreateStatusBar() {
   main_.StatusBar.Create(&main_);
   QObject::connect(&main_.StatusBar, &StatusBarPanel::MinimizeClicked, &main_, [this] { main_.showMinimized(); });
-  QObject::connect(&main_.StatusBar, &StatusBarPanel::CloseClicked, &main_, [this] { main_.Exit.ExitProgram(false); });
+  QObject::connect(&main_.StatusBar, &StatusBarPanel::CloseClicked, &main_, [&exit = main_.Exit] { exit.ExitProgram(false); });
   main_.LowerArea.CreateSamplePads(main_.StatusBar.RowBelow());
   main_.ButtonWebMonitor = new KawButton(QStringLiteral("WM"), main_.StatusBar.FrameStatus);
   main_.ButtonWebMonitor->setGeometry(858, 24, 26, 17);
   QObject::connect(main_.ButtonWebMonitor, &KawButton::Click, &main_, [this] { main_.Remote->Show(); });
-  main_.BackgroundSongs.Create(main_.StatusBar.FrameStatus, &main_, [this] { return main_.LyricArea.LogoShown(); });
-  QObject::connect(&main_.BackgroundSongs, &BackgroundSongsButtons::NoticeShown, &main_, [this](const QString& text) { main_.Notify.ShowNotification(text); });
+  main_.BackgroundSongs.Create(main_.StatusBar.FrameStatus, &main_, [&lyrics = main_.LyricArea] { return lyrics.LogoShown(); });
+  QObject::connect(&main_.BackgroundSongs, &BackgroundSongsButtons::NoticeShown, &main_,
+                   [&notify = main_.Notify](const QString& text) { notify.ShowNotification(text); });
   QObject::connect(&main_.BackgroundSongs, &BackgroundSongsButtons::PictureShown, &main_,
-                   [this](const QString& path) { main_.LyricArea.SetSongPicture(path, 0, 0); });
+                   [&lyrics = main_.LyricArea](const QString& path) { lyrics.SetSongPicture(path, 0, 0); });
 }
 
 void WindowWiring::CreateNotices() {
@@ -137,39 +144,42 @@ void WindowWiring::CreateNotices() {
   QObject::connect(&main_.StatusBar, &StatusBarPanel::NoticeMarkClicked, &main_.Notices, &NoticePanel::ImageNotify_Click);
 
   // The small marks, the centre of the window and the focus holder, in front of the panels.
-  main_.Performance.Create(&main_, keysBack_, [this] { return main_.LyricArea.LogoShown(); });
+  main_.Performance.Create(&main_, keysBack_, [&lyrics = main_.LyricArea] { return lyrics.LogoShown(); });
   QObject::connect(&main_.Performance, &PerformanceViewPanel::MainMenuRequested, &main_, &Mainw::MainMenuRequested);
   main_.ShapeCsin = MakeFrame(&main_, {1008, 60, 8, 8}, 0x00C0FF);
   main_.ShapeCsin->hide();
   // The two count-down bars before singing; "altkbr" chooses the one that runs.
   main_.TimeLine.CreateCountDownBars(&main_);
   main_.LyricArea.Create(&main_, main_.FrameBottom, main_.StatusBar);
-  QObject::connect(&main_.LyricArea, &LyricAreaPanel::LogoDoubleClicked, &main_, [this] { main_.Input.ImageLogo_DblClick(); });
-  QObject::connect(&main_.LyricArea, &LyricAreaPanel::SinkFocused, &main_, [this] { main_.Keys.Picture1_GotFocus(); });
+  QObject::connect(&main_.LyricArea, &LyricAreaPanel::LogoDoubleClicked, &main_,
+                   [&input = main_.Input] { input.ImageLogo_DblClick(); });
+  QObject::connect(&main_.LyricArea, &LyricAreaPanel::SinkFocused, &main_, [&keys = main_.Keys] { keys.Picture1_GotFocus(); });
   QObject::connect(&main_.LyricArea, &LyricAreaPanel::SinkKeyDown, &main_,
-                   [this](int key) { main_.Keys.Picture1_KeyDown(SongListPanel::VirtualKey(key)); });
+                   [&keys = main_.Keys](int key) { keys.Picture1_KeyDown(SongListPanel::VirtualKey(key)); });
   QObject::connect(&main_.LyricArea, &LyricAreaPanel::TalkOverKey, &main_,
-                   [this](bool down) { main_.TalkOver.Picture1_TalkOver(down); });
+                   [&talkOver = main_.TalkOver](bool down) { talkOver.Picture1_TalkOver(down); });
   main_.TalkOver.Create(main_.LyricArea, main_.SongList);
 }
 
 void WindowWiring::ConnectEvents() {
   main_.Songbook.Create(&main_, main_.Stand.LeggioRTF, main_.StatusBar, main_.FrameBottom, &main_.SongTitles,
                         main_.TabletButton);
-  QObject::connect(&midi::Events(), &midi::MidiEvents::NotifyTimerEnableRequested, &main_, [this] { main_.Notify.EnableTimerNotify(); });
-  QObject::connect(&midi::Events(), &midi::MidiEvents::SoftwareSynthesisNeeded, &main_, [this] {
-    if (Ui().MainWindowLoaded) main_.Activation.StartSoftwareSynthesisOnce();
+  QObject::connect(&midi::Events(), &midi::MidiEvents::NotifyTimerEnableRequested, &main_,
+                   [&notify = main_.Notify] { notify.EnableTimerNotify(); });
+  QObject::connect(&midi::Events(), &midi::MidiEvents::SoftwareSynthesisNeeded, &main_, [&activation = main_.Activation] {
+    if (Ui().MainWindowLoaded) activation.StartSoftwareSynthesisOnce();
   });
   QObject::connect(&midi::Events(), &midi::MidiEvents::NotificationShown, &main_,
-                   [this](const std::string& text) { main_.Notify.ShowNotification(QString::fromStdString(text)); });
-  QObject::connect(&main_, &Mainw::KeyCommand, &main_, [this](int key, int shift) {
+                   [&notify = main_.Notify](const std::string& text) { notify.ShowNotification(QString::fromStdString(text)); });
+  QObject::connect(&main_, &Mainw::KeyCommand, &main_, [&keys = main_.Keys](int key, int shift) {
     int16_t code = int16_t(key);
-    main_.Keys.HandleKeyCommand(code, int16_t(shift));
+    keys.HandleKeyCommand(code, int16_t(shift));
   });
   // Panels and engines hand the keyboard back to one of the main window's three sinks.
-  QObject::connect(&midi::Events(), &midi::MidiEvents::FocusRequested, &main_, [this](midi::FocusTarget target) {
-    if (main_.isVisible() && !main_.SongList.TakeRequestedFocus(target)) main_.LyricArea.FocusSink();
-  });
+  QObject::connect(&midi::Events(), &midi::MidiEvents::FocusRequested, &main_,
+                   [this, &list = main_.SongList, &lyrics = main_.LyricArea](midi::FocusTarget target) {
+                     if (main_.isVisible() && !list.TakeRequestedFocus(target)) lyrics.FocusSink();
+                   });
   QObject::connect(&songs::Events(), &songs::SongsEvents::SongEventsRunRequested, &main_, [] { ExecuteAllSongEvents(); });
   ConnectSongDisplay();
   ConnectTransport();
@@ -179,10 +189,9 @@ void WindowWiring::ConnectEvents() {
   ConnectMixer();
   ConnectOptionSteps();
   ConnectSongSettingsSave();
-  main_.Performance.ConnectCdgPicture();
   ConnectPerformanceView();
   ConnectWebVideo();
-  main_.Overlay.Create([this] { return main_.Audience.KarMonitorWindow.get(); });
+  main_.Overlay.Create([&audience = main_.Audience] { return audience.KarMonitorWindow.get(); });
 }
 
 }  // namespace tb

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <functional>
 
 namespace tb {
@@ -33,16 +32,12 @@ class WindowWiring {
 
  private:
   void CreateDjPanel();
-  void TabletButtonDone();
-  // The jump of the time slider to its position, by the song's kind.
-  void JumpToSliderPosition(int32_t pos);
   void ConnectSongDisplay();
   void ConnectTransport();
   void ConnectSongGrid();
   void ConnectTitleLabels();
   // The audio song's road on the window: its stop puts the song screens back to idle.
   void ConnectAudioSong();
-  void StopAudioSong();
   void ConnectMixer();
   void ConnectOptionSteps();
   void ConnectSongSettingsSave();

@@ -39,6 +39,7 @@ void PerformanceViewPanel::Create(QWidget* window, std::function<void()> focusKe
   ImageIndicator = MakeImage(window, {1, 53, 9, 9});
   ImageIndicator->setCursor(Qt::SizeHorCursor);
   for (QLabel* l : {ImageCDG, ImageIndicator, Imagezoom}) l->installEventFilter(this);
+  ConnectCdgPicture();
 }
 
 bool PerformanceViewPanel::eventFilter(QObject* watched, QEvent* e) {

@@ -18,10 +18,9 @@ class PerformanceViewPanel : public QObject {
  public:
   // window: the pictures stand on it, the CD+G picture under every other control, the zoom
   // mark and the handle in front of the panels made before. focusKeys: the keyboard back to
-  // the window's sink; logoShown: whether the logo covers the song screens.
+  // the window's sink; logoShown: whether the logo covers the song screens. The CD+G player
+  // follows the song players' requests from then on.
   void Create(QWidget* window, std::function<void()> focusKeys, std::function<bool()> logoShown);
-  // The CD+G player follows the song players' requests (app/mainw/mainw_cdg.cpp).
-  void ConnectCdgPicture();
   // The CD+G frame at the song's position, drawn when it changed.
   void ShowCdgPicture(int64_t positionMs);
   // The karaoke text one size step smaller (-1) or larger (1).
@@ -54,6 +53,8 @@ class PerformanceViewPanel : public QObject {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // The song players' requests to the CD+G player (app/mainw/mainw_cdg.cpp).
+  void ConnectCdgPicture();
   QWidget* window_ = nullptr;
   std::function<void()> focusKeys_;
   std::function<bool()> logoShown_;

@@ -199,7 +199,9 @@ void TempoKeyPanel::MasterToneExit_Click() {
   Ui().MasterKeyPanelVisible = false;
 }
 
-QString TempoKeyPanel::PlayedTempoText() const { return LbLtempo2->text(); }
+QString TempoKeyPanel::PlayedTempoText() const {
+  return Song().TempoRatio != 1.0 ? LbLtempo2->text() : timeLine_->TempoText();
+}
 
 QString TempoKeyPanel::KeyText() const { return labelTonalita->text(); }
 

@@ -38,8 +38,9 @@ class TempoKeyPanel : public QObject {
   void ExtendedIntf_Show();
   KawButton *TempoDown = nullptr, *TempoUp = nullptr, *TempoDown2 = nullptr, *TempoUp2 = nullptr;
   KawButton *ButtonToneM = nullptr, *ButtonToneP = nullptr, *ButtonToneM2 = nullptr, *ButtonToneP2 = nullptr;
-  // The tempo texts the DJ panel shows: the played song's changed tempo, the next song's and
-  // the one shown for it, which the DJ panel may set.
+  // The tempo texts the DJ panel shows: the played song's tempo (its changed one, or the
+  // song's own while unchanged), the next song's and the one shown for it, which the DJ panel
+  // may set.
   QString PlayedTempoText() const;
   // The playing song's key, as its label shows it.
   QString KeyText() const;

@@ -23,6 +23,7 @@
 #include "platform/forms/forms.h"
 #include "settings/program_settings.h"
 #include "slider/custom_slider.h"
+#include "songs/song_player.h"
 #include "songs/songs_events.h"
 
 namespace tb {
@@ -81,6 +82,7 @@ ProgressControl* LevelBar(QWidget* parent, const QRect& r) {
 }  // namespace
 
 void TimeLinePanel::Create(QWidget* bottom, TabletPanel& tablet, QWidget* mixer, LyricAreaPanel& lyrics) {
+  lyrics_ = &lyrics;
   labelTime = TimeLabel(bottom, {400, 4, 50, 18}, Qt::AlignLeft);
   LabelCountDown = TimeLabel(bottom, {640, 4, 56, 18}, Qt::AlignRight);
   SliderTime = new CustomSlider(bottom);
@@ -135,7 +137,7 @@ QString TimeLinePanel::ClockText(int64_t seconds) {
 void TimeLinePanel::SliderTime_Scroll(int16_t) { SLIDERTIME_INSCROLL = true; }
 
 void TimeLinePanel::SliderTime_DblClick() {
-  emit JumpRequested(SliderTime->Pos());
+  JumpToSliderPosition(SliderTime->Pos());
   SLIDERTIME_INSCROLL = false;
   emit DragEnded();
 }
@@ -153,15 +155,23 @@ void TimeLinePanel::SliderTime_Click() {
 void TimeLinePanel::TimerGestures_Timer() {
   if (!SLIDERTIME_INSCROLL || QGuiApplication::mouseButtons() != Qt::NoButton) return;
   // An audio song jumps only after the slider's own click: a drag let go elsewhere stays put.
-  if (Song().SongKind != kAudioSong) emit JumpRequested(SliderTime->Pos());
+  if (Song().SongKind != kAudioSong) JumpToSliderPosition(SliderTime->Pos());
   else if (AudioSeekPending) {
     AudioSeekPending = false;
-    emit JumpRequested(SliderTime->Pos());
+    JumpToSliderPosition(SliderTime->Pos());
   }
   // The focus leaving the slider ends the drag; a hidden window keeps its focus, so the drag
   // ends here as well: one release makes one jump.
   emit DragEnded();
   SLIDERTIME_INSCROLL = false;
+}
+
+void TimeLinePanel::JumpToSliderPosition(int32_t pos) {
+  // No song is shown under the logo: nothing to jump in.
+  if (lyrics_->LogoShown()) return;
+  SongPlayer* player = CurrentPlayer();
+  if (!player) return;
+  player->SetPosition(static_cast<int32_t>(std::floor(pos / 100.0 * player->Length())));
 }
 
 void TimeLinePanel::SetTimeSlider(int32_t p) {

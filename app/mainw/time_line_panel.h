@@ -19,14 +19,14 @@ class ProgressControl;
 
 // The time line and the level bars: the time slider with the elapsed and the remaining time,
 // bar and beat, tempo and signature (and their pair on the tablet panel), the level bars of
-// the mixer and the second track, and the count-down bars before singing. A jump is asked for
+// the mixer and the second track, and the count-down bars before singing. A jump is made
 // once the thumb is let go (or at once on a double-click), never while it is dragged.
 class TimeLinePanel : public QObject {
   Q_OBJECT
  public:
   // bottom: the time line; tablet: which holds its pair of bar and signature; mixer and lyrics' second track
-  // frame: their level bars. The count-down bars stand on the window, which makes them in
-  // front of its panels.
+  // frame: their level bars; lyrics also tells whether a song is shown to jump in. The
+  // count-down bars stand on the window, which makes them in front of its panels.
   void Create(QWidget* bottom, TabletPanel& tablet, QWidget* mixer, LyricAreaPanel& lyrics);
   void SliderTime_Scroll(int16_t Value);
   void SliderTime_Click();
@@ -93,14 +93,15 @@ class TimeLinePanel : public QObject {
   int32_t SecondTrackLevel = 0;
 
  signals:
-  // The song to the slider's position.
-  void JumpRequested(int32_t position);
   // The drag is over: the keyboard goes back to the window.
   void DragEnded();
 
  private:
+  // The loaded song's player to the slider's position, in percent of the song's length.
+  void JumpToSliderPosition(int32_t pos);
   // A level 0..255 shown at scale, then let fall one step.
   void ShowLevel(ProgressControl* bar, int32_t& level, double scale);
+  const LyricAreaPanel* lyrics_ = nullptr;
 };
 
 }  // namespace tb
