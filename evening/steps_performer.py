@@ -420,9 +420,16 @@ def a_mixer_channel_muted_soloed_and_turned_down_is_heard(ev):
                     return int(text)
             return None
         # From the slider's 100 % (its double click) to a quarter of its way.
+        def contrast(what):
+            """Channel 1 over channel 2 in dB, the median of three readings of a second: one
+            second of a loaded machine may drop or hold a note of one channel."""
+            readings = [heard() for _ in range(3)]
+            states[what] = readings[-1]
+            return float(np.median([lo - hi for lo, hi in readings]))
         ev.stage.click(sx + sw // 2, sy + sh // 2, double=True)
         wait_for('the channel volume at 100 %', lambda: volume_shown() == 100, timeout=5)
-        full = states['channel 1 at 100 %'] = heard()
+        full = heard()
+        full_contrast = contrast('channel 1 at 100 %')
         ev.stage.click(sx + 9 + 0.25 * (sw - 18), sy + sh // 2)
         shown = wait_for('the channel volume shown below 60 % beside its slider',
                          lambda: (lambda v: v if v is not None and v < 60 else None)(volume_shown()), timeout=5)
@@ -430,10 +437,9 @@ def a_mixer_channel_muted_soloed_and_turned_down_is_heard(ev):
         want = -40 * np.log10(shown / 100)
         expect('channel 1 turned down', want - 2, None, ref=full)
         # Against channel 2, which plays on untouched beside it: the song's own swell, heard
-        # in both, is not channel 1's fall. The fall is read again over a whole second once it
-        # has come: the first reading past the mark may still hold notes of the old volume.
-        down = states['channel 1 turned down'] = heard()
-        drop = (full[0] - full[1]) - (down[0] - down[1])
+        # in both, is not channel 1's fall. The fall is read again once it has come: the first
+        # reading past the mark may still hold notes of the old volume.
+        drop = full_contrast - contrast('channel 1 turned down')
         if abs(drop - want) > 2:
             raise StepFailed(f'channel 1 at {shown} % fell by {drop:.1f} dB, not {want:.1f} dB')
         ev.stage.click(sx + sw // 2, sy + sh // 2, double=True)
