@@ -169,7 +169,7 @@ class Mainw : public QWidget, public MouseWheelForm {
   MusicStandBox Stand;
 
   // Key commands and the keyboard sink (the key map in app/mainw/mainw_key_map_*.cpp).
-  KeyboardSink Keys{*this, SongList, KeyRows};
+  KeyboardSink Keys{*this, SongList, KeyRows, Transport, Mixer};
   friend class KeyboardSink;
 
   LocatorPanel LocatorRows;
@@ -217,7 +217,8 @@ class Mainw : public QWidget, public MouseWheelForm {
   friend class WindowWiring;
 
   // The key map's rows (app/mainw/key_map_rows.h), the window's own behaviour.
-  KeyMapRows KeyRows{*this, SongList, LyricArea, Mixing};
+  KeyMapRows KeyRows{*this, SongList, LyricArea, Mixing, Transport, LowerArea, Notify, SideWindows, TempoKey, Road,
+                     SongTitles, LocatorRows, Mixer, Stand, Audience, MelodyArea};
   std::unique_ptr<BrowseW> browseW_;
   std::unique_ptr<MenuW> menuW_;
   friend class BrowseW;

@@ -48,6 +48,7 @@ class SongListPanel : public QObject {
   // The list's name and number entry on the bottom panel, and the grid given its model.
   void CreateListControls(QWidget* bottom);
   void ShowListNumberEntry();  // in front, once made
+  bool ListNumberEntryShown() const;
   bool ListShown() const;  // FrameList
   bool GridShown() const;
   bool SearchShown() const;  // false before the search panel is made
