@@ -12,8 +12,9 @@ class TabletPanel;
 // The one way out of the program.
 class ProgramExit {
  public:
-  // What goes down with the window keeps its own: the background songs' window its settings,
-  // the song list its explorer's index, the lower area its notes.
+  // The tablet panel hides at the question; once it is answered the lyric area shows its logo,
+  // and what goes down keeps its own: the background songs' window its settings, the song
+  // list its explorer's index, the lower area its notes.
   ProgramExit(Mainw& main, TabletPanel& tablet, LyricAreaPanel& lyric, BackgroundSongsButtons& backgroundSongs,
               SongListPanel& list, LowerAreaPanels& lower)
       : main_(main), tablet_(tablet), lyric_(lyric), backgroundSongs_(backgroundSongs), list_(list), lower_(lower) {}

@@ -10,7 +10,6 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QScreen;
-class QTableView;
 class QTableWidget;
 class QTime;
 

@@ -1,7 +1,6 @@
 // The copy of the performer's song grid along the monitor's bottom edge: one page of
 // "KmonCols" columns, the one that holds the main grid's current column.
 #include <QHeaderView>
-#include <QTableView>
 #include <QTableWidget>
 
 #include <algorithm>
