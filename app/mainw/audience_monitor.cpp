@@ -1,7 +1,6 @@
 // The audience monitor as the main window opens it and what it shows of the window.
 #include <QFrame>
 #include <QLabel>
-#include <QTableView>
 
 #include "app/mainw/audience_monitor.h"
 #include "karaoke/view/subtitles_panel.h"
@@ -9,7 +8,6 @@
 #include "core/ui_state.h"
 #include "karaoke/view/karaoke_monitor.h"
 #include "app/mainw/mainw.h"
-#include "karaoke/view/melody_bar.h"
 #include "karaoke/view/subtitles_panel.h"
 #include "video/ff_video_player.h"
 #include "video/video_transport.h"
@@ -17,36 +15,33 @@
 
 namespace tb {
 
-AudienceMonitor::AudienceMonitor(Mainw& main) : main_(main) {}
+AudienceMonitor::AudienceMonitor(Mainw& main, const SongTitlePanel& titles, const TimeLinePanel& timeLine,
+                                 const SongListPanel& list, MelodyBarPanel& melody, WindowLayout& layout,
+                                 OverlayPanel& overlay, const WebVideoPanel& web)
+    : main_(main), titles_(titles), timeLine_(timeLine), list_(list), melody_(melody), layout_(layout), overlay_(overlay),
+      web_(web) {}
 
 AudienceMonitor::~AudienceMonitor() = default;
-
-QImage AudienceMonitor::WebVideoArea() {
-  const WebVideoPanel& web = main_.WebVideo;
-  if (!web.FrameYoutube->isVisible()) return {};
-  const QPoint at = web.FrameYoutube->pos() + web.WebBrowser1->pos();
-  return main_.grab(QRect(at.x(), at.y(), web.WebBrowser1->width() - 12, web.WebBrowser1->height() - 4)).toImage();
-}
 
 void AudienceMonitor::ToggleKarMonitor() {
   if (KarMonitorWindow && KarMonitorWindow->isVisible()) {
     KarMonitorWindow->Unload();
     return;
   }
-  Mainw& m = main_;
   if (!KarMonitorWindow) {
     KarMonitorWindow = std::make_unique<KarMonitor>(KarMonitor::MainWindowTexts{
-        [&m] { return m.SongTitles.labelTitleNext->text(); }, [&m] { return m.SongTitles.LabelTitle->text(); },
-        [&m] { return m.TimeLine.LabelCountDown->text(); }, [&m] { return m.isVisible(); },
-        [&m] { return static_cast<const QTableView*>(m.SongList.MSfilesgrid); }, [&m] { return m.SongList.FrameList->isVisible(); },
-        [&m] { m.MelodyArea.Set_MelBarMode(); }, [this] { return WebVideoArea(); }, [&m] { m.Layout.LayoutVideoDllPicture(2); }});
+        [this] { return titles_.NextTitle(); }, [this] { return titles_.Title(); },
+        [this] { return timeLine_.CountDownText(); }, [this] { return main_.isVisible(); },
+        [this] { return list_.GridPointSize(); }, [this] { return list_.ListShown(); },
+        [this] { melody_.Set_MelBarMode(); }, [this] { return web_.BrowserPicture(); },
+        [this] { layout_.LayoutVideoDllPicture(2); }});
     KarMonitorWindow->FfControl = &video::FfVideoFrames();
-    m.Overlay.WatchMonitorForOverlay(*KarMonitorWindow);
+    overlay_.WatchMonitorForOverlay(*KarMonitorWindow);
   }
-  KarMonitorWindow->ShowOnScreen(m.screen());
+  KarMonitorWindow->ShowOnScreen(main_.screen());
   video::GiveMonitorThePicture();
   // The song's strip, drawn while the monitor was closed.
-  if (m.MelodyArea.MonitorMelodyBarShown()) KarMonitorWindow->MirrorMelodyBar(m.MelodyArea.MelodyBarPICALL->Picture());
+  melody_.MirrorOnMonitor();
 }
 
 void AudienceMonitor::ShowMonitorChordGrid(bool shown) {

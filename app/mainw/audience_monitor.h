@@ -10,13 +10,23 @@ namespace tb {
 
 class KarMonitor;
 class Mainw;
+class MelodyBarPanel;
+class OverlayPanel;
+class SongListPanel;
+class SongTitlePanel;
+class TimeLinePanel;
+class WebVideoPanel;
+class WindowLayout;
 class ctrSottotitoli;
 
 // The audience's karaoke monitor, opened on the audience screen with what it shows of the
 // window, and the subtitles panel that writes on it.
 class AudienceMonitor {
  public:
-  explicit AudienceMonitor(Mainw& main);
+  // What the monitor copies of the window: the titles, the count-down, the song list, the
+  // melody bar, the web video; the layout places its video picture, the overlay follows it.
+  AudienceMonitor(Mainw& main, const SongTitlePanel& titles, const TimeLinePanel& timeLine, const SongListPanel& list,
+                  MelodyBarPanel& melody, WindowLayout& layout, OverlayPanel& overlay, const WebVideoPanel& web);
   ~AudienceMonitor();
   // Opened on the audience screen, or closed when it is shown.
   void ToggleKarMonitor();
@@ -47,7 +57,6 @@ class AudienceMonitor {
   void ToggleSubtitles();
   bool SubtitlesMade() const { return ctrSottotitoli1 != nullptr; }
   void SwitchSubtitleBar();
-  QImage WebVideoArea();  // what the browser of the web frame shows; null while it is hidden
   // The subtitles panel floating on the window with its top at row top, hidden until asked for;
   // keysBack hands the keyboard back to the window after its buttons.
   void CreateSubtitles(int top, const std::function<void()>& keysBack);
@@ -56,6 +65,13 @@ class AudienceMonitor {
 
  private:
   Mainw& main_;
+  const SongTitlePanel& titles_;
+  const TimeLinePanel& timeLine_;
+  const SongListPanel& list_;
+  MelodyBarPanel& melody_;
+  WindowLayout& layout_;
+  OverlayPanel& overlay_;
+  const WebVideoPanel& web_;
 };
 
 }  // namespace tb

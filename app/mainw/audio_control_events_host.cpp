@@ -44,7 +44,7 @@ int32_t Meter(int left, int right) {
 // and dropped once the window is gone.
 class MainwAudioEvents : public audioctl::AudioControlEvents {
  public:
-  MainwAudioEvents(Mainw& w, AudioControlEventsHost& host) : w_(w), host_(host) {}
+  MainwAudioEvents(Mainw& w, AudioControlEventsHost& host, NoticeTimer& notify) : w_(w), host_(host), notify_(notify) {}
   void PlayerEnded(int player) override {
     QMetaObject::invokeMethod(&w_, [h = &host_, player] { h->Viz3od_PlayerFinished(player); }, Qt::QueuedConnection);
   }
@@ -57,7 +57,7 @@ class MainwAudioEvents : public audioctl::AudioControlEvents {
     QMetaObject::invokeMethod(&w_, [h = &host_, player, l, r] { h->Viz3od_Levels(player, l, r); }, Qt::QueuedConnection);
   }
   void DeviceMessage(const std::string& text) override {
-    QMetaObject::invokeMethod(&w_, [w = &w_, text] { w->Notify.ShowNotification(QString::fromStdString(text)); },
+    QMetaObject::invokeMethod(&w_, [n = &notify_, text] { n->ShowNotification(QString::fromStdString(text)); },
                               Qt::QueuedConnection);
   }
   void OutputMissing() override {
@@ -78,21 +78,24 @@ class MainwAudioEvents : public audioctl::AudioControlEvents {
  private:
   Mainw& w_;
   AudioControlEventsHost& host_;
+  NoticeTimer& notify_;
 };
 
 }  // namespace
 
-AudioControlEventsHost::AudioControlEventsHost(Mainw& main, TimeLinePanel& timeLine) : main_(main), timeLine_(timeLine) {}
+AudioControlEventsHost::AudioControlEventsHost(Mainw& main, TimeLinePanel& timeLine, LowerAreaPanels& lower,
+                                               LyricAreaPanel& lyric, NoticeTimer& notify)
+    : main_(main), timeLine_(timeLine), lower_(lower), lyric_(lyric), notify_(notify) {}
 
 AudioControlEventsHost::~AudioControlEventsHost() = default;
 
 void AudioControlEventsHost::Connect() {
-  events_ = std::make_unique<MainwAudioEvents>(main_, *this);
+  events_ = std::make_unique<MainwAudioEvents>(main_, *this, notify_);
   Viz3od().SetEvents(events_.get());
   audio::AudioControlSignals& relay = audio::AudioSignals();
   // A refused reverse says why on the notice line.
   QObject::connect(&relay, &audio::AudioControlSignals::ReverseRefused, &main_,
-                   [w = &main_](int, const std::string& text) { w->Notify.ShowNotification(QString::fromStdString(text)); });
+                   [this](int, const std::string& text) { notify_.ShowNotification(QString::fromStdString(text)); });
   QObject::connect(&relay, &audio::AudioControlSignals::ExportStarted, &main_, [this](int player) { Viz3od_RenderStarted(player); });
   QObject::connect(&relay, &audio::AudioControlSignals::ExportProgress, &main_,
                    [this](int player, int percent) { Viz3od_RenderProgress(player, percent); });
@@ -105,7 +108,7 @@ void AudioControlEventsHost::Disconnect() {
 
 void AudioControlEventsHost::Viz3od_PlayerFinished(int player) {
   if (player == kBackgroundPlayer) return BacktrackOnPlayerEnded();
-  if (player >= PadPlayer(1) && player <= PadPlayer(kSamplePads)) main_.LowerArea.PadEnded(player - PadPlayer(0));
+  if (player >= PadPlayer(1) && player <= PadPlayer(kSamplePads)) lower_.PadEnded(player - PadPlayer(0));
   const bool linkedVideo = AudioState().LinkedVideo;
   const bool mainPlayer = player == kSongPlayerA || player == kSongPlayerB;
   // The crossfade decides what follows its own songs; a Stop's quiet time ignores the end.
@@ -116,7 +119,7 @@ void AudioControlEventsHost::Viz3od_PlayerFinished(int player) {
 
 void AudioControlEventsHost::Viz3od_LoadEnded(int player) {
   // The tracks of a multitrack song and the background player load without the notice.
-  if (!AudioState().MultitrackLoaded && player != kBackgroundPlayer) main_.LyricArea.HideNotice();
+  if (!AudioState().MultitrackLoaded && player != kBackgroundPlayer) lyric_.HideNotice();
   AudioState().PreloadPending = false;
   // The DJ panel takes up a deck's new song at its next refresh.
   if (Ui().DjPanelShown && (player == kSongPlayerA || player == kSongPlayerB)) DjDecks().DeckNewSong[size_t(player)] = true;

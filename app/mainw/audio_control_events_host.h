@@ -7,7 +7,10 @@ namespace audioctl {
 class AudioControlEvents;
 }
 
+class LowerAreaPanels;
+class LyricAreaPanel;
 class Mainw;
+class NoticeTimer;
 class TimeLinePanel;
 
 // The audio control's events, taken up on the window's thread: the end of a load, the end of
@@ -15,8 +18,10 @@ class TimeLinePanel;
 // only store values; the refresh tick draws them.
 class AudioControlEventsHost {
  public:
-  // timeLine: where the measured levels go.
-  AudioControlEventsHost(Mainw& main, TimeLinePanel& timeLine);
+  // timeLine: where the measured levels go; lower: the sample pads, told their ends; lyric:
+  // its notice line, cleared when a load ends; notify: the device's messages.
+  AudioControlEventsHost(Mainw& main, TimeLinePanel& timeLine, LowerAreaPanels& lower, LyricAreaPanel& lyric,
+                         NoticeTimer& notify);
   ~AudioControlEventsHost();
   // The window becomes the audio control's listener; what it passes on is connected.
   void Connect();
@@ -35,6 +40,9 @@ class AudioControlEventsHost {
  private:
   Mainw& main_;
   TimeLinePanel& timeLine_;
+  LowerAreaPanels& lower_;
+  LyricAreaPanel& lyric_;
+  NoticeTimer& notify_;
   std::unique_ptr<audioctl::AudioControlEvents> events_;
 };
 

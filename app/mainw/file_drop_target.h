@@ -13,12 +13,18 @@ class QLabel;
 namespace tb {
 
 class Mainw;
+class NoticeTimer;
+class SongListPanel;
+class SongRoadSteps;
 
 // Files dragged onto the window: the booking frame FrameOleBook shows while a drag is over
 // it; one file dropped on it is booked, one elsewhere loads, several join the booking list.
 class FileDropTarget {
  public:
-  explicit FileDropTarget(Mainw& main) : main_(main) {}
+  // road: books the file dropped on the frame; notify tells how many joined the booking list,
+  // which the song list then shows.
+  FileDropTarget(Mainw& main, SongRoadSteps& road, NoticeTimer& notify, SongListPanel& list)
+      : main_(main), road_(road), notify_(notify), list_(list) {}
   // The booking frame, hidden until a drag comes over the window.
   void CreateBookingFrame();
   // state: 0 enter, 1 leave, 2 over; x, y in window pixels.
@@ -46,6 +52,9 @@ class FileDropTarget {
   void DragAt(QDragMoveEvent& e, int state);
   bool bookingFrameHidePending_ = false;
   Mainw& main_;
+  SongRoadSteps& road_;
+  NoticeTimer& notify_;
+  SongListPanel& list_;
 };
 
 }  // namespace tb

@@ -67,7 +67,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   KeyTick.Create();
   Notify.Create();
   Wiring.ConnectEvents();
-  Remote = std::make_unique<MainwRemote>(*this, SongList, LyricArea);
+  Remote = std::make_unique<MainwRemote>(*this, SongList, LyricArea, Road, SongTitles, TempoKey, TimeLine, Stand);
   MonitorRecording = std::make_unique<MainwMonitorRecording>(*this);
 }
 

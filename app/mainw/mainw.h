@@ -104,12 +104,12 @@ class Mainw : public QWidget, public MouseWheelForm {
 
   // The window's start, end and outer frame, its shell commands, the audience window, its own
   // surface's input and the layout.
-  WindowActivation Activation{*this};
-  ProgramExit Exit{*this};
+  WindowActivation Activation{*this, Input, LyricArea, Notify, DisplayTick, LocatorRows, LowerArea, StatusBar};
+  ProgramExit Exit{*this, Tablet, LyricArea, BackgroundSongs, SongList, LowerArea};
   ShellCommands ShellCmds{*this};
   WindowFrame OuterFrame{*this, StatusBar};
-  AudienceMonitor Audience{*this};
-  WindowInput Input{*this};
+  AudienceMonitor Audience{*this, SongTitles, TimeLine, SongList, MelodyArea, Layout, Overlay, WebVideo};
+  WindowInput Input{*this, SongList, LyricArea};
   WindowLayout Layout{*this, StatusBar, SongList, OuterFrame, Audience, Input, Road, SongTitles, Drops, LyricArea,
                       Transport, ChordArea, MelodyArea, TimeLine, Notices, QuickIcons, Video, Tablet, TabletButton, Pad,
                       WebVideo, LowerArea, BackgroundSongs, Stand, Performance, MainMenu, Mixer};
@@ -124,7 +124,7 @@ class Mainw : public QWidget, public MouseWheelForm {
   // door of the named commands.
   SongRoadSteps Road{*this, SongList, LyricArea};
   KeyTimer KeyTick{*this, SongList, Drops};
-  WindowCommands Commands{*this, LyricArea};
+  WindowCommands Commands{LyricArea, Mixing, Mixer, TempoKey};
   OpenFileCommands OpenFile{*this};
 
   // The song labels; their menus' and the mixer's choices are returned by PopUpChoice, which
@@ -132,7 +132,7 @@ class Mainw : public QWidget, public MouseWheelForm {
   SongTitlePanel SongTitles;
   SongTitlePanel::ChoiceHook PopUpChoice;
 
-  FileDropTarget Drops{*this};
+  FileDropTarget Drops{*this, Road, Notify, SongList};
   LyricAreaPanel LyricArea;
   TransportPanel Transport;
   CrossfadePanel Mixing;
@@ -142,8 +142,8 @@ class Mainw : public QWidget, public MouseWheelForm {
   RefreshTick DisplayTick{*this, TimeLine, LyricArea, Performance, MelodyArea, Mixer, Mixing, Transport, StatusBar,
                           LocatorRows, Overlay, Songbook, KeyRows};
   TimeLinePanel TimeLine;
-  AudioControlEventsHost AudioEvents{*this, TimeLine};
-  NoticeTimer Notify{*this};
+  AudioControlEventsHost AudioEvents{*this, TimeLine, LowerArea, LyricArea, Notify};
+  NoticeTimer Notify{LyricArea, SongList, Tablet, Notices};
   NoticePanel Notices;
   StatusBarPanel StatusBar;
   SongListPanel SongList;
@@ -156,7 +156,7 @@ class Mainw : public QWidget, public MouseWheelForm {
 
   VideoPanel Video;
   TabletPanel Tablet;
-  TabletOpener TabletButton{*this, SongList};
+  TabletOpener TabletButton{*this, SongList, Pad, Tablet, Notify, Layout};
   PadWindowPanel Pad;
   StageWindows SideWindows;
   WebVideoPanel WebVideo;
@@ -169,13 +169,13 @@ class Mainw : public QWidget, public MouseWheelForm {
   MusicStandBox Stand;
 
   // Key commands and the keyboard sink (the key map in app/mainw/mainw_key_map_*.cpp).
-  KeyboardSink Keys{*this, SongList, KeyRows};
+  KeyboardSink Keys{*this, SongList, KeyRows, Transport, Mixer};
   friend class KeyboardSink;
 
   LocatorPanel LocatorRows;
   PerformanceViewPanel Performance;
   SongbookStandPanel Songbook;
-  QuickIconCommands QuickCommands{*this};
+  QuickIconCommands QuickCommands{*this, Audience, QuickIcons, MelodyArea, Keys, ShellCmds, SongList, BackgroundSongs};
   TalkOverKey TalkOver;
 
   // The menu holders' captions in the language of this window's load: a language chosen
@@ -217,7 +217,8 @@ class Mainw : public QWidget, public MouseWheelForm {
   friend class WindowWiring;
 
   // The key map's rows (app/mainw/key_map_rows.h), the window's own behaviour.
-  KeyMapRows KeyRows{*this, SongList, LyricArea, Mixing};
+  KeyMapRows KeyRows{*this, SongList, LyricArea, Mixing, Transport, LowerArea, Notify, SideWindows, TempoKey, Road,
+                     SongTitles, LocatorRows, Mixer, Stand, Audience, MelodyArea};
   std::unique_ptr<BrowseW> browseW_;
   std::unique_ptr<MenuW> menuW_;
   friend class BrowseW;

@@ -60,7 +60,7 @@ void WindowActivation::StartSoftwareSynthesisWhenBanksRead() {
 
 void WindowActivation::Form_Activate() {
   // The keys go to the current panel or the window's key handler.
-  main_.Input.ShowCurrentPanel();
+  input_.ShowCurrentPanel();
   if (!ActivatedOnce) {
     if (Ui().MainWindowLoaded) {
       // Before a song can play: at once when the command line names one, otherwise the window
@@ -74,14 +74,14 @@ void WindowActivation::Form_Activate() {
     } else if (Settings().ModalitaKaraoke == kScrollingKaraokeMode) {
       // Its frames and textures cost some 20 MB: in the other modes the view starts when
       // first shown.
-      main_.LyricArea.StartLyricView();
+      lyric_.StartLyricView();
     }
     // The first notices come a second from now.
-    main_.Notify.StartEvery(1000);
+    notify_.StartEvery(1000);
     // The display follows the clock or the MIDI input from the start when either is set up.
-    if (Settings().Watch || Settings().MidiIn > 0) main_.DisplayTick.StartTimerLed();
+    if (Settings().Watch || Settings().MidiIn > 0) displayTick_.StartTimerLed();
     LoadLockStates();
-    main_.LocatorRows.RefreshBothRows();
+    locators_.RefreshBothRows();
   }
   ResetKaraokeScreen();
   if (!ActivatedOnce) {

@@ -91,7 +91,7 @@ void FileDropTarget::Form_OLEDragDrop(const std::optional<QStringList>& files) {
   const std::string path = files->front().toStdString();
   if (DropOnBookingFrame) {
     SongRoad().MediaFileToBook = OutsideFileEntry(path);
-    main_.Road.PrenotaSong(true, false);
+    road_.PrenotaSong(true, false);
     LoadState().StopAfterSong = true;
     return;
   }
@@ -108,8 +108,8 @@ void FileDropTarget::InsertFilesInF10(const QStringList& files, std::initializer
   std::vector<std::string> paths;
   for (const QString& f : files) paths.push_back(f.toStdString());
   const int32_t added = AddFilesToF10(paths, types);
-  main_.Notify.ShowNotification(QString::number(added) + QStringLiteral(" Files inserted in F10"));
-  if (added > 0 && SongLists().CurrentSlot != 10) main_.SongList.OpenSongList(10);
+  notify_.ShowNotification(QString::number(added) + QStringLiteral(" Files inserted in F10"));
+  if (added > 0 && SongLists().CurrentSlot != 10) list_.OpenSongList(10);
 }
 
 void FileDropTarget::DragAt(QDragMoveEvent& e, int state) {

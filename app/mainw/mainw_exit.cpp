@@ -60,21 +60,21 @@ void Mainw::closeEvent(QCloseEvent* e) {
 
 void ProgramExit::ExitProgram(bool stdMsgBox) {
   if (Shell().ProgramClosingFlag) return;
-  main_.Tablet.Hide();  // also when the answer is No
+  tablet_.Hide();  // also when the answer is No
   if (!ConfirmExit(&main_, stdMsgBox)) return;
   Shell().ProgramClosingFlag = true;
-  main_.LyricArea.ShowLogo(false);
+  lyric_.ShowLogo(false);
   main_.repaint();
   UnhookMouseWheel();
-  main_.BackgroundSongs.UnloadBacktrackW();  // its settings go with the options, its song stops while the audio runs
+  backgroundSongs_.UnloadBacktrackW();  // its settings go with the options, its song stops while the audio runs
   SaveOptions();
-  main_.SongList.SaveExplorerIndex();
+  list_.SaveExplorerIndex();
   ResetPlayer();
   CloseMidiDevices();
   ShutdownAudioEngine();
   video::ShutdownVideoPlayer();
   SaveChannelLocks();
-  main_.LowerArea.SaveNotes();
+  lower_.SaveNotes();
   // Every other window unloads, whatever it is called: the main window is known by itself.
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w != &main_) w->close();

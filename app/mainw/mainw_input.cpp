@@ -71,8 +71,7 @@ class GridScroll : public ScrollableText, public SidewaysScrollable {
 }  // namespace
 
 void WindowInput::Form_Click() {
-  SongListPanel& list = main_.SongList;
-  if (list.FrameList->isVisible() && !Ui().SongListLocked) list.SetListFrameVisible(false);
+  if (list_.ListShown() && !Ui().SongListLocked) list_.SetListFrameVisible(false);
   emit midi::Events().MoveChordBarRequested();
   SetMainBackground(false);
   ResetKaraokeScreen();
@@ -81,9 +80,9 @@ void WindowInput::Form_Click() {
 }
 
 void WindowInput::ShowCurrentPanel() {
-  if (Ui().MediaExplorerShown) main_.SongList.Explorer().show();
-  else if (Ui().CatalogueShown) main_.SongList.Catalogue().show();
-  else main_.LyricArea.FocusSinkIfShown();
+  if (Ui().MediaExplorerShown) list_.Explorer().show();
+  else if (Ui().CatalogueShown) list_.Catalogue().show();
+  else lyric_.FocusSinkIfShown();
 }
 
 void WindowInput::Form_DblClick() { ToggleMainBars(); }
@@ -123,16 +122,15 @@ void WindowInput::LeggioRTF_MouseDown(int Button, bool ctrlHeld, const QPoint& s
 }
 
 void WindowInput::MouseWheel(int32_t, int32_t Rotation, int32_t, int32_t) {
-  SongListPanel& list = main_.SongList;
   if (Ui().MediaExplorerIsView) {
-    list.Explorer().SCROLL_FLEX(Rotation);
+    list_.Explorer().SCROLL_FLEX(Rotation);
     return;
   }
   if (Ui().CatalogueShown) {
-    list.Catalogue().SCROLL_FLEX(Rotation);
+    list_.Catalogue().SCROLL_FLEX(Rotation);
     return;
   }
-  if (!list.MSfilesgrid->isVisible() || Rotation == 0) return;
+  if (!list_.GridShown() || Rotation == 0) return;
   GridScroll grid;
   switch (Settings().PosSlist) {
     case 1: ScrollGridSideways(grid, Rotation < 0 ? 1 : 0, 1); break;

@@ -51,7 +51,7 @@ constexpr WindowKey kWindowKeys[] = {
 }  // namespace
 
 void KeyMapRows::ShowKeyText(const char* slot, const char* english) {
-  main_.Notify.ShowNotification(QString::fromStdString(InterfaceTexts().GetOr(slot, english)));
+  notify_.ShowNotification(QString::fromStdString(InterfaceTexts().GetOr(slot, english)));
 }
 
 void KeyboardSink::HandleKeyEvent(const QKeyEvent& e) {
@@ -63,9 +63,9 @@ void KeyboardSink::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
   KeyCommandState& k = KeyCommands();
   const int key = KeyCode, shift = Shift;
   // A recording takes no key but the Esc that stops it.
-  if (key != kEsc && main_.Transport.Recording()) return;
+  if (key != kEsc && transport_.Recording()) return;
   // The song-list number entry takes its keys itself while it shows.
-  if (list_.ctrSlistnum1 && list_.ctrSlistnum1->isVisible()) return;
+  if (list_.ListNumberEntryShown()) return;
   if (key == kF4 && shift == kAlt) return;
   // A syllable being typed in the song editor keeps its keys.
   if (SongEditor().TextEntryActive) return;
@@ -86,7 +86,7 @@ void KeyboardSink::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
   // Over the sound editor Esc closes the panel rather than stopping the song. The digits rest
   // while the panel shows at all (the digit row).
   if (key == kEsc && SoundEditorOnShow()) {
-    main_.Mixer.ChannelDetail().CmdClose_Click();
+    mixer_.ChannelDetail().CmdClose_Click();
     return;
   }
   if (key == kPauseBreak) {
@@ -142,7 +142,7 @@ void KeyMapRows::RunKeyMap(int16_t& KeyCode, int Shift, bool escStopTaken) {
     return;
   }
   if (key == 'D' && Shift == kShiftCtrl) {
-    main_.SideWindows.ShowDeveloperConsole();
+    sideWindows_.ShowDeveloperConsole();
     return;
   }
   if (list_.SearchPanelKey(key, Shift)) return;

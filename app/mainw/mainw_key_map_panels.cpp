@@ -51,10 +51,10 @@ void KeyMapRows::DigitKeyRow(int digit, int shift, bool listShown) {
   LocatorState& s = Locators();
   const auto setEndLocator = [this, &s, digit] {
     s.EndLocator = static_cast<uint8_t>(digit);
-    main_.LocatorRows.RefreshLocatorButtons();
+    locators_.RefreshLocatorButtons();
   };
   if (SamplerVisible() && shift == 0) {
-    main_.LowerArea.Sampler().PLAY(digit);
+    lower_.Sampler().PLAY(digit);
     return;
   }
   // The drummer panel takes the plain digits as its commands, 0 its style sync.
@@ -65,7 +65,7 @@ void KeyMapRows::DigitKeyRow(int digit, int shift, bool listShown) {
     }
     if (digit == 10) return;
     if (shift == kShift) RequestLocator(digit);
-    else if (shift == kCtrl) main_.LocatorRows.CmdLoc2_MouseDown(digit - 1, kLeftButton, 0, 0, 0);
+    else if (shift == kCtrl) locators_.CmdLoc2_MouseDown(digit - 1, kLeftButton, 0, 0, 0);
     else if (shift == (kShift | kCtrl)) setEndLocator();
     return;
   }
@@ -83,18 +83,18 @@ void KeyMapRows::DigitKeyRow(int digit, int shift, bool listShown) {
     if ((shift == 0) == Settings().LOCmode) RequestLocator(n);
     else GotoLocator(n, false);
   } else if (shift == kCtrl) {
-    main_.LocatorRows.CmdLoc2_MouseDown(digit - 1, kLeftButton, 0, 0, 0);
+    locators_.CmdLoc2_MouseDown(digit - 1, kLeftButton, 0, 0, 0);
   } else if (shift == (kShift | kCtrl) && digit != 10) {
     setEndLocator();
   } else if (shift == kAlt) {
-    main_.LowerArea.Editor().Rec_AT(digit);
+    lower_.Editor().Rec_AT(digit);
   }
 }
 
 bool KeyMapRows::PanelKeyRow(int key, int shift, bool listShown) {
   // The window keys with Ctrl work whatever the list.
   if (shift == kCtrl && key == 'K') {
-    main_.Audience.ToggleKarMonitor();
+    audience_.ToggleKarMonitor();
     return true;
   }
   if (shift == kCtrl && key == 'N') {
@@ -113,7 +113,7 @@ bool KeyMapRows::PanelKeyRow(int key, int shift, bool listShown) {
       return true;
     case 'B':
       // With the DJ panel up, B syncs the booked song's tempo.
-      if (Ui().DjPanelShown) main_.LowerArea.SyncBookedTempoOnDjPanel();
+      if (Ui().DjPanelShown) lower_.SyncBookedTempoOnDjPanel();
       else SoloBassAndDrums();
       return true;
     case 'C':
@@ -124,7 +124,7 @@ bool KeyMapRows::PanelKeyRow(int key, int shift, bool listShown) {
       return true;
     case 'E':
       if (shift == 0 && mixerKeys) ToggleChannelMute(13);
-      else main_.MelodyArea.CycleMelodyBarMode();
+      else melody_.CycleMelodyBarMode();
       return true;
     case 'I':
       if (shift == 0 && !list_.SearchShown()) MixerKeysRow();
@@ -135,7 +135,7 @@ bool KeyMapRows::PanelKeyRow(int key, int shift, bool listShown) {
       TurnPdfPage(-1);
       return true;
     case 'L':
-      if (Ui().EditViewShown) main_.LowerArea.Editor().RecLOCATOR();
+      if (Ui().EditViewShown) lower_.Editor().RecLOCATOR();
       else ScrollLeggioDown(false);
       TurnPdfPage(1);
       return true;
@@ -145,7 +145,7 @@ bool KeyMapRows::PanelKeyRow(int key, int shift, bool listShown) {
       } else if (shift == (kShift | kCtrl)) {
         const bool on = !ReadSongSnapshot().metronomeOn;
         SetMetronomeOn(on);
-        main_.Notify.ShowNotification(on ? QStringLiteral("Metronome ON") : QStringLiteral("Metronome OFF"));
+        notify_.ShowNotification(on ? QStringLiteral("Metronome ON") : QStringLiteral("Metronome OFF"));
       } else if (shift != kCtrl) {
         if (Song().SongKind == kMidiSong) ToggleChannelMute(Settings().defMelTr);
         else if (AudioSide().MultitrackMode()) ToggleChannelMute(1);
@@ -158,7 +158,7 @@ bool KeyMapRows::PanelKeyRow(int key, int shift, bool listShown) {
       return true;
     case 'U': SoloChannel4(); return true;
     case 'V':
-      if (!AudioSide().MultitrackMode()) main_.Mixer.SwitchChannel(16);
+      if (!AudioSide().MultitrackMode()) mixer_.SwitchChannel(16);
       return true;
     case 'W':
       if (shift == 0) {
@@ -176,7 +176,7 @@ bool KeyMapRows::PanelKeyRow(int key, int shift, bool listShown) {
         else main_.Browse().popVisualMixer_Click();
         return true;
       }
-      main_.Mixer.ToggleMixerFrame();
+      mixer_.ToggleMixerFrame();
       return true;
     case 'Z': ToggleMainBars(); return true;
     case 188: ToggleDrumPartsA(); return true;
@@ -193,8 +193,8 @@ void KeyMapRows::MixerKeysRow() {
   } else {
     lyric_.HideNotice();
   }
-  main_.Notify.EnableTimerNotify();
-  main_.Mixer.ShowChannelKeys(on);
+  notify_.EnableTimerNotify();
+  mixer_.ShowChannelKeys(on);
 }
 
 }  // namespace tb

@@ -55,7 +55,7 @@ bool KeyMapRows::TransportKeyRow(int key, int shift, bool escStopTaken, bool lis
   const bool searchShown = list_.SearchShown();
   // Ctrl+F over the search panel and Space in the lyric editor stay theirs.
   const bool keyTaken = (key == 'F' && shift == kCtrl && searchShown) || (key == 32 && SongEditor().LyricEditActive);
-  if (!listShown && !keyTaken && main_.Transport.TakePreListenKey(key, shift)) return true;
+  if (!listShown && !keyTaken && transport_.TakePreListenKey(key, shift)) return true;
   switch (key) {
     case 16:
       if (shift == kCtrl) list_.OpenSongList(kWholeDatabaseList);
@@ -72,12 +72,12 @@ bool KeyMapRows::TransportKeyRow(int key, int shift, bool escStopTaken, bool lis
       if (listShown) AddSongToF10("", 0, "");
       return true;
     case 46:
-      if (SongEditor().LyricEditActive) main_.LowerArea.Editor().DEL_KAR();
+      if (SongEditor().LyricEditActive) lower_.Editor().DEL_KAR();
       else if (listShown && Ui().ChannelDetailWidth == 0 && SongLists().CurrentSlot == kBookingList) {
         DeleteF10ListItem();
       } else if (!listShown && Ui().ChannelDetailWidth == 0) {
         ExitLocatorLoop();
-        main_.Notify.ShowNotification(QStringLiteral("EXIT LOOP"));
+        notify_.ShowNotification(QStringLiteral("EXIT LOOP"));
       }
       return true;
     case 107: case 187: PlusMinusKeyRow(true, shift, listShown); return true;
@@ -97,7 +97,7 @@ bool KeyMapRows::TransportKeyRow(int key, int shift, bool escStopTaken, bool lis
       list_.ShowListNumberEntry();
       return true;
     case 226:
-      if (shift == kCtrl) main_.SideWindows.ShowSongListEditor();
+      if (shift == kCtrl) sideWindows_.ShowSongListEditor();
       else if (!listShown) ToggleStatusBar();
       return true;
     // With the mixer's key mutes, the letters beside the digits are channels 11 to 16.
@@ -149,7 +149,7 @@ bool KeyMapRows::TransportKeyRow(int key, int shift, bool escStopTaken, bool lis
       if (shift == kCtrl) {
         main_.Browse().RunBrowseCommand("PopCloneMonitor");
       } else if (shift == 0 && !listShown) {
-        main_.Transport.OpenPreListen();
+        transport_.OpenPreListen();
       }
       return true;
     // H alone plays the pre-listen while it shows, else picks the next crossfade preset.
@@ -160,11 +160,11 @@ bool KeyMapRows::TransportKeyRow(int key, int shift, bool escStopTaken, bool lis
     case 'T':
       if (shift == 0 && !listShown) {
         if (mixerKeys) ToggleChannelMute(15);
-        else main_.TempoKey.ResetTempo();
+        else tempoKey_.ResetTempo();
       }
       return true;
     case 222:
-      if (shift == 0 && !listShown) main_.TempoKey.ResetTone();
+      if (shift == 0 && !listShown) tempoKey_.ResetTone();
       return true;
     case 'Y':
       if (listShown) {
@@ -209,12 +209,12 @@ void KeyMapRows::SpaceKeyRow(bool listShown) {
   if (listShown) {
     if (list_.SearchShown() || Ui().CrossfadeRunning) return;
     if (!Ui().SongListLocked) list_.SetListFrameVisible(false);
-    main_.Road.PrenotaSong(false, false);
+    road_.PrenotaSong(false, false);
     CheckKaraokeAreaFits();
     return;
   }
   if (SongEditor().LyricEditActive) {
-    main_.LowerArea.Editor().TEST_KAR();
+    lower_.Editor().TEST_KAR();
     return;
   }
   switch (Settings().SpaceFN) {
@@ -231,9 +231,9 @@ void KeyMapRows::EndKeyRow(bool listShown) {
   if (listShown) return;
   RunCommand(CommandName::StopAfterCurrent);
   emit midi::Events().CaptionChanged(midi::Caption::Key2, "-");
-  main_.SongTitles.ShowNoNextType();
+  titles_.ShowNoNextType();
   ClearNextSongLocators();
-  main_.LocatorRows.RefreshSecondLocatorRow();
+  locators_.RefreshSecondLocatorRow();
 }
 
 void KeyMapRows::PageKeyRow(int key, int shift, bool listShown) {
@@ -250,12 +250,12 @@ void KeyMapRows::PageKeyRow(int key, int shift, bool listShown) {
     return;
   }
   if (shift == (kShift | kCtrl)) {
-    const int32_t level = main_.Mixer.StepSecondTrackVolume(up ? 2 : -2);
-    main_.Notify.ShowNotification(QStringLiteral("2nd track volume set: ") + QString::number(level) + QLatin1Char('%'));
+    const int32_t level = mixer_.StepSecondTrackVolume(up ? 2 : -2);
+    notify_.ShowNotification(QStringLiteral("2nd track volume set: ") + QString::number(level) + QLatin1Char('%'));
     return;
   }
   if (shift == kCtrl) {
-    main_.TempoKey.StepBookedTempo(up ? 1 : -1);
+    tempoKey_.StepBookedTempo(up ? 1 : -1);
     return;
   }
   if (shift == kAlt) {
@@ -263,12 +263,12 @@ void KeyMapRows::PageKeyRow(int key, int shift, bool listShown) {
     if ((kind != kAudioSong && kind != kVideoSong) || !Settings().canGain) return;
     int32_t& gain = CurrentSongSettings().Gain;
     gain = up ? std::min(gain + 2, 200) : std::max(gain - 2, 2);
-    main_.Mixer.ShowSongGain(gain);
+    mixer_.ShowSongGain(gain);
     AudioSide().SetAudioPlayerGain(AudioSide().CurrentMainPlayer(), gain);
-    main_.Notify.ShowNotification(QStringLiteral("Song Gain set: ") + QString::number(gain) + QLatin1Char('%'));
+    notify_.ShowNotification(QStringLiteral("Song Gain set: ") + QString::number(gain) + QLatin1Char('%'));
     return;
   }
-  if (main_.Stand.Shown() || main_.Stand.VisibleMonitorStand()) {
+  if (stand_.Shown() || stand_.VisibleMonitorStand()) {
     if (up) ScrollLeggioUp(true);
     else ScrollLeggioDown(true);
     return;
@@ -289,14 +289,14 @@ void KeyMapRows::PageKeyRow(int key, int shift, bool listShown) {
 
 void KeyMapRows::PlusMinusKeyRow(bool plus, int shift, bool listShown) {
   if (shift == kAlt) {
-    if (plus) main_.LowerArea.Editor().LocInc_MouseDown(0);
-    else main_.LowerArea.Editor().LocDec_MouseDown(0);
+    if (plus) lower_.Editor().LocInc_MouseDown(0);
+    else lower_.Editor().LocDec_MouseDown(0);
     return;
   }
   // Ctrl: the booked song's key, as its own key buttons step it.
   if (shift == kCtrl) {
     if (listShown) return;
-    main_.TempoKey.StepBookedKey(plus ? 1 : -1);
+    tempoKey_.StepBookedKey(plus ? 1 : -1);
     return;
   }
   if (shift != 0) return;

@@ -264,7 +264,7 @@ void Mainw::Form_Load(FormLoading* loading) {
   forms::DoEvents();
 }
 
-void WindowActivation::LoadNotepad() { main_.LowerArea.LoadNotepad(main_.StatusBar.RowBelow()); }
+void WindowActivation::LoadNotepad() { lower_.LoadNotepad(statusBar_.RowBelow()); }
 
 void WindowActivation::StartSoftwareSynthesisOnce() {
   if (softwareSynthesisStarted_) return;

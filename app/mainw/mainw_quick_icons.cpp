@@ -50,7 +50,7 @@ bool QuickIconCommands::QuickCommandAvailable(uint8_t command) {
     case kOpenFolder: case kMixSong: case kFadeSong: case kPlayNextSong: case kOpenSongList: case kMelodyBar:
     case kSearchInList: case kBackgroundMusic: case kBackgroundSongs:
       return true;
-    case kSubtitles: return main_.Audience.SubtitlesMade();
+    case kSubtitles: return audience_.SubtitlesMade();
     default: break;
   }
   const MenuCommand* m = MenuCommandOf(command);
@@ -58,12 +58,12 @@ bool QuickIconCommands::QuickCommandAvailable(uint8_t command) {
 }
 
 void QuickIconCommands::RefreshQuickIcons() {
-  main_.QuickIcons.Refresh([this](uint8_t command) { return QuickCommandAvailable(command); });
+  icons_.Refresh([this](uint8_t command) { return QuickCommandAvailable(command); });
 }
 
 void QuickIconCommands::ExecuteQuickIconCommand(uint8_t command, const std::string& argument) {
   switch (command) {
-    case kMelodyBar: main_.MelodyArea.CycleMelodyBarMode(); break;
+    case kMelodyBar: melody_.CycleMelodyBarMode(); break;
     case kVolumeUp: StepQuickIconVolume(kSongVolumeStep); break;
     case kVolumeDown: StepQuickIconVolume(-kSongVolumeStep); break;
     case kPlay: RunCommand(CommandName::Play); break;
@@ -71,7 +71,7 @@ void QuickIconCommands::ExecuteQuickIconCommand(uint8_t command, const std::stri
     case kPageUp:
     case kPageDown: {
       int16_t key = command == kPageUp ? 33 : 34;
-      main_.Keys.HandleKeyCommand(key, 0);
+      keys_.HandleKeyCommand(key, 0);
       break;
     }
     case kOpenFolder: {
@@ -79,18 +79,18 @@ void QuickIconCommands::ExecuteQuickIconCommand(uint8_t command, const std::stri
       // path, so that no text the performer typed is taken for an option.
       const QString folder = QDir::home().absoluteFilePath(Trimmed(argument));
       const std::vector<std::string> args{QDir::cleanPath(folder).toStdString()};
-      main_.ShellCmds.Start("xdg-open", args);
+      shell_.Start("xdg-open", args);
       break;
     }
     case kMixSong: RunCommand(CommandName::Mix); break;
     case kFadeSong: RunCommand(CommandName::Fade); break;
     case kPlayNextSong: RunCommand(CommandName::PlayBooked); break;
-    case kOpenSongList: main_.SongList.OpenSongList(SongLists().CurrentSlot); break;
-    case kSearchInList: main_.SongList.OpenSearch(); break;
-    case kBackgroundMusic: main_.BackgroundSongs.ShowWindowFromIcon(); break;
-    case kBackgroundSongs: main_.BackgroundSongs.ToggleBacktrack(); break;
+    case kOpenSongList: list_.OpenSongList(SongLists().CurrentSlot); break;
+    case kSearchInList: list_.OpenSearch(); break;
+    case kBackgroundMusic: backgroundSongs_.ShowWindowFromIcon(); break;
+    case kBackgroundSongs: backgroundSongs_.ToggleBacktrack(); break;
     // "scroen" as the hide flag switches the bar over.
-    case kSubtitles: main_.Audience.SwitchSubtitleBar(); break;
+    case kSubtitles: audience_.SwitchSubtitleBar(); break;
     default:
       if (const MenuCommand* m = MenuCommandOf(command)) main_.Browse().RunBrowseCommand(m->item, m->index);
       break;

@@ -79,7 +79,11 @@ double SongLengthMs() {
 
 }  // namespace
 
-MainwRemote::MainwRemote(Mainw& main, SongListPanel& list, LyricAreaPanel& lyric) : main_(main), list_(list), lyric_(lyric) {
+MainwRemote::MainwRemote(Mainw& main, SongListPanel& list, LyricAreaPanel& lyric, SongRoadSteps& road,
+                         const SongTitlePanel& titles, const TempoKeyPanel& tempoKey, const TimeLinePanel& timeLine,
+                         const MusicStandBox& stand)
+    : main_(main), list_(list), lyric_(lyric), road_(road), titles_(titles), tempoKey_(tempoKey), timeLine_(timeLine),
+      stand_(stand) {
   midi::MidiEvents& ev = midi::Events();
   connect(&ev, &midi::MidiEvents::CheckInitSongWebMonitorRequested, this, [this](int kind) {
     if (window_) window_->CheckInitSongWebMonitor(kind);
@@ -145,21 +149,21 @@ void MainwRemote::SelectRemoteSong(long i, int mode) {
   grid.SetLeftCol(column);
   grid.SetTopRow(row);
   if (mode == 0) {
-    main_.Road.loadFromList();
+    road_.loadFromList();
     return;
   }
   if (!Ui().SongListLocked) list_.HideListFrame();
-  main_.Road.PrenotaSong(false, false);
+  road_.PrenotaSong(false, false);
   CheckKaraokeAreaFits();
 }
 
 void MainwRemote::PrepareRemoteValues(remote::RemoteValues& v) {
-  v.title = main_.SongTitles.Title().toStdString();
-  v.nextTitle = main_.SongTitles.NextTitle().toStdString();
-  v.key = main_.TempoKey.KeyText().toStdString();
-  v.elapsed = main_.TimeLine.ElapsedText().toStdString();
+  v.title = titles_.Title().toStdString();
+  v.nextTitle = titles_.NextTitle().toStdString();
+  v.key = tempoKey_.KeyText().toStdString();
+  v.elapsed = timeLine_.ElapsedText().toStdString();
   v.total = totalTime_;
-  v.countdown = main_.TimeLine.CountDownText().toStdString();
+  v.countdown = timeLine_.CountDownText().toStdString();
   v.logoShown = lyric_.LogoShown();
   v.songListVisible = list_.ListShown();
   v.songListNumber = SongLists().CurrentSlot;
@@ -187,7 +191,7 @@ QImage MainwRemote::CdgPicture() {
 
 std::string MainwRemote::DisplayPicturePath() { return RemoteDisplay().picturePath; }
 
-std::string MainwRemote::MusicStandText() { return main_.Stand.PlainText().toStdString(); }
+std::string MainwRemote::MusicStandText() { return stand_.PlainText().toStdString(); }
 
 remote::WebMonitorContext MainwRemote::CurrentSong() {
   const ProgramSettings& o = Settings();
@@ -232,7 +236,7 @@ void MainwRemote::BookRequestedSong(const std::string& file, const remote::WebMo
   entry.File = file;
   entry.Type = SongTypeOfPath(file);
   entry.Id = static_cast<int32_t>(std::atol(m.song.c_str()));
-  main_.Road.PrenotaSong(true, true);
+  road_.PrenotaSong(true, true);
 }
 
 void MainwRemote::AddRequestedSongToF10(const std::string& file, const remote::WebMonitorMessage& m) {

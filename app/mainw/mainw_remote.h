@@ -10,7 +10,12 @@ namespace tb {
 
 class LyricAreaPanel;
 class Mainw;
+class MusicStandBox;
 class SongListPanel;
+class SongRoadSteps;
+class SongTitlePanel;
+class TempoKeyPanel;
+class TimeLinePanel;
 
 // The main window's side of the remote control window: what the phones and the web monitor
 // read of the player, the commands they give it, and the window itself, opened from the
@@ -19,8 +24,12 @@ class SongListPanel;
 class MainwRemote : public QObject, public TcpWHost {
   Q_OBJECT
  public:
-  // lyric: the lyric area, whose logo tells that no song shows and whose sink takes the keys.
-  MainwRemote(Mainw& main, SongListPanel& list, LyricAreaPanel& lyric);
+  // lyric: the lyric area, whose logo tells that no song shows and whose sink takes the keys;
+  // road: loads and books the phones' songs; titles, tempoKey, timeLine and stand: what the
+  // phones read of the song.
+  MainwRemote(Mainw& main, SongListPanel& list, LyricAreaPanel& lyric, SongRoadSteps& road,
+              const SongTitlePanel& titles, const TempoKeyPanel& tempoKey, const TimeLinePanel& timeLine,
+              const MusicStandBox& stand);
   ~MainwRemote() override;
 
   // Loads the window, or shows it again when it runs in the background.
@@ -53,6 +62,11 @@ class MainwRemote : public QObject, public TcpWHost {
   Mainw& main_;
   SongListPanel& list_;
   LyricAreaPanel& lyric_;
+  SongRoadSteps& road_;
+  const SongTitlePanel& titles_;
+  const TempoKeyPanel& tempoKey_;
+  const TimeLinePanel& timeLine_;
+  const MusicStandBox& stand_;
   QPointer<TcpW> window_;
   // The lyric values keep what they were while a song without lyrics plays.
   std::string line_, nextLine_, sung_;

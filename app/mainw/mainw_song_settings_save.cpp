@@ -35,7 +35,7 @@ void KeyMapRows::SaveSongSettingsKey() {
 
 bool KeyMapRows::ToggleFavourite(bool add, const FileEntry& entry) {
   if (!ToggleSongFavourite(add, entry.SongID, entry.ListNumber, entry.IsKaraoke)) return false;
-  main_.Notify.ShowNotification(QString::fromStdString(Utf8Left(entry.Title, 48)) +
+  notify_.ShowNotification(QString::fromStdString(Utf8Left(entry.Title, 48)) +
                    (add ? QStringLiteral(" -> Added to favorite") : QStringLiteral(" removed from favorite")));
   return true;
 }

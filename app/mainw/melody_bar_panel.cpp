@@ -118,6 +118,10 @@ void MelodyBarPanel::PrepareMelodyBar() {
   }
   MelodyBarPICALL->move(0, top);
   MelodyBarPICALL->MoveCursor(kMelodyBarMargin);
+  MirrorOnMonitor();
+}
+
+void MelodyBarPanel::MirrorOnMonitor() {
   if (MonitorMelodyBarShown()) monitor_()->MirrorMelodyBar(MelodyBarPICALL->Picture());
 }
 

@@ -31,6 +31,7 @@ class MelodyBarPanel : public QObject {
   void Set_MelBarMode();
   void ShowMelodyBar(bool shown);
   bool MonitorMelodyBarShown() const;  // the monitor is shown and has a copy of the bar
+  void MirrorOnMonitor();              // the bar's picture to that copy, when it has one
   void Move_MelodySheet();
   // The sheets where "MelodyBarMON" puts them shown, the other one hidden.
   void ShowMidiSheet();

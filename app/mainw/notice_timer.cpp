@@ -1,7 +1,10 @@
 // The main window's transient notices and the timer that takes them away.
 #include "app/mainw/notice_timer.h"
 
-#include "app/mainw/mainw.h"
+#include "app/mainw/lyric_area_panel.h"
+#include "app/mainw/notice_panel.h"
+#include "app/mainw/song_list_panel.h"
+#include "app/mainw/tablet_panel.h"
 #include "settings/program_settings.h"
 
 namespace tb {
@@ -13,11 +16,11 @@ constexpr int kWaitMs = 3000;  // every tick after the first
 
 void NoticeTimer::Create() {
   TimerNotify.setInterval(kWaitMs);
-  QObject::connect(&TimerNotify, &QTimer::timeout, &main_, [this] { TimerNotify_Timer(); });
+  QObject::connect(&TimerNotify, &QTimer::timeout, [this] { TimerNotify_Timer(); });
 }
 
 void NoticeTimer::ShowNotification(const QString& text) {
-  main_.LyricArea.ShowNotice(text);
+  lyric_.ShowNotice(text);
   EnableTimerNotify();
 }
 
@@ -39,15 +42,15 @@ void NoticeTimer::EnableTimerNotify() {
 void NoticeTimer::RestartWait() { TimerNotify.setInterval(kWaitMs); }
 
 void NoticeTimer::TimerNotify_Timer() {
-  main_.LyricArea.HideNotice();
+  lyric_.HideNotice();
   TimerNotify.stop();
-  main_.SongList.ClearTypedText();
-  if (Settings().hideT) main_.Tablet.Hide();
+  list_.ClearTypedText();
+  if (Settings().hideT) tablet_.Hide();
   if (!StartupChecksDone) {
     // The first tick comes a second after the first activation; every later one after three.
     TimerNotify.setInterval(kWaitMs);
     StartupChecksDone = true;
-    main_.Notices.CheckVendorNotice();
+    notices_.CheckVendorNotice();
   }
 }
 

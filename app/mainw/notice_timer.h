@@ -5,13 +5,19 @@ class QString;
 
 namespace tb {
 
-class Mainw;
+class LyricAreaPanel;
+class NoticePanel;
+class SongListPanel;
+class TabletPanel;
 
 // The notice line's transient notices and the one-shot timer that hides them again, with the
 // tablet panel and the type-ahead box; its first tick runs the start-up checks.
 class NoticeTimer {
  public:
-  explicit NoticeTimer(Mainw& main) : main_(main) {}
+  // lyric: the notice line's; list: its type-ahead box; notices: the vendor's notice, which the
+  // first tick checks.
+  NoticeTimer(LyricAreaPanel& lyric, SongListPanel& list, TabletPanel& tablet, NoticePanel& notices)
+      : lyric_(lyric), list_(list), tablet_(tablet), notices_(notices) {}
   // The timer at its interval, connected to its handler.
   void Create();
   void ShowNotification(const QString& text);
@@ -27,7 +33,10 @@ class NoticeTimer {
   bool StartupChecksDone = false;  // the first tick ran them
 
  private:
-  Mainw& main_;
+  LyricAreaPanel& lyric_;
+  SongListPanel& list_;
+  TabletPanel& tablet_;
+  NoticePanel& notices_;
 };
 
 }  // namespace tb

@@ -100,6 +100,10 @@ bool SongListPanel::TakeRequestedFocus(midi::FocusTarget target) {
 
 bool SongListPanel::GridShown() const { return MSfilesgrid->isVisible(); }
 
+bool SongListPanel::ListNumberEntryShown() const { return ctrSlistnum1 && ctrSlistnum1->isVisible(); }
+
+qreal SongListPanel::GridPointSize() const { return MSfilesgrid->font().pointSizeF(); }
+
 bool SongListPanel::SearchShown() const { return SearchCtl && SearchCtl->isVisible(); }
 
 void SongListPanel::ShowListNumberEntry() {

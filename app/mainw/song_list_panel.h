@@ -48,6 +48,7 @@ class SongListPanel : public QObject {
   // The list's name and number entry on the bottom panel, and the grid given its model.
   void CreateListControls(QWidget* bottom);
   void ShowListNumberEntry();  // in front, once made
+  bool ListNumberEntryShown() const;
   bool ListShown() const;  // FrameList
   bool GridShown() const;
   bool SearchShown() const;  // false before the search panel is made
@@ -110,6 +111,7 @@ class SongListPanel : public QObject {
   // bottomHeight: the bottom panel's, which the grid leaves free.
   void FitWindow(const QSize& window, int statusHeight, int statusRow, int bottomHeight);
   int GridWidth() const;
+  qreal GridPointSize() const;  // the grid's font
   // The grid's font, scroll bars, rows and columns, and the frame's height and place, from
   // the song-list settings; then, once the window's frames stand, the columns' width and the
   // grid's colours.

@@ -22,11 +22,11 @@ void TabletOpener::Create() {
 }
 
 void TabletOpener::CommandTablet_Click() {
-  main_.Pad.LoadPadWindow();
-  main_.Tablet.Open();
+  pad_.LoadPadWindow();
+  tablet_.Open();
   // The notice timer's tick hides the panel again.
-  if (Settings().hideT) main_.Notify.EnableTimerNotify();
-  if (list_.ListShown()) main_.Layout.Move_barraAccordi();
+  if (Settings().hideT) notify_.EnableTimerNotify();
+  if (list_.ListShown()) layout_.Move_barraAccordi();
 }
 
 void TabletOpener::PlaceAtSide(int32_t mode, int width) {

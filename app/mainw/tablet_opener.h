@@ -8,14 +8,21 @@ class QPushButton;
 namespace tb {
 
 class Mainw;
+class NoticeTimer;
+class PadWindowPanel;
 class SongListPanel;
+class TabletPanel;
+class WindowLayout;
 
 // The tablet panel's opener: the picture and the button that show the touch buttons, with
 // the pad beside the list and the self-hiding wait.
 class TabletOpener {
  public:
-  // list: the song list, beside which the opened panel has the chord bar placed again.
-  TabletOpener(Mainw& main, const SongListPanel& list) : main_(main), list_(list) {}
+  // list: the song list, beside which the opened panel has the chord bar placed again by the
+  // layout; pad: the touch pad loaded with the panel; notify: its tick hides the panel again.
+  TabletOpener(Mainw& main, const SongListPanel& list, PadWindowPanel& pad, TabletPanel& tablet, NoticeTimer& notify,
+               WindowLayout& layout)
+      : main_(main), list_(list), pad_(pad), tablet_(tablet), notify_(notify), layout_(layout) {}
   // The picture and the hidden button, in front of the panels made before them.
   void Create();
   void CommandTablet_Click();
@@ -32,6 +39,10 @@ class TabletOpener {
  private:
   Mainw& main_;
   const SongListPanel& list_;
+  PadWindowPanel& pad_;
+  TabletPanel& tablet_;
+  NoticeTimer& notify_;
+  WindowLayout& layout_;
 };
 
 }  // namespace tb

@@ -1,6 +1,7 @@
 // The web videos' frame: the embedded browser, the import button, the search window and
 // the video site's terms.
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -57,6 +58,12 @@ browser::WebPage* WebVideoPanel::WebPage() {
 }
 
 bool WebVideoPanel::Shown() const { return FrameYoutube->isVisible(); }
+
+QImage WebVideoPanel::BrowserPicture() const {
+  if (!Shown()) return {};
+  const QPoint at = FrameYoutube->pos() + WebBrowser1->pos();
+  return window_->grab(QRect(at.x(), at.y(), WebBrowser1->width() - 12, WebBrowser1->height() - 4)).toImage();
+}
 
 void WebVideoPanel::Navigate(const std::string& url) {
   if (browser::WebPage* page = WebPage()) {

@@ -6,6 +6,7 @@
 #include "video/web_video.h"
 
 class QFrame;
+class QImage;
 class QLabel;
 class QPushButton;
 class QRect;
@@ -41,6 +42,8 @@ class WebVideoPanel : public QObject, public video::WebVideoHost {
   // The web page as tall as the frame again, its border outside.
   void FitBrowserHeight();
   bool Shown() const;  // while the web-video mode lasts
+  // What the browser shows on the window; a null image while the frame is hidden.
+  QImage BrowserPicture() const;
   QFrame* FrameYoutube = nullptr;
   QWidget* WebBrowser1 = nullptr;
   QPushButton* CmdImport = nullptr;

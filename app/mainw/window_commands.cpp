@@ -1,6 +1,9 @@
 #include "app/mainw/window_commands.h"
 
-#include "app/mainw/mainw.h"
+#include "app/mainw/crossfade_panel.h"
+#include "app/mainw/lyric_area_panel.h"
+#include "app/mainw/mixer_panel.h"
+#include "app/mainw/tempo_key_panel.h"
 #include "audio/audio_song_state.h"
 #include "background/backtrack_player.h"
 #include "midi/channel_mixing.h"
@@ -58,19 +61,19 @@ void WindowCommands::Run(const Command& command) {
     case C::FastForward: Seek(true); break;
     case C::Mix: {
       bool manual = false;
-      main_.Mixing.Mix_now(manual);
+      mixing_.Mix_now(manual);
       break;
     }
-    case C::Fade: main_.Mixing.Fade_now(); break;
+    case C::Fade: mixing_.Fade_now(); break;
     case C::MicOrSecondTrack:
       if (AudioState().SecondTrackLoaded && PlayingSongKind() != kMidiSong) ToggleSecondTrackMute();
-      else main_.Mixer.ToggleMelodyMute();
+      else mixer_.ToggleMelodyMute();
       break;
     case C::SoloDrums: SoloDrums(); break;
     case C::SoloBassAndDrums: SoloBassAndDrums(); break;
     case C::UnmuteAll: UnmuteAllChannels(); break;
     case C::SongVolume: StepSongVolume(command.number); break;
-    case C::Tempo: main_.TempoKey.StepTempo(command.number); break;
+    case C::Tempo: tempoKey_.StepTempo(command.number); break;
     case C::TransposeUp: StepKey(1); break;
     case C::TransposeDown: StepKey(-1); break;
   }

@@ -3,8 +3,10 @@
 
 namespace tb {
 
+class CrossfadePanel;
 class LyricAreaPanel;
-class Mainw;
+class MixerPanel;
+class TempoKeyPanel;
 
 // The one door of the program's named commands: the window's keys, quick icons, tablet and
 // transport row hand their commands to it as the remote does. Each command acts on the song
@@ -12,8 +14,10 @@ class Mainw;
 class WindowCommands : public CommandDispatcher {
  public:
   // lyric: the lyric area, whose logo tells that no song shows and whose sink takes the keys
-  // back after a transport command.
-  WindowCommands(Mainw& main, LyricAreaPanel& lyric) : main_(main), lyric_(lyric) {}
+  // back after a transport command; mixing: the crossfade and fade-out; mixer: the melody's
+  // mute; tempoKey: the tempo steps.
+  WindowCommands(LyricAreaPanel& lyric, CrossfadePanel& mixing, MixerPanel& mixer, TempoKeyPanel& tempoKey)
+      : lyric_(lyric), mixing_(mixing), mixer_(mixer), tempoKey_(tempoKey) {}
   void Run(const Command& command) override;
 
  private:
@@ -22,8 +26,10 @@ class WindowCommands : public CommandDispatcher {
   void PauseResume();
   void Seek(bool forward);
   void StepKey(int step);
-  Mainw& main_;
   LyricAreaPanel& lyric_;
+  CrossfadePanel& mixing_;
+  MixerPanel& mixer_;
+  TempoKeyPanel& tempoKey_;
 };
 
 }  // namespace tb

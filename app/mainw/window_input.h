@@ -5,13 +5,17 @@ class QPoint;
 
 namespace tb {
 
+class LyricAreaPanel;
 class Mainw;
+class SongListPanel;
 
 // What falls on the window's own surface rather than on a control: its clicks, double clicks,
 // focus and keys, the logo's double click, the music stand's menu click and the wheel.
 class WindowInput {
  public:
-  explicit WindowInput(Mainw& main) : main_(main) {}
+  // list: the song list, its explorer and catalogue, which a click or the wheel may reach;
+  // lyric: the keyboard sink, which takes the keys when none of them is the current panel.
+  WindowInput(Mainw& main, SongListPanel& list, LyricAreaPanel& lyric) : main_(main), list_(list), lyric_(lyric) {}
   // Keys come as virtual-key codes with the modifier mask 1 Shift, 2 Ctrl, 4 Alt; mouse
   // buttons as 1 left, 2 right, the position in the window's pixels.
   void Form_Click();
@@ -34,6 +38,8 @@ class WindowInput {
 
  private:
   Mainw& main_;
+  SongListPanel& list_;
+  LyricAreaPanel& lyric_;
 };
 
 }  // namespace tb

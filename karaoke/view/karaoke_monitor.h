@@ -10,7 +10,6 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QScreen;
-class QTableView;
 class QTableWidget;
 class QTime;
 
@@ -46,7 +45,7 @@ class KarMonitor : public QWidget {
     std::function<QString()> keyAndTitle;  // LabelKey1, a space, LabelTitle
     std::function<QString()> countDown;    // LabelCountDown
     std::function<bool()> mainWindowVisible;
-    std::function<const QTableView*()> songGrid;  // MSfilesgrid
+    std::function<qreal()> songGridPointSize;     // MSfilesgrid's font
     std::function<bool()> songListShown;          // FrameList
     std::function<void()> setMelBarMode;          // Set_MelBarMode, once after load
     // The browser's area of the web frame FrameYoutube; a null image while it is hidden.

@@ -1,7 +1,6 @@
 // The copy of the performer's song grid along the monitor's bottom edge: one page of
 // "KmonCols" columns, the one that holds the main grid's current column.
 #include <QHeaderView>
-#include <QTableView>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -19,13 +18,12 @@ int PageWidth() { return std::max<int>(Settings().KmonCols, 1); }
 }  // namespace
 
 void KarMonitor::CopyFileGridToKarMonitor() {
-  const QTableView* main = texts_.songGrid ? texts_.songGrid() : nullptr;
   const SongGridModel& grid = FilesGrid();
   const int N = PageWidth();
   MSfilesGrid->clear();
   MSfilesGrid->move(MSfilesGrid->x(), height() - MSfilesGrid->height());
   QFont f = MSfilesGrid->font();
-  if (main) f.setPointSizeF(main->font().pointSizeF());
+  if (texts_.songGridPointSize) f.setPointSizeF(texts_.songGridPointSize());
   MSfilesGrid->setFont(f);
   MSfilesGrid->setRowCount(grid.Rows());
   MSfilesGrid->setColumnCount(N);
