@@ -142,11 +142,15 @@ void StartSynthEngines(std::string& soundFontPath, int) {
 
 void ReadSoundBanksAhead() {
   const ProgramSettings& o = Settings();
-  if (!o.SoundFonts || UserSoundFontChosen(o.CSF2)) return;
+  if (!o.SoundFonts) return;
+  synth::PrepareTseEngine(o.CSF2, o.tsepoly);
+  if (UserSoundFontChosen(o.CSF2)) return;
   std::vector<audioctl::SoundBankMember> banks;
   for (int b = 0; b < 3; ++b) banks.push_back({BuiltInBankPath(b), o.SoundBankPassword, Member(kBuiltInBanks[b])});
   audioctl::ReadSoundBankPackagesAhead(banks);
 }
+
+bool SoundBanksReadAhead() { return audioctl::SoundBankReadsAheadDone() && synth::TseEnginePrepared(); }
 
 void PrepareStyleSynthPlayer() {
   if (Settings().SoundFonts) Viz3od().SoundFonts().Prepare(kSynthStreamA);

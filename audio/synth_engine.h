@@ -32,9 +32,13 @@ SynthEngineState& SynthEngine();
 // synth's players 13 and 14; soundFontPath is the "CSF2" setting and takes the text the
 // library returns.
 void StartSynthEngines(std::string& soundFontPath, int reserved);
-// Begins reading the built-in sound banks on workers once the options are read: the synth's
-// start after the window shows finds them in memory.
+// Begins reading the sound banks on workers once the options are read: the built-in banks
+// unpacked with their preset names, and the synth library's SoundFonts loaded. The synth's
+// start after the window shows finds them ready.
 void ReadSoundBanksAhead();
+// True once nothing begun by ReadSoundBanksAhead is still running: the synth's start then
+// waits for nothing.
+bool SoundBanksReadAhead();
 // A loaded style's drums play on player 13: its banks load on a worker meanwhile, so that
 // the style's start does not wait for them.
 void PrepareStyleSynthPlayer();

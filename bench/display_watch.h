@@ -1,12 +1,14 @@
 // The start-up benchmark's eye on the display, as a window manager sees a program start: the
 // moments its windows are mapped, the moment a window's opacity reaches full, and the moment a
 // mapped window answers a _NET_WM_PING, which its toolkit answers from the event loop of its
-// window's thread, so a window that answers takes input.
+// window's thread, so a window that answers takes input; then, pinged again and again, how
+// long at a time that thread holds the window.
 #pragma once
 #include <poll.h>
 #include <time.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +30,7 @@ class DisplayWatch {
     int64_t opaque = 0;       // the first window's opacity at full after it was mapped
     int64_t mapped = 0;       // the window asked for, mapped
     int64_t answered = 0;     // that window's answer to the ping sent when it was mapped
+    uint32_t window = 0;      // the window asked for
   };
 
   // On $DISPLAY; Connected() says whether it is there.
@@ -49,6 +52,49 @@ class DisplayWatch {
   DisplayWatch& operator=(const DisplayWatch&) = delete;
 
   bool Connected() const { return root_ != 0; }
+
+  // The longest wait for an answer, in nanoseconds: the longest the window took no input,
+  // from `since` on; `length` -1 when the last ping was never answered.
+  struct Hold {
+    int64_t length = 0, since = 0;
+  };
+  // Pings `window` for `spanMs`, each ping `gapMs` after the last one's answer. The last ping
+  // is waited for past the span, at most `timeoutMs`.
+  Hold LongestHold(uint32_t window, int spanMs, int gapMs, int timeoutMs) {
+    const int64_t end = MonotonicNs() + int64_t(spanMs) * 1000000;
+    Hold longest;
+    int64_t sent = 0, next = MonotonicNs();
+    while (true) {
+      const int64_t now = MonotonicNs();
+      if (sent == 0) {
+        if (now >= end) return longest;
+        if (now >= next) {
+          Ping(window);
+          sent = now;
+        }
+      } else if (now - sent > int64_t(timeoutMs) * 1000000 || xcb_connection_has_error(c_)) {
+        return {-1, sent};
+      }
+      xcb_generic_event_t* e = xcb_poll_for_event(c_);
+      if (!e) {
+        // Until the next ping is due, or a millisecond at a time while one is out.
+        const int64_t waitNs = sent ? 1000000 : std::max<int64_t>(next - now, 0);
+        pollfd fd{xcb_get_file_descriptor(c_), POLLIN, 0};
+        const timespec wait{time_t(waitNs / 1000000000), long(waitNs % 1000000000)};
+        ::ppoll(&fd, 1, &wait, nullptr);
+        continue;
+      }
+      const int64_t at = MonotonicNs();
+      const auto* m = reinterpret_cast<xcb_client_message_event_t*>(e);
+      if (sent && (e->response_type & 0x7f) == XCB_CLIENT_MESSAGE && m->type == protocols_ && m->format == 32 &&
+          m->data.data32[0] == ping_ && m->data.data32[2] == window) {
+        if (at - sent > longest.length) longest = {at - sent, sent};
+        sent = 0;
+        next = at + int64_t(gapMs) * 1000000;
+      }
+      std::free(e);
+    }
+  }
 
   // Watches the windows of process `pid` until the window titled other than `firstTitle`
   // (any window when empty) answers, or `timeoutMs` passes: then `seen.answered` stays 0.
@@ -83,6 +129,7 @@ class DisplayWatch {
           }
           if (asked == 0 && (firstTitle.empty() || Name(m->window) != firstTitle)) {
             asked = m->window;
+            seen.window = asked;
             seen.mapped = at;
             Ping(asked);
           }

@@ -1,5 +1,6 @@
 // The start-up benchmark's anchor: a Qt 6 program of Qt Widgets alone that shows one empty
-// window. Started as "empty_qt_window <ns> <idle seconds>", it prints, counted from <ns> of the
+// window. Started as "empty_qt_window <ns> <idle seconds> [full]" (full: on the whole screen,
+// as the program's main window starts), it prints, counted from <ns> of the
 // monotonic clock, the moment main was entered, two zeros (it has no loading window) and the
 // moment its window was shown, then its resident memory in kB at the shown window and after
 // <idle seconds> of its event loop, then ends.
@@ -39,12 +40,13 @@ class Window : public QWidget {
 
 int main(int argc, char** argv) {
   const long long entered = MonotonicNs();
-  if (argc != 3) return 2;
+  if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "full")) return 2;
   const long long started = std::stoll(argv[1]);
   const int idleMs = static_cast<int>(std::stod(argv[2]) * 1000);
   QApplication app(argc, argv);
   Window window;
-  window.show();
+  if (argc == 4) window.showFullScreen();
+  else window.show();
   if (window.shown == 0) return 1;
   const long long shownKb = tb::bench::ResidentKb();
   tb::bench::IdleFor(idleMs);

@@ -11,14 +11,18 @@
 // pay for loading their libraries and opening the display. The loading window's fade-in (a
 // fixed half second) is measured apart, from its map to its full opacity and its last step.
 // The steps of the start, and the memory, are read inside this benchmark started again as
-// the program.
+// the program. Apart, the window is pinged every few milliseconds from its map until well after
+// the software synthesis has started, the empty window beside it: the longest it goes
+// without an answer may be one frame (16 ms), as long as a performer's click may wait.
 // Run it on an X display (xvfb-run -a, with a sound server: a missing device is a question
 // there).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QProcess>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -35,6 +39,7 @@
 #include "app/form_loading.h"
 #include "app/startup.h"
 #include "app/mainw/mainw.h"
+#include "audio/synth_engine.h"
 #include "core/shell_state.h"
 #include "bench/bench_installation.h"
 #include "bench/bench_songs.h"
@@ -50,9 +55,9 @@ using tb::bench::MonotonicNs;
 // The moments of one start, in nanoseconds of the monotonic clock: main entered (the
 // libraries are loaded), the loading window shown (its fade-in begins), the fade-in over
 // (the language step paints its caption) and the main window shown. The empty window has
-// the first and the last only.
+// the first and the last only. Then the moment the software synthesis had started.
 struct Marks {
-  int64_t entered = 0, loadingShown = 0, fadeEnded = 0, shown = 0;
+  int64_t entered = 0, loadingShown = 0, fadeEnded = 0, shown = 0, synthesized = 0;
   // The moment each step's caption was first painted on the loading window.
   std::vector<std::pair<int64_t, std::string>> steps;
 };
@@ -94,6 +99,20 @@ class MarksTaken : public QObject {
   const tb::FormLoading* loading_;
 };
 
+// The moment the software synthesis has started after the window showed (its sound banks
+// have their handles), the event loop running meanwhile; 0 when not within 10 s.
+int64_t SynthesisStarted() {
+  QEventLoop wait;
+  QTimer look;
+  const int64_t deadline = MonotonicNs() + 10000000000;
+  QObject::connect(&look, &QTimer::timeout, &wait, [&] {
+    if (tb::SynthEngine().SoundBankHandles[0] != 0 || MonotonicNs() > deadline) wait.quit();
+  });
+  look.start(1);
+  wait.exec();
+  return tb::SynthEngine().SoundBankHandles[0] != 0 ? MonotonicNs() : 0;
+}
+
 // The started program: shows its main window and writes its marks, counted from `startedNs`.
 int RunStart(int argc, char** argv, int64_t startedNs, const std::string& programFolder, int idleMs) {
   Marks marks;
@@ -114,12 +133,13 @@ int RunStart(int argc, char** argv, int64_t startedNs, const std::string& progra
     if (marks.loadingShown == 0 || marks.fadeEnded == 0 || marks.shown == 0) return 1;
     // Read while the main window stands, as a performer's program idles before the first song.
     shownKb = tb::bench::ResidentKb();
+    marks.synthesized = SynthesisStarted();
     tb::bench::IdleFor(idleMs);
     idleKb = tb::bench::ResidentKb();
   }
   const auto since = [startedNs](int64_t ns) { return static_cast<long long>(ns ? ns - startedNs : 0); };
-  std::printf("%lld %lld %lld %lld %lld %lld\n", since(marks.entered), since(marks.loadingShown), since(marks.fadeEnded),
-              since(marks.shown), shownKb, idleKb);
+  std::printf("%lld %lld %lld %lld %lld %lld %lld\n", since(marks.entered), since(marks.loadingShown),
+              since(marks.fadeEnded), since(marks.shown), shownKb, idleKb, since(marks.synthesized));
   // Then each step's length, in the order of kStepCaptions; -1 for a step not seen.
   for (const char* caption : kStepCaptions) {
     const auto at = std::find_if(marks.steps.begin(), marks.steps.end(), [&](const auto& m) { return m.second == caption; });
@@ -136,6 +156,7 @@ int RunStart(int argc, char** argv, int64_t startedNs, const std::string& progra
 struct Start {
   double entered = 0, loadingShown = 0, fadeEnded = 0, shown = 0;
   double shownMb = 0, idleMb = 0;
+  double synthesized = 0;  // the software synthesis started; 0 for the empty window
   std::vector<double> steps;  // seconds, by kStepCaptions; negative for a step not seen
   double Fade() const { return fadeEnded - loadingShown; }
   double BeyondTheFade() const { return shown - Fade(); }
@@ -168,10 +189,10 @@ std::optional<Start> TimedStart(const std::string& kind, double idleSeconds, con
   if (!start.waitForFinished(profiled ? -1 : 60000) || start.exitCode() != 0) return std::nullopt;
   const QList<QByteArray> lines = start.readAllStandardOutput().trimmed().split('\n');
   const QList<QByteArray> figures = lines.value(0).trimmed().split(' ');
-  if (figures.size() != 6) return std::nullopt;
+  if (figures.size() != (kind == "empty" ? 6 : 7)) return std::nullopt;
   const auto seconds = [&figures](int i) { return double(figures[i].toLongLong()) / 1e9; };
   const auto mb = [&figures](int i) { return double(figures[i].toLongLong()) / 1024; };
-  Start s{seconds(0), seconds(1), seconds(2), seconds(3), mb(4), mb(5), {}};
+  Start s{seconds(0), seconds(1), seconds(2), seconds(3), mb(4), mb(5), kind == "empty" ? 0 : seconds(6), {}};
   for (const QByteArray& step : lines.value(1).trimmed().split(' '))
     if (!step.isEmpty()) s.steps.push_back(double(step.toLongLong()) / 1e9);
   return s;
@@ -193,10 +214,13 @@ std::string InstalledProgram(const std::filesystem::path& programFolder, const s
 }
 
 // One start seen on the display: the real program (or the empty window when `program` is
-// empty) started, watched until its main window answers, then ended as the evening ends it.
-// In seconds from just before it was started; nothing when it did not answer.
+// empty) started, watched until its main window answers, pinged for `holdSpanMs` more when
+// asked, then ended as the evening ends it. In seconds from just before it was started;
+// nothing when it did not answer.
 struct SeenStart {
   double firstMapped = 0, fadeEnded = 0, mapped = 0, answered = 0;
+  // The longest wait for an answer within the span, and its start after the map.
+  double longestHold = 0, heldAfterMap = 0;
   double Fade() const { return fadeEnded - firstMapped; }
   double BeyondTheFade() const { return answered - Fade(); }
 };
@@ -206,23 +230,33 @@ constexpr char kLoadingTitle[] = "Loading Tamboro";
 // The fade-in's steps: full opacity comes at the beginning of its last.
 constexpr int kFadeSteps = 21;
 
-std::optional<SeenStart> WatchedStart(tb::bench::DisplayWatch& watch, const std::string& program) {
+// A ping every few milliseconds after the last one's answer.
+constexpr int kPingGapMs = 2;
+
+std::optional<SeenStart> WatchedStart(tb::bench::DisplayWatch& watch, const std::string& program, int holdSpanMs = 0) {
   const bool empty = program.empty();
   QProcess start;
   start.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   start.setStandardOutputFile(QProcess::nullDevice());
   const int64_t startedNs = MonotonicNs();
-  if (empty) start.start(QCoreApplication::applicationDirPath() + "/empty_qt_window", {"0", "3600"});
+  // Pinged, the empty window is as large as the program's: its first paint costs as much.
+  QStringList emptyArguments = {"0", "3600"};
+  if (holdSpanMs) emptyArguments << "full";
+  if (empty) start.start(QCoreApplication::applicationDirPath() + "/empty_qt_window", emptyArguments);
   else start.start(QString::fromStdString(program), {});
   if (!start.waitForStarted(60000)) return std::nullopt;
   const tb::bench::DisplayWatch::Seen seen = watch.Watch(start.processId(), empty ? "" : kLoadingTitle, 60000);
+  tb::bench::DisplayWatch::Hold held;
+  if (seen.answered && holdSpanMs) held = watch.LongestHold(seen.window, holdSpanMs, kPingGapMs, 60000);
   start.kill();
   start.waitForFinished(-1);
-  if (seen.answered == 0 || (!empty && seen.opaque == 0)) return std::nullopt;
+  if (seen.answered == 0 || (!empty && seen.opaque == 0) || held.length < 0) return std::nullopt;
   const auto since = [startedNs](int64_t ns) { return double(ns - startedNs) / 1e9; };
   SeenStart s{since(seen.firstMapped), 0, since(seen.mapped), since(seen.answered)};
   // Full opacity begins the last step; the fade-in ends with it.
   s.fadeEnded = empty ? s.firstMapped : since(seen.opaque) + (since(seen.opaque) - s.firstMapped) / (kFadeSteps - 1);
+  s.longestHold = double(held.length) / 1e9;
+  if (held.since) s.heldAfterMap = since(held.since) - s.mapped;
   return s;
 }
 
@@ -239,9 +273,11 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// The ratios of the rounds, ours against the empty window.
+// The ratios of the rounds, ours against the empty window; the longest holds, ours and the
+// empty window's, in seconds.
 struct Ratios {
   std::vector<double> start, memory;
+  std::vector<double> held, emptyHeld;
 };
 Ratios& RoundRatios() {
   static Ratios r;
@@ -254,6 +290,24 @@ tb::bench::Installation& SongsInstallation() {
   return installation;
 }
 
+// The installed program, started once: the first start builds the search index beside the
+// database, as a user's first start did. Empty, the benchmark skipped, when that failed or
+// there is no display to watch.
+std::string ProgramStartedOnce(benchmark::State& state, const tb::bench::DisplayWatch& watch) {
+  if (!watch.Connected()) {
+    state.SkipWithError("no X display to watch the windows on");
+    return {};
+  }
+  const std::string folder = (SongsInstallation().folder / "program").string();
+  const std::string program = InstalledProgram(folder, SongsInstallation().shipped);
+  static const bool startedOnce = TimedStart("main", kIdleSeconds, folder).has_value();
+  if (!startedOnce) {
+    state.SkipWithError("the start failed or its loading window did not fade in");
+    return {};
+  }
+  return program;
+}
+
 // Timed: the real program's start without its fade-in, to its main window taking input, a
 // round's median against the empty window's. The counters: the fade-in, the main window's map
 // to its answer, the libraries loaded before main and main to the loading window on the
@@ -263,16 +317,8 @@ tb::bench::Installation& SongsInstallation() {
 void BM_StartBeyondTheFadeIn(benchmark::State& state) {
   const std::string folder = (SongsInstallation().folder / "program").string();
   tb::bench::DisplayWatch watch;
-  if (!watch.Connected()) {
-    state.SkipWithError("no X display to watch the windows on");
-    return;
-  }
-  const std::string program = InstalledProgram(folder, SongsInstallation().shipped);
-  // The first start builds the search index beside the database, as a user's first start did.
-  if (!TimedStart("main", kIdleSeconds, folder)) {
-    state.SkipWithError("the start failed or its loading window did not fade in");
-    return;
-  }
+  const std::string program = ProgramStartedOnce(state, watch);
+  if (program.empty()) return;
   std::vector<double> fade, emptyToAnswer, entered, emptyEntered, toLoading;
   std::vector<std::vector<double>> steps(kSteps + 1);
   for (auto _ : state) {
@@ -313,6 +359,54 @@ void BM_StartBeyondTheFadeIn(benchmark::State& state) {
 }
 BENCHMARK(BM_StartBeyondTheFadeIn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
+// The window pinged from its map for this long: the software synthesis starts once the sound
+// banks read ahead are in, some 0.3 s after the show under load, and a second more is watched.
+constexpr int kHoldSpanMs = 3000;
+constexpr double kLatestSynthesisSeconds = kHoldSpanMs / 1e3 - 1;
+
+// Timed: the longest the main window goes without answering a ping from its map until a
+// second after the software synthesis has started, a round's median against the empty
+// window's, on the whole screen as ours and pinged as long. The moment the synthesis starts
+// is read in this benchmark started as the program, one start a pair: past
+// kLatestSynthesisSeconds the span would not hold it.
+void BM_WindowHeldAfterShow(benchmark::State& state) {
+  const std::string folder = (SongsInstallation().folder / "program").string();
+  tb::bench::DisplayWatch watch;
+  const std::string program = ProgramStartedOnce(state, watch);
+  if (program.empty()) return;
+  std::vector<double> synthesized, heldAt;
+  for (auto _ : state) {
+    std::vector<double> ours, empty;
+    for (int i = 0; i < kStartsPerRound; ++i) {
+      const std::optional<SeenStart> e = WatchedStart(watch, {}, kHoldSpanMs);
+      const std::optional<SeenStart> s = WatchedStart(watch, program, kHoldSpanMs);
+      const std::optional<Start> inside = TimedStart("main", 0, folder);
+      if (!e || !s || !inside) {
+        state.SkipWithError(!e ? "the empty window did not answer" : "the start failed or its window stopped answering");
+        return;
+      }
+      if (inside->synthesized == 0 || inside->synthesized - inside->shown > kLatestSynthesisSeconds) {
+        state.SkipWithError("the software synthesis did not start within the watched span");
+        return;
+      }
+      ours.push_back(s->longestHold);
+      empty.push_back(e->longestHold);
+      synthesized.push_back(inside->synthesized - inside->shown);
+      heldAt.push_back(s->heldAfterMap);
+    }
+    state.SetIterationTime(Median(ours));
+    RoundRatios().held.push_back(Median(ours));
+    RoundRatios().emptyHeld.push_back(Median(empty));
+    std::printf("  round: longest hold %.1f ms (most %.1f), empty window %.1f ms (most %.1f)\n", Median(ours) * 1e3,
+                *std::max_element(ours.begin(), ours.end()) * 1e3, Median(empty) * 1e3,
+                *std::max_element(empty.begin(), empty.end()) * 1e3);
+  }
+  state.counters["synthesis_after_show_ms"] = Median(synthesized) * 1e3;
+  state.counters["longest_hold_after_map_ms"] = Median(heldAt) * 1e3;
+  state.counters["span_ms"] = kHoldSpanMs;
+}
+BENCHMARK(BM_WindowHeldAfterShow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+
 // Resident memory idle after the start, against the empty window's idle as long.
 void BM_IdleMemory(benchmark::State& state) {
   const std::string program = (SongsInstallation().folder / "program").string();
@@ -346,6 +440,20 @@ bool WithinGoal(const char* what, std::vector<double> ratios, double goal) {
   return median <= goal;
 }
 
+// Prints the rounds' longest holds beside the empty window's; false when their median is
+// past one frame.
+bool WithinHoldGoal(std::vector<double> held, std::vector<double> emptyHeld) {
+  constexpr double kFrameMs = 16;
+  if (held.empty()) return true;
+  std::sort(held.begin(), held.end());
+  std::sort(emptyHeld.begin(), emptyHeld.end());
+  std::printf("longest hold of the window after its show: %.1f / %.1f / %.1f ms, empty window %.1f / %.1f / %.1f ms "
+              "(min/median/max of %zu rounds, at most %.0f ms)\n",
+              held.front() * 1e3, Median(held) * 1e3, held.back() * 1e3, emptyHeld.front() * 1e3, Median(emptyHeld) * 1e3,
+              emptyHeld.back() * 1e3, held.size(), kFrameMs);
+  return Median(held) * 1e3 <= kFrameMs;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -356,5 +464,6 @@ int main(int argc, char** argv) {
   const int rc = tb::bench::RunBenchmarks(argc, argv);
   const bool start = WithinGoal("start beyond the fade-in / empty window", RoundRatios().start, 2);
   const bool memory = WithinGoal("idle memory / empty window's", RoundRatios().memory, 3);
-  return start && memory ? rc : 1;
+  const bool held = WithinHoldGoal(RoundRatios().held, RoundRatios().emptyHeld);
+  return start && memory && held ? rc : 1;
 }

@@ -11,7 +11,7 @@
 #include "core/ui_state.h"
 #include "app/single_instance.h"
 #include "karaoke/display_frame.h"
-#include "platform/audioctl/sound_bank_package.h"
+#include "audio/synth_engine.h"
 #include "settings/companion_files.h"
 #include "settings/program_settings.h"
 
@@ -46,7 +46,7 @@ void Mainw::showEvent(QShowEvent* e) {
 void WindowActivation::StartSoftwareSynthesisWhenBanksRead() {
   // An exit begun meanwhile has stopped the audio: nothing starts again.
   if (softwareSynthesisStarted_ || waitingForBanks_ || Shell().ProgramClosingFlag) return;
-  if (audioctl::SoundBankReadsAheadDone()) {
+  if (SoundBanksReadAhead()) {
     StartSoftwareSynthesisOnce();
     return;
   }

@@ -8,6 +8,7 @@
 #include <malloc.h>
 
 #include <exception>
+#include <thread>
 
 #include "app/apply_options.h"
 #include "controls/ex_progress_bar.h"
@@ -276,9 +277,10 @@ void WindowActivation::StartSoftwareSynthesisOnce() {
   // The stored reverb and chorus sends reach the synth when it plays the MIDI.
   if (Settings().SoundFonts) PassOverFailure(ApplySynthReverbChorus);
   // The start's passing buffers (the banks unpacked, the SoundFont parsed, the synth that read
-  // the banks' preset names) go back to the system: the program idles with what it keeps.
+  // the banks' preset names) go back to the system: the program idles with what it keeps. The
+  // trim walks the whole heap for milliseconds, on a thread of its own.
   synth::EndSoundFontPresetReads();
-  ::malloc_trim(0);
+  std::thread([] { ::malloc_trim(0); }).detach();
 }
 
 }  // namespace tb

@@ -172,7 +172,8 @@ int32_t SoundFontSynth::LoadBank(const std::string& path, const std::string& pas
   const SoundBankPackage package = ReadSoundBankPackage(path, password, member);
   if (!package.soundFont) return 0;
   const int32_t h = nextHandle_++;
-  Bank bank{{path, password, member}, package.soundFont->size(), std::hash<std::string>{}(*package.soundFont), h,
+  const size_t hash = package.presetNames ? package.hash : std::hash<std::string>{}(*package.soundFont);
+  Bank bank{{path, password, member}, package.soundFont->size(), hash, h,
             package.version.empty() ? "1" : package.version, nullptr};
   for (const auto& [handle, known] : banks_)
     if (!known.source.member.empty() && known.size == bank.size && known.hash == bank.hash) {
@@ -180,6 +181,7 @@ int32_t SoundFontSynth::LoadBank(const std::string& path, const std::string& pas
       bank.names = known.names;
       break;
     }
+  if (!bank.names) bank.names = package.presetNames;
   if (!bank.names) bank.names = std::make_shared<const synth::PresetNames>(synth::ReadSoundFontPresets(package.soundFont));
   banks_[h] = std::move(bank);
   return h;

@@ -435,6 +435,10 @@ TEST_F(AudioControlTest, ABankReadAheadIsTakenOnceByTheNextRead) {
   std::ifstream sf2(synth::kDefaultSoundFont, std::ios::binary);
   EXPECT_EQ(*ahead.soundFont, std::string(std::istreambuf_iterator<char>(sf2), {}));
   EXPECT_EQ(ahead.version, "2.0");
+  // The bank's load finds it hashed and its preset names read.
+  EXPECT_EQ(ahead.hash, std::hash<std::string>{}(*ahead.soundFont));
+  ASSERT_TRUE(ahead.presetNames);
+  EXPECT_EQ(*ahead.presetNames, synth::ReadSoundFontPresets(synth::kDefaultSoundFont));
   // ...and is not kept: the next read reads the package again.
   EXPECT_FALSE(ReadSoundBankPackage(package, "bankpass", "H_dataB.dat").soundFont);
 }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <tuple>
+#include <utility>
 
 #include "platform/archive/archive.h"
 #include "platform/archive/zipcrypto_member.h"
@@ -47,6 +49,23 @@ std::map<Key, std::future<SoundBankPackage>>& AheadReads() {
   static std::map<Key, std::future<SoundBankPackage>> reads;
   return reads;
 }
+// Banks packed from one SoundFont, known by size and hash of its bytes, share one read of its
+// preset names: the readers take turns, and those after the first find it done. Made before
+// main, these outlive the readers, which the program's end waits for.
+std::mutex gPresetNamesTurn;
+std::map<std::pair<size_t, size_t>, std::weak_ptr<const synth::PresetNames>> gPresetNamesRead;
+
+std::shared_ptr<const synth::PresetNames> PresetNamesOnce(const synth::SoundFontBytes& soundFont, size_t hash) {
+  std::lock_guard lock(gPresetNamesTurn);
+  std::weak_ptr<const synth::PresetNames>& known = gPresetNamesRead[{soundFont->size(), hash}];
+  std::shared_ptr<const synth::PresetNames> names = known.lock();
+  if (!names) {
+    names = std::make_shared<const synth::PresetNames>(synth::ReadSoundFontPresets(soundFont));
+    known = names;
+  }
+  return names;
+}
+
 // The threads that start the readers; the program's end waits for them and their readers.
 std::vector<std::future<void>>& Launchers() {
   static std::vector<std::future<void>> launchers;
@@ -61,7 +80,14 @@ void ReadSoundBankPackagesAhead(const std::vector<SoundBankMember>& members) {
   for (const SoundBankMember& m : members) {
     auto& read = AheadReads()[{m.path, m.password, m.member}];
     if (read.valid()) continue;
-    reads.emplace_back([m] { return ReadNow(m.path, m.password, m.member); });
+    reads.emplace_back([m] {
+      SoundBankPackage package = ReadNow(m.path, m.password, m.member);
+      if (package.soundFont) {
+        package.hash = std::hash<std::string>{}(*package.soundFont);
+        package.presetNames = PresetNamesOnce(package.soundFont, package.hash);
+      }
+      return package;
+    });
     read = reads.back().get_future();
   }
   if (reads.empty()) return;

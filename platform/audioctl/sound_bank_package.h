@@ -1,8 +1,11 @@
 #pragma once
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/synth/memory_soundfont.h"
+#include "platform/synth/soundfont_presets.h"
 
 namespace tb::audioctl {
 
@@ -12,6 +15,10 @@ namespace tb::audioctl {
 struct SoundBankPackage {
   synth::SoundFontBytes soundFont;  // null when the package does not open
   std::string version;
+  // What a read begun ahead also reads on its worker, for the bank's load: the hash of the
+  // SoundFont's bytes and its preset names. Null names when not read ahead.
+  size_t hash = 0;
+  std::shared_ptr<const synth::PresetNames> presetNames;
 };
 
 // The member read whole into memory, within the extraction limits: no file is written. A
@@ -27,8 +34,8 @@ struct SoundBankMember {
 };
 
 // Begins the reads on workers, so that the later ReadSoundBankPackage of each finds the bank
-// in memory instead of unpacking it on the caller's thread. The caller only notes them: the
-// workers are started off its thread.
+// in memory, hashed and its preset names read, instead of doing that on the caller's thread.
+// The caller only notes them: the workers are started off its thread.
 void ReadSoundBankPackagesAhead(const std::vector<SoundBankMember>& members);
 
 // True once no read begun ahead is still running: taking them then waits for nothing.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace tb::synth {
 
@@ -81,49 +82,84 @@ bool FluidRenderer::Start(const std::vector<std::string>& soundFonts, int polyph
   return StartSources(sources, polyphony, sampleRate);
 }
 
+LoadedSynth& LoadedSynth::operator=(LoadedSynth&& other) noexcept {
+  if (this != &other) {
+    End();
+    settings_ = std::exchange(other.settings_, nullptr);
+    synth_ = std::exchange(other.synth_, nullptr);
+    rate_ = other.rate_;
+    voices_ = other.voices_;
+    loaded_ = other.loaded_;
+  }
+  return *this;
+}
+
+void LoadedSynth::End() {
+  if (synth_) Fluid().delete_fluid_synth(synth_);
+  if (settings_) Fluid().delete_fluid_settings(settings_);
+  synth_ = nullptr;
+  settings_ = nullptr;
+}
+
 bool FluidRenderer::StartSources(const std::vector<SoundFontSource>& soundFonts, int polyphony, int sampleRate) {
   Stop();
-  if (!BoundFluid()) return false;
+  return StartLoaded(Load(soundFonts, polyphony, sampleRate));
+}
+
+LoadedSynth FluidRenderer::Load(const std::vector<SoundFontSource>& soundFonts, int polyphony, int sampleRate) {
+  LoadedSynth l;
+  if (!BoundFluid()) return l;
   // FluidSynth's messages would only clutter the terminal; failures are seen by their results.
   for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
     Fluid().fluid_set_log_function(level, &QuietLog, nullptr);
-  rate_ = sampleRate;
+  l.rate_ = sampleRate;
   LoadOnOneThread();
-  settings_ = Fluid().new_fluid_settings();
-  Fluid().fluid_settings_setnum(settings_, "synth.sample-rate", double(sampleRate));
-  Fluid().fluid_settings_setint(settings_, "synth.audio-channels", kBuses);
-  Fluid().fluid_settings_setint(settings_, "synth.audio-groups", kBuses);
-  Fluid().fluid_settings_setint(settings_, "synth.effects-groups", 1);
+  l.settings_ = Fluid().new_fluid_settings();
+  Fluid().fluid_settings_setnum(l.settings_, "synth.sample-rate", double(sampleRate));
+  Fluid().fluid_settings_setint(l.settings_, "synth.audio-channels", kBuses);
+  Fluid().fluid_settings_setint(l.settings_, "synth.audio-groups", kBuses);
+  Fluid().fluid_settings_setint(l.settings_, "synth.effects-groups", 1);
   // Only the audio callback calls into the synth once it runs: no locks inside FluidSynth.
-  Fluid().fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
+  Fluid().fluid_settings_setint(l.settings_, "synth.threadsafe-api", 0);
   // The voices are all allocated here, so a later polyphony change never allocates: as many
   // as the settings window offers at most (each costs some 12 kB), more only when asked now.
-  voices_ = std::clamp(std::max(polyphony, kMostPolyphony), 1, kVoicesAtMost);
-  Fluid().fluid_settings_setint(settings_, "synth.polyphony", voices_);
-  Fluid().fluid_settings_setnum(settings_, "synth.gain", kSynthGain);
-  Fluid().fluid_settings_setint(settings_, "synth.cpu-cores", 1);
-  synth_ = Fluid().new_fluid_synth(settings_);
-  if (!synth_) {
-    Stop();
-    return false;
+  l.voices_ = std::clamp(std::max(polyphony, kMostPolyphony), 1, kVoicesAtMost);
+  Fluid().fluid_settings_setint(l.settings_, "synth.polyphony", l.voices_);
+  Fluid().fluid_settings_setnum(l.settings_, "synth.gain", kSynthGain);
+  Fluid().fluid_settings_setint(l.settings_, "synth.cpu-cores", 1);
+  l.synth_ = Fluid().new_fluid_synth(l.settings_);
+  if (!l.synth_) {
+    l.End();
+    return l;
   }
-  AddMemoryLoader(synth_);
-  loadedAsGiven_ = 0;
+  AddMemoryLoader(l.synth_);
   int loaded = 0;
   for (const auto& font : soundFonts) {
     const std::string& path = font.path;
-    if (font.bytes ? LoadSoundFontBytes(synth_, *font.bytes, 1) >= 0
+    if (font.bytes ? LoadSoundFontBytes(l.synth_, *font.bytes, 1) >= 0
                    : path.size() > 2 && ::access(path.c_str(), R_OK) == 0 && Fluid().fluid_is_soundfont(path.c_str()) &&
-                         Fluid().fluid_synth_sfload(synth_, path.c_str(), 1) != FLUID_FAILED)
+                         Fluid().fluid_synth_sfload(l.synth_, path.c_str(), 1) != FLUID_FAILED)
       ++loaded;
   }
-  if (loaded == 0 && Fluid().fluid_synth_sfload(synth_, kDefaultSoundFont, 1) == FLUID_FAILED) {
-    Stop();
-    return false;
+  if (loaded == 0 && Fluid().fluid_synth_sfload(l.synth_, kDefaultSoundFont, 1) == FLUID_FAILED) {
+    l.End();
+    return l;
   }
-  loadedAsGiven_ = loaded;
+  l.loaded_ = loaded;
+  Fluid().fluid_synth_set_polyphony(l.synth_, std::clamp(polyphony, 1, l.voices_));
+  return l;
+}
+
+bool FluidRenderer::StartLoaded(LoadedSynth loaded) {
+  Stop();
+  loadedAsGiven_ = 0;
+  if (!loaded.Loaded()) return false;
+  settings_ = std::exchange(loaded.settings_, nullptr);
+  synth_ = std::exchange(loaded.synth_, nullptr);
+  rate_ = loaded.rate_;
+  voices_ = loaded.voices_;
+  loadedAsGiven_ = loaded.loaded_;
   SetUnsetChannelVolumes();
-  Fluid().fluid_synth_set_polyphony(synth_, std::clamp(polyphony, 1, voices_));
   tuneCents_ = 0;
   ResetDrumKeys();
   // A start is a fresh engine: our own processing goes back to neutral as well.

@@ -25,6 +25,25 @@ extern const char* const kDefaultSoundFont;
 // The monotonic clock in ns, the one due times are on.
 int64_t MonotonicNs();
 
+// A FluidSynth made and given its SoundFonts, which takes the most of a renderer's start:
+// made on any thread (FluidRenderer::Load), then started by a renderer (StartLoaded). One
+// never started is ended with it.
+class LoadedSynth {
+ public:
+  LoadedSynth() = default;
+  LoadedSynth(LoadedSynth&& other) noexcept { *this = std::move(other); }
+  LoadedSynth& operator=(LoadedSynth&& other) noexcept;
+  ~LoadedSynth() { End(); }
+  bool Loaded() const { return synth_ != nullptr; }
+
+ private:
+  friend class FluidRenderer;
+  void End();
+  fluid_settings_t* settings_ = nullptr;
+  fluid_synth_t* synth_ = nullptr;
+  int rate_ = 0, voices_ = 0, loaded_ = 0;
+};
+
 // FluidSynth rendered per MIDI channel into 16 stereo buses, each with our channel effects
 // (distortion, phaser, compressor, filter), pan and delay send, summed with the synth's
 // reverb and chorus into a master with compressor, parametric EQ, 3-band EQ and delay.
@@ -60,6 +79,11 @@ class FluidRenderer : public audio::MixSource {
   // The same from files and SoundFonts held in memory, in order.
   bool StartSources(const std::vector<SoundFontSource>& soundFonts, int polyphony,
                     int sampleRate = audio::kEngineRate);
+  // What a start loads, on any thread: nothing Loaded() when nothing loads.
+  static LoadedSynth Load(const std::vector<SoundFontSource>& soundFonts, int polyphony,
+                          int sampleRate = audio::kEngineRate);
+  // Starts with a synth loaded before; false when it is none.
+  bool StartLoaded(LoadedSynth loaded);
   void Stop();
   bool IsStarted() const { return synth_ != nullptr; }
   // How many of the SoundFonts given to the last Start loaded (0: the default one stands in).

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <utility>
 
 namespace tb::synth {
 namespace {
@@ -18,6 +20,20 @@ bool IsSoundFontPath(const std::string& path) {
   return (ext == ".sf2" || ext == ".sf3") && ::access(path.c_str(), R_OK) == 0;
 }
 
+// A sound set that is no SoundFont of ours stands for the built-in set: the default one.
+std::vector<std::string> SoundSetFonts(const std::string& soundSetPath) {
+  if (IsSoundFontPath(soundSetPath)) return {soundSetPath};
+  return {};
+}
+
+int EnginePolyphony(int polyphony) { return polyphony > 0 ? polyphony : 64; }
+
+std::vector<SoundFontSource> Files(const std::vector<std::string>& fonts) {
+  std::vector<SoundFontSource> sources;
+  for (const std::string& path : fonts) sources.push_back({path, nullptr});
+  return sources;
+}
+
 }  // namespace
 
 FluidTse::~FluidTse() { Tse_Stop_engine(0); }
@@ -27,10 +43,13 @@ void FluidTse::Tse_Init_engine(int device, int /*buffer*/, int volume, int polyp
                                const std::string&, int, int /*light*/, int16_t /*oneSide*/,
                                int16_t /*extraPack*/) {
   Tse_Stop_engine(0);
-  std::vector<std::string> fonts;
-  // A sound set that is no SoundFont of ours stands for the built-in set: the default one.
-  if (IsSoundFontPath(soundSetPath)) fonts.push_back(soundSetPath);
-  if (!renderer_.Start(fonts, polyphony > 0 ? polyphony : 64)) return;
+  const std::vector<std::string> fonts = SoundSetFonts(soundSetPath);
+  polyphony = EnginePolyphony(polyphony);
+  LoadedSynth loaded = preparing_.synth.valid() ? preparing_.synth.get() : LoadedSynth();
+  // What was prepared for another sound set or polyphony is of no use.
+  if (preparing_.fonts != fonts || preparing_.polyphony != polyphony) loaded = LoadedSynth();
+  if (!loaded.Loaded()) loaded = FluidRenderer::Load(Files(fonts), polyphony);
+  if (!renderer_.StartLoaded(std::move(loaded))) return;
   device_ = device;
   effectMode_ = effectMode;
   renderer_.SetMasterGain(std::clamp(volume, 0, 200) / 100.0f);
@@ -38,6 +57,19 @@ void FluidTse::Tse_Init_engine(int device, int /*buffer*/, int volume, int polyp
   stream_ = gStream.load() ? gStream.load() : &audio::MainOutput();
   stream_->AddSource(&renderer_);
   running_ = true;
+}
+
+void FluidTse::Prepare(const std::string& soundSetPath, int polyphony) {
+  // One still loading is waited for as its future is replaced.
+  preparing_.fonts = SoundSetFonts(soundSetPath);
+  preparing_.polyphony = EnginePolyphony(polyphony);
+  preparing_.synth = std::async(std::launch::async, [sources = Files(preparing_.fonts), p = preparing_.polyphony] {
+    return FluidRenderer::Load(sources, p);
+  });
+}
+
+bool FluidTse::Prepared() {
+  return !preparing_.synth.valid() || preparing_.synth.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 void FluidTse::Tse_Stop_engine(int) {
@@ -145,6 +177,11 @@ TseLibrary& Tse() {
 }
 
 void SetTseLibrary(TseLibrary* library) { gLibrary.store(library); }
+
+void PrepareTseEngine(const std::string& soundSetPath, int polyphony) {
+  if (!gLibrary.load()) FluidSynthLibrary().Prepare(soundSetPath, polyphony);
+}
+bool TseEnginePrepared() { return gLibrary.load() || FluidSynthLibrary().Prepared(); }
 void SetTseStream(audio::AudioStream* stream) { gStream.store(stream); }
 
 bool SendSynthMidi(const uint8_t* bytes, size_t n) { return FluidSynthLibrary().Send(bytes, n); }

@@ -2,7 +2,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <string>
+#include <vector>
 
 #include "platform/synth/fluid_renderer.h"
 
@@ -80,6 +82,13 @@ class FluidTse : public TseLibrary {
   void Tse_setStreamPan(int16_t stream, int pan) override;
   void Tse_setChannelOutput(int16_t channel, int16_t output) override;
 
+  // Loads the sound set's SoundFonts on a worker, for the next Tse_Init_engine with the same
+  // sound set and polyphony: it then only starts them, instead of loading them on its caller's
+  // thread.
+  void Prepare(const std::string& soundSetPath, int polyphony);
+  // True once nothing prepared is still loading.
+  bool Prepared();
+
   bool Running() const { return running_; }
   int Device() const { return device_; }
   int EffectMode() const { return effectMode_; }
@@ -89,6 +98,13 @@ class FluidTse : public TseLibrary {
 
  private:
   FluidRenderer renderer_;
+  // What Prepare loads, and for which sound set and polyphony.
+  struct Preparing {
+    std::vector<std::string> fonts;
+    int polyphony = 0;
+    std::future<LoadedSynth> synth;
+  };
+  Preparing preparing_;
   audio::AudioStream* stream_ = nullptr;
   bool running_ = false;
   int device_ = 0, effectMode_ = 0, eqBands_ = 0;
@@ -98,6 +114,9 @@ class FluidTse : public TseLibrary {
 TseLibrary& Tse();               // the library the program calls
 void SetTseLibrary(TseLibrary* library);  // nullptr puts the FluidSynth library back
 FluidTse& FluidSynthLibrary();   // the one FluidSynth library
+// The FluidSynth library's Prepare and Prepared, while no other library stands in.
+void PrepareTseEngine(const std::string& soundSetPath, int polyphony);
+bool TseEnginePrepared();
 // Where the FluidSynth library attaches its sound (the program's stream unless a test
 // gives its own). Takes effect at the next Tse_Init_engine.
 void SetTseStream(audio::AudioStream* stream);

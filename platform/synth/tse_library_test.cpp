@@ -258,6 +258,30 @@ TEST(FluidTse, InitRendersThroughTheStreamAndStopSilences) {
   SetTseStream(nullptr);
 }
 
+TEST(FluidTse, AStartTakesWhatWasPreparedForItsOwnSoundSetOnly) {
+  audio::AudioStream stream;
+  SetTseStream(&stream);
+  FluidTse& tse = FluidSynthLibrary();
+  const std::string font = kDefaultSoundFont;
+  struct Case {
+    const char* what;
+    std::string prepared, started;
+    int given;  // the SoundFonts of the sound set loaded (0: the default one stands in)
+  };
+  for (const Case& c : {Case{"as prepared", font, font, 1},
+                        Case{"the default prepared, a SoundFont started", "", font, 1},
+                        Case{"a SoundFont prepared, the default started", font, "", 0}}) {
+    tse.Prepare(c.prepared, 64);
+    std::string soundSet = c.started;
+    Tse_Init_engine(0, 200, 100, 64, 1, 0, soundSet, "", "", -1, 0, 0, 0);
+    EXPECT_TRUE(tse.Running()) << c.what;
+    EXPECT_EQ(tse.Renderer().LoadedSoundFonts(), c.given) << c.what;
+    EXPECT_TRUE(tse.Prepared()) << c.what;  // nothing left loading
+  }
+  Tse_Stop_engine(0);
+  SetTseStream(nullptr);
+}
+
 TEST(FluidTse, DrumChannelPlaysTheKit) {
   FluidRenderer r;
   ASSERT_TRUE(r.Start({}, 64));
