@@ -51,6 +51,10 @@ namespace {
 constexpr uint32_t kBackColor = 789774;  // RGB 14, 13, 12
 constexpr int kForwardTimeoutMs = 900;
 constexpr int kFadeStepMs = 25;
+// Each painting of a caption waits for the display server to take the last one, some
+// milliseconds on a busy machine: a caption is painted at most once a frame, the others wait
+// for the next painting, as no eye reads them faster.
+constexpr int kCaptionFrameMs = 16;
 
 // The text colour through the palette: a style sheet would give each label a style of its own
 // to make before the window shows.
@@ -126,8 +130,12 @@ void FormLoading::ShowProgress(int position, const char* step) {
   sLoading->setPos(position);
   if (step) {
     info->setText(QString::fromLatin1(step));
-    info->repaint();
+    captionUnpainted_ = true;
   }
+  if (!captionUnpainted_ || (captionPainted_.isValid() && captionPainted_.elapsed() < kCaptionFrameMs)) return;
+  info->repaint();
+  captionPainted_.start();
+  captionUnpainted_ = false;
 }
 
 void FormLoading::resizeEvent(QResizeEvent* e) {

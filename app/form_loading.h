@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QWidget>
@@ -45,7 +46,8 @@ class FormLoading : public QWidget {
 
   StartupOutcome Form_Load(RunningProgram& program);
 
-  // Progress: the bar's position and, unless null, the step's name, painted at once.
+  // Progress: the bar's position and, unless null, the step's name, painted at once unless a
+  // caption was painted less than a frame ago: then by the first call a frame after it.
   void ShowProgress(int position, const char* step = nullptr);
 
   bool VersionLabelHeld() const { return versionLabelHeld_; }
@@ -71,6 +73,8 @@ class FormLoading : public QWidget {
   void AskOptionsReset();
 
   bool versionLabelHeld_ = false;
+  QElapsedTimer captionPainted_;
+  bool captionUnpainted_ = false;
   std::shared_future<QImage> logo_;
   std::future<void> imagePlugins_;
 };

@@ -175,9 +175,11 @@ TEST_F(Startup, TheFadeInTakesItsStepsWithoutSpinning) {
   EXPECT_EQ(ranMeanwhile, 1);
 }
 
-// Each caption is painted as it is set, while the load keeps the event loop busy, and the
-// window looks as it always did.
-TEST_F(Startup, EachCaptionIsPaintedAtOnceOnTheWindowsBackColour) {
+// While the load keeps the event loop busy a caption is painted as it is set, unless one was
+// painted less than a frame before: a burst of captions is painted about once a frame, and the
+// last is painted by the first call a frame on, even one that sets no caption. The window
+// looks as it always did.
+TEST_F(Startup, CaptionsArePaintedAtOnceAtMostOnceAFrameOnTheWindowsBackColour) {
   struct PaintedCaptions : QObject {
     bool eventFilter(QObject* watched, QEvent* e) override {
       if (e->type() == QEvent::Paint) painted.push_back(static_cast<QLabel*>(watched)->text());
@@ -190,11 +192,28 @@ TEST_F(Startup, EachCaptionIsPaintedAtOnceOnTheWindowsBackColour) {
   loading.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&loading));
   loading.info->installEventFilter(&captions);
-  for (const char* caption : {"Select Language", "Reading Options", "Reading images and media data"}) {
-    loading.ShowProgress(10, caption);
-    ASSERT_FALSE(captions.painted.isEmpty()) << caption;
-    EXPECT_EQ(captions.painted.back(), caption);
-  }
+  loading.ShowProgress(10, "Select Language");
+  ASSERT_EQ(captions.painted, QStringList{"Select Language"});
+
+  QElapsedTimer burst;
+  burst.start();
+  constexpr int kCaptions = 400;
+  for (int i = 0; i < kCaptions; ++i)
+    loading.ShowProgress(10, i % 2 ? "Reading images and media data" : "Reading Options");
+  const qint64 burstMs = burst.elapsed();
+  // The first caption, then one painting a frame of 16 ms (and one to spare).
+  EXPECT_LE(captions.painted.size(), 2 + burstMs / 16) << burstMs << " ms";
+
+  // A frame on, the last caption is painted by a call that sets none, without the event loop.
+  QElapsedTimer frame;
+  frame.start();
+  while (frame.elapsed() <= 16) ::usleep(1000);
+  loading.ShowProgress(12);
+  EXPECT_EQ(captions.painted.back(), "Reading images and media data");
+  const qsizetype paintings = captions.painted.size();
+  loading.ShowProgress(12);
+  EXPECT_EQ(captions.painted.size(), paintings) << "nothing new to paint";
+
   std::string why;
   EXPECT_TRUE(testing::MatchesReference(loading.grab().toImage(), "app/testdata/loading_window.png", &why)) << why;
 }

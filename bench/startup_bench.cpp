@@ -63,7 +63,9 @@ struct Marks {
 };
 
 // The steps of the start beyond the fade-in, by the caption the loading window paints at
-// each one's beginning; each lasts until the next one's, the last until the window shows.
+// each one's beginning; each lasts until the next one's, the last until the window shows. The
+// window paints at most one caption a frame: a step whose caption it left unpainted is counted
+// in the step before it.
 const char* const kStepCaptions[] = {"Select Language",        "Reading Options",      "Reading images and media data",
                                      "Initialize main window", "Create video plugins", "Init AudioEngine",
                                      "Init Graphics Engine",   "OpenAll Midi",         "Finalizing environment",
@@ -354,7 +356,12 @@ void BM_StartBeyondTheFadeIn(benchmark::State& state) {
   state.counters["to_loading_ms"] = Median(toLoading) * 1e3;
   state.counters["songs"] = kSongs;
   std::printf("  the start's steps beyond the fade-in, median of %d starts:\n", kRounds * kStartsPerRound);
-  for (size_t k = 0; k < kSteps; ++k) std::printf("    %-32s %6.1f ms\n", kStepCaptions[k], Median(steps[k]) * 1e3);
+  for (size_t k = 0; k < kSteps; ++k) {
+    if (steps[k].empty()) std::printf("    %-32s  (not painted)\n", kStepCaptions[k]);
+    else
+      std::printf("    %-32s %6.1f ms (painted in %zu of %d starts)\n", kStepCaptions[k], Median(steps[k]) * 1e3,
+                  steps[k].size(), kRounds * kStartsPerRound);
+  }
   std::printf("    %-32s %6.1f ms\n", "(main window mapped to answer)", Median(steps[kSteps]) * 1e3);
 }
 BENCHMARK(BM_StartBeyondTheFadeIn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
