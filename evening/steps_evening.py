@@ -1203,7 +1203,10 @@ def a_sample_pad_loaded_and_played_from_its_key(ev):
     ev.stage.key('ctrl+a')
     ev.stage.type(str(ev.songs['wav']))
     ev.stage.key('Return')
-    named = ev.a.find('the pad named by its file', role='label', name='Evening Chime')
+    # The pad's own label, on its row: the loaded song's title may read the same.
+    row = ev.a.extents(pad)[1]
+    named = wait_for('the pad named by its file', lambda: next(
+        (n for n in ev.a.find_all(role='label', name='Evening Chime') if abs(ev.a.extents(n)[1] - row) < 4), None))
     ev.stage.key('1')
     ev.heard_tone(fixtures.WAV_HZ, 'the first pad')
     ev.click('Stop')
