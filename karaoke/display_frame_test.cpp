@@ -154,6 +154,24 @@ TEST_F(DisplayFrame, ClearingKeepsTheBandsAtTopAndBottomAndSparesAVisibleLyricVi
   EXPECT_EQ(PixelsOf(Rgb(0, 0, 255)), QRect(0, 0, 200, 100));  // the box of both bands
 }
 
+// A redraw of a surface that shows its background alone is skipped: whatever was drawn or
+// set since then still reaches the image.
+TEST_F(DisplayFrame, RedrawAfterTextOrANewPictureRepaintsTheBackground) {
+  KaraokeSurface& s = MainKaraokeSurface();
+  s.SetBackColor(Rgb(0, 0, 255));
+  s.Resize(200, 100);
+  s.SetForeColor(Rgb(255, 0, 0));
+  s.TextOut(10, 10, std::string("Ab"));
+  ASSERT_FALSE(PixelsOf(Rgb(255, 0, 0)).isEmpty());
+  s.RedrawRect({0, 0, 200, 100});
+  EXPECT_TRUE(PixelsOf(Rgb(255, 0, 0)).isEmpty());
+  QImage picture(200, 100, QImage::Format_RGB32);
+  picture.fill(forms::Bgr(static_cast<uint32_t>(Rgb(0, 255, 0))));
+  s.SetBackgroundPicture(picture);
+  s.RedrawRect({0, 0, 200, 100});
+  EXPECT_EQ(PixelsOf(Rgb(0, 255, 0)), QRect(0, 0, 200, 100));
+}
+
 TEST_F(DisplayFrame, OutlineCopiesReachAsTheStyleSays) {
   SetKaraokeFontScale(true, 1.0f);  // the non-antialiased fitted font: exact colours
   KaraokeSurface& s = MainKaraokeSurface();

@@ -39,23 +39,30 @@ KaraokeSurface::KaraokeSurface() : windowFont_(WindowFont()) {}
 void KaraokeSurface::Resize(int width, int height) {
   image_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
   if (!background_.isNull()) background_ = background_.scaled(image_.size());
+  bare_ = false;
   PaintBackground(image_.rect());
 }
 
-void KaraokeSurface::SetBackColor(int32_t bgr) { backColor_ = bgr; }
+void KaraokeSurface::SetBackColor(int32_t bgr) {
+  if (bgr != backColor_) bare_ = false;
+  backColor_ = bgr;
+}
 
 void KaraokeSurface::SetBackgroundPicture(const QImage& picture) {
+  if (picture.isNull() && background_.isNull()) return;
   background_ = picture.isNull() ? QImage() : picture.scaled(image_.size()).convertToFormat(QImage::Format_RGB32);
+  bare_ = false;
 }
 
 void KaraokeSurface::PaintBackground(const QRect& area) {
-  if (image_.isNull()) return;
+  if (image_.isNull() || bare_) return;
   QPainter p(&image_);
   if (!background_.isNull()) {
     p.drawImage(area, background_, area);
   } else {
     p.fillRect(area, forms::Bgr(static_cast<uint32_t>(backColor_)));
   }
+  bare_ = area.contains(image_.rect());
 }
 
 QFont KaraokeSurface::WindowFont() const {
@@ -94,6 +101,7 @@ void KaraokeSurface::TextOut(int x, int y, const std::string& raw) { TextOut(x, 
 void KaraokeSurface::TextOut(int x, int y, const QString& text) {
   if (text.isEmpty() || image_.isNull()) return;
   const QFont& font = SelectedFont();
+  bare_ = false;
   QPainter p(&image_);
   p.setRenderHint(QPainter::TextAntialiasing, font.styleStrategy() != QFont::NoAntialias);
   p.setFont(font);
@@ -106,6 +114,7 @@ void KaraokeSurface::DrawTextInRect(const KaraokeRect& rect, const std::string& 
   if (text.isEmpty() || image_.isNull()) return;
   const QFont& font = SelectedFont();
   const QRect area(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  bare_ = false;
   QPainter p(&image_);
   p.setRenderHint(QPainter::TextAntialiasing, font.styleStrategy() != QFont::NoAntialias);
   p.setFont(font);

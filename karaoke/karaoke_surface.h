@@ -71,7 +71,8 @@ class KaraokeSurface {
   // Always measured.
   int TextExtentWidth(const std::string& raw) const;
 
-  // Repaints the background there, which wipes the text.
+  // Repaints the background there, which wipes the text; a surface showing its background
+  // alone is left as it stands.
   void RedrawRect(const KaraokeRect& rect);
 
  private:
@@ -80,6 +81,8 @@ class KaraokeSurface {
 
   QImage image_;
   QImage background_;
+  // Nothing drawn since the whole image last showed the background it has now.
+  bool bare_ = false;
   int32_t backColor_ = 0;
   std::string face_ = "Verdana";
   double points_ = 36;

@@ -162,8 +162,10 @@ void LyricAreaPanel::Paint(QPainter& painter, const QRect& rect) const {
   const QImage& lyrics = MainKaraokeSurface().Image();
   if (lyrics.width() == window_->width() && lyrics.height() == window_->height()) {
     painter.drawImage(rect, lyrics, rect);
-  } else if (!Picture.isNull()) {
-    painter.drawImage(0, 0, Picture);
+  } else {
+    // Until the surface has the window's size, the window's colour lies behind the picture.
+    painter.fillRect(rect, window_->palette().window());
+    if (!Picture.isNull()) painter.drawImage(0, 0, Picture);
   }
   const DxView& view = DxView1();
   if (view.Visible() && !view.Frame().isNull()) painter.drawImage(window_->rect(), view.Frame());

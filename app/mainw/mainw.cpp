@@ -22,6 +22,8 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("Tamboro Pro 16.0"));
   setAcceptDrops(true);
   Fill(this, kWindowBack);
+  // The lyric area paints every pixel it is asked for: a fill under it would be painted over.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   // Created from the back to the front: the song list lies under the bottom panel, the
   // notices over everything.
   Wiring.CreateWindowPanels();
