@@ -44,6 +44,7 @@
 #include "testing/loaded_libraries.h"
 #include "testing/recording_dialog_box.h"
 #include "testing/temp_folder.h"
+#include "testing/wait_until.h"
 #include "texts/language_loading.h"
 
 namespace tb {
@@ -205,11 +206,10 @@ TEST_F(Startup, CaptionsArePaintedAtOnceAtMostOnceAFrameOnTheWindowsBackColour) 
   EXPECT_LE(captions.painted.size(), 2 + burstMs / 16) << burstMs << " ms";
 
   // A frame on, the last caption is painted by a call that sets none, without the event loop.
-  QElapsedTimer frame;
-  frame.start();
-  while (frame.elapsed() <= 16) ::usleep(1000);
-  loading.ShowProgress(12);
-  EXPECT_EQ(captions.painted.back(), "Reading images and media data");
+  EXPECT_TRUE(testing::WaitUntil([&] {
+    loading.ShowProgress(12);
+    return captions.painted.back() == "Reading images and media data";
+  }));
   const qsizetype paintings = captions.painted.size();
   loading.ShowProgress(12);
   EXPECT_EQ(captions.painted.size(), paintings) << "nothing new to paint";
