@@ -6,14 +6,11 @@
 #include "songdb/booked_song.h"
 #include "songdb/song_state.h"
 #include "core/text_helpers.h"
-#include "songs/audio_song_load.h"
 #include "songs/booking_list_files.h"
-#include "songs/document_songs.h"
 #include "songs/document_state.h"
 #include "songs/generic_loader.h"
+#include "songs/song_labels.h"
 #include "songs/songs_events.h"
-#include "video/video_song_load.h"
-#include "video/web_video.h"
 
 namespace tb {
 namespace {
@@ -32,24 +29,14 @@ void NextSongReset() {
 
 void OpenByKind(SongKind kind, const std::string& path, bool resetNextSong) {
   if (kind == kNoSong) return;
-  // A song takes the place of a document shown before it, as one chosen in the program does.
-  if (kind != kDocumentSong) LeaveDocumentSong();
-  if (resetNextSong) NextSongReset();
-  switch (kind) {
-    case kMidiSong:
-      // As a file loaded from the menu: the song's entry names the file the engine took.
-      LoadSongOfKind(path, UpperLastThree(path), kMidiSong);
-      break;
-    case kAudioSong: {
-      std::string song = path;
-      LoadAudioSong(song);
-      break;
-    }
-    case kVideoSong: video::LoadVideoSong(path, false, false); break;
-    case kWebVideoSong: video::LoadWebVideoSong(path); break;
-    case kDocumentSong: LoadSongOfKind(path, UpperLastThree(path), kDocumentSong); break;
-    case kNoSong: break;
+  if (resetNextSong) {
+    NextSongReset();
+    // Not a row of the explorer: no key of the song before follows it there.
+    StoreKeyShift(kind, 0);
   }
+  // As a file loaded from the menu: the song's entry names the file the engine took.
+  LoadSongOfKind(path, UpperLastThree(path), kind);
+  SetSongTypeLabel(path);
 }
 
 void OpenBookingList(const std::string& path, bool resetNextSong) {

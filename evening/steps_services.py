@@ -453,7 +453,8 @@ def the_dj_decks_crossfade_heard_along_its_curve(ev):
 @step
 def the_media_explorer_plays_songs_from_the_disk(ev):
     """The explorer opened on the songs' folder: a double click plays a row, with nothing booked
-    after it; a key shift typed in a row's key column plays that song transposed."""
+    after it; a key shift typed in a row's key column plays that song transposed; a MIDI song
+    handed over by a second start then plays at its own key."""
     ev.click('STOP')
     ev.silence('silence before the explorer plays')
     ev.stage.key('ctrl+alt+m')
@@ -474,6 +475,11 @@ def the_media_explorer_plays_songs_from_the_disk(ev):
     ev.a.click(tone, double=True)
     ev.caption_shows('Evening Tone')
     heard = ev.heard_tone(fixtures.MP3_HZ * 2 ** (2 / 12), 'the MP3 two semitones up from its key column')
+    # A song a file manager hands over here is the song, at its own key and of its own type.
+    ev.open_song(ev.songs['mid'])
+    ev.caption_shows('Evening Melody')
+    ev.heard_tone(note_hz(fixtures.MIDI_NOTE), 'the MIDI song handed over in the explorer\'s layout')
+    ev.a.find('the type "MID" of the song handed over', role='label', name='MID')
     ev.click('STOP')
     ev.silence('silence after STOP')
     ev.stage.key('ctrl+alt+m')

@@ -61,16 +61,6 @@ void KeepMelodyMutedFrom(int channel) {
   Ui().MelodyOffRequested = muted;
 }
 
-void StoreKeyShift(SongKind kind, int32_t keyShift) {
-  if (kind == kMidiSong) {
-    std::lock_guard lock(EngineMutex());
-    Song().Transpose = keyShift;
-  } else if ((kind == kAudioSong || kind == kVideoSong) && AudioPlayerSideSlot.Registered()) {
-    // The audio key lives with the audio mixer; before it is there no song has a key.
-    AudioSide().SetAudioKey(keyShift);
-  }
-}
-
 // The path an engine is given: a WMA by its lower-case ending, a CD+G song by its MP3.
 std::string EnginePath(const std::string& path, const std::string& type) {
   const std::string stem = path.substr(0, path.size() - 3);
@@ -81,15 +71,30 @@ std::string EnginePath(const std::string& path, const std::string& type) {
 
 }  // namespace
 
+void StoreKeyShift(SongKind kind, int32_t keyShift) {
+  if (kind == kMidiSong) {
+    std::lock_guard lock(EngineMutex());
+    Song().Transpose = keyShift;
+  } else if ((kind == kAudioSong || kind == kVideoSong) && AudioPlayerSideSlot.Registered()) {
+    // The audio key lives with the audio mixer; before it is there no song has a key.
+    AudioSide().SetAudioKey(keyShift);
+  }
+}
+
 void LoadSongOfKind(const std::string& path, const std::string& type, SongKind kind) {
   int32_t firstPage = 1;
   if (kind != kDocumentSong) LeaveDocumentSong();
   switch (kind) {
-    case kMidiSong:
+    case kMidiSong: {
+      // The song's start logs the entry's file in the history, so the entry names it first;
+      // a file the engine did not take leaves the entry as it was.
+      SongEntry& entry = CurrentSongSlot();
+      const std::string before = entry.File;
+      entry.File = path;
       LoadSong(path, false, false);
-      // The MIDI engine names the file it has loaded; the entry takes its path from there.
-      if (LoadState().CurrentSongPath == path) CurrentSongSlot().File = path;
+      if (LoadState().CurrentSongPath != path) entry.File = before;
       break;
+    }
     case kAudioSong: {
       std::string loaded = path;
       LoadAudioSong(loaded);

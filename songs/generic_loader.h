@@ -12,6 +12,9 @@ namespace tb {
 // the database; keyShift goes to the MIDI transposition or the audio key. Unless
 // keepNextLabels is set, the next title becomes "STOP". A failure is logged, never shown.
 void LoadFileGeneric(const std::string& path, int32_t keyShift, bool keepNextLabels);
+// The transposition (MIDI) or the audio key the next song of that kind loads with where the
+// media explorer's layout gives each song its own key.
+void StoreKeyShift(SongKind kind, int32_t keyShift);
 // Opens the file in the engine of its kind, with the path as it is; type is upper case.
 void LoadSongOfKind(const std::string& path, const std::string& type, SongKind kind);
 // A file the performer opened or dropped: when its type (SongTypeOfPath) is one of types, the

@@ -19,10 +19,12 @@
 #include "core/file_dialogs.h"
 #include "core/numbered_kinds.h"
 #include "core/ui_state.h"
+#include "midi/song_model.h"
 #include "settings/program_settings.h"
 #include "songdb/midi_fixtures.h"
 #include "songs/booking_list.h"
 #include "songs/booking_list_files.h"
+#include "songs/played_songs_history.h"
 #include "songs/key_level_commands.h"
 #include "songs/media_grid_model.h"
 #include "songs/view/explorer_grid_view.h"
@@ -361,6 +363,40 @@ TEST_F(GridEvents, TheOpenFileCommand) {
   dialog.chosen = Midi("groove.mgv");
   w->OpenFile.OpenFileDialog();
   EXPECT_EQ(Title(), "A Night");
+}
+
+// In the explorer's layout, after an MP3 played there two semitones up, a MIDI song handed over
+// by a second start is the song: its type on the label and the entry, its own key, its line in
+// the history.
+TEST_F(GridEvents, AMidiSongHandedOverInTheExplorerLayoutIsTheSong) {
+  std::filesystem::create_directories(dir.Path("few"));
+  Mp3("few/One.mp3");
+  Settings().MedExpDir = dir.Path("few");
+  Settings().mediapatt = "*.mp3;";
+  Settings().Autostart = 1;
+  w->Browse().PopExplorer_Click();
+  MediaExplorerCtl& e = w->SongList.Explorer();
+  ASSERT_TRUE(testing::WaitUntil([&] {
+    QCoreApplication::processEvents();
+    return e.Grid().Rows() == 2;
+  }));
+  e.PlayExplorerFile(dir.Path("few/One.mp3"), 2);
+  {
+    std::lock_guard lock(EngineMutex());
+    Song().Transpose = 2;
+  }
+  ASSERT_EQ(w->SongTitles.LabelType[0]->text(), "MP3");
+  const std::string handed = Midi("Handed Song.mid");
+  HandleCopyData("\"" + handed + "\"");
+  EXPECT_EQ(Kind(), kMidiSong);
+  EXPECT_EQ(CurrentSongSlot().File, handed);
+  EXPECT_EQ(CurrentSongSlot().Type, "MID");
+  EXPECT_EQ(w->SongTitles.LabelType[0]->text(), "MID");
+  EXPECT_EQ(Title(), "Handed Song");
+  std::lock_guard lock(EngineMutex());
+  EXPECT_EQ(Song().Transpose, 0);
+  const std::string& records = History().HistoryRecords;
+  EXPECT_NE(records.substr(records.rfind('\n') + 1).find("Handed Song"), std::string::npos) << records;
 }
 
 // A MIDI song handed over by a second start is a file outside the database, as one opened from
