@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <malloc.h>
+
 #include "app/apply_options.h"
 #include "app/engine_wiring.h"
 #include "app/key_table.h"
@@ -20,6 +22,14 @@
 #include "sound/channel_banks.h"
 
 namespace tb {
+namespace {
+
+// glibc's own thresholds before it adjusts them, and the most it raises them to.
+constexpr int kStartHeapThreshold = 128 * 1024;
+constexpr int kPlayingMmapThreshold = 32 * 1024 * 1024;
+
+}  // namespace
+
 std::string JoinCommandLine(int argc, char** argv) {
   std::string line;
   for (int i = 1; i < argc; ++i) {
@@ -30,6 +40,12 @@ std::string JoinCommandLine(int argc, char** argv) {
 }
 
 void SetUpApplication() {
+  // Until the start has ended (KeepFreedBlocksForReuse), each large block has pages of its
+  // own, handed back when freed. Left to adjust itself, glibc raises its thresholds once the
+  // start frees its first large buffers (the banks unpacked, the SoundFont read for its names),
+  // and the heaps of the threads that read them then keep megabytes that no trim returns.
+  ::mallopt(M_MMAP_THRESHOLD, kStartHeapThreshold);
+  ::mallopt(M_TRIM_THRESHOLD, kStartHeapThreshold);
   QApplication::setApplicationName(QStringLiteral("Tamboro Pro"));
   // The desktop matches the windows to the installed entry, and so to its icon.
   QApplication::setDesktopFileName(QStringLiteral("org.tamboro.TamboroPro"));
@@ -38,6 +54,11 @@ void SetUpApplication() {
   WireEngines();
   InstallDeviceBackends();
   forms::InstallKeyStateTracker();
+}
+
+void KeepFreedBlocksForReuse() {
+  ::mallopt(M_MMAP_THRESHOLD, kPlayingMmapThreshold);
+  ::mallopt(M_TRIM_THRESHOLD, 2 * kPlayingMmapThreshold);
 }
 
 bool PersonAtDisplay() {

@@ -10,9 +10,14 @@ namespace tb {
 std::string JoinCommandLine(int argc, char** argv);
 
 // What every start sets once its application exists, before the first window: the names the
-// desktop knows it by, that no closed window ends it, the engines' interfaces and devices,
-// the key tracker.
+// desktop knows it by, that no closed window ends it, the heap's thresholds for the start,
+// the engines' interfaces and devices, the key tracker.
 void SetUpApplication();
+
+// Once the start's passing buffers are freed and trimmed: a large freed block stays in the
+// heap for the next of its size (a video's frames), as glibc keeps them once it has adjusted
+// itself, instead of each being mapped and faulted in anew.
+void KeepFreedBlocksForReuse();
 
 // A person sits at a display: questions and the first-run list wait for an answer. Without
 // one (the offscreen platform of tests and CI) nothing waits.

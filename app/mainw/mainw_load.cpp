@@ -19,6 +19,7 @@
 #include "audio/dj/mixing_presets.h"
 #include "karaoke/view/ctr_notepad.h"
 #include "app/safe_mode.h"
+#include "app/startup.h"
 #include "core/shell_state.h"
 #include "audio/audio_engine_setup.h"
 #include "audio/audio_song_state.h"
@@ -280,7 +281,10 @@ void WindowActivation::StartSoftwareSynthesisOnce() {
   // the banks' preset names) go back to the system: the program idles with what it keeps. The
   // trim walks the whole heap for milliseconds, on a thread of its own.
   synth::EndSoundFontPresetReads();
-  std::thread([] { ::malloc_trim(0); }).detach();
+  std::thread([] {
+    ::malloc_trim(0);
+    KeepFreedBlocksForReuse();
+  }).detach();
 }
 
 }  // namespace tb
