@@ -77,6 +77,7 @@ class FormLoading : public QWidget {
   bool captionUnpainted_ = false;
   std::shared_future<QImage> logo_;
   std::future<void> imagePlugins_;
+  std::future<void> windowPictures_;
 };
 
 }  // namespace tb

@@ -24,6 +24,8 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -52,12 +54,21 @@ namespace {
 using tb::bench::kSongs;
 using tb::bench::MonotonicNs;
 
+int64_t ThreadCpuNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 // The moments of one start, in nanoseconds of the monotonic clock: main entered (the
 // libraries are loaded), the loading window shown (its fade-in begins), the fade-in over
 // (the language step paints its caption) and the main window shown. The empty window has
 // the first and the last only. Then the moment the software synthesis had started.
 struct Marks {
   int64_t entered = 0, loadingShown = 0, fadeEnded = 0, shown = 0, synthesized = 0;
+  // The window thread's processor time at the fade-in's end and at the show: what it did
+  // between them, whether or not it waited for a core meanwhile.
+  int64_t fadeEndedCpu = 0, shownCpu = 0;
   // The moment each step's caption was first painted on the loading window.
   std::vector<std::pair<int64_t, std::string>> steps;
 };
@@ -83,7 +94,10 @@ class MarksTaken : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (e->type() == QEvent::Show) {
-      if (marks_.shown == 0 && dynamic_cast<Window*>(watched)) marks_.shown = MonotonicNs();
+      if (marks_.shown == 0 && dynamic_cast<Window*>(watched)) {
+        marks_.shown = MonotonicNs();
+        marks_.shownCpu = ThreadCpuNs();
+      }
       if (loading_ && marks_.loadingShown == 0 && watched == loading_) marks_.loadingShown = MonotonicNs();
     }
     if (loading_ && e->type() == QEvent::Paint && watched == loading_->info) {
@@ -91,7 +105,10 @@ class MarksTaken : public QObject {
       const bool known = std::find(std::begin(kStepCaptions), std::end(kStepCaptions), caption) != std::end(kStepCaptions);
       const bool seen = std::any_of(marks_.steps.begin(), marks_.steps.end(), [&](const auto& m) { return m.second == caption; });
       if (known && !seen) marks_.steps.emplace_back(MonotonicNs(), caption);
-      if (marks_.fadeEnded == 0 && caption == kStepCaptions[0]) marks_.fadeEnded = marks_.steps.back().first;
+      if (marks_.fadeEnded == 0 && caption == kStepCaptions[0]) {
+        marks_.fadeEnded = marks_.steps.back().first;
+        marks_.fadeEndedCpu = ThreadCpuNs();
+      }
     }
     return false;
   }
@@ -140,8 +157,9 @@ int RunStart(int argc, char** argv, int64_t startedNs, const std::string& progra
     idleKb = tb::bench::ResidentKb();
   }
   const auto since = [startedNs](int64_t ns) { return static_cast<long long>(ns ? ns - startedNs : 0); };
-  std::printf("%lld %lld %lld %lld %lld %lld %lld\n", since(marks.entered), since(marks.loadingShown),
-              since(marks.fadeEnded), since(marks.shown), shownKb, idleKb, since(marks.synthesized));
+  std::printf("%lld %lld %lld %lld %lld %lld %lld %lld\n", since(marks.entered), since(marks.loadingShown),
+              since(marks.fadeEnded), since(marks.shown), shownKb, idleKb, since(marks.synthesized),
+              static_cast<long long>(marks.shownCpu - marks.fadeEndedCpu));
   // Then each step's length, in the order of kStepCaptions; -1 for a step not seen.
   for (const char* caption : kStepCaptions) {
     const auto at = std::find_if(marks.steps.begin(), marks.steps.end(), [&](const auto& m) { return m.second == caption; });
@@ -159,6 +177,7 @@ struct Start {
   double entered = 0, loadingShown = 0, fadeEnded = 0, shown = 0;
   double shownMb = 0, idleMb = 0;
   double synthesized = 0;  // the software synthesis started; 0 for the empty window
+  double cpuFadeToShown = 0;  // the window thread's processor time from the fade-in's end to the show
   std::vector<double> steps;  // seconds, by kStepCaptions; negative for a step not seen
   double Fade() const { return fadeEnded - loadingShown; }
   double BeyondTheFade() const { return shown - Fade(); }
@@ -191,10 +210,11 @@ std::optional<Start> TimedStart(const std::string& kind, double idleSeconds, con
   if (!start.waitForFinished(profiled ? -1 : 60000) || start.exitCode() != 0) return std::nullopt;
   const QList<QByteArray> lines = start.readAllStandardOutput().trimmed().split('\n');
   const QList<QByteArray> figures = lines.value(0).trimmed().split(' ');
-  if (figures.size() != (kind == "empty" ? 6 : 7)) return std::nullopt;
+  if (figures.size() != (kind == "empty" ? 6 : 8)) return std::nullopt;
   const auto seconds = [&figures](int i) { return double(figures[i].toLongLong()) / 1e9; };
   const auto mb = [&figures](int i) { return double(figures[i].toLongLong()) / 1024; };
-  Start s{seconds(0), seconds(1), seconds(2), seconds(3), mb(4), mb(5), kind == "empty" ? 0 : seconds(6), {}};
+  Start s{seconds(0), seconds(1), seconds(2), seconds(3), mb(4), mb(5), kind == "empty" ? 0 : seconds(6),
+          kind == "empty" ? 0 : seconds(7), {}};
   for (const QByteArray& step : lines.value(1).trimmed().split(' '))
     if (!step.isEmpty()) s.steps.push_back(double(step.toLongLong()) / 1e9);
   return s;
@@ -314,14 +334,15 @@ std::string ProgramStartedOnce(benchmark::State& state, const tb::bench::Display
 // round's median against the empty window's. The counters: the fade-in, the main window's map
 // to its answer, the libraries loaded before main and main to the loading window on the
 // screen (the display opened, the engines wired, the instance claimed, the user folders made);
-// the steps are timed by the loading window's captions in this benchmark started as the
-// program, and the empty window's libraries by its own marks, once a pair.
+// the steps, and the window thread's processor time from the fade-in's end to the show, are
+// timed by the loading window's captions in this benchmark started as the program, and the
+// empty window's libraries by its own marks, once a pair.
 void BM_StartBeyondTheFadeIn(benchmark::State& state) {
   const std::string folder = (SongsInstallation().folder / "program").string();
   tb::bench::DisplayWatch watch;
   const std::string program = ProgramStartedOnce(state, watch);
   if (program.empty()) return;
-  std::vector<double> fade, emptyToAnswer, entered, emptyEntered, toLoading;
+  std::vector<double> fade, emptyToAnswer, entered, emptyEntered, toLoading, cpuFadeToShown;
   std::vector<std::vector<double>> steps(kSteps + 1);
   for (auto _ : state) {
     std::vector<double> ours, empty;
@@ -341,6 +362,7 @@ void BM_StartBeyondTheFadeIn(benchmark::State& state) {
       entered.push_back(inside->entered);
       emptyEntered.push_back(emptyInside->entered);
       toLoading.push_back(inside->loadingShown - inside->entered);
+      cpuFadeToShown.push_back(inside->cpuFadeToShown);
       for (size_t k = 0; k < kSteps && k < inside->steps.size(); ++k)
         if (inside->steps[k] >= 0) steps[k].push_back(inside->steps[k]);
       steps[kSteps].push_back(s->answered - s->mapped);
@@ -354,6 +376,7 @@ void BM_StartBeyondTheFadeIn(benchmark::State& state) {
   state.counters["libraries_ms"] = Median(entered) * 1e3;
   state.counters["empty_libraries_ms"] = Median(emptyEntered) * 1e3;
   state.counters["to_loading_ms"] = Median(toLoading) * 1e3;
+  state.counters["window_thread_cpu_ms"] = Median(cpuFadeToShown) * 1e3;
   state.counters["songs"] = kSongs;
   std::printf("  the start's steps beyond the fade-in, median of %d starts:\n", kRounds * kStartsPerRound);
   for (size_t k = 0; k < kSteps; ++k) {

@@ -60,12 +60,15 @@ int64_t MonotonicNs() {
   return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
+void MixBuffers::Make() {
+  bus.assign(size_t(FluidRenderer::kBuses) * 2 * audio::kMaxBlockFrames, 0.0f);
+  fx.assign(size_t(4) * audio::kMaxBlockFrames, 0.0f);
+  send.assign(size_t(2) * audio::kMaxBlockFrames, 0.0f);
+  mix.assign(size_t(2) * audio::kMaxBlockFrames, 0.0f);
+  for (auto& line : delayLine) line.assign(size_t(kMaxDelayMs * 48000 / 1000) + 2, 0.0f);
+}
+
 FluidRenderer::FluidRenderer(int64_t (*clockNs)()) : clockNs_(clockNs) {
-  busBuffers_.resize(size_t(kBuses) * 2 * audio::kMaxBlockFrames);
-  fxBuffers_.resize(size_t(4) * audio::kMaxBlockFrames);
-  send_.resize(size_t(2) * audio::kMaxBlockFrames);
-  mix_.resize(size_t(2) * audio::kMaxBlockFrames);
-  for (auto& line : delayLine_) line.assign(size_t(kMaxDelayMs * 48000 / 1000) + 2, 0.0f);
   const float freqs[3] = {60, 1200, 5000};
   for (int b = 0; b < 3; ++b) {
     eqFreq_[b].store(freqs[b]);
@@ -90,6 +93,7 @@ LoadedSynth& LoadedSynth::operator=(LoadedSynth&& other) noexcept {
     rate_ = other.rate_;
     voices_ = other.voices_;
     loaded_ = other.loaded_;
+    buffers_ = std::move(other.buffers_);
   }
   return *this;
 }
@@ -147,6 +151,7 @@ LoadedSynth FluidRenderer::Load(const std::vector<SoundFontSource>& soundFonts, 
   }
   l.loaded_ = loaded;
   Fluid().fluid_synth_set_polyphony(l.synth_, std::clamp(polyphony, 1, l.voices_));
+  l.buffers_.Make();
   return l;
 }
 
@@ -182,7 +187,9 @@ bool FluidRenderer::StartLoaded(LoadedSynth loaded) {
     b.lp[0] = b.lp[1] = 0;
     std::memset(b.ap, 0, sizeof b.ap);
   }
-  for (auto& line : delayLine_) std::fill(line.begin(), line.end(), 0.0f);
+  // Fresh planes: the delay starts silent.
+  buffers_ = std::move(loaded.buffers_);
+  delayPos_ = 0;
   queue_.Clear();
   synthFrames_ = 0;
   return true;
@@ -487,12 +494,12 @@ void FluidRenderer::Render(float* out, int frames) noexcept {
   // FluidSynth adds into the planes it is given.
   float* outs[kBuses * 2];
   for (int i = 0; i < kBuses * 2; ++i) {
-    outs[i] = &busBuffers_[size_t(i) * audio::kMaxBlockFrames];
+    outs[i] = &buffers_.bus[size_t(i) * audio::kMaxBlockFrames];
     std::memset(outs[i], 0, sizeof(float) * frames);
   }
   float* fx[4];
   for (int i = 0; i < 4; ++i) {
-    fx[i] = &fxBuffers_[size_t(i) * audio::kMaxBlockFrames];
+    fx[i] = &buffers_.fx[size_t(i) * audio::kMaxBlockFrames];
     std::memset(fx[i], 0, sizeof(float) * frames);
   }
   // FluidSynth starts what it is given at its next 64-frame block: each message waits for
@@ -512,14 +519,14 @@ void FluidRenderer::Render(float* out, int frames) noexcept {
 
   // The synth's reverb and chorus, then each bus through its effects, pan and level into the
   // mix, and into the delay's send where the channel feeds it.
-  float* m = mix_.data();
+  float* m = buffers_.mix.data();
   const float master = masterGain_.load(std::memory_order_relaxed);
   for (int i = 0; i < frames; ++i) {
     m[2 * i] = (fx[0][i] + fx[2][i]) * master;
     m[2 * i + 1] = (fx[1][i] + fx[3][i]) * master;
   }
-  float* sendL = &send_[0];
-  float* sendR = &send_[audio::kMaxBlockFrames];
+  float* sendL = &buffers_.send[0];
+  float* sendR = &buffers_.send[audio::kMaxBlockFrames];
   // The delay runs while a channel feeds it, its send planes only once a fed bus sounds.
   bool anySend = false, sendFilled = false;
   for (int bus = 0; bus < kBuses; ++bus) {
@@ -554,18 +561,18 @@ void FluidRenderer::Render(float* out, int frames) noexcept {
     }
   }
 
-  const size_t dsize = delayLine_[0].size();
+  const size_t dsize = buffers_.delayLine[0].size();
   const size_t dl = size_t(delayLeft_.load(std::memory_order_relaxed) * rate_ / 1000);
   const size_t dr = size_t(delayRight_.load(std::memory_order_relaxed) * rate_ / 1000);
   const float dfb = delayFeedback_.load(std::memory_order_relaxed);
   const bool cross = delayCross_.load(std::memory_order_relaxed);
   if (anySend || dfb > 0) {
     for (int i = 0; i < frames; ++i) {
-      const float el = delayLine_[0][(delayPos_ + dsize - std::min(dl, dsize - 1)) % dsize];
-      const float er = delayLine_[1][(delayPos_ + dsize - std::min(dr, dsize - 1)) % dsize];
+      const float el = buffers_.delayLine[0][(delayPos_ + dsize - std::min(dl, dsize - 1)) % dsize];
+      const float er = buffers_.delayLine[1][(delayPos_ + dsize - std::min(dr, dsize - 1)) % dsize];
       const float inL = sendFilled ? sendL[i] : 0.0f, inR = sendFilled ? sendR[i] : 0.0f;
-      delayLine_[0][delayPos_] = inL + (cross ? er : el) * dfb;
-      delayLine_[1][delayPos_] = inR + (cross ? el : er) * dfb;
+      buffers_.delayLine[0][delayPos_] = inL + (cross ? er : el) * dfb;
+      buffers_.delayLine[1][delayPos_] = inR + (cross ? el : er) * dfb;
       delayPos_ = (delayPos_ + 1) % dsize;
       m[2 * i] += el;
       m[2 * i + 1] += er;

@@ -25,6 +25,17 @@ extern const char* const kDefaultSoundFont;
 // The monotonic clock in ns, the one due times are on.
 int64_t MonotonicNs();
 
+// The planes a running renderer mixes in, some 1.2 MB made zero: made by Load with the synth
+// they serve, on its thread, so that making a renderer costs its caller nothing.
+struct MixBuffers {
+  void Make();  // every plane at its size, zero
+  std::vector<float> bus;   // 2 x kBuses planes
+  std::vector<float> fx;    // reverb L R, chorus L R
+  std::vector<float> send;  // the delay's send, L R
+  std::vector<float> mix;   // the synth's own sound before it joins the mix
+  std::array<std::vector<float>, 2> delayLine;
+};
+
 // A FluidSynth made and given its SoundFonts, which takes the most of a renderer's start:
 // made on any thread (FluidRenderer::Load), then started by a renderer (StartLoaded). One
 // never started is ended with it.
@@ -42,6 +53,7 @@ class LoadedSynth {
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
   int rate_ = 0, voices_ = 0, loaded_ = 0;
+  MixBuffers buffers_;
 };
 
 // FluidSynth rendered per MIDI channel into 16 stereo buses, each with our channel effects
@@ -176,11 +188,7 @@ class FluidRenderer : public audio::MixSource {
     float lp[2] = {0, 0}, ap[2][4] = {}, phase = 0;
   };
   std::array<Bus, kBuses> buses_;
-  std::vector<float> busBuffers_;  // 2 x kBuses planes
-  std::vector<float> fxBuffers_;   // reverb L R, chorus L R
-  std::vector<float> send_;        // the delay's send, L R
-  std::vector<float> mix_;         // the synth's own sound before it joins the mix
-  std::vector<float> delayLine_[2];
+  MixBuffers buffers_;  // the started synth's
   size_t delayPos_ = 0;
 
   std::atomic<float> masterGain_{1};
