@@ -1,8 +1,14 @@
 // The main window's controls as its panels make them, in the program's dark look.
 #include "app/mainw/window_look.h"
 
+#include <QCoreApplication>
+#include <QExposeEvent>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
+#include <QList>
+#include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 
@@ -74,6 +80,56 @@ void SetPoints(QWidget* w, double points) {
   f.setPointSizeF(points);
   w->setFont(f);
 }
+
+namespace {
+
+// A window paints when it is exposed: its first exposure waits, the event loop running
+// meanwhile, until the fonts are in, then comes for the whole window.
+class FontsBeforeExpose : public QObject {
+ public:
+  explicit FontsBeforeExpose(QWidget* window) : QObject(window), window_(window) {
+    window->windowHandle()->installEventFilter(this);
+    QTimer::singleShot(0, this, [this] {
+      for (const QWidget* w : window_->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !QRect(w->mapTo(window_, QPoint()), w->size()).intersects(window_->rect())) continue;
+        if (!fonts_.contains(w->font())) fonts_.append(w->font());
+      }
+      LoadNext();
+    });
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::Expose) return false;
+    exposed_ = true;
+    return true;
+  }
+
+ private:
+  void LoadNext() {
+    if (next_ < fonts_.size()) {
+      QFontMetricsF(fonts_[next_++]).height();
+      QTimer::singleShot(0, this, [this] { LoadNext(); });
+      return;
+    }
+    QWindow* handle = window_->windowHandle();
+    handle->removeEventFilter(this);
+    if (exposed_) {
+      QExposeEvent whole(QRect(QPoint(), handle->size()));
+      QCoreApplication::sendEvent(handle, &whole);
+    }
+    deleteLater();
+  }
+
+  QWidget* window_;
+  QList<QFont> fonts_;
+  qsizetype next_ = 0;
+  bool exposed_ = false;
+};
+
+}  // namespace
+
+void LoadFontsBeforeFirstPaint(QWidget* window) { new FontsBeforeExpose(window); }
 
 int Whole(double pixels) { return static_cast<int>(std::nearbyint(pixels)); }
 
