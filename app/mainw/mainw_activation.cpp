@@ -36,7 +36,7 @@ void Mainw::showEvent(QShowEvent* e) {
   // Where no window manager activates windows no activation comes: the first show then
   // counts as the first activation, once the start-up's steps after the show have run.
   if (!Activation.ActivatedOnce) {
-    look::LoadFontsBeforeFirstPaint(this);
+    look::PrepareFirstPaint(this);
     QTimer::singleShot(0, this, [this] {
       // What the load left for after the show: the window is on the screen first.
       if (Ui().MainWindowLoaded) Activation.StartSoftwareSynthesisWhenBanksRead();

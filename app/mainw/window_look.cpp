@@ -1,12 +1,14 @@
 // The main window's controls as its panels make them, in the program's dark look.
 #include "app/mainw/window_look.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QExposeEvent>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QList>
+#include <QPainter>
 #include <QTimer>
 #include <QWindow>
 
@@ -84,17 +86,18 @@ void SetPoints(QWidget* w, double points) {
 namespace {
 
 // A window paints when it is exposed: its first exposure waits, the event loop running
-// meanwhile, until the fonts are in, then comes for the whole window.
-class FontsBeforeExpose : public QObject {
+// meanwhile, until the fonts are in and its backing store's memory is written, then comes for
+// the whole window.
+class FirstPaintAhead : public QObject {
  public:
-  explicit FontsBeforeExpose(QWidget* window) : QObject(window), window_(window) {
+  explicit FirstPaintAhead(QWidget* window) : QObject(window), window_(window) {
     window->windowHandle()->installEventFilter(this);
     QTimer::singleShot(0, this, [this] {
       for (const QWidget* w : window_->findChildren<QWidget*>()) {
         if (!w->isVisible() || !QRect(w->mapTo(window_, QPoint()), w->size()).intersects(window_->rect())) continue;
         if (!fonts_.contains(w->font())) fonts_.append(w->font());
       }
-      LoadNext();
+      Next();
     });
   }
 
@@ -106,12 +109,34 @@ class FontsBeforeExpose : public QObject {
   }
 
  private:
-  void LoadNext() {
+  void Next() {
     if (next_ < fonts_.size()) {
       QFontMetricsF(fonts_[next_++]).height();
-      QTimer::singleShot(0, this, [this] { LoadNext(); });
+    } else if (!storeWritten_) {
+      WriteBackingStore();
+      storeWritten_ = true;
+    } else {
+      Expose();
       return;
     }
+    QTimer::singleShot(0, this, [this] { Next(); });
+  }
+
+  // The store's memory is taken from the system page by page as it is first written, a third
+  // of the first paint: it is written in a pass of its own, and the window painted whole over
+  // it.
+  void WriteBackingStore() {
+    QBackingStore* store = window_->backingStore();
+    if (!store) return;
+    const QRect whole = window_->rect();
+    if (store->size() != whole.size()) store->resize(whole.size());
+    store->beginPaint(whole);
+    QPainter(store->paintDevice()).fillRect(whole, window_->palette().window());
+    store->endPaint();
+    window_->update();
+  }
+
+  void Expose() {
     QWindow* handle = window_->windowHandle();
     handle->removeEventFilter(this);
     if (exposed_) {
@@ -124,12 +149,13 @@ class FontsBeforeExpose : public QObject {
   QWidget* window_;
   QList<QFont> fonts_;
   qsizetype next_ = 0;
+  bool storeWritten_ = false;
   bool exposed_ = false;
 };
 
 }  // namespace
 
-void LoadFontsBeforeFirstPaint(QWidget* window) { new FontsBeforeExpose(window); }
+void PrepareFirstPaint(QWidget* window) { new FirstPaintAhead(window); }
 
 int Whole(double pixels) { return static_cast<int>(std::nearbyint(pixels)); }
 

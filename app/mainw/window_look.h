@@ -38,11 +38,11 @@ QWidget* MakePanel(QWidget* parent, const QRect& r);
 void StackAbove(QWidget* w, QWidget* below);
 // The child made last, so far, of `parent`: where a panel made later is to stand.
 QWidget* LastChild(QWidget* parent);
-// Holds the window's first paint while the fonts of its shown controls are loaded, one a pass
-// of the event loop: loaded inside that paint, they were a third of the longest time the
-// window took no input. Fonts are kept per thread, so the paint finds them loaded. Given at
-// the window's first show.
-void LoadFontsBeforeFirstPaint(QWidget* window);
+// Holds the window's first paint while what it would wait for inside is done, one step a pass
+// of the event loop: the fonts of its shown controls loaded and its backing store's memory
+// written. Inside that paint they were most of the longest time the window took no input.
+// Fonts are kept per thread, so the paint finds them loaded. Given at the window's first show.
+void PrepareFirstPaint(QWidget* window);
 // A position worked out in fractions of a pixel, to the nearest pixel (halves to even).
 int Whole(double pixels);
 // One side of a control's place changed, the rest kept: the window has no layout manager.

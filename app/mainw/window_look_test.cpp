@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -41,9 +44,10 @@ class Seen : public QObject {
   QTimer pass_;
 };
 
-// Loaded inside the first paint, the fonts held the window from input: the paint waits until
-// they are in, the event loop running meanwhile, then comes whole.
-TEST(LoadFontsBeforeFirstPaint, TheWindowTakesEventsUntilItsFontsAreInThenPaints) {
+// Done inside the first paint, the fonts' loading and the backing store's first writing held
+// the window from input: the paint waits for them, the event loop running meanwhile, then the
+// screen shows the whole window as it paints itself.
+TEST(PrepareFirstPaint, TheWindowTakesEventsUntilItsFontsAreInThenShowsWhole) {
   QWidget window;
   window.resize(320, 120);
   QLabel* last = nullptr;
@@ -56,11 +60,15 @@ TEST(LoadFontsBeforeFirstPaint, TheWindowTakesEventsUntilItsFontsAreInThenPaints
   }
   window.winId();
   Seen seen(window, *last);
-  look::LoadFontsBeforeFirstPaint(&window);
+  look::PrepareFirstPaint(&window);
   window.show();
   QTRY_VERIFY(seen.painted && seen.labelPainted);
   // A pass a font, and the one that gathers them.
   EXPECT_GE(seen.passesBeforePaint, 3);
+  const auto shown = [&window] {
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  QTRY_COMPARE(shown(), window.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 }  // namespace
