@@ -7,7 +7,6 @@
 #include "core/numbered_kinds.h"
 #include "app/command_files.h"
 #include "app/mainw/mainw.h"
-#include "app/mainw/window_look.h"
 #include "core/shell_state.h"
 #include "core/ui_state.h"
 #include "app/single_instance.h"
@@ -36,7 +35,6 @@ void Mainw::showEvent(QShowEvent* e) {
   // Where no window manager activates windows no activation comes: the first show then
   // counts as the first activation, once the start-up's steps after the show have run.
   if (!Activation.ActivatedOnce) {
-    look::PrepareFirstPaint(this);
     QTimer::singleShot(0, this, [this] {
       // What the load left for after the show: the window is on the screen first.
       if (Ui().MainWindowLoaded) Activation.StartSoftwareSynthesisWhenBanksRead();

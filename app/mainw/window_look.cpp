@@ -2,15 +2,11 @@
 #include "app/mainw/window_look.h"
 
 #include <QBackingStore>
-#include <QCoreApplication>
-#include <QExposeEvent>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QList>
 #include <QPainter>
-#include <QTimer>
-#include <QWindow>
 
 #include <cmath>
 
@@ -83,79 +79,23 @@ void SetPoints(QWidget* w, double points) {
   w->setFont(f);
 }
 
-namespace {
-
-// A window paints when it is exposed: its first exposure waits, the event loop running
-// meanwhile, until the fonts are in and its backing store's memory is written, then comes for
-// the whole window.
-class FirstPaintAhead : public QObject {
- public:
-  explicit FirstPaintAhead(QWidget* window) : QObject(window), window_(window) {
-    window->windowHandle()->installEventFilter(this);
-    QTimer::singleShot(0, this, [this] {
-      for (const QWidget* w : window_->findChildren<QWidget*>()) {
-        if (!w->isVisible() || !QRect(w->mapTo(window_, QPoint()), w->size()).intersects(window_->rect())) continue;
-        if (!fonts_.contains(w->font())) fonts_.append(w->font());
-      }
-      Next();
-    });
+void PrepareFirstPaint(QWidget* window) {
+  QList<QFont> fonts;
+  for (const QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(window) || !QRect(w->mapTo(window, QPoint()), w->size()).intersects(window->rect())) continue;
+    if (!fonts.contains(w->font())) fonts.append(w->font());
   }
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() != QEvent::Expose) return false;
-    exposed_ = true;
-    return true;
-  }
-
- private:
-  void Next() {
-    if (next_ < fonts_.size()) {
-      QFontMetricsF(fonts_[next_++]).height();
-    } else if (!storeWritten_) {
-      WriteBackingStore();
-      storeWritten_ = true;
-    } else {
-      Expose();
-      return;
-    }
-    QTimer::singleShot(0, this, [this] { Next(); });
-  }
-
-  // The store's memory is taken from the system page by page as it is first written, a third
-  // of the first paint: it is written in a pass of its own, and the window painted whole over
-  // it.
-  void WriteBackingStore() {
-    QBackingStore* store = window_->backingStore();
-    if (!store) return;
-    const QRect whole = window_->rect();
-    if (store->size() != whole.size()) store->resize(whole.size());
-    store->beginPaint(whole);
-    QPainter(store->paintDevice()).fillRect(whole, window_->palette().window());
-    store->endPaint();
-    window_->update();
-  }
-
-  void Expose() {
-    QWindow* handle = window_->windowHandle();
-    handle->removeEventFilter(this);
-    if (exposed_) {
-      QExposeEvent whole(QRect(QPoint(), handle->size()));
-      QCoreApplication::sendEvent(handle, &whole);
-    }
-    deleteLater();
-  }
-
-  QWidget* window_;
-  QList<QFont> fonts_;
-  qsizetype next_ = 0;
-  bool storeWritten_ = false;
-  bool exposed_ = false;
-};
-
-}  // namespace
-
-void PrepareFirstPaint(QWidget* window) { new FirstPaintAhead(window); }
+  for (const QFont& font : fonts) QFontMetricsF(font).height();
+  // The store's memory is taken from the system page by page as it is first written.
+  window->winId();
+  QBackingStore* store = window->backingStore();
+  if (!store) return;
+  const QRect whole = window->rect();
+  if (store->size() != whole.size()) store->resize(whole.size());
+  store->beginPaint(whole);
+  QPainter(store->paintDevice()).fillRect(whole, window->palette().window());
+  store->endPaint();
+}
 
 int Whole(double pixels) { return static_cast<int>(std::nearbyint(pixels)); }
 

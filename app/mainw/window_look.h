@@ -38,10 +38,9 @@ QWidget* MakePanel(QWidget* parent, const QRect& r);
 void StackAbove(QWidget* w, QWidget* below);
 // The child made last, so far, of `parent`: where a panel made later is to stand.
 QWidget* LastChild(QWidget* parent);
-// Holds the window's first paint while what it would wait for inside is done, one step a pass
-// of the event loop: the fonts of its shown controls loaded and its backing store's memory
-// written. Inside that paint they were most of the longest time the window took no input.
-// Fonts are kept per thread, so the paint finds them loaded. Given at the window's first show.
+// Before a window's first show, what its first paint would otherwise wait for inside, holding
+// the window from input: the fonts of the controls it shows loaded (fonts are kept per thread,
+// so the paint finds them), its backing store made at its size and its memory written once.
 void PrepareFirstPaint(QWidget* window);
 // A position worked out in fractions of a pixel, to the nearest pixel (halves to even).
 int Whole(double pixels);
