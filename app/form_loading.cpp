@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "app/mainw/mainw.h"
+#include "app/mainw/window_look.h"
 #include "controls/window_helpers.h"
 #include "core/shell_state.h"
 #include "app/single_instance.h"
@@ -290,6 +291,7 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
   if (Shell().FullScreenMode) {
     mainw.showFullScreen();
   } else {
+    look::PrepareFirstPaint(&mainw);
     mainw.show();
   }
 

@@ -1,8 +1,12 @@
 // The main window's controls as its panels make them, in the program's dark look.
 #include "app/mainw/window_look.h"
 
+#include <QBackingStore>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
+#include <QList>
+#include <QPainter>
 
 #include <cmath>
 
@@ -73,6 +77,24 @@ void SetPoints(QWidget* w, double points) {
   QFont f = w->font();
   f.setPointSizeF(points);
   w->setFont(f);
+}
+
+void PrepareFirstPaint(QWidget* window) {
+  QList<QFont> fonts;
+  for (const QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(window) || !QRect(w->mapTo(window, QPoint()), w->size()).intersects(window->rect())) continue;
+    if (!fonts.contains(w->font())) fonts.append(w->font());
+  }
+  for (const QFont& font : fonts) QFontMetricsF(font).height();
+  // The store's memory is taken from the system page by page as it is first written.
+  window->winId();
+  QBackingStore* store = window->backingStore();
+  if (!store) return;
+  const QRect whole = window->rect();
+  if (store->size() != whole.size()) store->resize(whole.size());
+  store->beginPaint(whole);
+  QPainter(store->paintDevice()).fillRect(whole, window->palette().window());
+  store->endPaint();
 }
 
 int Whole(double pixels) { return static_cast<int>(std::nearbyint(pixels)); }
