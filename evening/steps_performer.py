@@ -336,9 +336,12 @@ def the_master_volumes_lower_the_song_by_what_they_show(ev):
 
 
 # --- the mixer's channels ----------------------------------------------------------------------
-def band_db(samples, hz, width=12):
-    """The level of the sound within width Hz of a tone, in dB."""
-    spectrum = np.abs(np.fft.rfft(samples * np.hanning(len(samples)))) ** 2
+def band_db(samples, hz, width=12, flat=False):
+    """The level of the sound within width Hz of a tone, in dB. Flat, every sample counts
+    alike: over a whole number of a song's beats the level then does not depend on where the
+    stretch begins, where the taper of a window weighs the notes at its middle."""
+    window = np.ones(len(samples)) if flat else np.hanning(len(samples))
+    spectrum = np.abs(np.fft.rfft(samples * window)) ** 2
     freqs = np.fft.rfftfreq(len(samples), 1 / RATE)
     return float(10 * np.log10(spectrum[np.abs(freqs - hz) < width].sum() / len(samples) + 1e-20))
 
@@ -368,8 +371,9 @@ def a_mixer_channel_muted_soloed_and_turned_down_is_heard(ev):
     ev.heard_level('the two channels', -45)
 
     def heard():
+        # Two of the song's beats.
         x = ev.listen(1.0)
-        return band_db(x, low), band_db(x, high)
+        return band_db(x, low, flat=True), band_db(x, high, flat=True)
     mixer_shown(ev, True)
     try:
         both = heard()
