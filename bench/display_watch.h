@@ -1,17 +1,20 @@
 // The start-up benchmark's eye on the display, as a window manager sees a program start: the
-// moments its windows are mapped, the moment a window's opacity reaches full, and the moment a
-// mapped window answers a _NET_WM_PING, which its toolkit answers from the event loop of its
+// moments its windows are mapped, the moment a window's opacity reaches full, the moment a
+// mapped window first draws (as a compositor learns it, through the damage extension) and the
+// moment it answers a _NET_WM_PING, which its toolkit answers from the event loop of its
 // window's thread, so a window that answers takes input; then, pinged again and again, how
 // long at a time that thread holds the window.
 #pragma once
 #include <poll.h>
 #include <time.h>
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 namespace tb::bench {
@@ -30,7 +33,10 @@ class DisplayWatch {
     int64_t opaque = 0;       // the first window's opacity at full after it was mapped
     int64_t mapped = 0;       // the window asked for, mapped
     int64_t answered = 0;     // that window's answer to the ping sent when it was mapped
+    int64_t drawn = 0;        // that window's first drawing on the screen
     uint32_t window = 0;      // the window asked for
+    // It stands drawn and takes input: the later of the two.
+    int64_t Ready() const { return std::max(answered, drawn); }
   };
 
   // On $DISPLAY; Connected() says whether it is there.
@@ -45,13 +51,20 @@ class DisplayWatch {
     pid_ = Atom("_NET_WM_PID");
     name_ = Atom("_NET_WM_NAME");
     opacity_ = Atom("_NET_WM_WINDOW_OPACITY");
+    // A window's first drawing is told once by a damage object made with the window.
+    if (const xcb_query_extension_reply_t* damage = xcb_get_extension_data(c_, &xcb_damage_id);
+        damage && damage->present) {
+      std::free(xcb_damage_query_version_reply(c_, xcb_damage_query_version(c_, 1, 1), nullptr));
+      damageNotify_ = uint8_t(damage->first_event + XCB_DAMAGE_NOTIFY);
+    }
     xcb_flush(c_);
   }
   ~DisplayWatch() { xcb_disconnect(c_); }
   DisplayWatch(const DisplayWatch&) = delete;
   DisplayWatch& operator=(const DisplayWatch&) = delete;
 
-  bool Connected() const { return root_ != 0; }
+  // On a display whose server tells what windows draw.
+  bool Connected() const { return root_ != 0 && damageNotify_ != 0; }
 
   // The longest wait for an answer, in nanoseconds: the longest the window took no input,
   // from `since` on; `length` -1 when the last ping was never answered.
@@ -97,12 +110,15 @@ class DisplayWatch {
   }
 
   // Watches the windows of process `pid` until the window titled other than `firstTitle`
-  // (any window when empty) answers, or `timeoutMs` passes: then `seen.answered` stays 0.
+  // (any window when empty) has drawn and answered, or `timeoutMs` passes: then
+  // `seen.Ready()` is 0 or `seen.answered` or `seen.drawn` stays 0.
   Seen Watch(int64_t pid, const std::string& firstTitle, int timeoutMs) {
     Seen seen;
     xcb_window_t first = 0, asked = 0;
+    // The first drawing of each window made meanwhile.
+    std::map<xcb_window_t, int64_t> drawn;
     const int64_t deadline = MonotonicNs() + int64_t(timeoutMs) * 1000000;
-    while (seen.answered == 0) {
+    while (seen.answered == 0 || seen.drawn == 0) {
       xcb_generic_event_t* e = xcb_poll_for_event(c_);
       if (!e) {
         const int64_t left = (deadline - MonotonicNs()) / 1000000;
@@ -112,11 +128,20 @@ class DisplayWatch {
         continue;
       }
       const int64_t at = MonotonicNs();
+      if ((e->response_type & 0x7f) == damageNotify_) {
+        const xcb_window_t w = reinterpret_cast<xcb_damage_notify_event_t*>(e)->drawable;
+        drawn.try_emplace(w, at);
+        if (w == asked && seen.drawn == 0) seen.drawn = at;
+        std::free(e);
+        continue;
+      }
       switch (e->response_type & 0x7f) {
         case XCB_CREATE_NOTIFY: {
-          // Its opacity changes are seen from its making on.
+          // Its opacity changes and its drawing are seen from its making on.
+          const xcb_window_t w = reinterpret_cast<xcb_create_notify_event_t*>(e)->window;
           const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-          xcb_change_window_attributes(c_, reinterpret_cast<xcb_create_notify_event_t*>(e)->window, XCB_CW_EVENT_MASK, &mask);
+          xcb_change_window_attributes(c_, w, XCB_CW_EVENT_MASK, &mask);
+          xcb_damage_create(c_, xcb_generate_id(c_), w, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
           xcb_flush(c_);
           break;
         }
@@ -131,6 +156,7 @@ class DisplayWatch {
             asked = m->window;
             seen.window = asked;
             seen.mapped = at;
+            if (const auto d = drawn.find(asked); d != drawn.end()) seen.drawn = d->second;
             Ping(asked);
           }
           break;
@@ -204,6 +230,7 @@ class DisplayWatch {
   xcb_connection_t* c_;
   xcb_window_t root_ = 0;
   xcb_atom_t protocols_ = 0, ping_ = 0, pid_ = 0, name_ = 0, opacity_ = 0;
+  uint8_t damageNotify_ = 0;  // the damage extension's event; 0 without it
 };
 
 }  // namespace tb::bench

@@ -4,10 +4,12 @@
 // beyond the loading window's fade-in may take at most twice as long as the empty window, and
 // the program idle with its window 8 s after it shows at most three times the empty window's
 // resident memory: past either the run fails. Each start is the real program (or the empty
-// window) in a process of its own, timed from just before it is started to its window's
-// answer to a ping sent when the window is mapped, as a window manager asks a window that
-// seems hung: the toolkit answers from the window thread's event loop, so what the program
-// still does there after the show is counted, as a performer's first click meets it. Both
+// window) in a process of its own, timed from just before it is started to its window standing
+// drawn on the screen (its first drawing, as a compositor learns it) and answering a ping sent
+// when the window is mapped, as a window manager asks a window that seems hung: the toolkit
+// answers from the window thread's event loop, so what the program still does there after the
+// show is counted, as a performer's first click meets it; a window that answers before it has
+// drawn is not yet there for the eye. Both
 // pay for loading their libraries and opening the display. The loading window's fade-in (a
 // fixed half second) is measured apart, from its map to its full opacity and its last step.
 // The steps of the start, and the memory, are read inside this benchmark started again as
@@ -236,9 +238,9 @@ std::string InstalledProgram(const std::filesystem::path& programFolder, const s
 }
 
 // One start seen on the display: the real program (or the empty window when `program` is
-// empty) started, watched until its main window answers, pinged for `holdSpanMs` more when
-// asked, then ended as the evening ends it. In seconds from just before it was started;
-// nothing when it did not answer.
+// empty) started, watched until its main window has drawn and answered, pinged for
+// `holdSpanMs` more when asked, then ended as the evening ends it. In seconds from just before
+// it was started; nothing when it did not draw or answer. `answered` is the later of the two.
 struct SeenStart {
   double firstMapped = 0, fadeEnded = 0, mapped = 0, answered = 0;
   // The longest wait for an answer within the span, and its start after the map.
@@ -272,9 +274,9 @@ std::optional<SeenStart> WatchedStart(tb::bench::DisplayWatch& watch, const std:
   if (seen.answered && holdSpanMs) held = watch.LongestHold(seen.window, holdSpanMs, kPingGapMs, 60000);
   start.kill();
   start.waitForFinished(-1);
-  if (seen.answered == 0 || (!empty && seen.opaque == 0) || held.length < 0) return std::nullopt;
+  if (seen.answered == 0 || seen.drawn == 0 || (!empty && seen.opaque == 0) || held.length < 0) return std::nullopt;
   const auto since = [startedNs](int64_t ns) { return double(ns - startedNs) / 1e9; };
-  SeenStart s{since(seen.firstMapped), 0, since(seen.mapped), since(seen.answered)};
+  SeenStart s{since(seen.firstMapped), 0, since(seen.mapped), since(seen.Ready())};
   // Full opacity begins the last step; the fade-in ends with it.
   s.fadeEnded = empty ? s.firstMapped : since(seen.opaque) + (since(seen.opaque) - s.firstMapped) / (kFadeSteps - 1);
   s.longestHold = double(held.length) / 1e9;
@@ -317,7 +319,7 @@ tb::bench::Installation& SongsInstallation() {
 // there is no display to watch.
 std::string ProgramStartedOnce(benchmark::State& state, const tb::bench::DisplayWatch& watch) {
   if (!watch.Connected()) {
-    state.SkipWithError("no X display to watch the windows on");
+    state.SkipWithError("no X display, or none that tells what windows draw, to watch the windows on");
     return {};
   }
   const std::string folder = (SongsInstallation().folder / "program").string();
@@ -330,9 +332,9 @@ std::string ProgramStartedOnce(benchmark::State& state, const tb::bench::Display
   return program;
 }
 
-// Timed: the real program's start without its fade-in, to its main window taking input, a
-// round's median against the empty window's. The counters: the fade-in, the main window's map
-// to its answer, the libraries loaded before main and main to the loading window on the
+// Timed: the real program's start without its fade-in, to its main window drawn and taking
+// input, a round's median against the empty window's. The counters: the fade-in, the main
+// window's map to its answer and drawing, the libraries loaded before main and main to the loading window on the
 // screen (the display opened, the engines wired, the instance claimed, the user folders made);
 // the steps, and the window thread's processor time from the fade-in's end to the show, are
 // timed by the loading window's captions in this benchmark started as the program, and the
@@ -385,7 +387,7 @@ void BM_StartBeyondTheFadeIn(benchmark::State& state) {
       std::printf("    %-32s %6.1f ms (painted in %zu of %d starts)\n", kStepCaptions[k], Median(steps[k]) * 1e3,
                   steps[k].size(), kRounds * kStartsPerRound);
   }
-  std::printf("    %-32s %6.1f ms\n", "(main window mapped to answer)", Median(steps[kSteps]) * 1e3);
+  std::printf("    %-32s %6.1f ms\n", "(main window mapped to drawn, answering)", Median(steps[kSteps]) * 1e3);
 }
 BENCHMARK(BM_StartBeyondTheFadeIn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
