@@ -110,15 +110,15 @@ class DisplayWatch {
   }
 
   // Watches the windows of process `pid` until the window titled other than `firstTitle`
-  // (any window when empty) has drawn and answered, or `timeoutMs` passes: then
-  // `seen.Ready()` is 0 or `seen.answered` or `seen.drawn` stays 0.
-  Seen Watch(int64_t pid, const std::string& firstTitle, int timeoutMs) {
+  // (any window when empty) has answered, and drawn when `untilDrawn`, or `timeoutMs`
+  // passes: then `seen.answered` or `seen.drawn` stays 0.
+  Seen Watch(int64_t pid, const std::string& firstTitle, int timeoutMs, bool untilDrawn) {
     Seen seen;
     xcb_window_t first = 0, asked = 0;
     // The first drawing of each window made meanwhile.
     std::map<xcb_window_t, int64_t> drawn;
     const int64_t deadline = MonotonicNs() + int64_t(timeoutMs) * 1000000;
-    while (seen.answered == 0 || seen.drawn == 0) {
+    while (seen.answered == 0 || (untilDrawn && seen.drawn == 0)) {
       xcb_generic_event_t* e = xcb_poll_for_event(c_);
       if (!e) {
         const int64_t left = (deadline - MonotonicNs()) / 1000000;

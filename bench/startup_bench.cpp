@@ -269,12 +269,15 @@ std::optional<SeenStart> WatchedStart(tb::bench::DisplayWatch& watch, const std:
   if (empty) start.start(QCoreApplication::applicationDirPath() + "/empty_qt_window", emptyArguments);
   else start.start(QString::fromStdString(program), {});
   if (!start.waitForStarted(60000)) return std::nullopt;
-  const tb::bench::DisplayWatch::Seen seen = watch.Watch(start.processId(), empty ? "" : kLoadingTitle, 60000);
+  // Pinged on, the window is watched from its first answer: what its first paint holds counts.
+  const tb::bench::DisplayWatch::Seen seen =
+      watch.Watch(start.processId(), empty ? "" : kLoadingTitle, 60000, /*untilDrawn=*/holdSpanMs == 0);
   tb::bench::DisplayWatch::Hold held;
   if (seen.answered && holdSpanMs) held = watch.LongestHold(seen.window, holdSpanMs, kPingGapMs, 60000);
   start.kill();
   start.waitForFinished(-1);
-  if (seen.answered == 0 || seen.drawn == 0 || (!empty && seen.opaque == 0) || held.length < 0) return std::nullopt;
+  if (seen.answered == 0 || (holdSpanMs == 0 && seen.drawn == 0) || (!empty && seen.opaque == 0) || held.length < 0)
+    return std::nullopt;
   const auto since = [startedNs](int64_t ns) { return double(ns - startedNs) / 1e9; };
   SeenStart s{since(seen.firstMapped), 0, since(seen.mapped), since(seen.Ready())};
   // Full opacity begins the last step; the fade-in ends with it.
