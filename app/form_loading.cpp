@@ -154,7 +154,7 @@ bool FormLoading::eventFilter(QObject* watched, QEvent* e) {
   return QWidget::eventFilter(watched, e);
 }
 
-void FormLoading::FadeIn(const std::function<void()>& meanwhile) {
+void FormLoading::FadeIn(const std::vector<std::function<void()>>& meanwhile) {
   ShowProgress(1);
   // Without opacity the window shows at once and the steps only keep their time.
   const bool fades = WindowOpacitySupported();
@@ -167,7 +167,7 @@ void FormLoading::FadeIn(const std::function<void()>& meanwhile) {
     QElapsedTimer step;
     step.start();
     if (fades) SetWindowAlpha(this, 55 + 10 * i);
-    if (i == 0 && meanwhile) meanwhile();
+    if (i < int(meanwhile.size()) && meanwhile[size_t(i)]) meanwhile[size_t(i)]();
     // The step waits on a timer, not on a spinning core; the window's own events (a click
     // on the version label) are handled meanwhile.
     QEventLoop wait;
@@ -239,19 +239,25 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
   // anyway; they took a tenth of the start after it. The sweep of half-written files waits
   // for the fade too: nothing writes before the language step, whose files are read and
   // parsed meanwhile on workers.
-  FadeIn([] {
-    // The sound and MIDI libraries are mapped off this thread (the loader's lock is taken
-    // then, and Qt's plug-ins are loaded by now), and the MIDI ports are counted, which opens
-    // the sequencer: the audio engine's step and the MIDI ports find them ready.
-    std::thread([] {
-      audio::BindAudioLibraries();
-      BoundRtMidi();
-      MidiOutPortCount();
-    }).detach();
-    ReadStartupLanguagesAhead();
-    Song();
-    SweepInterruptedRewrites();
-  });
+  FadeIn({[] {
+            // The sound and MIDI libraries are mapped off this thread (the loader's lock is
+            // taken then, and Qt's plug-ins are loaded by now), and the MIDI ports are counted,
+            // which opens the sequencer: the audio engine's step and the MIDI ports find them
+            // ready.
+            std::thread([] {
+              audio::BindAudioLibraries();
+              BoundRtMidi();
+              MidiOutPortCount();
+            }).detach();
+            ReadStartupLanguagesAhead();
+            Song();
+            SweepInterruptedRewrites();
+          },
+          // The main window's controls are made while the fade waits anyway: they stay hidden
+          // until its load, which gives them their texts and the options; and the fonts they
+          // paint with are loaded for its first paint.
+          [&program] { program.mainWindow = std::make_unique<Mainw>(); },
+          [&program] { look::LoadShownControlFonts(program.mainWindow.get()); }});
 
   ShowProgress(2, "Select Language");
   RunStartupLanguageStep();
@@ -277,7 +283,6 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
 
   ShowProgress(12, "Initialize main window");
   EnsureShippedDatabases();
-  program.mainWindow = std::make_unique<Mainw>();
   Mainw& mainw = *program.mainWindow;
   mainw.Form_Load(this);
   ConnectSongListDatabaseEvents();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <vector>
 
 #include "app/first_run_language_list.h"
 
@@ -52,9 +53,10 @@ class FormLoading : public QWidget {
 
   bool VersionLabelHeld() const { return versionLabelHeld_; }
 
-  // The window shown and faded in from alpha 55 to opaque in 21 steps of 25 ms. meanwhile
-  // runs in the first step, inside the step's time: work of the start that shows nothing.
-  void FadeIn(const std::function<void()>& meanwhile = {});
+  // The window shown and faded in from alpha 55 to opaque in 21 steps of 25 ms. The jobs of
+  // meanwhile run one a step from the first, each inside its step's time: work of the start
+  // that shows nothing.
+  void FadeIn(const std::vector<std::function<void()>>& meanwhile = {});
 
   QLabel* ImageLogo = nullptr;
   QLabel* LabelRelease = nullptr;

@@ -150,7 +150,8 @@ TEST_F(Startup, TheLoadingWindowHasTheImagePluginsLoadedOffTheWindowsThread) {
 }
 
 // The fade-in keeps its half second of 21 steps, but its thread waits on the step's timer
-// instead of spinning a core; the work given it runs once, on the shown window.
+// instead of spinning a core; each job given it runs once, in a step of its own, on the shown
+// window.
 TEST_F(Startup, TheFadeInTakesItsStepsWithoutSpinning) {
   const auto threadCpuMs = [] {
     timespec t{};
@@ -161,11 +162,13 @@ TEST_F(Startup, TheFadeInTakesItsStepsWithoutSpinning) {
   const double cpuBefore = threadCpuMs();
   QElapsedTimer wall;
   wall.start();
-  int ranMeanwhile = 0;
-  loading.FadeIn([&] {
-    ++ranMeanwhile;
+  // Each job in a step of its own, the window shown.
+  std::vector<double> jobsAtMs;
+  const auto job = [&] {
+    jobsAtMs.push_back(double(wall.elapsed()));
     EXPECT_TRUE(loading.isVisible());
-  });
+  };
+  loading.FadeIn({job, job});
   const double wallMs = double(wall.elapsed());
   const double cpuMs = threadCpuMs() - cpuBefore;
   EXPECT_GE(wallMs, 21 * 24);
@@ -173,7 +176,8 @@ TEST_F(Startup, TheFadeInTakesItsStepsWithoutSpinning) {
   EXPECT_TRUE(loading.isVisible());
   EXPECT_DOUBLE_EQ(loading.windowOpacity(), 1.0);
   EXPECT_EQ(loading.sLoading->Pos(), 1);
-  EXPECT_EQ(ranMeanwhile, 1);
+  ASSERT_EQ(jobsAtMs.size(), 2u);
+  EXPECT_GT(jobsAtMs[1] - jobsAtMs[0], 10) << "both jobs in one step";
 }
 
 // While the load keeps the event loop busy a caption is painted as it is set, unless one was
@@ -281,6 +285,20 @@ TEST_F(Startup, TheWindowModeSizesTheMainWindow) {
       EXPECT_EQ(mainw.pos(), QPoint(0, 0));
     }
   }
+}
+
+// The main window's controls are made while the loading window fades in, before the language
+// is read: its load gives them the chosen language's captions.
+TEST_F(Startup, TheMainWindowMadeInTheFadeShowsTheChosenLanguage) {
+  SeedUser(1, "IT");
+  RunningProgram running;
+  FormLoading loading;
+  ASSERT_EQ(loading.Form_Load(running), StartupOutcome::Running);
+  ASSERT_EQ(LanguageCode(), "IT");
+  const Mainw& mainw = *running.mainWindow;
+  EXPECT_EQ(mainw.Drops.LabelOleBook->text(), "Rilascia QUI per prenotare il brano");
+  // No language has its own words for it yet: English.
+  EXPECT_EQ(mainw.WebVideo.CmdImport->text(), "Import into Database");
 }
 
 // A second start shows nothing, makes nothing and hands its command line to the first.

@@ -50,8 +50,8 @@ bool IsF10ListFile(const std::string& path) {
 
 void FileDropTarget::CreateBookingFrame() {
   FrameOleBook = look::MakeFrame(&main_, {400, 463, 200, 60}, look::kFrameBack);
-  LabelOleBook = look::MakeLabel(FrameOleBook, QTx("release_here_to_book", "Release HERE to book the song"), {0, 0, 200, 60},
-                                 look::kLabelText, 12, true);
+  // Its caption comes with the window's other captions, in the interface's language.
+  LabelOleBook = look::MakeLabel(FrameOleBook, QString(), {0, 0, 200, 60}, look::kLabelText, 12, true);
   LabelOleBook->setAlignment(Qt::AlignCenter);
   LabelOleBook->setWordWrap(true);
   FrameOleBook->hide();

@@ -59,6 +59,7 @@ void Mainw::SetMainMenuBarCaptions() {
   MainMenu.SetMainMenuBarCaptions();
   StatusBar.PlaceSongLabels(MainMenu.MenuBar->x() + MainMenu.MenuBar->width(), OuterFrame.OuterWidthTwips());
   Drops.LabelOleBook->setText(QTx("release_here_to_book_the_song", "Release HERE to book the song"));
+  WebVideo.SetCaptions();
 }
 
 }  // namespace tb

@@ -25,7 +25,7 @@ void WebVideoPanel::Create(QWidget* window) {
   FrameYoutube = MakeFrame(window, {0, 53, 1024, 472}, kWindowBack);
   WebBrowser1 = MakePanel(FrameYoutube, {-2, -2, 1028, 476});
   FrameYoutube->hide();
-  CmdImport = new QPushButton(QTx("ytb_import_tip", "Import into Database"), FrameYoutube);
+  CmdImport = new QPushButton(FrameYoutube);
   CmdImport->setGeometry(8, 8, 160, 28);
   CmdImport->hide();
   connect(CmdImport, &QPushButton::clicked, this, &WebVideoPanel::CmdImport_Click);
@@ -41,6 +41,8 @@ void WebVideoPanel::Create(QWidget* window) {
     CmdImport->hide();
   });
 }
+
+void WebVideoPanel::SetCaptions() { CmdImport->setText(QTx("ytb_import_tip", "Import into Database")); }
 
 browser::WebPage* WebVideoPanel::WebPage() {
   if (webPage_ || !browser::WebEngineCanRun()) return webPage_;

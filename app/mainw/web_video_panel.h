@@ -26,6 +26,8 @@ class WebVideoPanel : public QObject, public video::WebVideoHost {
  public:
   // window: the frame stands on it, and the import and search windows open over it.
   void Create(QWidget* window);
+  // The import button's caption in the interface's language.
+  void SetCaptions();
   // The page at url, or, when the browser's library cannot run, why not.
   void Navigate(const std::string& url) override;
   void ExecScript(const std::string& code) override;

@@ -79,13 +79,17 @@ void SetPoints(QWidget* w, double points) {
   w->setFont(f);
 }
 
-void PrepareFirstPaint(QWidget* window) {
+void LoadShownControlFonts(const QWidget* window) {
   QList<QFont> fonts;
   for (const QWidget* w : window->findChildren<QWidget*>()) {
     if (!w->isVisibleTo(window) || !QRect(w->mapTo(window, QPoint()), w->size()).intersects(window->rect())) continue;
     if (!fonts.contains(w->font())) fonts.append(w->font());
   }
   for (const QFont& font : fonts) QFontMetricsF(font).height();
+}
+
+void PrepareFirstPaint(QWidget* window) {
+  LoadShownControlFonts(window);
   // The store's memory is taken from the system page by page as it is first written.
   window->winId();
   QBackingStore* store = window->backingStore();

@@ -38,9 +38,12 @@ QWidget* MakePanel(QWidget* parent, const QRect& r);
 void StackAbove(QWidget* w, QWidget* below);
 // The child made last, so far, of `parent`: where a panel made later is to stand.
 QWidget* LastChild(QWidget* parent);
+// The fonts of the controls window shows loaded on this thread, where its paint finds them
+// (fonts are kept per thread).
+void LoadShownControlFonts(const QWidget* window);
 // Before a window's first show, what its first paint would otherwise wait for inside, holding
-// the window from input: the fonts of the controls it shows loaded (fonts are kept per thread,
-// so the paint finds them), its backing store made at its size and its memory written once.
+// the window from input: the fonts of the controls it shows loaded, its backing store made at
+// its size and its memory written once.
 void PrepareFirstPaint(QWidget* window);
 // A position worked out in fractions of a pixel, to the nearest pixel (halves to even).
 int Whole(double pixels);
