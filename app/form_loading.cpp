@@ -33,6 +33,7 @@
 #include "platform/forms/forms.h"
 #include "platform/midi/rtmidi_library.h"
 #include "platform/os/special_folders.h"
+#include "platform/synth/fluid_library.h"
 #include "settings/default_settings.h"
 #include "settings/interface_pictures.h"
 #include "settings/options_file.h"
@@ -240,12 +241,14 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
   // for the fade too: nothing writes before the language step, whose files are read and
   // parsed meanwhile on workers.
   FadeIn({[] {
-            // The sound and MIDI libraries are mapped off this thread (the loader's lock is
-            // taken then, and Qt's plug-ins are loaded by now), and the MIDI ports are counted,
-            // which opens the sequencer: the audio engine's step and the MIDI ports find them
-            // ready.
+            // The sound, synth and MIDI libraries are mapped off this thread (the loader's lock
+            // is taken then, and Qt's plug-ins are loaded by now), and the MIDI ports are
+            // counted, which opens the sequencer: the audio engine's step and the MIDI ports
+            // find them ready. Mapped after the fade, the synth's twenty libraries held the
+            // loader's lock while this thread started the bank readers, which waited for it.
             std::thread([] {
               audio::BindAudioLibraries();
+              synth::BoundFluid();
               BoundRtMidi();
               MidiOutPortCount();
             }).detach();

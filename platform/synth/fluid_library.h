@@ -3,8 +3,8 @@
 #include <fluidsynth.h>
 
 // FluidSynth comes with SDL2, Wayland, X, GLib and libinstpatch, some twenty libraries: it is
-// mapped when the synth or a SoundFont is first needed, not at every start. Every call goes
-// through the functions bound here.
+// mapped when the synth or a SoundFont is first needed (the program's start maps it ahead, on
+// a worker). Every call goes through the functions bound here.
 namespace tb::synth {
 
 #define TB_FLUID_FUNCTIONS(X) \
