@@ -26,6 +26,7 @@
 #include "controls/window_effects.h"
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
+#include "karaoke/karaoke_surface.h"
 #include "midi/output_router.h"
 #include "midi/song_model.h"
 #include "midi/xf_chords.h"
@@ -257,10 +258,15 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
             SweepInterruptedRewrites();
           },
           // The main window's controls are made while the fade waits anyway: they stay hidden
-          // until its load, which gives them their texts and the options; and the fonts they
-          // paint with are loaded for its first paint.
+          // until its load, which gives them their texts and the options; the fonts they
+          // paint with are loaded for its first paint, and the lyric area's surface is made
+          // at the window's first size, which the 1024 x 600 window keeps.
           [&program] { program.mainWindow = std::make_unique<Mainw>(); },
-          [&program] { look::LoadShownControlFonts(program.mainWindow.get()); }});
+          [&program] {
+            Mainw& mainw = *program.mainWindow;
+            look::LoadShownControlFonts(&mainw);
+            MainKaraokeSurface().MakeImageAhead(mainw.width(), mainw.height());
+          }});
 
   ShowProgress(2, "Select Language");
   RunStartupLanguageStep();

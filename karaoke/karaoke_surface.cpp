@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/cp1252.h"
 #include "core/program_reset.h"
@@ -37,10 +38,18 @@ const ProgramStateReset kMainKaraokeSurfaceReset("MainKaraokeSurface", [] { Main
 KaraokeSurface::KaraokeSurface() : windowFont_(WindowFont()) {}
 
 void KaraokeSurface::Resize(int width, int height) {
-  image_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+  const QSize size(std::max(width, 1), std::max(height, 1));
+  QImage ahead = std::exchange(ahead_, QImage());
+  image_ = ahead.size() == size ? std::move(ahead) : QImage(size, QImage::Format_RGB32);
   if (!background_.isNull()) background_ = background_.scaled(image_.size());
   bare_ = false;
   PaintBackground(image_.rect());
+}
+
+void KaraokeSurface::MakeImageAhead(int width, int height) {
+  // A new image's memory is taken from the system page by page as it is first written.
+  ahead_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+  ahead_.fill(0);
 }
 
 void KaraokeSurface::SetBackColor(int32_t bgr) {

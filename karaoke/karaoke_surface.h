@@ -33,6 +33,9 @@ class KaraokeSurface {
   KaraokeSurface();
   void reset() { *this = KaraokeSurface(); }
   void Resize(int width, int height);  // a new image showing the background
+  // The image of a size the surface is soon to take, made and its memory written where time
+  // is to spare: a resize to that size takes it instead of making its own.
+  void MakeImageAhead(int width, int height);
   const QImage& Image() const { return image_; }
   int Width() const { return image_.width(); }
   int Height() const { return image_.height(); }
@@ -80,6 +83,7 @@ class KaraokeSurface {
   QFont WindowFont() const;
 
   QImage image_;
+  QImage ahead_;
   QImage background_;
   // Nothing drawn since the whole image last showed the background it has now.
   bool bare_ = false;
