@@ -246,7 +246,8 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
             // is taken then, and Qt's plug-ins are loaded by now), and the MIDI ports are
             // counted, which opens the sequencer: the audio engine's step and the MIDI ports
             // find them ready. Mapped after the fade, the synth's twenty libraries held the
-            // loader's lock while this thread started the bank readers, which waited for it.
+            // loader's lock while the window's thread started the bank readers' thread, which
+            // waited for it.
             std::thread([] {
               audio::BindAudioLibraries();
               synth::BoundFluid();
