@@ -28,6 +28,7 @@
 #include "core/interface_texts.h"
 #include "karaoke/karaoke_surface.h"
 #include "midi/output_router.h"
+#include "midi/lyric_chord_state.h"
 #include "midi/song_model.h"
 #include "midi/xf_chords.h"
 #include "platform/audio/rtaudio_library.h"
@@ -35,6 +36,7 @@
 #include "platform/midi/rtmidi_library.h"
 #include "platform/os/special_folders.h"
 #include "platform/synth/fluid_library.h"
+#include "platform/synth/tse_library.h"
 #include "settings/default_settings.h"
 #include "settings/interface_pictures.h"
 #include "settings/options_file.h"
@@ -237,10 +239,10 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
   Shell().DirectXUnavailable = false;
   ImageLogo->setPixmap(QPixmap::fromImage(logo_.get()));
 
-  // The song model's 200,000 event slots are made while the window fades in, which waits
-  // anyway; they took a tenth of the start after it. The sweep of half-written files waits
-  // for the fade too: nothing writes before the language step, whose files are read and
-  // parsed meanwhile on workers.
+  // The song model's 200,000 event slots, and the lyric and chord tables, are made while the
+  // window fades in, which waits anyway; they took a tenth of the start after it. The sweep of
+  // half-written files waits for the fade too: nothing writes before the language step, whose
+  // files are read and parsed meanwhile on workers.
   FadeIn({[] {
             // The sound, synth and MIDI libraries are mapped off this thread (the loader's lock
             // is taken then, and Qt's plug-ins are loaded by now), and the MIDI ports are
@@ -256,6 +258,8 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
             }).detach();
             ReadStartupLanguagesAhead();
             Song();
+            Lyrics();
+            Chords();
             SweepInterruptedRewrites();
           },
           // The main window's controls are made while the fade waits anyway: they stay hidden
@@ -267,7 +271,10 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
             Mainw& mainw = *program.mainWindow;
             look::LoadShownControlFonts(&mainw);
             MainKaraokeSurface().MakeImageAhead(mainw.width(), mainw.height());
-          }});
+          },
+          // The synth engine, its buses and buffers written, before the sound banks' step
+          // prepares it.
+          [] { synth::Tse(); }});
 
   ShowProgress(2, "Select Language");
   RunStartupLanguageStep();
@@ -306,7 +313,7 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
   if (Shell().FullScreenMode) {
     mainw.showFullScreen();
   } else {
-    look::PrepareFirstPaint(&mainw);
+    firstPaintStore_ = look::PrepareFirstPaint(&mainw);
     mainw.show();
   }
 

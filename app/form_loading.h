@@ -80,6 +80,7 @@ class FormLoading : public QWidget {
   std::shared_future<QImage> logo_;
   std::future<void> imagePlugins_;
   std::future<void> windowPictures_;
+  std::future<void> firstPaintStore_;  // the main window's store's pages taken, ended with the load
 };
 
 }  // namespace tb

@@ -2,15 +2,16 @@
 #include "app/mainw/window_look.h"
 
 #include <QBackingStore>
+#include <QImage>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QList>
-#include <QPainter>
 
 #include <cmath>
 
 #include "platform/forms/forms.h"
+#include "platform/os/machine.h"
 
 namespace tb::look {
 
@@ -88,17 +89,21 @@ void LoadShownControlFonts(const QWidget* window) {
   for (const QFont& font : fonts) QFontMetricsF(font).height();
 }
 
-void PrepareFirstPaint(QWidget* window) {
+std::future<void> PrepareFirstPaint(QWidget* window) {
   LoadShownControlFonts(window);
-  // The store's memory is taken from the system page by page as it is first written.
   window->winId();
   QBackingStore* store = window->backingStore();
-  if (!store) return;
-  const QRect whole = window->rect();
-  if (store->size() != whole.size()) store->resize(whole.size());
-  store->beginPaint(whole);
-  QPainter(store->paintDevice()).fillRect(whole, window->palette().window());
-  store->endPaint();
+  if (!store) return {};
+  if (store->size() != window->size()) store->resize(window->size());
+  QPaintDevice* device = store->paintDevice();
+  if (!device || device->devType() != QInternal::Image) return {};
+  // The store's memory is taken from the system page by page as it is first written: a
+  // worker takes it whole while this thread lays the window out. Taking pages writes none of
+  // them, so the first paint may begin beside it.
+  const auto* image = static_cast<const QImage*>(device);
+  return std::async(std::launch::async, [bits = image->constBits(), bytes = static_cast<size_t>(image->sizeInBytes())] {
+    os::TakeMemoryPages(bits, bytes);
+  });
 }
 
 int Whole(double pixels) { return static_cast<int>(std::nearbyint(pixels)); }

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <future>
 
 class QFrame;
 class QLabel;
@@ -43,8 +44,8 @@ QWidget* LastChild(QWidget* parent);
 void LoadShownControlFonts(const QWidget* window);
 // Before a window's first show, what its first paint would otherwise wait for inside, holding
 // the window from input: the fonts of the controls it shows loaded, its backing store made at
-// its size and its memory written once.
-void PrepareFirstPaint(QWidget* window);
+// its size and its memory taken from the system, on a worker the store must outlive.
+std::future<void> PrepareFirstPaint(QWidget* window);
 // A position worked out in fractions of a pixel, to the nearest pixel (halves to even).
 int Whole(double pixels);
 // One side of a control's place changed, the rest kept: the window has no layout manager.

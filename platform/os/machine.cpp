@@ -1,5 +1,6 @@
 #include "platform/os/machine.h"
 
+#include <sys/mman.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -103,6 +104,13 @@ bool RunsOnArm() {
 void SetProcFolder(std::string folder) {
   std::lock_guard lock(procMutex);
   procOverride = std::move(folder);
+}
+
+void TakeMemoryPages(const void* begin, size_t bytes) {
+  const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto first = reinterpret_cast<uintptr_t>(begin) & ~(page - 1);
+  const auto end = reinterpret_cast<uintptr_t>(begin) + bytes;
+  ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
 }
 
 }  // namespace tb::os

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ int ProcessorCount();
 bool IsArmMachine(std::string_view machine);
 // Whether this machine is an ARM one, from the kernel's own machine name.
 bool RunsOnArm();
+
+// The pages under [begin, begin + bytes) taken from the system writable, what they hold kept
+// (none is written): their first writes then take no fault. Nothing where the kernel cannot.
+void TakeMemoryPages(const void* begin, size_t bytes);
 
 // The folder read in place of /proc for cpuinfo and meminfo; tests point it at fixtures.
 // An empty path goes back to /proc.
