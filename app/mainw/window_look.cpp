@@ -2,9 +2,9 @@
 #include "app/mainw/window_look.h"
 
 #include <QBackingStore>
-#include <QImage>
 #include <QFontMetricsF>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QList>
 
