@@ -313,7 +313,7 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
   if (Shell().FullScreenMode) {
     mainw.showFullScreen();
   } else {
-    firstPaintStore_ = look::PrepareFirstPaint(&mainw);
+    program.mainWindowStore = look::PrepareFirstPaint(&mainw);
     mainw.show();
   }
 

@@ -22,6 +22,8 @@ class Mainw;
 struct RunningProgram {
   std::unique_ptr<CopyDataReceiver> receiver;  // nullptr when no socket could be had
   std::unique_ptr<Mainw> mainWindow;
+  // The main window's backing store's pages taken on a worker, ended before the window goes.
+  std::future<void> mainWindowStore;
   RunningProgram();
   ~RunningProgram();
   RunningProgram(const RunningProgram&) = delete;
@@ -80,7 +82,6 @@ class FormLoading : public QWidget {
   std::shared_future<QImage> logo_;
   std::future<void> imagePlugins_;
   std::future<void> windowPictures_;
-  std::future<void> firstPaintStore_;  // the main window's store's pages taken, ended with the load
 };
 
 }  // namespace tb
