@@ -1149,9 +1149,10 @@ def an_mp3_exported_as_a_video_at_twice_its_speed(ev):
     profile = {f'{t:.2f}': n for t, n in zip(times, sung)}
     takeovers = []
     for i in range(len(sung) - 2):
-        # The new line may take two samples to be drawn over the old one.
+        # The new line may take two samples to be drawn over the old one: it takes over at the
+        # first that has fallen by more than the few pixels a frame's coding moves.
         low = min(sung[i + 1], sung[i + 2])
-        shrunk = sung[i + 1] < sung[i] and low < 0.85 * sung[i] and sung[i] - low > 1500
+        shrunk = sung[i] - sung[i + 1] > 300 and low < 0.85 * sung[i] and sung[i] - low > 1500
         if shrunk and (not takeovers or times[i + 1] - takeovers[-1] > 1):
             takeovers.append(times[i + 1])
     if len(takeovers) != 3 or any(abs(b - a - 2) > 0.3 for a, b in zip(takeovers, takeovers[1:])):
