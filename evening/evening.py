@@ -11,6 +11,7 @@ import json
 import os
 import pathlib
 import shutil
+import subprocess
 import sys
 import time
 import traceback
@@ -31,6 +32,18 @@ def quit_while_playing(ev):
     return {'seconds to end': ev.quit_through_the_exit_question()}
 
 
+def fetch_corpus():
+    """The real-song corpus in its cache before the stage leaves the network (evening/run has
+    fetched it when it started this evening); the steps read only the cache."""
+    if os.environ.get('TAMBORO_CORPUS_READY'):
+        return
+    done = subprocess.run([str(HERE.parent / 'scripts' / 'fetch-corpus')], stdout=subprocess.PIPE, text=True)
+    if done.returncode != 0:
+        sys.exit(1)  # fetch-corpus has told why
+    os.environ['TAMBORO_CORPUS'] = done.stdout.strip()
+    os.environ['TAMBORO_CORPUS_READY'] = '1'
+
+
 def own_loopback():
     """Runs the evening again in a network namespace of its own, where it can make one, so that
     stages at once (the two sizes, the faults) do not share the remote's port."""
@@ -42,6 +55,7 @@ def own_loopback():
 
 
 def main():
+    fetch_corpus()
     own_loopback()
     parser = argparse.ArgumentParser()
     parser.add_argument('program')

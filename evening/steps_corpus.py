@@ -1,6 +1,7 @@
 """Songs no one here wrote: General MIDI game music, an MP3 and a WAV loop, an MPEG clip
 without sound, text and PDF documents from Debian packages (scripts/fetch-corpus), booked, played, seen and
 exported as a performer would, each heard against an outside render of the same file."""
+import os
 import pathlib
 import subprocess
 import time
@@ -24,13 +25,12 @@ MOJIBAKE = ('\ufffd', 'Ã', 'Â', 'ì', 'ë', '@T')
 
 
 def corpus(ev):
-    """The fetched files, copied into the performer's home once a stage: kind and path by name."""
+    """The fetched files, copied into the performer's home once a stage: kind and path by name.
+    The evening fetched them before its stage left the network; here only the cache is read."""
     if not hasattr(ev, 'corpus'):
-        done = subprocess.run([str(ROOT / 'scripts' / 'fetch-corpus')], capture_output=True, text=True,
-                              timeout=240)
-        if done.returncode != 0:
-            raise StepFailed(f'fetch-corpus failed: {done.stderr.strip()}')
-        cache = pathlib.Path(done.stdout.strip())
+        cache = pathlib.Path(os.environ.get('TAMBORO_CORPUS', ''))
+        if not os.environ.get('TAMBORO_CORPUS') or not (cache / 'corpus.tsv').is_file():
+            raise StepFailed(f'the real-song corpus is not in its cache ({cache}): the evening fetches it first')
         folder = ev.stage.home / 'Corpus'
         folder.mkdir(exist_ok=True)
         ev.corpus = {}
