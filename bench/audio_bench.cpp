@@ -2,7 +2,7 @@
 // - 60 s of an MP3 at tempo 0.9 and pitch +2 through a player, and through the rubberband
 //   tool with the same engine (R2, real-time mode);
 // - a 3-minute General MIDI song through our live synth (16 buses) and through fluidsynth -F
-//   with the same SoundFont and rate, in processor time, failing past 1.2 times the tool's;
+//   with the same SoundFont and rate, in processor time, failing past the tool's own;
 //   and the two renders' levels, failing when ours is more than 1 dB off the tool's or clips;
 // - the style's drum player opened as a style's start opens it, against it holding its banks.
 // The ratios ours / peer are printed.
@@ -234,11 +234,12 @@ Level LevelOf(const std::string& wav, size_t frames) {
 
 // The song through the live synth, as the sound server's callback pulls it, and through
 // fluidsynth -F with the same SoundFont and rate, in turns: the processor time of each, the
-// run failing past 1.2 times fluidsynth's; then the level of each render, the run failing
+// run failing past fluidsynth's (ours runs FluidSynth inside: what it adds must cost nothing
+// beyond what the tool's own file reading costs); then the level of each render, the run failing
 // when ours lies more than 1 dB from fluidsynth's or clips.
 void LiveSynthAgainstFluidsynth(benchmark::State& state) {
   constexpr int kCallbackFrames = 256;
-  constexpr double kGoal = 1.2;
+  constexpr double kGoal = 1.0;
   const std::string out = (Dir() / "synth_ours.wav").string(), peer = (Dir() / "synth_peer.wav").string();
   const std::string cmd = "fluidsynth -ni -q -r 44100 -F '" + peer + "' " + tb::synth::kDefaultSoundFont + " '" +
                           SongFile() + "' >/dev/null 2>&1";
