@@ -89,7 +89,7 @@ void CheckForNewVersion(bool quietWhenCurrent, int32_t simulatedVersion, bool qu
     if (DialogBox().Query(offer.Message, DialogBox().YesNo(), title, 0) != 1) return;
     OpenUrl(offer.Link);
     Shell().QuitWithoutAskingFlag = true;
-    if (auto* mainw = qobject_cast<Mainw*>(MainWindow())) mainw->Exit.ExitProgram(false);
+    if (auto* mainw = qobject_cast<Mainw*>(MainWindow())) mainw->Exit.ExitPrg_Click(false);
   } catch (...) {
   }
 }

@@ -43,7 +43,7 @@ void RecordLocator(LocatorState& s, int n, int32_t position) {
   l.Name = "Mkr" + std::to_string(n);
 }
 
-int RecordAtFreeLocator(LocatorState& s, int32_t position) {
+int RecAtFreeLocator(LocatorState& s, int32_t position) {
   int n = 1;
   while (n <= 10 && s.Current[size_t(n)].Position >= 1) ++n;
   if (n <= 10) {

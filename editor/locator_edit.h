@@ -21,7 +21,7 @@ int32_t LocatorSongEnd(SongKind kind, int32_t songLengthMs);
 void RecordLocator(LocatorState& s, int n, int32_t position);
 // The first locator not yet set takes the position and the name "Mrk<n>"; gives its number,
 // 11 when all ten are set (then nothing changes).
-int RecordAtFreeLocator(LocatorState& s, int32_t position);
+int RecAtFreeLocator(LocatorState& s, int32_t position);
 // Moves locator n by delta, not below 1 and not past the song end.
 void StepLocator(LocatorState& s, int n, int32_t delta, int32_t songEnd);
 // Position and name cleared; jump, loop and count stay.

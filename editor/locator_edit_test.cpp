@@ -26,13 +26,13 @@ TEST_F(LocatorEdit, RecordingStepsAndClearing) {
   EXPECT_EQ(Flags(4), "2x0");
 
   // The first free slot takes a position of 0 by name only, so it stays free.
-  EXPECT_EQ(RecordAtFreeLocator(s, 0), 1);
+  EXPECT_EQ(RecAtFreeLocator(s, 0), 1);
   EXPECT_EQ(s.Current[1].Name, "Mrk1");
-  EXPECT_EQ(RecordAtFreeLocator(s, 500), 1);
-  EXPECT_EQ(RecordAtFreeLocator(s, 600), 2);
+  EXPECT_EQ(RecAtFreeLocator(s, 500), 1);
+  EXPECT_EQ(RecAtFreeLocator(s, 600), 2);
   for (int n = 3; n <= 10; ++n) s.Current[size_t(n)].Position = 10 * n;
   const auto before = s.Current;
-  EXPECT_EQ(RecordAtFreeLocator(s, 700), 11);
+  EXPECT_EQ(RecAtFreeLocator(s, 700), 11);
   EXPECT_EQ(s.Current[10].Position, before[10].Position);
 
   struct Step { int32_t from, delta, to; } steps[] = {

@@ -161,7 +161,7 @@ int32_t PackLocators(std::array<SongLocator, 12>& table, uint8_t& start, uint8_t
   return count;
 }
 
-bool SaveLocatorsToSongFile() {
+bool SaveLOCATORS_Fisically() {
   SongKind kind = kNoSong;
   {
     std::lock_guard lock(EngineMutex());

@@ -14,7 +14,7 @@ void SaveLocatorsToDatabase();
 // The current song's locators written into its file: a MIDI song's as its marker events
 // (packed to the front first), an audio song's as its locator block. Other kinds: nothing.
 // False when the file could not be written.
-bool SaveLocatorsToSongFile();
+bool SaveLOCATORS_Fisically();
 
 // Moves the set locators among 1 to 10 to the front, keeping their order; each takes its
 // jump, loop and repeat characters along, the targets (and start and end) renumbered, and a

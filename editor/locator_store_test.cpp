@@ -169,7 +169,7 @@ TEST_F(LocatorStore, PackedLocatorsKeepTheirJumpsLoopsAndMarkers) {
   s.Current[9] = {1440, "Nine", "5", "x", "0"};
   s.StartLocator = 5;
   s.EndLocator = 9;
-  ASSERT_TRUE(SaveLocatorsToSongFile());
+  ASSERT_TRUE(SaveLOCATORS_Fisically());
   EXPECT_EQ(s.Current[1].Name + s.Current[1].Flag1, "Twox");
   EXPECT_EQ(s.Current[2].Name + s.Current[2].Flag2 + s.Current[2].Flag3, "Five13");
   EXPECT_EQ(s.Current[3].Name + s.Current[3].Flag1, "Nine2");
@@ -185,7 +185,7 @@ TEST_F(LocatorStore, PackedLocatorsKeepTheirJumpsLoopsAndMarkers) {
 
   // All cleared: the file keeps its markers.
   for (SongLocator& l : s.Current) l.Position = 0;
-  ASSERT_TRUE(SaveLocatorsToSongFile());
+  ASSERT_TRUE(SaveLOCATORS_Fisically());
   EXPECT_THAT(OutputLines("midicsv '" + file + "' | grep -c Marker_t"), ElementsAre("3"));
 }
 

@@ -34,7 +34,7 @@ std::vector<uint8_t> OlderMp3PlusTrack(std::string_view file, const audioctl::Id
       file.substr(10, 4) != "GEOB" || file.substr(18, 6) != std::string_view("\0\0\0\0\0\0", 6) ||
       file.substr(kOlderOwner, kOwner.size() + kVersion.size()) != std::string(kOwner) + std::string(kVersion))
     return {};
-  const uint64_t end = uint64_t(audioctl::ReadSyncsafeSize(file.substr(kOlderFrameSize, 4)).value) + kOlderOwner - 4;
+  const uint64_t end = uint64_t(audioctl::SyncsafeBytesToLong(file.substr(kOlderFrameSize, 4))) + kOlderOwner - 4;
   const uint64_t tagEnd = TagBytes(header);
   if (end < kOlderTrack || end > file.size() || end > tagEnd) return {};
   return {file.begin() + kOlderTrack, file.begin() + std::ptrdiff_t(end)};

@@ -17,10 +17,6 @@ constexpr size_t kMaxTagBytes = (size_t{1} << 28) + kHeaderBytes;
 
 uint8_t Byte(std::string_view s, size_t at) { return static_cast<uint8_t>(s[at]); }
 
-uint32_t BigEndian(std::string_view s, size_t at) {
-  return uint32_t(Byte(s, at)) << 24 | uint32_t(Byte(s, at + 1)) << 16 | uint32_t(Byte(s, at + 2)) << 8 | Byte(s, at + 3);
-}
-
 std::optional<uint32_t> Synchsafe(const audioctl::SyncsafeSize& size) {
   return size.valid ? std::optional<uint32_t>(size.value) : std::nullopt;
 }
@@ -93,7 +89,7 @@ std::optional<SyltFrame> ParseSyltBody(std::string_view body) {
   while (at < body.size()) {
     const size_t end = TextEnd(body, at, f.encoding);
     if (end == std::string_view::npos || end + terminator + 4 > body.size()) break;  // a torn last entry
-    f.entries.push_back({Decode(body.substr(at, end - at), f.encoding), BigEndian(body, end + terminator)});
+    f.entries.push_back({Decode(body.substr(at, end - at), f.encoding), audioctl::BigEndianBytesToLong(body.substr(end + terminator, 4))});
     at = end + terminator + 4;
   }
   return f;
@@ -109,7 +105,7 @@ std::optional<std::string_view> FindId3Frame(std::string_view file, std::string_
   size_t at = 0;
   if (header->extendedHeader()) {
     if (tag.size() < 4) return std::nullopt;
-    const auto size = version == 4 ? Synchsafe(audioctl::ReadSyncsafeSize(tag)) : std::optional<uint32_t>(BigEndian(tag, 0) + 4);
+    const auto size = version == 4 ? Synchsafe(audioctl::ReadSyncsafeSize(tag)) : std::optional<uint32_t>(audioctl::BigEndianBytesToLong(tag.substr(0, 4)) + 4);
     if (!size) return std::nullopt;
     at = *size;
   }

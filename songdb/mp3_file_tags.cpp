@@ -283,7 +283,7 @@ TagWalk WalkTag(std::string_view file) {
   size_t at = audioctl::kId3v2HeaderBytes;
   if (v34 && header->extendedHeader()) {
     if (at + 4 > file.size()) return walk;
-    int64_t extended = audioctl::ReadSyncsafeSize(file.substr(at, 4)).value;
+    int64_t extended = audioctl::SyncsafeBytesToLong(file.substr(at, 4));
     if (version == 4) extended -= 4;
     if (extended < 0) return walk;
     at += 4 + size_t(extended);

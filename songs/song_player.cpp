@@ -342,6 +342,14 @@ SongPlayer* CurrentPlayer() {
   }
 }
 
+void TransposeUp() {
+  if (SongPlayer* player = CurrentPlayer()) player->StepKey(1);
+}
+
+void TransposeDown() {
+  if (SongPlayer* player = CurrentPlayer()) player->StepKey(-1);
+}
+
 void PlayNextOrStop() {
   if (NextSongBooked()) LoadNextInList();
   else StopSong();

@@ -43,6 +43,10 @@ class SongPlayer {
 // The loaded song's player; null while no song that plays is loaded.
 SongPlayer* CurrentPlayer();
 
+// The loaded song's key one half tone up or down, by its kind's player.
+void TransposeUp();
+void TransposeDown();
+
 // The booked song loads, or with nothing booked the current one stops.
 void PlayNextOrStop();
 

@@ -50,7 +50,7 @@ class FileDropTarget {
 
  private:
   void DragAt(QDragMoveEvent& e, int state);
-  bool bookingFrameHidePending_ = false;
+  bool BookingFrameHidePending = false;
   Mainw& main_;
   SongRoadSteps& road_;
   NoticeTimer& notify_;

@@ -17,30 +17,38 @@
 #include "songs/songs_events.h"
 
 namespace tb {
+namespace {
+
+// A song's stop: the song screens back to their idle look, the pre-listen hidden, the
+// background songs armed again.
+void StopAudioSong(LyricAreaPanel& lyrics, AudienceMonitor& audience, PerformanceViewPanel& performance,
+                   const WebVideoPanel& webVideo, QWidget& preListen) {
+  const ProgramSettings& o = Settings();
+  UiState& ui = Ui();
+  midi::MidiEvents& ev = midi::Events();
+  // A song that follows at once keeps the song screen.
+  if (!ui.LoadedByAutoAdvance) {
+    lyrics.ShowLogo(true);
+    ui.LogoVisible = true;
+    if (!ui.SamplePadPicture) emit songs::Events().MainPictureCleared();
+    audience.ShowSongStopped(!ui.SamplePadPicture);
+  }
+  performance.HideSongPictures();
+  if (o.BallBnc) emit ev.MoveCircleTextRequested(-40, -40);
+  preListen.hide();
+  emit ev.ActivityDisplaysResetRequested();
+  emit ev.MoveChordBarRequested();
+  if (ui.SamplePadPicture) emit ev.SetMainBackgroundRequested(false);
+  if (webVideo.Shown()) video::CloseYoutubePlayer();
+  BacktrackOnTransportStop();
+}
+
+}  // namespace
 
 void WindowWiring::ConnectAudioSong() {
   QObject::connect(&midi::Events(), &midi::MidiEvents::StopAudioSongRequested, &main_,
                    [this, &lyrics = main_.LyricArea, &audience = main_.Audience, &performance = main_.Performance,
-                    &webVideo = main_.WebVideo] {
-                     const ProgramSettings& o = Settings();
-                     UiState& ui = Ui();
-                     midi::MidiEvents& ev = midi::Events();
-                     // A song that follows at once keeps the song screen.
-                     if (!ui.LoadedByAutoAdvance) {
-                       lyrics.ShowLogo(true);
-                       ui.LogoVisible = true;
-                       if (!ui.SamplePadPicture) emit songs::Events().MainPictureCleared();
-                       audience.ShowSongStopped(!ui.SamplePadPicture);
-                     }
-                     performance.HideSongPictures();
-                     if (o.BallBnc) emit ev.MoveCircleTextRequested(-40, -40);
-                     main_.PreAscolto1->hide();
-                     emit ev.ActivityDisplaysResetRequested();
-                     emit ev.MoveChordBarRequested();
-                     if (ui.SamplePadPicture) emit ev.SetMainBackgroundRequested(false);
-                     if (webVideo.Shown()) video::CloseYoutubePlayer();
-                     BacktrackOnTransportStop();
-                   });
+                    &webVideo = main_.WebVideo] { StopAudioSong(lyrics, audience, performance, webVideo, *main_.PreAscolto1); });
   // The lyric views before a song starts; the monitor's own view is the monitor's.
   QObject::connect(&midi::Events(), &midi::MidiEvents::ClearDxViewLyricsRequested, &main_, [] { ClearDxViewLyrics(); });
   QObject::connect(&midi::Events(), &midi::MidiEvents::FireKaraokeAnimationRequested, &main_,

@@ -59,10 +59,10 @@ void FileDropTarget::CreateBookingFrame() {
 
 void FileDropTarget::Form_OLEDragOver(int x, int y, int state) {
   if (state == kOver) {
-    bookingFrameHidePending_ = false;
+    BookingFrameHidePending = false;
     if (FrameOleBook->isHidden()) FrameOleBook->show();
   } else {
-    bookingFrameHidePending_ = true;
+    BookingFrameHidePending = true;
   }
   // The frame stands right above the bottom bar: its lower edge needs no test.
   const QRect f = FrameOleBook->geometry();
@@ -137,8 +137,8 @@ void Mainw::dragLeaveEvent(QDragLeaveEvent*) { Drops.DragLeave(); }
 void Mainw::dropEvent(QDropEvent* e) { Drops.Drop(*e); }
 
 void FileDropTarget::HidePendingBookingFrame() {
-  if (!bookingFrameHidePending_) return;
-  bookingFrameHidePending_ = false;
+  if (!BookingFrameHidePending) return;
+  BookingFrameHidePending = false;
   FrameOleBook->hide();
 }
 

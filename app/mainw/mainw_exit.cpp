@@ -54,11 +54,11 @@ void Mainw::closeEvent(QCloseEvent* e) {
     return;
   }
   e->ignore();
-  Exit.ExitProgram(true);
+  Exit.ExitPrg_Click(true);
   if (Shell().ProgramClosingFlag) e->accept();
 }
 
-void ProgramExit::ExitProgram(bool stdMsgBox) {
+void ProgramExit::ExitPrg_Click(bool stdMsgBox) {
   if (Shell().ProgramClosingFlag) return;
   tablet_.Hide();  // also when the answer is No
   if (!ConfirmExit(&main_, stdMsgBox)) return;

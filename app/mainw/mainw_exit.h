@@ -20,7 +20,7 @@ class ProgramExit {
       : main_(main), tablet_(tablet), lyric_(lyric), backgroundSongs_(backgroundSongs), list_(list), lower_(lower) {}
   // Asks (stdMsgBox: the system's box, else the program's own), then shuts everything down
   // and ends the event loop.
-  void ExitProgram(bool stdMsgBox);
+  void ExitPrg_Click(bool stdMsgBox);
 
  private:
   Mainw& main_;

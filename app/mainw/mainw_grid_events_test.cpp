@@ -342,7 +342,7 @@ TEST_F(GridEvents, TheOpenFileCommand) {
   OpenSongFolder();
   Select(0);
   w->Road.loadFromList();
-  w->OpenFile.OpenFileDialog();
+  w->OpenFile.CmdLOADFILE_Click();
   EXPECT_EQ(Title(), "A Night");
   EXPECT_EQ(NextTitle(), "B Sing");
   EXPECT_EQ(dialog.filter.rfind("Supported files (*.mid;*.kar;", 0), 0u);
@@ -351,7 +351,7 @@ TEST_F(GridEvents, TheOpenFileCommand) {
 
   Mp3("clip.mp3");
   dialog.chosen = dir.Path("clip.cdg");
-  w->OpenFile.OpenFileDialog();
+  w->OpenFile.CmdLOADFILE_Click();
   EXPECT_EQ(Kind(), kAudioSong);
   EXPECT_EQ(AudioState().AudioFilePath, dir.Path("clip.mp3"));
   EXPECT_EQ(NextTitle(), "STOP");
@@ -361,7 +361,7 @@ TEST_F(GridEvents, TheOpenFileCommand) {
   Select(0);
   w->Road.loadFromList();
   dialog.chosen = Midi("groove.mgv");
-  w->OpenFile.OpenFileDialog();
+  w->OpenFile.CmdLOADFILE_Click();
   EXPECT_EQ(Title(), "A Night");
 }
 

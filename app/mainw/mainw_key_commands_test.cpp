@@ -898,7 +898,7 @@ TEST_F(KeyCommandTest, TheCatalogueTakesTheKeysTheWheelAndTheFocus) {
 
 TEST_F(KeyCommandTest, EscOverTheSoundEditorClosesThePanel) {
   SetKind(kMidiSong);
-  if (!w->FrameMixer->isVisible()) w->Mixer.SwitchMixer();
+  if (!w->FrameMixer->isVisible()) w->Mixer.CheckMixer_Click();
   ChannelDetailInterface* panel = &w->Mixer.ChannelDetail();
   w->Mixer.SelectedChannel = 2;
   w->Mixer.OpenChannelDetail();

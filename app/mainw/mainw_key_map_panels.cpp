@@ -158,7 +158,7 @@ bool KeyMapRows::PanelKeyRow(int key, int shift, bool listShown) {
       return true;
     case 'U': SoloChannel4(); return true;
     case 'V':
-      if (!AudioSide().MultitrackMode()) mixer_.SwitchChannel(16);
+      if (!AudioSide().MultitrackMode()) mixer_.PCNG_Click(16);
       return true;
     case 'W':
       if (shift == 0) {

@@ -149,7 +149,7 @@ bool KeyMapRows::TransportKeyRow(int key, int shift, bool escStopTaken, bool lis
       if (shift == kCtrl) {
         main_.Browse().RunBrowseCommand("PopCloneMonitor");
       } else if (shift == 0 && !listShown) {
-        transport_.OpenPreListen();
+        transport_.vbkPrea_Click();
       }
       return true;
     // H alone plays the pre-listen while it shows, else picks the next crossfade preset.
@@ -255,7 +255,8 @@ void KeyMapRows::PageKeyRow(int key, int shift, bool listShown) {
     return;
   }
   if (shift == kCtrl) {
-    tempoKey_.StepBookedTempo(up ? 1 : -1);
+    if (up) tempoKey_.TempoUp2_Click();
+    else tempoKey_.TempoDown2_Click();
     return;
   }
   if (shift == kAlt) {

@@ -256,13 +256,13 @@ TEST_F(Layout, TabletPositionModes) {
 // show, else at the left edge.
 TEST_F(Layout, ThePianoStandsBesideTheMixerUnderTheStatusBar) {
   Mainw& m = Open(1200, 700);
-  if (!m.FrameMixer->isVisible()) m.Mixer.SwitchMixer();
+  if (!m.FrameMixer->isVisible()) m.Mixer.CheckMixer_Click();
   ASSERT_TRUE(m.FrameMixer->isVisible());
   const int under = m.StatusBar.FrameStatus->y() + m.StatusBar.FrameStatus->height();
   EXPECT_EQ(m.Layout.PianoPanelPlace(), QPoint(m.FrameMixer->width(), under));
   Ui().ChannelDetailWidth = 180;
   EXPECT_EQ(m.Layout.PianoPanelPlace(), QPoint(m.FrameMixer->width() + 180, under));
-  m.Mixer.SwitchMixer();
+  m.Mixer.CheckMixer_Click();
   ASSERT_FALSE(m.FrameMixer->isVisible());
   EXPECT_EQ(m.Layout.PianoPanelPlace(), QPoint(0, under));
   Ui().ChannelDetailWidth = 0;

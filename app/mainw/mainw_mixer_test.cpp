@@ -100,24 +100,24 @@ class MixerWindow : public SongRoadTest {
 
 TEST_F(MixerWindow, VolumeLabelMutesAndColoursTheStripAndTheMelodyButton) {
   LoadRow(0);
-  w->Mixer.MuteAndSelectChannel(4);
+  w->Mixer.ChVol_Click(4);
   EXPECT_TRUE(Muted(4));
   EXPECT_EQ(w->Mixer.PCNG[4]->Fore(), 192u);
   EXPECT_EQ(w->Mixer.ChVol[4]->Fore(), 192u);
   EXPECT_EQ(w->Mixer.vbkMic->Value(), 1);
   EXPECT_EQ(w->Mixer.SelectedChannel, 4);
-  w->Mixer.MuteAndSelectChannel(4);
+  w->Mixer.ChVol_Click(4);
   EXPECT_FALSE(Muted(4));
   EXPECT_EQ(w->Mixer.PCNG[4]->Fore(), 14737632u);
   EXPECT_EQ(w->Mixer.vbkMic->Value(), 0);
   // The voice name's toggle leaves the melody button alone.
-  w->Mixer.SwitchChannel(4);
+  w->Mixer.PCNG_Click(4);
   EXPECT_TRUE(Muted(4));
   EXPECT_EQ(w->Mixer.ChVol[4]->Fore(), 192u);
   EXPECT_EQ(w->Mixer.vbkMic->Value(), 0);
   // While the channel panel shows, a voice name only selects.
   Ui().ChannelDetailWidth = 200;
-  w->Mixer.SwitchChannel(7);
+  w->Mixer.PCNG_Click(7);
   EXPECT_FALSE(Muted(7));
   EXPECT_EQ(w->Mixer.SelectedChannel, 7);
   Ui().ChannelDetailWidth = 0;
@@ -125,7 +125,7 @@ TEST_F(MixerWindow, VolumeLabelMutesAndColoursTheStripAndTheMelodyButton) {
 
 TEST_F(MixerWindow, MelodyButtonTogglesTheMelodyChannelAndArmsTheNextSong) {
   LoadRow(0);
-  w->Mixer.ToggleMelodyMute();
+  w->Mixer.vbkMic_Click();
   EXPECT_TRUE(Muted(4));
   EXPECT_EQ(w->Mixer.vbkMic->Value(), 1);
   Book(1);
@@ -137,7 +137,7 @@ TEST_F(MixerWindow, MelodyButtonTogglesTheMelodyChannelAndArmsTheNextSong) {
   EXPECT_EQ(w->Mixer.vbkMic2->Value(), 0);
 
   // Armed, the booked song starts with its melody muted, and the arming is used up.
-  w->Mixer.ToggleMelodyMute();
+  w->Mixer.vbkMic_Click();
   ASSERT_FALSE(Muted(4));
   w->Mixer.vbkMic2_Click();
   LoadNextInList();
@@ -179,7 +179,7 @@ TEST_F(MixerWindow, OutputChannelMenuRoutesTheChannel) {
 // menu, whose details item is the default and names the channel.
 TEST_F(MixerWindow, AVoiceNameOpensTheChannelEditorByDoubleClickOrItsMenusDetails) {
   LoadRow(0);
-  if (!w->FrameMixer->isVisible()) w->Mixer.SwitchMixer();
+  if (!w->FrameMixer->isVisible()) w->Mixer.CheckMixer_Click();
   std::vector<std::string> shown;
   QString details;
   MenuHolder::SetMenuRunner([&](QMenu& menu, const QPoint&) {
@@ -261,7 +261,7 @@ TEST_F(MixerWindow, MixerToggleEndsTheChannelKeysMode) {
   KeyCommands().MixerKeysMode = true;
   w->Mixer.LabelUseKey->show();
   const bool shown = w->FrameMixer->isVisible();
-  w->Mixer.SwitchMixer();
+  w->Mixer.CheckMixer_Click();
   EXPECT_NE(w->FrameMixer->isVisible(), shown);
   EXPECT_EQ(bool(Ui().FrameMixerVisible), w->FrameMixer->isVisible());
   EXPECT_FALSE(KeyCommands().MixerKeysMode);
@@ -269,7 +269,7 @@ TEST_F(MixerWindow, MixerToggleEndsTheChannelKeysMode) {
 }
 
 TEST_F(MixerWindow, MoveButtonRaisesTheMixerUnderTheStatusBarAndBack) {
-  if (!w->FrameMixer->isVisible()) w->Mixer.SwitchMixer();
+  if (!w->FrameMixer->isVisible()) w->Mixer.CheckMixer_Click();
   KawButton* move = w->Mixer.CmdFrameMixerMove;
   const int statusBottom = w->StatusBar.FrameStatus->y() + w->StatusBar.FrameStatus->height();
   move->PerformClick();
@@ -347,10 +347,10 @@ TEST_F(MixerWindow, BookedTempoAndKeyApplyWhenTheBookedSongStarts) {
   Book(1);
   ASSERT_EQ(SongRoad().BookedKind, kMidiSong);
   const double before = DjDecks().NextTempoRatio;
-  w->TempoKey.StepBookedTempo(-1);
+  w->TempoKey.TempoDown2_Click();
   EXPECT_NEAR(DjDecks().NextTempoRatio, before - 0.01, 1e-9);
-  w->TempoKey.StepBookedTempo(1);
-  w->TempoKey.StepBookedTempo(1);
+  w->TempoKey.TempoUp2_Click();
+  w->TempoKey.TempoUp2_Click();
   EXPECT_NEAR(DjDecks().NextTempoRatio, before + 0.03, 1e-9);
   w->TempoKey.StepBookedKey(1);
   w->TempoKey.StepBookedKey(1);
@@ -654,7 +654,7 @@ TEST_F(MixerWindow, ActivityLightsFollowTheChannelsAndTheDrumChannelLightsOnce) 
   EXPECT_EQ(w->Mixer.ChOut[4]->text(), QStringLiteral("04"));
   // A locked channel shows its mute in the locked colours.
   Ui().ChannelLocked[6] = true;
-  w->Mixer.SwitchChannel(6);
+  w->Mixer.PCNG_Click(6);
   w->Mixer.DRAW_MIDI_LED_INFO();
   EXPECT_EQ(w->Mixer.PCNG[6]->Fore(), 0x35316Cu);
   Ui().ChannelLocked[6] = false;
@@ -683,7 +683,7 @@ TEST_F(MixerWindow, ActivityLightsFollowTheChannelsAndTheDrumChannelLightsOnce) 
 
 TEST_F(MixerWindow, SecondTrackButtonLightsWhileTheTrackIsMuted) {
   LoadRow(2);
-  if (!w->FrameMixer->isVisible()) w->Mixer.SwitchMixer();
+  if (!w->FrameMixer->isVisible()) w->Mixer.CheckMixer_Click();
   w->Mixer.ButtonSecondTrack->show();
   CurrentSongSettings().SecondTrackVolume = 1;
   w->Mixer.MixerUpkeepStep();
@@ -694,7 +694,7 @@ TEST_F(MixerWindow, SecondTrackButtonLightsWhileTheTrackIsMuted) {
 }
 
 TEST_F(MixerWindow, RemixButtonShowsTheStyleChooserForAMidiSongAndNamesTheSongsStyle) {
-  if (!w->FrameMixer->isVisible()) w->Mixer.SwitchMixer();
+  if (!w->FrameMixer->isVisible()) w->Mixer.CheckMixer_Click();
   const auto setKind = [](SongKind kind) {
     std::lock_guard lock(EngineMutex());
     Song().SongKind = kind;
@@ -751,7 +751,7 @@ TEST_F(MixerWindow, TempoGainAndSecondTrackKeys) {
 // The mixer painted in a few states beside the window's left edge.
 TEST_F(MixerWindow, MixerPanelPictures) {
   LoadRow(0);
-  if (!w->FrameMixer->isVisible()) w->Mixer.SwitchMixer();
+  if (!w->FrameMixer->isVisible()) w->Mixer.CheckMixer_Click();
   {
     std::lock_guard lock(EngineMutex());
     for (int c = 1; c <= 16; ++c) {
@@ -772,11 +772,11 @@ TEST_F(MixerWindow, MixerPanelPictures) {
   // The playing song's key and tempo stand on the bottom bar beside the transport.
   const QRect tempoAndKey(820, 26, 166, 20);
   const Shot shots[] = {
-      {"app/mainw/testdata/mixer_muted.png", [&] { w->Mixer.MuteAndSelectChannel(4); w->Mixer.MuteAndSelectChannel(10); }, w->FrameMixer, {}},
+      {"app/mainw/testdata/mixer_muted.png", [&] { w->Mixer.ChVol_Click(4); w->Mixer.ChVol_Click(10); }, w->FrameMixer, {}},
       {"app/mainw/testdata/mixer_solo.png",
        [&] {
          for (int c = 1; c <= 16; ++c)
-           if (Muted(c) != (c != 4)) w->Mixer.MuteAndSelectChannel(int16_t(c));
+           if (Muted(c) != (c != 4)) w->Mixer.ChVol_Click(int16_t(c));
        },
        w->FrameMixer, {}},
       {"app/mainw/testdata/bottom_bar_transposed.png", [&] { w->TempoKey.ButtonToneP_Click(); w->TempoKey.ButtonToneP_Click(); },

@@ -37,7 +37,7 @@ std::string OpenFileCommands::LoadFileFilter() {
          "File YouTube (*.ytb)|*.ytb|";
 }
 
-void OpenFileCommands::OpenFileDialog() {
+void OpenFileCommands::CmdLOADFILE_Click() {
   const std::optional<std::string> path = FileDialogSlot.Get().ShowOpenDialog(&main_, "", LoadFileFilter());
   if (!path || path->empty()) return;
   LoadOutsideFile(*path, {"MP3", "WMA", "CDG", "WAV", "MID", "KAR", "MPG", "AVI", "MP4", "FLV", "WMV", "TXT", "RTF",

@@ -50,7 +50,7 @@ TEST_F(PerformanceView, TheTextSizeStepsStopAtBothEnds) {
   Settings().KaraokeFontStep = 1;
   for (const Case c : {Case{false, 0, 14}, Case{false, 0, 14}, Case{true, 1, 20}, Case{true, 2, 24},
                        Case{true, 2, 24}}) {
-    w->Performance.StepKaraokeFont(c.larger ? 1 : -1);
+    c.larger ? w->Performance.cmdFont2_Click() : w->Performance.cmdFont1_Click();
     EXPECT_EQ(Settings().KaraokeFontStep, c.want);
     EXPECT_EQ(KarFrame().circleText.height, c.marker);
   }

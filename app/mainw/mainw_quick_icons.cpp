@@ -86,7 +86,7 @@ void QuickIconCommands::ExecuteQuickIconCommand(uint8_t command, const std::stri
     case kFadeSong: RunCommand(CommandName::Fade); break;
     case kPlayNextSong: RunCommand(CommandName::PlayBooked); break;
     case kOpenSongList: list_.OpenSongList(SongLists().CurrentSlot); break;
-    case kSearchInList: list_.OpenSearch(); break;
+    case kSearchInList: list_.cmdRicerca_Click(); break;
     case kBackgroundMusic: backgroundSongs_.ShowWindowFromIcon(); break;
     case kBackgroundSongs: backgroundSongs_.ToggleBacktrack(); break;
     // "scroen" as the hide flag switches the bar over.

@@ -41,7 +41,7 @@ void ShellCommands::Start(const std::string& program, const std::vector<std::str
   QProcess::startDetached(QString::fromStdString(program), args);
 }
 
-void ShellCommands::ShowSupport() {
+void ShellCommands::CmdHelp_Click() {
   if (DialogBox().QueryEx(&main_, SupportBoxText(), InterfaceTexts().GetOr("support", "Support"),
                           DialogBox().YesNo(), 0, false) == 1) {
     OpenUrl(Settings().OnlineAddresses.SupportPage);

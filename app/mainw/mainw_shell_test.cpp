@@ -104,7 +104,7 @@ TEST_F(MainwShell, TheExitSavesTheOptionsAndLocksAndEmptiesTheWorkFolder) {
   Ui().MainWindowLoaded = true;
 
   box.answer = 1;
-  mainw.Exit.ExitProgram(false);
+  mainw.Exit.ExitPrg_Click(false);
   ASSERT_EQ(box.calls.size(), 1u);
   EXPECT_EQ(box.calls[0].text, "\r\nDo you confirm the exit from the program?\r\n");
   EXPECT_EQ(box.calls[0].title, "Info");
@@ -130,7 +130,7 @@ TEST_F(MainwShell, TheExitSavesTheOptionsAndLocksAndEmptiesTheWorkFolder) {
   EXPECT_TRUE(Forward("/music/late.mid"));
   EXPECT_TRUE(opened.empty());
   // A second exit command changes nothing.
-  mainw.Exit.ExitProgram(false);
+  mainw.Exit.ExitPrg_Click(false);
   EXPECT_EQ(box.calls.size(), 1u);
 }
 
@@ -144,7 +144,7 @@ TEST_F(MainwShell, AnythingButYesKeepsTheProgramRunning) {
     Settings().WindowMode = 2;
     mainw.Tablet.FrameTablet->show();
     box.answer = answer;
-    mainw.Exit.ExitProgram(false);
+    mainw.Exit.ExitPrg_Click(false);
     EXPECT_FALSE(Shell().ProgramClosingFlag) << answer;
     EXPECT_FALSE(mainw.Tablet.FrameTablet->isVisible()) << answer;  // hidden before the question
     EXPECT_FALSE(mainw.LyricArea.ImageLogo->isHidden()) << answer;
@@ -171,7 +171,7 @@ TEST_F(MainwShell, TheCloseRequestBecomesTheExitCommand) {
   Mainw again;
   again.show();
   Shell().QuitWithoutAskingFlag = true;
-  again.Exit.ExitProgram(false);
+  again.Exit.ExitPrg_Click(false);
   EXPECT_EQ(box.calls.size(), 2u);
   EXPECT_FALSE(again.isVisible());
 }
@@ -349,7 +349,7 @@ TEST_F(MainwShell, AFileThatOpensNothingStillAsksForTheChordLines) {
 TEST_F(MainwShell, TheSupportBox) {
   Mainw mainw;
   box.answer = 2;
-  mainw.ShellCmds.ShowSupport();
+  mainw.ShellCmds.CmdHelp_Click();
   ASSERT_EQ(box.calls.size(), 1u);
   EXPECT_EQ(box.calls[0].text,
             "Tamboro PRO 16.0.13\r\nVivod Plugin :True\r\nMac OSX version\r\nPowered by Wine\r\n\r\n"

@@ -17,7 +17,7 @@ void WindowWiring::CreateSongEditor() {
   hooks.rewind = [] { RunCommand(CommandName::Rewind); };
   hooks.focusMainKeys = keysBack_;
   hooks.songTitle = [&titles = main_.SongTitles] { return titles.Title(); };
-  hooks.toggleChannel = [&mixer = main_.Mixer](int channel) { mixer.MuteAndSelectChannel(int16_t(channel)); };
+  hooks.toggleChannel = [&mixer = main_.Mixer](int channel) { mixer.ChVol_Click(int16_t(channel)); };
   hooks.pauseResume = [] { RunCommand(CommandName::PauseResume); };
   hooks.bottomFrameHeight = [this] { return main_.FrameBottom->height(); };
   hooks.bankNumbersShown = [&mixer = main_.Mixer] { return mixer.SelectedChannelMarks().voiceBankNumbers; };

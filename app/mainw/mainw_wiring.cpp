@@ -126,7 +126,7 @@ void WindowWiring::CreateTimeLine() {
 void WindowWiring::CreateStatusBar() {
   main_.StatusBar.Create(&main_);
   QObject::connect(&main_.StatusBar, &StatusBarPanel::MinimizeClicked, &main_, [this] { main_.showMinimized(); });
-  QObject::connect(&main_.StatusBar, &StatusBarPanel::CloseClicked, &main_, [&exit = main_.Exit] { exit.ExitProgram(false); });
+  QObject::connect(&main_.StatusBar, &StatusBarPanel::CloseClicked, &main_, [&exit = main_.Exit] { exit.ExitPrg_Click(false); });
   main_.LowerArea.CreateSamplePads(main_.StatusBar.RowBelow());
   main_.ButtonWebMonitor = new KawButton(QStringLiteral("WM"), main_.StatusBar.FrameStatus);
   main_.ButtonWebMonitor->setGeometry(858, 24, 26, 17);

@@ -34,28 +34,29 @@ void MenuW::PopMultiTrackOut_Click() {
   }
 }
 
+void MenuW::popChOut_Click(int Index) {
+  if (ChannelOutMenuMode != kChooseChannel) mixer_.SetSelectedChannelOutput(Index);
+  else if (Index >= 1 && Index <= 16) mixer_.SelectChannel(Index);
+}
+
 void MenuW::BindChannelCommands() {
   OnOpen("PopVoiceList", [this] { PopVoiceList_Click(); });
   OnOpen("PopVoiceListShort", [this] { Check(Item("popNotTranspose"), mixer_.SelectedChannelMarks().noTranspose); });
   OnOpen("PopMultiTrackOut", [this] { PopMultiTrackOut_Click(); });
-  OnClick("PopMultiTrackDevice", [this](int i) { mixer_.SetSelectedTrackOutput(i); });
+  OnClick("PopMultiTrackDevice", [this](int i) { mixer_.PopMultiTrackDevice_Click(i); });
   OnClick("PopDettagli", [this](int) { mixer_.OpenChannelDetail(); });
   OnClick("PopDrmEdit", [this](int) { mixer_.OpenChannelDetail(&ChannelDetailInterface::CmdDrumEdit_Click); });
   OnClick("popSuondEdit", [this](int) { mixer_.OpenChannelDetail(&ChannelDetailInterface::CmdGoUser_Click); });
   OnClick("PopOnOff", [this](int) { mixer_.SwitchSelectedChannel(); });
-  for (const char* item : {"popSolo", "popSoloShort"}) OnClick(item, [this](int) { mixer_.SoloChannel(); });
+  for (const char* item : {"popSolo", "popSoloShort"}) OnClick(item, [this](int) { mixer_.PopSolo_Click(); });
   for (const char* item : {"popAll", "popAllONshort"}) OnClick(item, [this](int) { mixer_.AllChannelsOn(); });
   OnClick("popLockChann", [this](int i) {
     if (i == 0) mixer_.ToggleSelectedChannelLock();
     else mixer_.UnlockAllChannels();
   });
   OnClick("PopSuoundBankInfo", [this](int) { Check(Item("PopSuoundBankInfo"), mixer_.ToggleVoiceBankNumbers()); });
-  // The output-channel menu sets the channel's output channel, or only chooses the channel.
-  OnClick("popChOut", [this](int i) {
-    if (ChannelOutMenuMode != kChooseChannel) mixer_.SetSelectedChannelOutput(i);
-    else if (i >= 1 && i <= 16) mixer_.SelectChannel(i);
-  });
-  OnClick("popNotTranspose", [this](int) { mixer_.ToggleSelectedChannelNoTranspose(); });
+  OnClick("popChOut", [this](int i) { popChOut_Click(i); });
+  OnClick("popNotTranspose", [this](int) { mixer_.popNotTranspose_Click(); });
   OnClick("popResetAll", [this](int) {
     if (DialogBox().QueryEx(&main_, Tx("restore_all_tracks", "Restore all tracks"), Tx("info_title", "Info"),
                             DialogBox().YesNo(), 0, false) != 1) {
@@ -66,8 +67,8 @@ void MenuW::BindChannelCommands() {
 }
 
 void BrowseW::BindDeviceCommands() {
-  OnClick("Defaultdevice", [this](int) { mixer_.RouteSelectedChannelToDevice(0); });
-  OnClick("DeviceNo", [this](int i) { mixer_.RouteSelectedChannelToDevice(i); });
+  OnClick("Defaultdevice", [this](int) { mixer_.DeviceNo_Click(0); });
+  OnClick("DeviceNo", [this](int i) { mixer_.DeviceNo_Click(i); });
 }
 
 }  // namespace tb

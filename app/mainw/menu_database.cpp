@@ -56,7 +56,7 @@ bool BrowseW::MarkWebReport() {
   Item("ApriDB")->trigger();
   DataBaseW* w = DatabaseWindow();
   if (!w || !w->isVisible()) return false;
-  w->OnlineSync().MarkWebReport();
+  w->HighlightButton(*w->OnlineSync().cmdSendWebReport);
   return true;
 }
 

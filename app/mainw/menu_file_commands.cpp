@@ -132,7 +132,7 @@ void BrowseW::BindFileCommands() {
   OnItemClick("PopSaveFile", 0, [this] { SaveFile_Click(); });
   OnItemClick("SavingFileMenu", 1, [this] { SaveMultitrack_Click(); });
   OnItemClick("PopSaveFile", 1, [this] { SaveMultitrack_Click(); });
-  const auto load = [this](int) { openFile_.OpenFileDialog(); };
+  const auto load = [this](int) { openFile_.CmdLOADFILE_Click(); };
   OnClick("LoadFile", load);
   OnClick("popLoad", load);
   OnClick("popMenF11", [this](int i) { FolderList_Click(i); });
@@ -161,7 +161,7 @@ void BrowseW::BindFileCommands() {
   OnClick("popListClose", [this](int) { popListClose_Click(); });
 
   OnClick("PopOpzioni", [this](int) { PopOpzioni_Click(); });
-  OnClick("PopSupport", [this](int) { shellCmds_.ShowSupport(); });
+  OnClick("PopSupport", [this](int) { shellCmds_.CmdHelp_Click(); });
   OnClick("popTamboroAudio", [this](int) {
     TamboroAudioW settings(&main_);
     settings.exec();

@@ -86,8 +86,8 @@ void BrowseW::basekmn_Click(int Index) {
 }
 
 void BrowseW::PopfontSize_Click(int Index) {
-  if (Index == 0) performance_.StepKaraokeFont(1);
-  else if (Index == 1) performance_.StepKaraokeFont(-1);
+  if (Index == 0) performance_.cmdFont2_Click();
+  else if (Index == 1) performance_.cmdFont1_Click();
 }
 
 void BrowseW::PopFont_Click() {

@@ -162,7 +162,7 @@ void BrowseW::BindLayoutCommands() {
   OnClick("popCatalogue", [this](int) { popCatalogue_Click(); });
   OnClick("popVisualMixer", [this](int) { popVisualMixer_Click(); });
   OnClick("popKaraokeMode", [this](int i) { popKaraokeMode_Click(i); });
-  OnClick("popMixer", [this](int) { mixer_.SwitchMixer(); });
+  OnClick("popMixer", [this](int) { mixer_.CheckMixer_Click(); });
   OnClick("PopChdBar", [this](int) { PopChdBar_Click(); });
   OnClick("PopMDBar", [this](int) { melody_.CycleMelodyBarMode(); });
   OnClick("PopChdBarMon", [this](int) { PopChdBarMon_Click(); });

@@ -109,6 +109,7 @@ class MenuW : public MenuHolder {
   void PopVoiceList_Click();
   void PopMultiTrackOut_Click();
   // The output-channel menu sets the channel's output channel, or chooses the channel.
+  void popChOut_Click(int Index);
   static constexpr int kSetOutputChannel = 0, kChooseChannel = -1;
   int ChannelOutMenuMode = kSetOutputChannel;
 

@@ -48,7 +48,7 @@ void MainwOptionsHost::UnloadLoadingWindow() {
   }
 }
 
-void MainwOptionsHost::ShowSupportBox() { shellCmds_.ShowSupport(); }
+void MainwOptionsHost::ShowSupportBox() { shellCmds_.CmdHelp_Click(); }
 
 StdFont MainwOptionsHost::KaraokeDisplayFont() {
   const KaraokeSurface& s = MainKaraokeSurface();

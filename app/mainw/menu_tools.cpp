@@ -102,7 +102,7 @@ void BrowseW::popInstallCodecSubMenu_Click(int Index) {
   }
   box.QueryEx(&main_, "CODEC VLC INSTALLED/REPAIRED\r\nRestart Tamboro", "Warning!", box.OKOnly(), 1, false);
   Shell().QuitWithoutAskingFlag = true;
-  exit_.ExitProgram(false);
+  exit_.ExitPrg_Click(false);
 }
 
 void BrowseW::PopGuida_Click() {

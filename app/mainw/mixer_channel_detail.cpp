@@ -48,7 +48,7 @@ ChannelDetailInterface* MixerPanel::MakeChannelDetail() {
   });
   connect(panel, &ChannelDetailInterface::SoloClicked, this, [this, panel](bool solo) {
     SelectedChannel = panel->SelectedChannel;
-    if (solo) SoloChannel();
+    if (solo) PopSolo_Click();
     else AllChannelsOn();
   });
   emit ChannelDetailMade(panel);

@@ -82,9 +82,9 @@ void MixerPanel::CreateStrips() {
     connect(ChVol[i], &MixerLabel::MouseDown, this, [this, index] { ChVol_MouseDown(index); });
     connect(ChVol[i], &MixerLabel::MouseMove, this, [this, index](int x, int y) { ChVol_MouseMove(index, x, y); });
     connect(ChVol[i], &MixerLabel::MouseUp, this, [this, index] { ChVol_MouseUp(index); });
-    connect(ChVol[i], &MixerLabel::Click, this, [this, index] { MuteAndSelectChannel(index); });
+    connect(ChVol[i], &MixerLabel::Click, this, [this, index] { ChVol_Click(index); });
     connect(PCNG[i], &MixerLabel::MouseDown, this, [this, index](int button, int, int) { PCNG_MouseDown(index, button); });
-    connect(PCNG[i], &MixerLabel::Click, this, [this, index] { SwitchChannel(index); });
+    connect(PCNG[i], &MixerLabel::Click, this, [this, index] { PCNG_Click(index); });
     connect(ChOut[i], &MixerLabel::MouseDown, this, [this, index] { ChOut_MouseDown(index); });
     connect(ChOut[i], &MixerLabel::Click, this, [this, index] { ChOut_Click(index); });
     connect(DevOut[i], &MixerLabel::MouseDown, this, [this, index] { DevOut_MouseDown(index); });
@@ -103,7 +103,7 @@ void MixerPanel::CreateStrips() {
   connect(CmdFrameMixerMove, &KawButton::Click, this, &MixerPanel::CmdFrameMixerMove_Click);
   vbkMic = MakeMixerButton(mixer_, QStringLiteral("MEL"), {226, 460, 30, 16}, false);
   vbkMic2 = MakeMixerButton(mixer_, QStringLiteral("MEL>"), {258, 460, 30, 16}, false);
-  connect(vbkMic, &KawButton::Click, this, &MixerPanel::ToggleMelodyMute);
+  connect(vbkMic, &KawButton::Click, this, &MixerPanel::vbkMic_Click);
   connect(vbkMic2, &KawButton::Click, this, &MixerPanel::vbkMic2_Click);
 }
 
@@ -136,7 +136,7 @@ void MixerPanel::ShowChannelMute(int channel, bool muted) {
   ChVol[channel]->setFore(fore);
 }
 
-void MixerPanel::MuteAndSelectChannel(int16_t Index) {
+void MixerPanel::ChVol_Click(int16_t Index) {
   if (Index < 1 || Index > 16) return;
   // The engine side mutes, silences the notes, moves the track's level and tells the melody
   // button and the strip's colours.
@@ -145,7 +145,7 @@ void MixerPanel::MuteAndSelectChannel(int16_t Index) {
   FollowChannelDetail(Index);
 }
 
-void MixerPanel::SwitchChannel(int16_t Index) {
+void MixerPanel::PCNG_Click(int16_t Index) {
   if (Index < 1 || Index > 16) return;
   if (!ChannelDetailShown()) {
     const bool muted = FlipChannelMute(Index);
@@ -220,7 +220,7 @@ void MixerPanel::DevOut_MouseDown(int16_t Index) {
   const int choice = popUpChoice_(items, std::vector<bool>(size_t(items.size()), true));
   if (choice < 1 || choice > items.size()) return;
   // Item n names device n - 1, as the device menu's items do.
-  RouteSelectedChannelToDevice(choice - 1);
+  DeviceNo_Click(choice - 1);
 }
 
 void MixerPanel::ChVol_MouseDown(int16_t Index) {
@@ -276,7 +276,7 @@ void SoloTrackVolumes(uint8_t solo) {
 
 }  // namespace
 
-void MixerPanel::SoloChannel() {
+void MixerPanel::PopSolo_Click() {
   const uint8_t solo = SelectedChannel;
   if (AudioState().MultitrackLoaded) SoloTrackVolumes(solo);
   tb::SoloChannel(solo);
@@ -297,7 +297,7 @@ bool MixerPanel::ToggleVoiceBankNumbers() {
   return VoiceBankNumbersShown;
 }
 
-void MixerPanel::SwitchSelectedChannel() { SwitchChannel(SelectedChannel); }
+void MixerPanel::SwitchSelectedChannel() { PCNG_Click(SelectedChannel); }
 
 void MixerPanel::SelectChannel(int channel) { SelectedChannel = uint8_t(channel); }
 
@@ -328,7 +328,7 @@ void MixerPanel::SetSelectedChannelOutput(int output) {
   SetChannelOutput(SelectedChannel, uint8_t(output == 0 ? SelectedChannel : output));
 }
 
-void MixerPanel::ToggleSelectedChannelNoTranspose() {
+void MixerPanel::popNotTranspose_Click() {
   const uint8_t ch = SelectedChannel;
   if (ch < 1 || ch > 16) return;
   if (AudioState().MultitrackLoaded) {
@@ -340,7 +340,7 @@ void MixerPanel::ToggleSelectedChannelNoTranspose() {
   ToggleNoTranspose(ch);
 }
 
-void MixerPanel::SetSelectedTrackOutput(int output) {
+void MixerPanel::PopMultiTrackDevice_Click(int output) {
   const uint8_t track = SelectedChannel;
   if (track < 1 || track > 16 || output < 0 || output > 3) return;
   MultitrackTrack()[size_t(track - 1)].TrackOutput = uint8_t(output);
@@ -348,7 +348,7 @@ void MixerPanel::SetSelectedTrackOutput(int output) {
   RefreshDeviceOutLabels();
 }
 
-void MixerPanel::RouteSelectedChannelToDevice(int device) {
+void MixerPanel::DeviceNo_Click(int device) {
   SetChannelPort(SelectedChannel, uint8_t(device == 0 ? Settings().MidiDevice0ForFirstDefaultWindow : device - 1));
   RefreshDeviceOutLabels();
 }
@@ -357,7 +357,7 @@ void MixerPanel::KeepMicrophone() {
   if (vbkMic->Value() == 1) SetBookedMelodyMute(true);
 }
 
-void MixerPanel::SwitchMixer() {
+void MixerPanel::CheckMixer_Click() {
   ToggleMixerFrame();
   emit KeyboardBack();
 }
@@ -388,8 +388,8 @@ QString MixerPanel::StripName(int channel) const {
   return strip ? strip->text() : QString();
 }
 
-void MixerPanel::ToggleMelodyMute() {
-  MuteAndSelectChannel(AudioSide().MultitrackMode() ? 1 : int16_t(Settings().defMelTr));
+void MixerPanel::vbkMic_Click() {
+  ChVol_Click(AudioSide().MultitrackMode() ? 1 : int16_t(Settings().defMelTr));
   emit KeyboardBack();
 }
 

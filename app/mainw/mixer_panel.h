@@ -43,9 +43,9 @@ class MixerPanel : public QObject {
 
   // The strips (app/mainw/mixer_panel.cpp).
   // A volume label's click: the channel muted or sounding again, and selected.
-  void MuteAndSelectChannel(int16_t Index);
+  void ChVol_Click(int16_t Index);
   // A voice label's click: the channel switched on or off (not while its detail shows), and selected.
-  void SwitchChannel(int16_t Index);
+  void PCNG_Click(int16_t Index);
   void SwitchSelectedChannel();
   void PCNG_MouseDown(int16_t Index, int button);
   void ChOut_Click(int16_t Index);
@@ -58,7 +58,7 @@ class MixerPanel : public QObject {
   void ChVol_MouseUp(int16_t Index);
   void ShowChannelMute(int channel, bool muted);
   // The mixer button: the frame shown or hidden, the keys given back.
-  void SwitchMixer();
+  void CheckMixer_Click();
   // The mixer frame shown or hidden, the channel-keys mode ended (the X key and the mixer button).
   void ToggleMixerFrame();
   void CmdFrameMixerMove_Click();
@@ -70,7 +70,7 @@ class MixerPanel : public QObject {
   // The voice name channel's strip shows; empty for a channel without a strip.
   QString StripName(int channel) const;
   // The melody channel's mute, the first track's in a multitrack.
-  void ToggleMelodyMute();
+  void vbkMic_Click();
   void vbkMic2_Click();
   // The booked song's melody mute, which its load takes, and the button that shows it.
   void SetBookedMelodyMute(bool muted);
@@ -96,7 +96,7 @@ class MixerPanel : public QObject {
   void ShowSynthSends();
   // SelectedChannel alone sounds (with a multitrack song, its track), or every channel again;
   // the strips show each channel's mute.
-  void SoloChannel();
+  void PopSolo_Click();
   void AllChannelsOn();
   void ShowAllChannelMutes();
   QLabel* LabelUseKey = nullptr;
@@ -119,11 +119,12 @@ class MixerPanel : public QObject {
   void UnlockAllChannels();
   // output 0: the channel's own number.
   void SetSelectedChannelOutput(int output);
-  void ToggleSelectedChannelNoTranspose();
+  // The channel (the track) kept out of the song's key changes, or following them again.
+  void popNotTranspose_Click();
   // One of the four audio outputs, 0 to 3, for the selected track.
-  void SetSelectedTrackOutput(int output);
+  void PopMultiTrackDevice_Click(int output);
   // device 0: the default device; n: port n - 1.
-  void RouteSelectedChannelToDevice(int device);
+  void DeviceNo_Click(int device);
 
   // The channel editor beside the mixer (app/mainw/mixer_channel_detail.cpp), opened on
   // SelectedChannel at its first page, or on one of its pages (the public member that brings

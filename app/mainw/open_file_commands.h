@@ -11,7 +11,7 @@ class OpenFileCommands {
  public:
   explicit OpenFileCommands(Mainw& main) : main_(main) {}
   // The file dialog, then the file loads by its ending (app/mainw/mainw_open_file.cpp).
-  void OpenFileDialog();
+  void CmdLOADFILE_Click();
   static std::string LoadFileFilter();
   // The multitrack load command (app/mainw/mainw_multitrack_load.cpp).
   void cmdLOADMULTIRACK_click();

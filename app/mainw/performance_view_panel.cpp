@@ -70,6 +70,10 @@ bool PerformanceViewPanel::eventFilter(QObject* watched, QEvent* e) {
   return false;
 }
 
+void PerformanceViewPanel::cmdFont1_Click() { StepKaraokeFont(-1); }
+
+void PerformanceViewPanel::cmdFont2_Click() { StepKaraokeFont(1); }
+
 void PerformanceViewPanel::StepKaraokeFont(int step) {
   uint8_t& fontStep = Settings().KaraokeFontStep;
   if (step > 0 ? fontStep < kLargestFontStep : fontStep > 0) {

@@ -23,8 +23,8 @@ class PerformanceViewPanel : public QObject {
   void Create(QWidget* window, std::function<void()> focusKeys, std::function<bool()> logoShown);
   // The CD+G frame at the song's position, drawn when it changed.
   void ShowCdgPicture(int64_t positionMs);
-  // The karaoke text one size step smaller (-1) or larger (1).
-  void StepKaraokeFont(int step);
+  void cmdFont1_Click();  // the karaoke text one size step smaller
+  void cmdFont2_Click();  // one step larger
   void ImageCDG_Click();
   void ImageCDG_MouseDown(int Button, bool ctrlHeld, const QPoint& screenAt);
   void ImageIndicator_MouseMove(int Button, int screenX);  // the karaoke area's left edge
@@ -55,6 +55,8 @@ class PerformanceViewPanel : public QObject {
  private:
   // The song players' requests to the CD+G player (app/mainw/mainw_cdg.cpp).
   void ConnectCdgPicture();
+  // The karaoke text one size step smaller (-1) or larger (1), within the steps there are.
+  void StepKaraokeFont(int step);
   QWidget* window_ = nullptr;
   std::function<void()> focusKeys_;
   std::function<bool()> logoShown_;

@@ -16,7 +16,7 @@ class ShellCommands {
  public:
   explicit ShellCommands(Mainw& main) : main_(main) {}
   // The support box.
-  void ShowSupport();
+  void CmdHelp_Click();
   // Stops the song and shows the AI audio processor window, not modal; it unloads itself.
   void OpenAiAudioProcessor();
   QPointer<Stems_Form> StemsWindow;

@@ -95,7 +95,7 @@ class SongListPanel : public QObject {
   // second text) holds the text; false when none does.
   bool ricercaInlista(const std::string& TestoDellaRicerca, bool altField);
   // The search button: the panel shown (or focused) on the shown list, with the list frame.
-  void OpenSearch();
+  void cmdRicerca_Click();
   // Backspace opens the panel; Tab and the Ctrl letters search while it shows. True: taken.
   bool SearchPanelKey(int key, int shift);
 

@@ -26,7 +26,7 @@ bool SongListPanel::ricercaInlista(const std::string& TestoDellaRicerca, bool al
   return true;
 }
 
-void SongListPanel::OpenSearch() {
+void SongListPanel::cmdRicerca_Click() {
   const uint8_t slot = SongLists().CurrentSlot;
   if (slot == 0) return;
   tb::SearchCtl& search = SearchPanel();
@@ -41,7 +41,7 @@ bool SongListPanel::SearchPanelKey(int key, int shift) {
   constexpr int kBackspace = 8, kTab = 9, kCtrl = 2;
   const bool shown = SearchCtl && SearchCtl->isVisible();
   if (key == kBackspace && shift == 0 && !shown && Ui().ChannelDetailWidth == 0) {
-    OpenSearch();
+    cmdRicerca_Click();
     return true;
   }
   if (!shown) return false;

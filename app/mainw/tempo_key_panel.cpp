@@ -75,8 +75,8 @@ void TempoKeyPanel::Create(QWidget* bottom, QWidget* mixer, QWidget* window, con
   ButtonToneP2 = MakeMixerButton(mixer, QStringLiteral("#"), {246, keyTop, 24, 16}, false);
   connect(TempoDown, &KawButton::Click, this, &TempoKeyPanel::TempoDown_Click);
   connect(TempoUp, &KawButton::Click, this, &TempoKeyPanel::TempoUp_Click);
-  connect(TempoDown2, &KawButton::Click, this, [this] { StepBookedTempo(-1); });
-  connect(TempoUp2, &KawButton::Click, this, [this] { StepBookedTempo(1); });
+  connect(TempoDown2, &KawButton::Click, this, &TempoKeyPanel::TempoDown2_Click);
+  connect(TempoUp2, &KawButton::Click, this, &TempoKeyPanel::TempoUp2_Click);
   connect(ButtonToneM, &KawButton::Click, this, &TempoKeyPanel::ButtonToneM_Click);
   connect(ButtonToneP, &KawButton::Click, this, &TempoKeyPanel::ButtonToneP_Click);
   connect(ButtonToneM2, &KawButton::Click, this, [this] { StepBookedKey(-1); });
@@ -119,6 +119,10 @@ void TempoKeyPanel::StepTempo(int step) {
   }
   emit KeyboardReturned();
 }
+
+void TempoKeyPanel::TempoDown2_Click() { StepBookedTempo(-1); }
+
+void TempoKeyPanel::TempoUp2_Click() { StepBookedTempo(1); }
 
 void TempoKeyPanel::StepBookedTempo(int step) {
   const bool up = step > 0;

@@ -24,8 +24,9 @@ class TempoKeyPanel : public QObject {
   void TempoUp_Click();
   // One step of tempo down (-1) or up (1), within the song kind's bounds.
   void StepTempo(int step);
-  // The booked song's tempo one step down (-1) or up (1), as its own tempo buttons step it.
-  void StepBookedTempo(int step);
+  // The booked song's tempo one step down or up.
+  void TempoDown2_Click();
+  void TempoUp2_Click();
   void ResetTempo();
   void ResetTone();
   void ButtonToneM_Click();
@@ -63,6 +64,8 @@ class TempoKeyPanel : public QObject {
   void NoticeRequested(const QString& text);
 
  private:
+  // The booked song's tempo one step down (-1) or up (1), within its kind's bounds.
+  void StepBookedTempo(int step);
   const TimeLinePanel* timeLine_ = nullptr;
 };
 

@@ -71,7 +71,7 @@ void TransportPanel::Create(QWidget* bottom, QWidget* window, QWidget* preListen
   connect(vbkSTOP, &KawButton::Click, this, &TransportPanel::vbkSTOP_Click);
   connect(vbkNext, &KawButton::Click, this, &TransportPanel::vbkNext_Click);
   connect(vbkMix, &KawButton::Click, this, &TransportPanel::vbkMix_Click);
-  connect(vbkPrea, &KawButton::Click, this, &TransportPanel::OpenPreListen);
+  connect(vbkPrea, &KawButton::Click, this, &TransportPanel::vbkPrea_Click);
   connect(vbkFF, &KawButton::Click, this, &TransportPanel::vbkFF_Click);
   connect(vbkRw, &KawButton::Click, this, &TransportPanel::vbkRw_Click);
   connect(vbkFade, &KawButton::Click, this, &TransportPanel::vbkFade_Click);
@@ -95,7 +95,7 @@ void TransportPanel::vbkNext_Click() {
   RunCommand(CommandName::Next);
 }
 
-void TransportPanel::OpenPreListen() {
+void TransportPanel::vbkPrea_Click() {
   if (!list_->ListShown() && Settings().AudioDeviceSec1ForNoUse >= 0) {
     BusyButton busy(vbkPrea);
     if (!PreListen) {

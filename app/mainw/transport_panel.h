@@ -26,7 +26,7 @@ class TransportPanel : public QObject, private PreListenHost, private RecordPane
   void vbkMix_Click();
   // The pre-listen panel over the performance screen, playing the booked song on the cue
   // player; never over the song list, nor without a cue player.
-  void OpenPreListen();
+  void vbkPrea_Click();
   // The cue player stopped and the pre-listen panel closed, when it shows.
   void ClosePreListen();
   bool PreListenShown() const;

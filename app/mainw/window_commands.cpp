@@ -22,17 +22,13 @@ bool WindowCommands::NoSongShown() const {
   return PlayingSongKind() == kMidiSong;
 }
 
-void WindowCommands::PauseResume() {
+void WindowCommands::pause_resume() {
   if (SongPlayer* player = CurrentPlayer(); player && !NoSongShown()) player->PauseResume();
 }
 
 void WindowCommands::Seek(bool forward) {
   if (SongPlayer* player = CurrentPlayer(); player && !lyric_.LogoShown()) player->Seek(forward);
   lyric_.KeysBack();
-}
-
-void WindowCommands::StepKey(int step) {
-  if (SongPlayer* player = CurrentPlayer()) player->StepKey(step);
 }
 
 void WindowCommands::Run(const Command& command) {
@@ -43,12 +39,12 @@ void WindowCommands::Run(const Command& command) {
       if (SongPlayer* player = CurrentPlayer()) player->Play();
       lyric_.KeysBack();
       break;
-    case C::PauseResume: PauseResume(); break;
+    case C::PauseResume: pause_resume(); break;
     case C::PlayOrPause:
       if (const SongPlayer* player = CurrentPlayer()) {
         const PlayerState state = player->State();
         if (state == PlayerState::Stopped) Run({C::Play});
-        else if (state != PlayerState::Unknown) PauseResume();
+        else if (state != PlayerState::Unknown) pause_resume();
       }
       break;
     case C::Stop: StopSong(); break;
@@ -67,15 +63,15 @@ void WindowCommands::Run(const Command& command) {
     case C::Fade: mixing_.Fade_now(); break;
     case C::MicOrSecondTrack:
       if (AudioState().SecondTrackLoaded && PlayingSongKind() != kMidiSong) ToggleSecondTrackMute();
-      else mixer_.ToggleMelodyMute();
+      else mixer_.vbkMic_Click();
       break;
     case C::SoloDrums: SoloDrums(); break;
     case C::SoloBassAndDrums: SoloBassAndDrums(); break;
     case C::UnmuteAll: UnmuteAllChannels(); break;
     case C::SongVolume: StepSongVolume(command.number); break;
     case C::Tempo: tempoKey_.StepTempo(command.number); break;
-    case C::TransposeUp: StepKey(1); break;
-    case C::TransposeDown: StepKey(-1); break;
+    case C::TransposeUp: TransposeUp(); break;
+    case C::TransposeDown: TransposeDown(); break;
   }
 }
 

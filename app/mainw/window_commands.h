@@ -23,9 +23,8 @@ class WindowCommands : public CommandDispatcher {
  private:
   // The logo shown over a MIDI song: no song stands behind the buttons.
   bool NoSongShown() const;
-  void PauseResume();
+  void pause_resume();
   void Seek(bool forward);
-  void StepKey(int step);
   LyricAreaPanel& lyric_;
   CrossfadePanel& mixing_;
   MixerPanel& mixer_;

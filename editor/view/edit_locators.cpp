@@ -142,7 +142,9 @@ void EditLocatorFrame::ShowStartAndEnd() {
   }
 }
 
-int EditLocatorFrame::Selected() const { return std::max(0, FlexLocatori->currentColumn()) + 1; }
+int EditLocatorFrame::GetIndiceLocatore() const { return std::max(0, FlexLocatori->currentColumn()); }
+
+int EditLocatorFrame::Selected() const { return GetIndiceLocatore() + 1; }
 int32_t EditLocatorFrame::SongEnd() const { return LocatorSongEnd(PlayingSongKind(), edit_.SongLengthMs()); }
 
 QString EditLocatorFrame::LongPosition(int32_t position) const { return Q(FormatSongPosition(position, false)); }
@@ -184,7 +186,7 @@ void EditLocatorFrame::Rec_AT(int n) {
 
 void EditLocatorFrame::RecLOCATOR() {
   if (!Ui().EditViewShown) return;
-  if (const auto position = LocatorPlayPosition()) RecordAtFreeLocator(Locators(), *position);
+  if (const auto position = LocatorPlayPosition()) RecAtFreeLocator(Locators(), *position);
   RefreshLocatori(false);
 }
 
@@ -213,7 +215,7 @@ void EditLocatorFrame::CmdDelete_Click() {
 }
 
 void EditLocatorFrame::FlexLocatori_DblClick() {
-  const int s = Selected();
+  const int s = std::max(0, FlexLocatori->currentColumn()) + 1;
   if (Locators().Current[size_t(s)].Position <= 0) {
     Rec_AT(s);
     return;
@@ -311,7 +313,7 @@ int EditLocatorFrame::MarkerMenu(const QString& title) {
 
 void EditLocatorFrame::RecordMarkerFromMenu() {
   const int choice = MarkerMenu(QStringLiteral("REC marker:"));
-  if (choice == kMarkerRemove) ClearLocator(Locators(), Selected());
+  if (choice == kMarkerRemove) ClearLocator(Locators(), GetIndiceLocatore() + 1);
   else if (choice >= 0 && choice <= 9) Rec_AT(choice == 0 ? 10 : choice);
   RefreshLocatori(false);
 }

@@ -36,7 +36,8 @@ class EditLocatorFrame : public QObject {
   void ShowLocatorSign();
   // The start and end labels in the colours of the song's start and end locators.
   void ShowStartAndEnd();
-  int Selected() const;  // the selected locator, 1 to 10
+  int GetIndiceLocatore() const;  // the grid's selected column, 0 to 9
+  int Selected() const;           // the selected locator, 1 to 10
   // The locator n selected from its mark, the grid taking the keys.
   void SelectMark(int n);
   void Rec_AT(int n);

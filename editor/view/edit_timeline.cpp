@@ -54,8 +54,8 @@ EditTimeline::EditTimeline(Edit& edit, QWidget* frame, const EditHooks& hooks)
   for (int i = 0; i < 2; ++i) connect(Zoom[size_t(i)], &KawButton::Click, this, [this, i] { Zoom_Click(i); });
   connect(CheckScroll, &QCheckBox::clicked, this, &EditTimeline::CheckScroll_Click);
   FrameKarEd->hide();
-  connect(CmdKarEditor, &KawButton::Click, this, [this] { OpenTimeline(false); });
-  connect(CmdChordEditor, &KawButton::Click, this, [this] { OpenTimeline(true); });
+  connect(CmdKarEditor, &KawButton::Click, this, &EditTimeline::IN_EDIT_KAR);
+  connect(CmdChordEditor, &KawButton::Click, this, &EditTimeline::IN_EDIT_CHORD);
 }
 
 void EditTimeline::SetUpTexts() {
@@ -81,6 +81,10 @@ void EditTimeline::NewPosition() { TimelineLastPos = -1; }
 void EditTimeline::RelayoutAtNextTick() { TimelineRefresh = true; }
 
 void EditTimeline::Redraw() { FrameKarEd->update(); }
+
+void EditTimeline::IN_EDIT_KAR() { OpenTimeline(false); }
+
+void EditTimeline::IN_EDIT_CHORD() { OpenTimeline(true); }
 
 void EditTimeline::OpenTimeline(bool chords) {
   const std::string warning = Tx("warning_title", "Warning!");

@@ -41,6 +41,10 @@ class EditTimeline : public QObject {
   LyricTimeline& Model() { return model_; }
   int32_t WidthTwips() const { return TimelineWidthTwips; }
 
+  // The lyric or the chord time line opened, as its button opens it.
+  void IN_EDIT_KAR();
+  void IN_EDIT_CHORD();
+
   LyricTimelineView* FrameKarEd = nullptr;
   KawButton *CmdKarEditor = nullptr, *CmdChordEditor = nullptr;
   QLabel* LabelZoom = nullptr;

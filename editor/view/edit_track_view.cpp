@@ -202,7 +202,7 @@ bool EditTrackView::PictureEdit_Event(QEvent* event) {
     edit_.LocatorFrame().ShowLocatorSign();
   } else if (button == Qt::RightButton) {
     seek();
-    if (!SongEditor().LocatorsLocked) RecordAtFreeLocator(Locators(), t);
+    if (!SongEditor().LocatorsLocked) RecAtFreeLocator(Locators(), t);
     edit_.LocatorFrame().RefreshLocatori(false);
   }
   return true;

@@ -316,7 +316,7 @@ void SaveForm::CmdSaveLocators_Click() {
                                       Tx("save_title", "Save"), DialogBox().YesNo(), 0, false);
   if (yes != 1) return;
   StopSong();
-  SaveLocatorsToSongFile();
+  SaveLOCATORS_Fisically();
   close();
 }
 

@@ -1,22 +1,31 @@
 #include "platform/audioctl/id3v2_header.h"
 
+#include <algorithm>
+
 namespace tb::audioctl {
 namespace {
 
 uint8_t Byte(std::string_view s, size_t at) { return static_cast<uint8_t>(s[at]); }
 
-uint32_t BigEndian(std::string_view s, size_t at, size_t bytes) {
+}  // namespace
+
+uint32_t BigEndianBytesToLong(std::string_view bytes) {
   uint32_t v = 0;
-  for (size_t i = 0; i < bytes; ++i) v = v << 8 | Byte(s, at + i);
+  for (size_t i = 0; i < std::min<size_t>(bytes.size(), 4); ++i) v = v << 8 | Byte(bytes, i);
   return v;
 }
 
-}  // namespace
+uint32_t SyncsafeBytesToLong(std::string_view b) {
+  if (b.size() < 4) return 0;
+  uint32_t v = 0;
+  for (size_t i = 0; i < 4; ++i) v = v << 7 | (Byte(b, i) & 0x7F);
+  return v;
+}
 
 SyncsafeSize ReadSyncsafeSize(std::string_view b) {
   SyncsafeSize size;
   size.valid = ((Byte(b, 0) | Byte(b, 1) | Byte(b, 2) | Byte(b, 3)) & 0x80) == 0;
-  for (size_t i = 0; i < 4; ++i) size.value = size.value << 7 | (Byte(b, i) & 0x7F);
+  size.value = SyncsafeBytesToLong(b);
   size.whole = uint32_t(Byte(b, 0)) << 21 | uint32_t(Byte(b, 1)) << 14 | uint32_t(Byte(b, 2)) << 7 | Byte(b, 3);
   return size;
 }
@@ -39,15 +48,15 @@ std::optional<Id3v2FrameHeader> ReadId3v2FrameHeader(std::string_view bytes, uin
   if (version == 2) {
     if (bytes.size() < 6) return std::nullopt;
     frame.id = bytes.substr(0, 3);
-    frame.plainSize = BigEndian(bytes, 3, 3);
+    frame.plainSize = BigEndianBytesToLong(bytes.substr(3, 3));
     frame.bytes = 6;
     return frame;
   }
   if (bytes.size() < 10) return std::nullopt;
   frame.id = bytes.substr(0, 4);
-  frame.plainSize = BigEndian(bytes, 4, 4);
+  frame.plainSize = BigEndianBytesToLong(bytes.substr(4, 4));
   frame.syncsafeSize = ReadSyncsafeSize(bytes.substr(4, 4));
-  frame.flags = uint16_t(BigEndian(bytes, 8, 2));
+  frame.flags = uint16_t(BigEndianBytesToLong(bytes.substr(8, 2)));
   frame.bytes = 10;
   return frame;
 }

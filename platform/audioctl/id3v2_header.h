@@ -12,6 +12,12 @@ namespace tb::audioctl {
 
 constexpr size_t kId3v2HeaderBytes = 10;
 
+// Up to four bytes, most significant first: a frame size as versions 2 and 3 write it.
+uint32_t BigEndianBytesToLong(std::string_view bytes);
+// Four size bytes of seven bits each, most significant first, the high bit of each dropped;
+// 0 from fewer than four bytes.
+uint32_t SyncsafeBytesToLong(std::string_view fourBytes);
+
 // Four size bytes of seven bits each, most significant first.
 struct SyncsafeSize {
   uint32_t value = 0;  // the high bits dropped

@@ -18,6 +18,17 @@ TEST(Id3v2Header, TagSizes) {
   EXPECT_EQ(Id3v2TagBytes(none), 0u);
 }
 
+TEST(Id3v2Header, ByteOrderReaders) {
+  struct Case { std::string bytes; uint32_t synchsafe, bigEndian; };
+  for (const Case& c : {Case{std::string("\x00\x00\x02\x01", 4), 257, 513},
+                        Case{"\xFF\xFF\xFF\xFF", 0x0FFFFFFF, 0xFFFFFFFF},
+                        Case{std::string("\x00\x00\x00\x01\x7F", 5), 1, 1},  // a fifth byte is not read
+                        Case{"\x01\x02\x03", 0, 0x010203}}) {                // three: no synchsafe size
+    EXPECT_EQ(SyncsafeBytesToLong(c.bytes), c.synchsafe);
+    EXPECT_EQ(BigEndianBytesToLong(c.bytes), c.bigEndian);
+  }
+}
+
 // A size byte with its high bit set is told apart, and read both ways the callers need.
 TEST(Id3v2Header, FieldsAndTheThreeReadingsOfASize) {
   const auto header = ReadId3v2Header(std::string("ID3\x04\x01\xC0\x00\x00\x81\x7F", 10));

@@ -39,11 +39,6 @@
 namespace tb {
 namespace {
 
-// Plus and minus over the hidden catalogue move the playing song's key.
-void StepPlayingKey(int step) {
-  if (SongPlayer* player = CurrentPlayer()) player->StepKey(step);
-}
-
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 int Px(int twips) { return twips / 15; }
@@ -274,8 +269,9 @@ void CtrCatalogue::SIM_KEY(int KeyCode, int Shift) {
       armed = true;
     }
   } else if (Shift == 0 && IS_HIDDEN()) {
-    if (KeyCode == kPlus || KeyCode == kKeypadPlus) StepPlayingKey(1);
-    if (KeyCode == kMinus || KeyCode == kKeypadMinus) StepPlayingKey(-1);
+    // Plus and minus over the hidden catalogue move the playing song's key.
+    if (KeyCode == kPlus || KeyCode == kKeypadPlus) TransposeUp();
+    if (KeyCode == kMinus || KeyCode == kKeypadMinus) TransposeDown();
   }
 }
 
@@ -508,8 +504,8 @@ bool CtrCatalogue::eventFilter(QObject* watched, QEvent* e) {
       case Qt::Key_Backspace: Control_search(); return true;
       case Qt::Key_Return: case Qt::Key_Enter: cmdPreview(); return true;
       case Qt::Key_A: if (ctrl) { CmdFiltRemove_Click(); return true; } break;
-      case Qt::Key_Plus: ctrl ? cmd_Font_Click(1) : StepPlayingKey(1); return true;
-      case Qt::Key_Minus: ctrl ? cmd_Font_Click(0) : StepPlayingKey(-1); return true;
+      case Qt::Key_Plus: ctrl ? cmd_Font_Click(1) : TransposeUp(); return true;
+      case Qt::Key_Minus: ctrl ? cmd_Font_Click(0) : TransposeDown(); return true;
     }
     return false;
   }

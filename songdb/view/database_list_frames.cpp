@@ -65,7 +65,7 @@ DatabaseListFrames::DatabaseListFrames(DataBaseW& window)
   CommandReplaceESC = Button(FrameReplacePerc, "ESC", 348, 86, 64);
   connect(ButtonBrowse, &KawButton::Click, this, &DatabaseListFrames::ButtonBrowse_Click);
   connect(CommandReplaceOK, &KawButton::Click, this, &DatabaseListFrames::CommandReplaceOK_Click);
-  connect(CommandReplaceESC, &KawButton::Click, this, [this] { CloseListFrame(FrameReplacePerc); });
+  connect(CommandReplaceESC, &KawButton::Click, this, &DatabaseListFrames::CommandReplaceESC_Click);
 }
 
 void DatabaseListFrames::FillListChoosers(const std::vector<std::string>& entries) {
@@ -166,5 +166,7 @@ void DatabaseListFrames::CommandReplaceOK_Click() {
   dbw::REPPERC_fromDB(window_.Grid(), TextNewP->text().toStdString(), TextOld->text().toStdString());
   CloseListFrame(FrameReplacePerc);
 }
+
+void DatabaseListFrames::CommandReplaceESC_Click() { CloseListFrame(FrameReplacePerc); }
 
 }  // namespace tb

@@ -50,6 +50,7 @@ class DatabaseListFrames : public DatabaseWindowPart {
   void Command3_Click();
   void ButtonBrowse_Click();
   void CommandReplaceOK_Click();
+  void CommandReplaceESC_Click();
   void OpenListFrame(QFrame* frame, UComboBox* combo);
   void CloseListFrame(QFrame* frame);
   // The frame in the middle of the window, a little right of it by half the grid's left edge.

@@ -19,8 +19,6 @@
 namespace tb {
 namespace {
 
-constexpr uint32_t kMarkedBorder = 192;
-
 KawButton* Tool(QWidget* parent, const char* caption, int x, int y, int w, const char* tip) {
   KawButton* b = PlacedButton(parent, caption, QRect(x, y, w, 22));
   b->setToolTip(QString::fromStdString(DbText(tip)));
@@ -47,10 +45,13 @@ DatabaseOnlineSync::DatabaseOnlineSync(DataBaseW& window, QWidget* sidePanel, in
   connect(CmdDownload, &KawButton::Click, this, &DatabaseOnlineSync::CmdDownload_Click);
 }
 
-void DatabaseOnlineSync::MarkWebReport() { cmdSendWebReport->setBorderColor(kMarkedBorder); }
-
 void DatabaseOnlineSync::ShowSyncId() {
-  if (CurrentSyncroId().empty()) CurrentSyncroId() = MakeSyncroId(AccountCode ? AccountCode() : std::string());
+  if (CurrentSyncroId().empty()) LookupSyncId();
+  else ShowIdSyncro(LabelIdSyncro, CurrentSyncroId());
+}
+
+void DatabaseOnlineSync::LookupSyncId() {
+  CurrentSyncroId() = MakeSyncroId(AccountCode ? AccountCode() : std::string());
   ShowIdSyncro(LabelIdSyncro, CurrentSyncroId());
 }
 

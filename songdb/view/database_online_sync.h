@@ -27,9 +27,9 @@ class DatabaseOnlineSync : public DatabaseWindowPart {
 
   // The ID-SYNCRO of the account code, looked up when none is current, and shown.
   void ShowSyncId();
+  // The ID-SYNCRO made from the account code (empty without one), and shown.
+  void LookupSyncId();
   void cmdSendWebReport_Click();
-  // The web report's button stands out, the way the main window points to it.
-  void MarkWebReport();
   void cmdSyncOpt_Click();
 
   // The uploads ask for the service's terms once a run.

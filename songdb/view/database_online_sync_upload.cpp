@@ -118,6 +118,8 @@ void DatabaseOnlineSync::ReportSyncFailure(const std::string& result) {
 }
 
 bool DatabaseOnlineSync::SyncIdUsable() {
+  // One that a refused upload cleared is looked up again.
+  if (CurrentSyncroId().empty()) LookupSyncId();
   std::string& id = CurrentSyncroId();
   if (SyncroIdValid(id)) return true;
   const std::string text = SyncroIdNotValidText(id);

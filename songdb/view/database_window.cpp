@@ -23,6 +23,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "controls/kaw_button.h"
 #include "controls/u_combo_box.h"
 #include "core/dialog_box.h"
 #include "core/file_dialogs.h"
@@ -50,6 +51,8 @@ namespace tb {
 namespace {
 
 using forms::Twips;
+
+constexpr uint32_t kMarkedBorder = 192;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -130,6 +133,8 @@ bool DataBaseW::GridHeld() const { return !DataGrid->isEnabled(); }
 bool DataBaseW::GridShown() const { return DataGrid->isVisible(); }
 
 void DataBaseW::FocusGrid() { DataGrid->setFocus(); }
+
+void DataBaseW::HighlightButton(KawButton& button) { button.setBorderColor(kMarkedBorder); }
 
 QFont DataBaseW::GridFont() const { return DataGrid->font(); }
 

@@ -14,6 +14,7 @@ class QTimer;
 namespace tb {
 
 class DatabaseCellEditors;
+class KawButton;
 class DatabaseInfoAndWait;
 class DatabaseListFrames;
 class DatabaseOnlineSync;
@@ -89,6 +90,9 @@ class DataBaseW : public QWidget {
   QFont GridFont() const;
   // The current cell scrolled into sight; its place in the window.
   QRect CurrentCellRect();
+
+  // The button stands out, its border dark red: the way the main window points to one.
+  void HighlightButton(KawButton& button);
 
   // The filter taken off and the combos filled again: the grid shows the whole database.
   void ShowWholeDatabase();

@@ -175,7 +175,7 @@ TEST_F(DatabaseWindowOnline, SavedVideoLinksAreToldWhereTheyWent) {
 
 TEST_F(DatabaseWindowOnline, HighlightMarksOnlyTheBorder) {
   const uint32_t face = w->OnlineSync().cmdSendWebReport->FaceColor();
-  w->OnlineSync().MarkWebReport();
+  w->HighlightButton(*w->OnlineSync().cmdSendWebReport);
   EXPECT_EQ(w->OnlineSync().cmdSendWebReport->BorderColor(), 192u);
   EXPECT_EQ(w->OnlineSync().cmdSendWebReport->FaceColor(), face);
 }

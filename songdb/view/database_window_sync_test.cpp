@@ -24,6 +24,7 @@
 #include "songdb/database_controls.h"
 #include "songdb/database_path.h"
 #include "songdb/sqlite3_readback.h"
+#include "songdb/sync/sync_quota.h"
 #include "songdb/sync/sync_service.h"
 #include "songdb/test_support.h"
 #include "songdb/view/database_info_and_wait.h"
@@ -178,6 +179,20 @@ TEST_F(DatabaseWindowSync, RefusalsAndFailedChecksChangeNothingOnline) {
   EXPECT_EQ(box.calls.back().title, "Error!");
   EXPECT_EQ(CurrentSyncroId(), "");
   EXPECT_EQ(Actions().size(), before);
+}
+
+// An upload without an ID-SYNCRO, as a refused one leaves it, makes it from the account code
+// again before it asks the service.
+TEST_F(DatabaseWindowSync, AnUploadLooksUpAMissingSyncId) {
+  box.answer = 1;
+  serviceUp = false;
+  w->OnlineSync().AccountCode = [] { return std::string("4711"); };
+  for (auto upload : {&DatabaseOnlineSync::SyncroDatabase_Upload, &DatabaseOnlineSync::SyncroDatabase_UploadMobile}) {
+    CurrentSyncroId().clear();
+    (w->OnlineSync().*upload)();
+    EXPECT_EQ(CurrentSyncroId(), MakeSyncroId("4711"));
+    EXPECT_EQ(box.calls.back().text, "Service not avaible or invalid internet connection. Retry later");
+  }
 }
 
 TEST_F(DatabaseWindowSync, MobileUploadEmptiesOnlyTheMobileArea) {

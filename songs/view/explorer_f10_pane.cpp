@@ -222,7 +222,7 @@ void ExplorerF10Pane::CmdDelFav_Click() {
   explorer::RemoveFavourite(&explorer_, kFavouriteF10Lists, hooks_.favouritesMenu);
 }
 
-void ExplorerF10Pane::OpenFavouriteByKey(int n) {
+void ExplorerF10Pane::OpenFavouriteF10ListByKey(int n) {
   const std::string& path = Favourites(kFavouriteF10Lists).Paths[static_cast<size_t>(n)];
   if (path.empty()) return;
   FavouriteChoice& chosen = ChosenFavourite(kFavouriteF10Lists);

@@ -40,7 +40,7 @@ class ExplorerF10Pane : public ExplorerPane {
   void CmdFav_Click() override;
   void CmdDelFav_Click() override;
   // F1 to F9: favourite F10 list n.
-  void OpenFavouriteByKey(int n);
+  void OpenFavouriteF10ListByKey(int n);
 
   QLineEdit* TextF10Name = nullptr;
   QListWidget* FileF10 = nullptr;

@@ -190,7 +190,7 @@ void ExplorerFolderPane::CmdFav_Click() {
 
 void ExplorerFolderPane::CmdDelFav_Click() { explorer::RemoveFavourite(&explorer_, kFavouriteFolders, hooks_.favouritesMenu); }
 
-void ExplorerFolderPane::OpenFavouriteByKey(int n) {
+void ExplorerFolderPane::OpenFavouriteFolderByKey(int n) {
   const std::string& path = Favourites(kFavouriteFolders).Paths[static_cast<size_t>(n)];
   if (path.empty()) return;
   FavouriteChoice& chosen = ChosenFavourite(kFavouriteFolders);

@@ -38,7 +38,7 @@ class ExplorerFolderPane : public ExplorerPane {
   void CmdFav_Click() override;
   void CmdDelFav_Click() override;
   // F1 to F9: favourite folder n.
-  void OpenFavouriteByKey(int n);
+  void OpenFavouriteFolderByKey(int n);
   // The keys go to the folder list.
   void FocusFolders();
 

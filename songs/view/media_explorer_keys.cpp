@@ -241,9 +241,9 @@ bool MediaExplorerCtl::ExplorerKey(int key, Qt::KeyboardModifiers modifiers) {
   if (key < Qt::Key_F1 || key > Qt::Key_F9) return false;
   const int n = key - Qt::Key_F1 + 1;
   if (!f10Mode_) {
-    folders_->OpenFavouriteByKey(n);
+    folders_->OpenFavouriteFolderByKey(n);
   } else if (!Favourites(kFavouriteF10Lists).Paths[static_cast<size_t>(n)].empty() && MayLeaveEditedF10List()) {
-    f10Files_->OpenFavouriteByKey(n);
+    f10Files_->OpenFavouriteF10ListByKey(n);
   }
   return true;
 }
