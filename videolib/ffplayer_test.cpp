@@ -340,8 +340,14 @@ class TestClock {
  public:
   TestClock() {
     clock_.host = this;
-    clock_.positionMs = [](FFPlayerClock* c) { return static_cast<TestClock*>(c->host)->Ms(); };
+    clock_.positionMs = [](FFPlayerClock* c) {
+      auto* self = static_cast<TestClock*>(c->host);
+      ++self->asked_;
+      return self->Ms();
+    };
   }
+  // How often the player has read the clock.
+  int Asked() const { return asked_.load(); }
   double Ms() {
     std::lock_guard lock(mutex_);
     if (speed_ == 0) return fromMs_;
@@ -360,6 +366,7 @@ class TestClock {
   std::mutex mutex_;
   double fromMs_ = -1, speed_ = 0;
   std::chrono::steady_clock::time_point since_;
+  std::atomic<int> asked_{0};
 };
 
 // The real-time priority of the calling thread, 0 at normal priority.
@@ -530,8 +537,10 @@ TEST_F(Player, ThePictureWaitsForItsSoundToStart) {
   FFPlayer_Play();
   std::vector<ClockSink::Shown> first;
   ASSERT_TRUE(QTest::qWaitFor([&] { return !(first = sink.Take()).empty(); }, kWait));
-  // The sound's late start, well within what the picture waits for.
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  // The sound starts late, once the picture has looked for it a good many times: well
+  // within what the picture waits for.
+  const int asked = clock.Asked();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return clock.Asked() >= asked + 50; }, kWait));
   clock.Run(0, 1);
   ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetPosition() > 1.0; }, kWait));
   auto shown = sink.Take();
