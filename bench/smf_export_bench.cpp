@@ -108,7 +108,7 @@ bool Export(const std::string& path) {
   MidiExportOptions o = MidiExportOptions::AllChannels();
   o.lyricEvents = o.chordEvents = true;
   std::string error;
-  return WriteSnapshotFile(TakeSongSnapshot(false), path, o, error);
+  return WriteSongCopyFile(TakeSongCopy(false), path, o, error);
 }
 
 void BM_ExportAgainstMido(benchmark::State& state) {

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -288,7 +289,9 @@ TEST_F(DialogBoxWindowTest, FlashingCarriesOverToThePlainForm) {
   DialogBox().Query("Still alert", "OK", "", 1);
 
   WhileShown([](DialogBoxWindow& b) {
-    QTest::qWait(700);  // a calm box never flashes: watched over more than a flash
+    // A flash comes every ten ticks of the box's timer: a calm box never flashes.
+    QSignalSpy ticks(b.Timer1, &QTimer::timeout);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() > 10; }, 10000));
     EXPECT_EQ(b.backColor, 0x373328u);
     QTest::keyClick(b.Form(), Qt::Key_Escape);
   });

@@ -238,10 +238,12 @@ TEST_F(ConsoleRunner, AsyncReadsToTheEndAndEndsTheProgram) {
 
 TEST_F(ConsoleRunner, AsyncExitTextLeavesTheProgramForTerminate) {
   tb::DOSOutputs run;
-  run.ExecuteCommandAsync("/bin/sh -c \"echo $$ started; exec sleep 30\"", "started");
+  // The program marks that it lives on a while after its exit text.
+  const std::string mark = dir.Path("alive");
+  run.ExecuteCommandAsync("/bin/sh -c \"echo $$ started; sleep 0.2; : > '" + mark + "'; exec sleep 30\"", "started");
   ASSERT_NE(run.Outputs().find("started"), std::string::npos);
   pid_t pid = std::stoi(run.Outputs());
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the exit text ends no program: watched over a fixed time
+  EXPECT_TRUE(AppearsWithin(mark, std::chrono::seconds(10))) << "the exit text ends no program";
   EXPECT_FALSE(Gone(pid));
   run.TerminateCommandAsync();
   EXPECT_TRUE(GoneWithin(pid, std::chrono::seconds(5)));

@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* kClickTrackName = "00 Click - Metronome";
 
-bool HasNoteOn(const SongSnapshot& song, int channel) {
+bool HasNoteOn(const SongCopy& song, int channel) {
   for (int32_t i = 1; i <= song.EventCount; ++i) {
     if (song.Events[static_cast<size_t>(i)].EventStatus == 0x90 + channel - 1) return true;
   }
@@ -88,7 +88,7 @@ std::array<std::string, 17> PrepareTrackNames() {
   std::array<std::string, 17> names;
   names[0] = kClickTrackName;
   // The voices the song's own events leave on the channels, from a run-through of a copy.
-  const DryRunResult run = DryRunSong(TakeSongSnapshot(false), 0);
+  const DryRunResult run = DryRunSong(TakeSongCopy(false), 0);
   for (int ch = 1; ch <= 16; ++ch) {
     const int program = run.Channels[ch].ChannelProgram;
     std::string voice = ProgramName(program, ch == 10);
@@ -113,14 +113,14 @@ MidiSaveResult SaveSplitSong(const std::string& folder, const MidiSaveOptions& o
   StopSong();
   MidiExportOptions e = ExportOptionsOf(options);
   // One copy with its lyrics rebuilt for every file.
-  const SongSnapshot song = TakeSongSnapshot(true);
+  const SongCopy song = TakeSongCopy(true);
   for (int i = 0; i <= 16; ++i) {
     if (!options.Selection[static_cast<size_t>(i)] || (i > 0 && !HasNoteOn(song, i))) continue;
     e.channelSelection.fill(false);
     e.channelSelection[static_cast<size_t>(i)] = true;
     const std::string path = folder + "/" + names[static_cast<size_t>(i)] + ".mid";
     std::string error;
-    if (!WriteSnapshotFile(song, path, e, error)) {
+    if (!WriteSongCopyFile(song, path, e, error)) {
       ShowWriteError(error);
       r.ok = false;
       return r;

@@ -61,7 +61,7 @@ void ApplyChannelMessage(const SongEvent& e, DryRunResult& out) {
   }
 }
 
-void ApplyEvent(const SongSnapshot& song, const SongEvent& e, RunState& r, DryRunResult& out) {
+void ApplyEvent(const SongCopy& song, const SongEvent& e, RunState& r, DryRunResult& out) {
   if (e.EventStatus >= 0x80 && e.EventStatus <= 0xEF) return ApplyChannelMessage(e, out);
   if (e.EventStatus != 0xFF) return;
   if (e.EventData1 == 0x51 && r.tempoIndex < kTempoPlayable) {
@@ -76,7 +76,7 @@ void ApplyEvent(const SongSnapshot& song, const SongEvent& e, RunState& r, DryRu
 
 }  // namespace
 
-DryRunResult DryRunSong(const SongSnapshot& song, int32_t extraEvents) {
+DryRunResult DryRunSong(const SongCopy& song, int32_t extraEvents) {
   DryRunResult out;
   out.Channels = song.Channels;
   const ProgramSettings& o = Settings();

@@ -27,6 +27,6 @@ struct DryRunResult {
 // of "RisTimer" song units, applying the due events to the copy's tempo, signature and
 // channel values and counting beats by the sequencer's rule. Nothing reaches the router,
 // the synth or the recorder, and the loaded song is not touched.
-DryRunResult DryRunSong(const SongSnapshot& song, int32_t extraEvents);
+DryRunResult DryRunSong(const SongCopy& song, int32_t extraEvents);
 
 }  // namespace tb

@@ -14,6 +14,7 @@
 #include "midi/midi_test_fakes.h"
 #include "midi/note_release.h"
 #include "midi/sequencer_tick.h"
+#include "platform/timers/clock_thread_test_support.h"
 #include "settings/derived_settings.h"
 #include "settings/program_settings.h"
 
@@ -64,8 +65,10 @@ TEST_F(ClockTest, ThreadClockStartsOnceAndNothingRunsAfterTheStop) {
   const size_t sent = ports->Messages().size();
   EXPECT_GE(stopped, 20);
   EXPECT_GE(sent, 19u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // nothing may move after the stop: watched over a fixed time
-  EXPECT_EQ(Position(), stopped);
+  // The style player's tick shares the clock's thread: its turns are the sequencer's too.
+  timers::testing::TickWitness witness(MidiClockThread(), 1);
+  ASSERT_TRUE(witness.Turns(20));
+  EXPECT_EQ(Position(), stopped) << "nothing may move after the stop";
   EXPECT_EQ(ports->Messages().size(), sent);
   StopPlaybackTimer();  // stopping a stopped clock does nothing
 }

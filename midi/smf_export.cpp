@@ -52,10 +52,10 @@ MidiExportOptions MidiExportOptions::AllChannels() {
   return o;
 }
 
-SongSnapshot TakeSongSnapshot(bool rebuildLyrics) {
+SongCopy TakeSongCopy(bool rebuildLyrics) {
   std::lock_guard lock(EngineMutex());
   SongModel& m = Song();
-  SongSnapshot s;
+  SongCopy s;
   const int32_t count = std::clamp(m.EventCount, 0, kEventSlots - 1);
   int32_t appended = std::clamp(m.AppendedEventCount, 0, kEventSlots - 1 - count);
   auto copyEvents = [&] {
@@ -126,7 +126,7 @@ SongSnapshot TakeSongSnapshot(bool rebuildLyrics) {
   return s;
 }
 
-ExportWriter::ExportWriter(const SongSnapshot& song, const MidiExportOptions& options,
+ExportWriter::ExportWriter(const SongCopy& song, const MidiExportOptions& options,
                            MidiFileControl& file)
     : song_(song), opt_(options), file_(file), events_(song.Events) {
   filePpqn_ = song.msTimeBase ? 480 : (song.Ppqn > 0 ? song.Ppqn : 480);
@@ -284,7 +284,7 @@ void ExportWriter::ClickTrack() {
   }
 }
 
-bool WriteSnapshotFile(const SongSnapshot& song, const std::string& targetPath,
+bool WriteSongCopyFile(const SongCopy& song, const std::string& targetPath,
                        const MidiExportOptions& options, std::string& error) {
   try {
     if (!(options.tempoRatio > 0) || !std::isfinite(options.tempoRatio)) {
@@ -323,9 +323,9 @@ void ShowFileSaved() {
 bool SaveMidiFile(const std::string& targetPath, MidiExportOptions options) {
   StopSong();
   if (!Song().msTimeBase) options.fixedTempo = false;
-  const SongSnapshot song = TakeSongSnapshot(!options.keepLyricEvents);
+  const SongCopy song = TakeSongCopy(!options.keepLyricEvents);
   std::string error;
-  if (!WriteSnapshotFile(song, targetPath, options, error)) {
+  if (!WriteSongCopyFile(song, targetPath, options, error)) {
     DialogBox().Query(SaveErrorText(error), DialogBox().OKOnly(), Tx("error_title", "Error!"), 0);
     return false;
   }

@@ -23,7 +23,7 @@ struct ExportChannel {
 
 // The loaded song as the export and the silent run-through see it: a copy taken under
 // EngineMutex(), so nothing they do reaches the song that plays. Slots 1 to EventLimit().
-struct SongSnapshot {
+struct SongCopy {
   std::vector<SongEvent> Events;  // slot 0 unused
   int32_t EventCount = 0, AppendedEventCount = 0;
   bool msTimeBase = false;
@@ -43,7 +43,7 @@ struct SongSnapshot {
 
 // The copy of the loaded song; with rebuildLyrics the lyric and chord events are rebuilt
 // into the copy (own-sync lyrics, or more than five chords), the loaded song keeping its own.
-SongSnapshot TakeSongSnapshot(bool rebuildLyrics);
+SongCopy TakeSongCopy(bool rebuildLyrics);
 
 // The save dialog's fixed volumes, by song channel 1 to 16: when fixed, one volume goes
 // into the set-up and the song's own volume events of that channel are left out.
@@ -79,9 +79,9 @@ bool SaveMidiFile(const std::string& targetPath, MidiExportOptions options);
 // The message every save of a song file shows when it is done.
 void ShowFileSaved();
 
-// The export of an already taken snapshot, for callers that write several files of one
+// The export of an already taken copy, for callers that write several files of one
 // song; error gets the failure's description. No message.
-bool WriteSnapshotFile(const SongSnapshot& song, const std::string& targetPath,
+bool WriteSongCopyFile(const SongCopy& song, const std::string& targetPath,
                        const MidiExportOptions& options, std::string& error);
 
 }  // namespace tb

@@ -38,7 +38,7 @@ int StoredUserProgram(int program, bool drumKit) {
   return DataByte(ExportServicesSlot.Get().UserSoundProgram(n, drumKit));
 }
 
-int DrumVelocity(const SongSnapshot& song, int note, int velocity, int velocityOffset) {
+int DrumVelocity(const SongCopy& song, int note, int velocity, int velocityOffset) {
   if (velocity == 0) return 0;
   const int d = note & 0x7F;
   const double w = std::nearbyint(song.DrumNoteVolume[d] / 100.0 * velocity + velocityOffset - 64);

@@ -451,7 +451,7 @@ TEST_F(ClickTrackTest, ATempoChangeInTheMillisecondTimeBase) {
   m.TempoQuarter[1] = 600;
   m.TempoMicroseconds[1] = 600000;
   SetEvents({Ev(0, 0xFF, 0x51), Ev(0, 0x90, 60, 90), Ev(2000, 0xFF, 0x51), Ev(2000 + 4 * 600 - 1, 0x80, 60, 0)});
-  const DryRunResult run = DryRunSong(TakeSongSnapshot(false), 0);
+  const DryRunResult run = DryRunSong(TakeSongCopy(false), 0);
   Export();
   std::vector<std::string> expected;
   for (const ClickBeat& b : run.ClickBeatList) {
@@ -479,7 +479,7 @@ TEST_F(ExportTest, TheDryRunCountsBeatsOnACopy) {
   SetEvents({Ev(0, 0xFF, 0x51), Ev(0, 0xC2, 40), Ev(10, 0xB2, 7, 90), Ev(1000, 0x90, 60, 90)});
   sounds.remapFrom = 40;
   sounds.remapTo = 12;
-  const DryRunResult run = DryRunSong(TakeSongSnapshot(false), 0);
+  const DryRunResult run = DryRunSong(TakeSongCopy(false), 0);
   ASSERT_EQ(run.ClickBeatList.size(), 3u);  // beats 0, 480 and 960; slot 4 ends the run
   EXPECT_EQ(run.ClickBeatList[2].BeatTime, 960);
   EXPECT_EQ(run.ClickBeatList[0].BeatNumber, 1);
@@ -490,7 +490,7 @@ TEST_F(ExportTest, TheDryRunCountsBeatsOnACopy) {
   EXPECT_EQ(Song().PlayIndex, 0);
   EXPECT_TRUE(Sent().empty());
   SetEvents({});
-  EXPECT_TRUE(DryRunSong(TakeSongSnapshot(false), 0).ClickBeatList.empty());
+  EXPECT_TRUE(DryRunSong(TakeSongCopy(false), 0).ClickBeatList.empty());
 }
 
 }  // namespace

@@ -25,11 +25,11 @@ int DenominatorPower(int denominator);
 // number past the 96 of the tables.
 int StoredUserProgram(int program, bool drumKit);
 // A drum note's velocity: the note's volume, the channel's offset and the kit note's volume.
-int DrumVelocity(const SongSnapshot& song, int note, int velocity, int velocityOffset);
+int DrumVelocity(const SongCopy& song, int note, int velocity, int velocityOffset);
 
 class ExportWriter {
  public:
-  ExportWriter(const SongSnapshot& song, const MidiExportOptions& options, MidiFileControl& file);
+  ExportWriter(const SongCopy& song, const MidiExportOptions& options, MidiFileControl& file);
 
   // The whole file in the control, ready to be finished.
   void Write();
@@ -66,7 +66,7 @@ class ExportWriter {
   void Tempo(int32_t i);
   void TextLike(int32_t i, int n);
 
-  const SongSnapshot& song_;
+  const SongCopy& song_;
   const MidiExportOptions& opt_;
   MidiFileControl& file_;
   std::vector<SongEvent> events_;  // the slots as written: a remap changes its copy only

@@ -15,7 +15,7 @@ constexpr int32_t kUnitsPerBar = 1920;  // four quarters of 480, whatever the so
 
 class SectionWriter {
  public:
-  SectionWriter(const SongSnapshot& song, const StyleSectionOptions& options, MidiFileControl& file)
+  SectionWriter(const SongCopy& song, const StyleSectionOptions& options, MidiFileControl& file)
       : song_(song), opt_(options), file_(file), out_(options.channelMap[10]) {}
 
   void Write() {
@@ -91,7 +91,7 @@ class SectionWriter {
     }
   }
 
-  const SongSnapshot& song_;
+  const SongCopy& song_;
   const StyleSectionOptions& opt_;
   MidiFileControl& file_;
   const int out_;
@@ -103,7 +103,7 @@ class SectionWriter {
 
 bool SaveMidiFileWithOptions(const std::string& targetPath, const StyleSectionOptions& options) {
   StopSong();
-  const SongSnapshot song = TakeSongSnapshot(false);
+  const SongCopy song = TakeSongCopy(false);
   try {
     if (!(options.tempoDivisor > 0) || !std::isfinite(options.tempoDivisor)) {
       throw ExportFailure("the tempo divisor is not above 0");

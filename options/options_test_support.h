@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "audio/audio_song_state.h"
-#include "core/file_dialogs.h"
 #include "midi/midi_input.h"
 #include "midi/output_router.h"
 #include "options/options_host.h"
@@ -27,6 +26,7 @@
 #include "settings/options_file.h"
 #include "settings/settings_fields.h"
 #include "settings/test_support.h"
+#include "testing/fake_file_dialogs.h"
 #include "testing/recording_dialog_box.h"
 #include "texts/language_loading.h"
 
@@ -108,22 +108,6 @@ class FakeOptionsHost : public OptionsHost {
   StdFont displayFont{QStringLiteral("Verdana"), 36};
 };
 
-class FakeFileDialogs : public FileDialogView {
- public:
-  std::optional<std::string> ShowOpenDialog(void*, const std::string&, const std::string& filter) override {
-    filters.push_back(filter);
-    return open;
-  }
-  std::optional<std::string> ShowSaveDialog(void*, const std::string& fileName, const std::string& filter) override {
-    filters.push_back(filter);
-    offered = fileName;
-    return save;
-  }
-  std::optional<std::string> open, save;
-  std::string offered;
-  std::vector<std::string> filters;
-};
-
 class OptionsWindowTest : public SettingsTest {
  protected:
   OptionsWindowTest() {
@@ -197,9 +181,6 @@ class OptionsWindowTest : public SettingsTest {
   int midiOutputs = 2;
   std::vector<std::string> midiNames{"Synth A", "Synth B"};
   OpzioniW* window = nullptr;
-
- private:
-  InterfaceSlot<FileDialogView>::Scoped filesSlot_{FileDialogSlot, &files};
 };
 
 }  // namespace tb::testing

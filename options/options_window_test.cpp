@@ -269,7 +269,7 @@ TEST_F(OptionsWindow, NothingChosenInTheWindowReachesTheSettingsBeforeApply) {
   OpzioniW& w = Open();
   for (int page = 0; page < OpzioniW::kPages; ++page) w.Option1Press(page);
   w.Karaoke().ComboTema->setCurrentIndex(7);
-  files.open = picture;
+  files.chosen = picture;
   w.findChild<QPushButton*>(QStringLiteral("CmdBanner(0)"))->click();
   font = StdFont{QStringLiteral("Carlito"), 96};
   w.findChild<QPushButton*>(QStringLiteral("cmdFont"))->click();
@@ -291,7 +291,7 @@ TEST_F(OptionsWindow, WhatTheDialogsChoseIsStoredByApply) {
   w.Option1Press(4);
   EXPECT_EQ(w.Karaoke().ComboTema->currentIndex(), 41);  // the stored theme, not applied again
   w.Karaoke().ComboTema->setCurrentIndex(40);
-  files.open = picture;
+  files.chosen = picture;
   w.findChild<QPushButton*>(QStringLiteral("CmdBanner(0)"))->click();
   font = StdFont{QStringLiteral("Carlito"), 96, true};
   fontColour = 0x0000FF;
@@ -299,7 +299,7 @@ TEST_F(OptionsWindow, WhatTheDialogsChoseIsStoredByApply) {
   EXPECT_EQ(w.Karaoke().ComboExtraDim->currentText().toStdString(), "60 %");
   w.Karaoke().ComboExtraDim->setEditText(QStringLiteral("250 %"));
   // A cancelled picture dialog changes nothing.
-  files.open.reset();
+  files.chosen.reset();
   w.findChild<QPushButton*>(QStringLiteral("Command6"))->click();
   w.CmdAPPLY_Click();
   const ProgramSettings& o = Settings();
@@ -490,9 +490,9 @@ TEST_F(OptionsWindow, ResetAndMinimumSettings) {
 TEST_F(OptionsWindow, ExportAndImportRoundTrip) {
   const std::string exported = docs.path() + "/mine";
   OpzioniW& w = Open();
-  files.save = exported;
+  files.chosen = exported;
   w.vbkExport_Click();
-  EXPECT_EQ(files.offered, Paths().UserFolderPath + "/Options");
+  EXPECT_EQ(files.offered.back(), Paths().UserFolderPath + "/Options");
   EXPECT_EQ(files.filters.back(), "Tamboro Options  (*.1601)|*.1601");
   EXPECT_EQ(tb::testing::ReadBytes(exported + ".1601"), OptionsFile());
 
@@ -501,7 +501,7 @@ TEST_F(OptionsWindow, ExportAndImportRoundTrip) {
   Store();
   const std::string changed = OptionsFile();
   OpzioniW& second = Open();
-  files.open = exported + ".1601";
+  files.chosen = exported + ".1601";
   Settings().OptionsFileBehind = true;  // as after a save that failed: the import is read all the same
   second.vbkimport_Click();
   EXPECT_EQ(box.calls.back().text, "OK");
@@ -518,13 +518,13 @@ TEST_F(OptionsWindow, ExportAndImportRoundTrip) {
   OpzioniW& third = Open();
   const std::string bad = docs.path() + "/bad.1601";
   tb::testing::WriteBytes(bad, "not options");
-  files.open = bad;
+  files.chosen = bad;
   const size_t asked = box.calls.size();
   third.vbkimport_Click();
   ASSERT_EQ(box.calls.size(), asked + 1);
   EXPECT_EQ(box.calls.back().text, "* - Invalid file");
   EXPECT_EQ(OptionsFile(), changed);
-  files.open.reset();
+  files.chosen.reset();
   third.vbkimport_Click();
   EXPECT_EQ(box.calls.size(), asked + 1);
 }
@@ -533,7 +533,7 @@ TEST_F(OptionsWindow, ExportToAnExistingFileAsksFirst) {
   const std::string target = docs.path() + "/old.1601";
   tb::testing::WriteBytes(target, "old");
   OpzioniW& w = Open();
-  files.save = target;
+  files.chosen = target;
   box.answer = 2;
   w.vbkExport_Click();
   EXPECT_EQ(box.calls.back().text, "File already exists, overwrite the file?");
@@ -729,7 +729,7 @@ TEST_F(OptionsWindow, MidiPageListsAndTheSoundBank) {
   w.Midi().LabelMaxDyn->setText(QStringLiteral("50"));
   w.Midi().labelbaseVol0->setText(QStringLiteral("99.5"));
   w.Midi().ComboIgnoreTrack->setCurrentIndex(16);
-  files.open = "/sounds/Piano.sf2";
+  files.chosen = "/sounds/Piano.sf2";
   w.findChild<QPushButton*>(QStringLiteral("CmdSythSf2(0)"))->click();
   EXPECT_EQ(w.Midi().LabelWlse->text().toStdString(), "Piano.sf2");
   EXPECT_EQ(Settings().CSF2, "x");
@@ -772,7 +772,7 @@ TEST_F(OptionsWindow, RefusedPicturesAndCancelledFontsChangeNothing) {
   const std::string fontBefore = Settings().KaraokeFont;
   OpzioniW& w = Open();
   w.Option1Press(4);
-  files.open = large;
+  files.chosen = large;
   w.findChild<QPushButton*>(QStringLiteral("CmdBanner(0)"))->click();
   EXPECT_EQ(box.calls.back().text, "Image file too large! \r\n Maximum size allowed 16MB");
   font.reset();

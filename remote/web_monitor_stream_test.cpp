@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -185,12 +186,18 @@ TEST_F(AnnouncementTest, CdgFramesStreamToTheListener) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return net::testing::IsListening(port); }, 20000));
   announcer.CheckInitSongWebMonitor(song);
   ASSERT_TRUE(stream.Running());
+  // Frames as a CD+G song gives them, five a second on its clock: the stream's rate is judged.
   std::vector<uint8_t> frame(size_t{300} * 248 * 4);
-  for (int i = 0; i < 25; ++i) {
-    std::fill(frame.begin(), frame.end(), static_cast<uint8_t>(i * 9));
+  int given = 0;
+  QTimer cdgClock;
+  cdgClock.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&cdgClock, &QTimer::timeout, [&] {
+    if (given == 25) return cdgClock.stop();
+    std::fill(frame.begin(), frame.end(), static_cast<uint8_t>(given++ * 9));
     karaoke::WriteCdgFramePipe(frame, 300, 248);
-    QTest::qWait(200);  // frames as a CD+G song gives them, five a second: the stream's rate is judged
-  }
+  });
+  cdgClock.start(200);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !cdgClock.isActive(); }, 60000));
   song.cdgLoaded = false;
   song.songKind = kMidiSong;
   announcer.CheckInitSongWebMonitor(song);

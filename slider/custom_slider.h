@@ -165,7 +165,7 @@ class KAWSLIDER_EXPORT CustomSlider : public QWidget {
   SliderLayout layout_;
   SliderShapes shapes_;
   QLabel* valueLabel_ = nullptr;
-  QTimer tmrHoverCheck;
+  QTimer tmrHoverCheck{this};  // a child, so that the control's tests see it tick
 };
 
 }  // namespace tb

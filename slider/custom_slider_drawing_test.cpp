@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "cmake/reference_image.h"
 #include "slider/custom_slider.h"
@@ -30,6 +31,8 @@ class SliderOnWindow : public ::testing::Test {
     return values;
   }
   QPoint Outside() const { return host.mapToGlobal(QPoint(host.width() - 5, host.height() - 5)); }
+  // The timer that looks whether the pointer has left the control.
+  QTimer* HoverTimer() const { return slider->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly); }
 
   QWidget host;
   CustomSlider* slider = nullptr;
@@ -195,7 +198,8 @@ TEST_F(SliderOnWindow, HoverEntersOnAMoveAndLeavesWhenTheTimerFindsThePointerEls
   QTest::mouseMove(slider, QPoint(10, 52));
   EXPECT_EQ(enters.size(), 1);
   EXPECT_EQ(slider->Shapes().shpThumb.fill, slider->ThumbHoverColor());
-  QTest::qWait(80);  // longer than the hover timer's period: no leave may come while over it
+  QSignalSpy checks(HoverTimer(), &QTimer::timeout);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return checks.size() >= 2 || !leaves.isEmpty(); }, 5000)) << "the hover timer looks";
   EXPECT_TRUE(leaves.isEmpty()) << "the pointer is still over the control";
   QCursor::setPos(Outside());
   EXPECT_TRUE(leaves.wait(5000));
@@ -249,8 +253,7 @@ TEST_F(SliderOnWindow, AWheelTurnKeepsTheLabelUntilThePointerLeaves) {
   ASSERT_NE(label, nullptr);
   slider->HandleMouseWheel(1);
   EXPECT_TRUE(label->isVisible()) << "shown although the pointer never entered";
-  QTest::qWait(80);  // longer than the hover timer's period: the label may not go meanwhile
-  EXPECT_TRUE(label->isVisible()) << "the hover timer is off until the pointer enters";
+  EXPECT_FALSE(HoverTimer()->isActive()) << "the hover timer, which would hide it, is off until the pointer enters";
   QCursor::setPos(slider->mapToGlobal(QPoint(10, 50)));
   QTest::mouseMove(slider, QPoint(10, 50));
   QCursor::setPos(Outside());

@@ -29,6 +29,7 @@
 #include "songs/songs_test_support.h"
 #include "testing/file_bytes.h"
 #include "testing/registrations.h"
+#include "testing/timers_due.h"
 
 namespace tb::testing {
 namespace {
@@ -144,7 +145,8 @@ TEST_F(AudioSongRoadTest, EscDuringTheCountInStops) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return waitHides > hidesBefore; }, 5000)) << "Esc ends the count-in";
   Ui().EscapeHeld = false;
   gNow += 5000;
-  QTest::qWait(200);  // a count-in still going would start the players now
+  // The count-in steps every 50 ms: one still going would start the players at its next step.
+  ASSERT_TRUE(TimersDueWithinFired(4 * 50));
   EXPECT_FALSE(Playing(Main()));
 }
 

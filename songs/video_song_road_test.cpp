@@ -35,6 +35,7 @@
 #include "platform/video/direct_show_video.h"
 #include "videolib/clips_test_support.h"
 #include "midi/midi_test_fakes.h"
+#include "testing/timers_due.h"
 
 namespace tb::testing {
 namespace {
@@ -210,8 +211,10 @@ TEST_F(VideoSongRoadTest, PlaysPictureAndSoundAndMovesThemTogether) {
   EXPECT_EQ(P(), 0) << "the next video plays on the other deck";
   EXPECT_FALSE(video::VideoState().reloadBeforePlay);
   EXPECT_TRUE(windows.monitorShown);
-  QTest::qWait(400);  // the hide of the song stopped by this load does not come after it
-  EXPECT_TRUE(windows.shown);
+  // A stopped picture is hidden 200 ms after its stop: that of the song this load stopped
+  // would have come by now.
+  ASSERT_TRUE(TimersDueWithinFired(2 * 200));
+  EXPECT_TRUE(windows.shown) << "the hide of the song stopped by this load does not come after it";
 }
 
 // A key that comes to exactly 0 is played at the pitch 0.0001, so that the key stage is there
@@ -304,7 +307,8 @@ TEST_F(VideoSongRoadTest, TheStartDelayCountsDownAndEscStopsIt) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !video::VideoState().loadTick; }, 5000));
   Ui().EscapeHeld = false;
   gNow += 2000;
-  QTest::qWait(100);  // a stopped delay starts nothing afterwards
+  // The countdown steps every 50 ms: one still going would start the song at its next step.
+  ASSERT_TRUE(TimersDueWithinFired(4 * 50));
   EXPECT_NE(Status(), audioctl::kPlaying);
   EXPECT_NE(video::GetVideoPlayerState(), 1);
 

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "testing/temp_folder.h"
+#include "testing/timers_due.h"
 #include "videolib/clips_test_support.h"
 #include "videolib/ffmpeg_binding.h"
 #include "videolib/ffplayer_api.h"
@@ -176,7 +177,8 @@ TEST_F(Player, StatesFromLoadToTheEnd) {
   FFPlayer_Pause();
   EXPECT_EQ(FFPlayer_GetState(), FFPLAYER_PAUSED);
   const double paused = FFPlayer_GetPosition();
-  QTest::qWait(200);  // holds that nothing moves while paused
+  // Five frames of the clip: a player that played on would have shown some of them by now.
+  ASSERT_TRUE(tb::testing::TimersDueWithinFired(5 * 40));
   EXPECT_LE(FFPlayer_GetPosition() - paused, 0.05);
   FFPlayer_Resume();
   EXPECT_EQ(FFPlayer_GetState(), FFPLAYER_PLAYING);
@@ -230,12 +232,10 @@ TEST_F(Player, SeekWhilePausedShowsOneFrameThere) {
   FFPlayer_SetAutoDraw(1, 0, 0, 0);
   ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetPosition() > 0.1; }, kWait));
   FFPlayer_Pause();
-  QTest::qWait(100);  // let a frame in flight land
-  const size_t before = sink.Count();
   FFPlayer_Seek(1.5);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return sink.Count() > before; }, kWait));
+  // A frame in flight at the pause may land first: the seek's frame is the one at its target.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sink.Count() > 0 && std::abs(sink.Last().position - 1.5) < 0.05; }, kWait));
   EXPECT_EQ(FFPlayer_GetState(), FFPLAYER_PAUSED);
-  EXPECT_NEAR(sink.Last().position, 1.5, 0.05);
   FFPlayer_Resume();
   ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetPosition() > 1.7; }, kWait));
 }
@@ -324,7 +324,6 @@ TEST_F(Player, TimerDrawsBothWindowsAndCapturesWhatOneShows) {
   EXPECT_EQ(big.Last().rect, QRect(160, 0, 320, 240)) << "letterboxed in the wide window";
   EXPECT_EQ(small.Last().rect, QRect(0, 0, 160, 120));
   FFPlayer_Pause();
-  QTest::qWait(100);  // lets a frame in flight land
   FFPlayer_CaptureNextFrame();
   FFPlayer_DrawFrame(big.Window(), nullptr, 0, 0);
   const QImage* capture = FFPlayer_GetCaptureBitmap();
@@ -341,8 +340,14 @@ class TestClock {
  public:
   TestClock() {
     clock_.host = this;
-    clock_.positionMs = [](FFPlayerClock* c) { return static_cast<TestClock*>(c->host)->Ms(); };
+    clock_.positionMs = [](FFPlayerClock* c) {
+      auto* self = static_cast<TestClock*>(c->host);
+      ++self->asked_;
+      return self->Ms();
+    };
   }
+  // How often the player has read the clock.
+  int Asked() const { return asked_.load(); }
   double Ms() {
     std::lock_guard lock(mutex_);
     if (speed_ == 0) return fromMs_;
@@ -361,6 +366,7 @@ class TestClock {
   std::mutex mutex_;
   double fromMs_ = -1, speed_ = 0;
   std::chrono::steady_clock::time_point since_;
+  std::atomic<int> asked_{0};
 };
 
 // The real-time priority of the calling thread, 0 at normal priority.
@@ -531,8 +537,10 @@ TEST_F(Player, ThePictureWaitsForItsSoundToStart) {
   FFPlayer_Play();
   std::vector<ClockSink::Shown> first;
   ASSERT_TRUE(QTest::qWaitFor([&] { return !(first = sink.Take()).empty(); }, kWait));
-  // The sound's late start, well within what the picture waits for.
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  // The sound starts late, once the picture has looked for it a good many times: well
+  // within what the picture waits for.
+  const int asked = clock.Asked();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return clock.Asked() >= asked + 50; }, kWait));
   clock.Run(0, 1);
   ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetPosition() > 1.0; }, kWait));
   auto shown = sink.Take();

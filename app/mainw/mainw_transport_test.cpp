@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -742,7 +743,9 @@ TEST_F(TransportWindow, TheDemoSongPlaysPausesResumesAndStopsFromTheButtons) {
 
   w->Transport.vbkPause->PerformClick();
   const double held = position();
-  QTest::qWait(300);  // a paused song holds its place: watched over a fixed time
+  // A paused song holds its place while the display tick shows it a few times.
+  QSignalSpy shown(&w->DisplayTick.TimerLed, &QTimer::timeout);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() >= 3; }, 10000));
   EXPECT_EQ(position(), held);
   EXPECT_EQ(w->Transport.vbkPause->Value(), 1);
   w->Transport.vbkPause->PerformClick();

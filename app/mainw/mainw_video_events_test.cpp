@@ -8,6 +8,7 @@
 #include "karaoke/video_control.h"
 #include "controls/kaw_button.h"
 #include "settings/program_settings.h"
+#include "testing/timers_due.h"
 #include "video/web_video.h"
 
 namespace tb::testing {
@@ -83,7 +84,8 @@ TEST_F(VideoEvents, TheListModeTimerLoadsTheNextSong) {
   Book(2);
   ASSERT_EQ(NextTitle(), "C Tone");
   w->Video.TimerYtbTest_Timer();
-  QTest::qWait(700);  // outside the list mode no load may follow the tick: watched past its half second
+  // The list mode's load comes half a second after the tick: one outside it would have come.
+  ASSERT_TRUE(TimersDueWithinFired(2 * 500));
   EXPECT_TRUE(w->Video.TimerYtbTest.isActive());
   EXPECT_EQ(Title(), "A Night");
 

@@ -99,13 +99,15 @@ TEST(AudioStream, NullClockConsumesBuffersInRealTime) {
 TEST(AudioStream, RemovedSourceIsNeverCalledAgain) {
   AudioStream stream;
   stream.OpenNull(64, false);  // as fast as it can, to meet the removal mid-mix
+  ConstantSource staying(0, 0);  // its calls count the mixes
+  ASSERT_TRUE(stream.AddSource(&staying));
   for (int round = 0; round < 50; ++round) {
     auto source = std::make_unique<ConstantSource>(0.1f, 0.1f);
     ASSERT_TRUE(stream.AddSource(source.get()));
     while (source->Frames() == 0) std::this_thread::yield();
     stream.RemoveSource(source.get());
-    const uint64_t seen = source->Frames();
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    const uint64_t seen = source->Frames(), mixed = staying.Frames();
+    while (staying.Frames() < mixed + 2 * 64) std::this_thread::yield();  // two mixes more
     EXPECT_EQ(source->Frames(), seen);
   }  // destroyed right after removal: TSAN would see a late call
   stream.Close();

@@ -1,4 +1,5 @@
 #include "platform/timers/clock_thread.h"
+#include "platform/timers/clock_thread_test_support.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,6 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using testing::TickWitness;
 
 // Waits up to a few seconds for a condition that a tick makes true.
 template <class F>
@@ -72,8 +74,9 @@ TEST(ClockThread, StopWaitsForTheRunningTickAndEndsTheTicks) {
   clock.Stop();
   EXPECT_EQ(entered.load(), finished.load());
   const int after = entered.load();
-  std::this_thread::sleep_for(50ms);  // no tick may follow the stop: watched over many periods
-  EXPECT_EQ(entered.load(), after);
+  TickWitness witness(clock, 2);
+  ASSERT_TRUE(witness.Turns());
+  EXPECT_EQ(entered.load(), after) << "no tick may follow the stop";
   clock.Stop();  // stopping a stopped clock does nothing
   EXPECT_FALSE(clock.IsRunning());
 }
@@ -88,8 +91,9 @@ TEST(ClockThread, StopsFromSeveralThreadsAtOnce) {
   a.join();
   b.join();
   const int after = ticks.load();
-  std::this_thread::sleep_for(20ms);  // no tick may follow the stops: watched over many periods
-  EXPECT_EQ(ticks.load(), after);
+  TickWitness witness(clock, 1);
+  ASSERT_TRUE(witness.Turns());
+  EXPECT_EQ(ticks.load(), after) << "no tick may follow the stops";
 }
 
 TEST(ClockThread, RejectsBadArgumentsAndRestartsWhenStartedAgain) {
@@ -137,8 +141,11 @@ TEST(ClockThread, StopFromInsideTheTickEndsTheClock) {
     if (++ticks == 3) clock.Stop();
   }));
   ASSERT_TRUE(WaitFor([&] { return ticks.load() >= 3; }));
-  std::this_thread::sleep_for(30ms);  // no fourth tick may come: watched over many periods
-  EXPECT_EQ(ticks.load(), 3);
+  {
+    TickWitness witness(clock, 2);
+    ASSERT_TRUE(witness.Turns());
+  }
+  EXPECT_EQ(ticks.load(), 3) << "no fourth tick may come";
   EXPECT_FALSE(clock.IsRunning());
   // The ended clock starts again from outside.
   ASSERT_TRUE(clock.Start(2, [&] { ++ticks; }));
@@ -162,8 +169,9 @@ TEST(ClockThread, StopAndStartFromInsideTheTickRestarts) {
   EXPECT_EQ(clock.Period(), 3);
   clock.Stop();
   const int after = secondTicks.load();
-  std::this_thread::sleep_for(20ms);  // no tick may follow the stop: watched over many periods
-  EXPECT_EQ(secondTicks.load(), after);
+  TickWitness witness(clock, 3);
+  ASSERT_TRUE(witness.Turns());
+  EXPECT_EQ(secondTicks.load(), after) << "no tick may follow the stop";
 }
 
 TEST(ClockThread, OutsideStopWinsOverARestartInsideTheTick) {
@@ -180,8 +188,9 @@ TEST(ClockThread, OutsideStopWinsOverARestartInsideTheTick) {
   ASSERT_TRUE(WaitFor([&] { return ticks.load() > 5; }));
   clock.Stop();
   const int after = ticks.load();
-  std::this_thread::sleep_for(30ms);  // no restart may follow the outside stop: watched over many periods
-  EXPECT_EQ(ticks.load(), after);
+  TickWitness witness(clock, 1);
+  ASSERT_TRUE(witness.Turns());
+  EXPECT_EQ(ticks.load(), after) << "no restart may follow the outside stop";
   EXPECT_FALSE(clock.IsRunning());
 }
 

@@ -12,6 +12,7 @@
 #include "testing/file_bytes.h"
 #include "testing/recording_dialog_box.h"
 #include "testing/temp_folder.h"
+#include "testing/timers_due.h"
 
 namespace tb::testing {
 namespace {
@@ -173,7 +174,8 @@ TEST_F(RemapWindowTest, ClosingStopsTheDrumTestAndTheFilesGoInAndOut) {
   EXPECT_FALSE(SoundChoice().RemapWindowOpen);
   const size_t offs = Sent().size();
   EXPECT_EQ(offs, 5u);  // the drum notes off, and no further note after the close
-  QTest::qWait(300);  // no note at all may follow the close: watched over a fixed time
+  // The drum test plays a note each 200 ms: a test still going would have sent two more.
+  ASSERT_TRUE(TimersDueWithinFired(2 * 200));
   EXPECT_EQ(Sent().size(), offs);
 }
 
