@@ -33,6 +33,7 @@ void WindowWiring::ConnectAudioSong() {
                        audience.ShowSongStopped(!ui.SamplePadPicture);
                      }
                      performance.HideSongPictures();
+                     HideDxViewLyrics();
                      if (o.BallBnc) emit ev.MoveCircleTextRequested(-40, -40);
                      main_.PreAscolto1->hide();
                      emit ev.ActivityDisplaysResetRequested();

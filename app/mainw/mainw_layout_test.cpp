@@ -381,6 +381,30 @@ TEST_F(Layout, TheChordBarFollowsTheWindowsSize) {
   EXPECT_FALSE(m.ChordArea.ChordFlex->isVisible());
 }
 
+// A view along the bottom carries the chord bar on its top: the song editor, whose mixer the
+// bar would cover, in the edit and visual mixer views, also when a stop places it again; the
+// explorer in its view.
+TEST_F(Layout, TheChordBarStandsOnTheViewAlongTheBottom) {
+  Settings().Mel_mode2 = true;
+  Mainw& m = Open(1024, 600);
+  m.SongList.FrameList->hide();
+  const QWidget& bar = *m.ChordArea.ChordFlex;
+  struct Case { const char* view; std::function<void()> show; std::function<const QWidget&()> below; };
+  const Case cases[] = {
+      {"edit", [&m] { m.Browse().PopEditView_Click(); }, [&m]() -> const QWidget& { return *m.LowerArea.EditControl; }},
+      {"visual mixer", [&m] { m.Browse().popVisualMixer_Click(); },
+       [&m]() -> const QWidget& { return *m.LowerArea.EditControl; }},
+      {"explorer", [&m] { m.Browse().PopExplorer_Click(); }, [&m]() -> const QWidget& { return m.SongList.Explorer(); }},
+  };
+  for (const Case& c : cases) {
+    c.show();
+    ASSERT_TRUE(bar.isVisible()) << c.view;
+    EXPECT_EQ(bar.y() + bar.height(), c.below().y() - 2) << c.view;
+    m.Layout.Move_barraAccordi();
+    EXPECT_EQ(bar.y() + bar.height(), c.below().y() - 2) << c.view << " placed again";
+  }
+}
+
 // The default window and the two other list layouts, as drawn.
 TEST_F(Layout, PaintedLikeItsReferences) {
   struct Case { int pos; const char* picture; };
