@@ -14,6 +14,7 @@
 #include "controls/form_line.h"
 #include "controls/kaw_button.h"
 #include "app/mainw/mainw_test_support.h"
+#include "app/mainw/menu_browse_w.h"
 #include "audio/view/dj_control.h"
 #include "audio/view/sample_player.h"
 #include "karaoke/view/ctr_notepad.h"
@@ -196,13 +197,20 @@ TEST_F(Layout, TitleBarKeepsItsDistanceFromTheOuterRightEdge) {
   EXPECT_EQ(m.StatusBar.Labelminimize->x(), 951);
   EXPECT_EQ(m.StatusBar.ImageStdNotify->x(), 915);
   EXPECT_EQ(m.StatusBar.ImageWinMixer->x(), 889);
-  // The list name starts beside the menu bar and runs to the right edge, or to the clock
-  // while the clock shows.
+  // The list name starts beside the menu bar and runs to the first button on its way, to the
+  // right edge, or to the clock while the clock shows.
   const int left = m.MainMenu.MenuBar->geometry().right() + 1 + 8;
+  const QWidget& background = *m.BackgroundSongs.ButtonBackgr;
+  ASSERT_GT(background.x(), left);
   for (const QLabel* label : {m.StatusBar.LbList, m.StatusBar.LabelCurrent}) {
     EXPECT_EQ(label->x(), left);
-    EXPECT_EQ(label->x() + label->width(), 1024);
+    EXPECT_EQ(label->x() + label->width(), background.x() - 8) << "not under the Background button";
   }
+  for (QWidget* button : m.StatusBar.FrameStatus->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (button->x() > left && button->height() < 30) button->hide();
+  }
+  Resize(1024, 602);
+  for (const QLabel* label : {m.StatusBar.LbList, m.StatusBar.LabelCurrent}) EXPECT_EQ(label->x() + label->width(), 1024);
   m.StatusBar.LabelWatch->show();
   Resize(1024, 601);
   EXPECT_EQ(m.StatusBar.LabelWatch->x(), 889);
