@@ -57,6 +57,14 @@ void ClearDxViewLyrics() {
   }
 }
 
+void HideDxViewLyrics() {
+  const ProgramSettings& o = Settings();
+  DxView& view = DxView1();
+  view.CLEARSCREEN(o.BGcl);
+  if (o.ModalitaKaraoke == kScrollingKaraokeMode && o.dxa >= 1 && o.dxa <= 3) view.SET_BK_IMAGE("", true);
+  if (view.Visible()) SetLyricViewShown(false);
+}
+
 void SendKaraokeFontToWebcam(const WebcamSender& send) {
   const ProgramSettings& o = Settings();
   const KaraokeSurface& s = MainKaraokeSurface();

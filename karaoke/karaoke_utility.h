@@ -23,6 +23,9 @@ void FireKaraokeAnimation(DxView& view, int32_t mode, int32_t ms);
 // Before a song starts: the main lyric view (shown when display mode 7 has the area) and,
 // through karaoke::Events, the monitor's view in scrolling mode are cleared to "BGcl".
 void ClearDxViewLyrics();
+// After a stop: the main lyric view cleared to "BGcl" and hidden, so that whatever takes the
+// karaoke area next (a text on the stand, a picture, the logo) is not under its last frame.
+void HideDxViewLyrics();
 
 // The karaoke font and colours for the webcam overlay program, one message per value, in the
 // order it reads them. The sender says false when the program is not there; nothing more is

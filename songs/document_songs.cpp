@@ -29,6 +29,7 @@
 #include "songs/music_stand.h"
 #include "songs/pdf_pages.h"
 #include "songs/played_songs_history.h"
+#include "songs/song_labels.h"
 #include "songs/songs_events.h"
 
 namespace tb {
@@ -119,6 +120,7 @@ void SetUpDocumentSong(const std::string& path, Document kind, bool stop) {
   if (kind == Document::Pdf) d.PdfSongShown = true;
   ShowCaption(midi::Caption::LblTempo, "N/A");
   audio.SongLengthMs = kDocumentLengthMs;
+  ShowNoSongTime();
   const std::string title = GetFileNameFromPath(path, false);
   ShowCaption(midi::Caption::LabelTitle, title);
   entry.File = path;

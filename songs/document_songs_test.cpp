@@ -5,12 +5,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <sstream>
 
 #include "core/numbered_kinds.h"
 #include "core/remote_display_flags.h"
 #include "settings/program_settings.h"
 #include "songs/pdf_pages.h"
+#include "songs/songs_events.h"
 #include "songs/songs_test_support.h"
 
 namespace tb::testing {
@@ -185,6 +188,28 @@ TEST_F(DocumentSongsTest, ADocumentLoadClearsThePreviousPicture) {
   EXPECT_TRUE(window.pictures.empty());
   EXPECT_GE(window.pictureClears, 1);
   EXPECT_EQ(Kind(), kDocumentSong);
+}
+
+// A document has no time: the length, the clock and the time left of the song before go.
+TEST_F(DocumentSongsTest, ADocumentShowsNoTimeOfTheSongBefore) {
+  std::map<songs::Caption, std::string> times;
+  QObject context;
+  QObject::connect(&songs::Events(), &songs::SongsEvents::CaptionChanged, &context,
+                   [&times](songs::Caption c, const std::string& text) { times[c] = text; });
+  const std::vector<std::function<void()>> loads = {
+      [this] { LoadTextSong(dir.Write("Words.txt", "la la")); },
+      [this] {
+        int32_t page = 1;
+        LoadPdfSong(Pdf("Sheet.pdf", 1), page, 0, false, "");
+      }};
+  for (size_t i = 0; i < loads.size(); ++i) {
+    times = {{songs::Caption::labelTime, "00:41"}, {songs::Caption::LabelCountDown, "-04:11"}};
+    window.captions[L::TotMillsc] = "04:52";
+    loads[i]();
+    EXPECT_EQ(times[songs::Caption::labelTime], "00:00") << i;
+    EXPECT_EQ(times[songs::Caption::LabelCountDown], "00:00") << i;
+    EXPECT_EQ(window.captions[L::TotMillsc], "00:00") << i;
+  }
 }
 
 TEST_F(DocumentSongsTest, ALinkedTextGoesToTheNotepad) {

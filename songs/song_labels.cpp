@@ -141,13 +141,17 @@ void ResetSongDisplay() {
   SongEntry& current = CurrentSongSlot();
   current.Id = 0;
   current.File.clear();
-  ShowCaption(midi::Caption::TotMillsc, "00:00");
-  emit ev.CaptionChanged(songs::Caption::labelTime, "00:00");
-  emit ev.CaptionChanged(songs::Caption::LabelCountDown, "00:00");
+  ShowNoSongTime();
   ShowCaption(midi::Caption::LabelSignature, "N/A");
   ShowCaption(midi::Caption::LabelCurrentMidiPos, "N/A");
   std::lock_guard lock(EngineMutex());
   Song().SongKind = kNoSong;
+}
+
+void ShowNoSongTime() {
+  ShowCaption(midi::Caption::TotMillsc, "00:00");
+  emit songs::Events().CaptionChanged(songs::Caption::labelTime, "00:00");
+  emit songs::Events().CaptionChanged(songs::Caption::LabelCountDown, "00:00");
 }
 
 void ClearNextSongLabels() {

@@ -11,6 +11,8 @@ void SetSongTypeLabel(const std::string& path);
 void ResetSongDisplay();
 // The next title reads "STOP" (so the song's end stops) while the booked entry stays.
 void ClearNextSongLabels();
+// The length, the clock and the time left read 00:00: no song, or a document, which has no time.
+void ShowNoSongTime();
 void ToggleStatusBar();
 
 }  // namespace tb

@@ -87,11 +87,21 @@ bool ChordBarPanel::GridShown() const { return ChordFlex->isVisible(); }
 void ChordBarPanel::PlaceInWindow(const ChordBarRoom& room) {
   const ProgramSettings& o = Settings();
   LayoutChordGrid();
-  ChordFlex->setVisible(o.Mel_mode2);
+  ChordFlex->setVisible(o.Mel_mode2 && !hiddenWithBars_);
   const int h = window_->height(), g = ChordFlex->height();
   QPoint at = ChordFlex->pos();
   std::optional<int> sharedWidth;  // none: the cells keep their columns
-  if (room.listShown && o.PosSlist == 1) {
+  if (room.viewTop) {
+    const int onView = *room.viewTop - g - 2;
+    if (room.editorView) {
+      // On the list band while that stands above the editor.
+      const int onList = h - g - room.listSize.height();
+      at.setY(room.listShown && onList < *room.viewTop ? onList : onView);
+    } else {
+      at.setX(room.mixerShown ? kMixerWidth : 0);
+      at.setY(onView);
+    }
+  } else if (room.listShown && o.PosSlist == 1) {
     at.setY(h - g - room.listSize.height());
   } else if (room.listShown && o.PosSlist == 0) {
     at.setX(room.listSize.width());
@@ -115,5 +125,14 @@ void ChordBarPanel::ColourProgressBar(uint32_t back, uint32_t fill) {
 }
 
 void ChordBarPanel::ShowTranspositor() { ChordsTranspositor1->show(); }
+
+void ChordBarPanel::HideWithBars(bool hidden) {
+  hiddenWithBars_ = hidden;
+  ChordFlex->setVisible(Settings().Mel_mode2 && !hidden);
+  if (ChordFlex->isVisible()) ChordFlex->raise();
+  Ui().ChordFlexHeight = ChordFlex->isVisible() ? ChordFlex->height() : 0;
+  check_ChordProgressPos();
+  check_ChordTranspositorPos();
+}
 
 }  // namespace tb

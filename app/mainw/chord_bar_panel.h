@@ -3,6 +3,7 @@
 #include <QSize>
 
 #include <cstdint>
+#include <optional>
 
 class QWidget;
 
@@ -20,6 +21,10 @@ struct ChordBarRoom {
   bool mixerShown = false;
   int bottomHeight = 0;  // the bottom panel's
   int melodyHeight = 0;  // what stands on the bottom panel's top: the melody bar or the sheet
+  // The top of the view laid along the bottom, which the bar stands on: the media explorer's
+  // or the song editor's (edit and visual mixer views); none in the normal view.
+  std::optional<int> viewTop;
+  bool editorView = false;
 };
 
 // The chord bar of the main window: the grid of chord cells, its progress bar over the current
@@ -38,6 +43,9 @@ class ChordBarPanel {
   bool GridShown() const;
   void ColourProgressBar(uint32_t back, uint32_t fill);
   void ShowTranspositor();
+  // The bars' toggle hides the grid with the other bars; shown again, it is as the chord
+  // settings say.
+  void HideWithBars(bool hidden);
   ChordBar* ChordFlex = nullptr;
   ExProgressBar* ChordProgressBar = nullptr;
   ChordsTranspositor* ChordsTranspositor1 = nullptr;
@@ -47,6 +55,7 @@ class ChordBarPanel {
   // The chord transposer sits on the chord grid; while the DJ control shows it is hidden.
   void check_ChordTranspositorPos();
   QWidget* window_ = nullptr;
+  bool hiddenWithBars_ = false;
 };
 
 }  // namespace tb

@@ -34,6 +34,7 @@ void StopAudioSong(LyricAreaPanel& lyrics, AudienceMonitor& audience, Performanc
     audience.ShowSongStopped(!ui.SamplePadPicture);
   }
   performance.HideSongPictures();
+  HideDxViewLyrics();
   if (o.BallBnc) emit ev.MoveCircleTextRequested(-40, -40);
   preListen.hide();
   emit ev.ActivityDisplaysResetRequested();

@@ -14,6 +14,7 @@
 #include "controls/form_line.h"
 #include "controls/kaw_button.h"
 #include "app/mainw/mainw_test_support.h"
+#include "app/mainw/menu_browse_w.h"
 #include "audio/view/dj_control.h"
 #include "audio/view/sample_player.h"
 #include "karaoke/view/ctr_notepad.h"
@@ -196,13 +197,20 @@ TEST_F(Layout, TitleBarKeepsItsDistanceFromTheOuterRightEdge) {
   EXPECT_EQ(m.StatusBar.Labelminimize->x(), 951);
   EXPECT_EQ(m.StatusBar.ImageStdNotify->x(), 915);
   EXPECT_EQ(m.StatusBar.ImageWinMixer->x(), 889);
-  // The list name starts beside the menu bar and runs to the right edge, or to the clock
-  // while the clock shows.
+  // The list name starts beside the menu bar and runs to the first button on its way, to the
+  // right edge, or to the clock while the clock shows.
   const int left = m.MainMenu.MenuBar->geometry().right() + 1 + 8;
+  const QWidget& background = *m.BackgroundSongs.ButtonBackgr;
+  ASSERT_GT(background.x(), left);
   for (const QLabel* label : {m.StatusBar.LbList, m.StatusBar.LabelCurrent}) {
     EXPECT_EQ(label->x(), left);
-    EXPECT_EQ(label->x() + label->width(), 1024);
+    EXPECT_EQ(label->x() + label->width(), background.x() - 8) << "not under the Background button";
   }
+  for (QWidget* button : m.StatusBar.FrameStatus->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (button->x() > left && button->height() < 30) button->hide();
+  }
+  Resize(1024, 602);
+  for (const QLabel* label : {m.StatusBar.LbList, m.StatusBar.LabelCurrent}) EXPECT_EQ(label->x() + label->width(), 1024);
   m.StatusBar.LabelWatch->show();
   Resize(1024, 601);
   EXPECT_EQ(m.StatusBar.LabelWatch->x(), 889);
@@ -379,6 +387,30 @@ TEST_F(Layout, TheChordBarFollowsTheWindowsSize) {
   m.ChordArea.ChordFlex->hide();
   Resize(1400, 900);
   EXPECT_FALSE(m.ChordArea.ChordFlex->isVisible());
+}
+
+// A view along the bottom carries the chord bar on its top: the song editor, whose mixer the
+// bar would cover, in the edit and visual mixer views, also when a stop places it again; the
+// explorer in its view.
+TEST_F(Layout, TheChordBarStandsOnTheViewAlongTheBottom) {
+  Settings().Mel_mode2 = true;
+  Mainw& m = Open(1024, 600);
+  m.SongList.FrameList->hide();
+  const QWidget& bar = *m.ChordArea.ChordFlex;
+  struct Case { const char* view; std::function<void()> show; std::function<const QWidget&()> below; };
+  const Case cases[] = {
+      {"edit", [&m] { m.Browse().PopEditView_Click(); }, [&m]() -> const QWidget& { return *m.LowerArea.EditControl; }},
+      {"visual mixer", [&m] { m.Browse().popVisualMixer_Click(); },
+       [&m]() -> const QWidget& { return *m.LowerArea.EditControl; }},
+      {"explorer", [&m] { m.Browse().PopExplorer_Click(); }, [&m]() -> const QWidget& { return m.SongList.Explorer(); }},
+  };
+  for (const Case& c : cases) {
+    c.show();
+    ASSERT_TRUE(bar.isVisible()) << c.view;
+    EXPECT_EQ(bar.y() + bar.height(), c.below().y() - 2) << c.view;
+    m.Layout.Move_barraAccordi();
+    EXPECT_EQ(bar.y() + bar.height(), c.below().y() - 2) << c.view << " placed again";
+  }
 }
 
 // The default window and the two other list layouts, as drawn.

@@ -21,6 +21,7 @@
 #include "karaoke/display_frame.h"
 #include "karaoke/scrolling_karaoke.h"
 #include "midi/midi_events.h"
+#include "midi/play_stop.h"
 #include "platform/os/special_folders.h"
 #include "settings/companion_files.h"
 #include "settings/options_file.h"
@@ -228,6 +229,12 @@ TEST_F(MainwShell, TheFirstActivationOpensTheCommandLineFileThenTheForwardedOnes
   SetLyricViewShown(true);
   Settings().ModalitaKaraoke = kModernFourLinesMode;
   ResetKaraokeScreen();
+  EXPECT_FALSE(DxView1().Visible());
+  EXPECT_FALSE(Ui().DxViewVisible);
+  // In the mode itself a stop gives it back too: a text on the stand may come next.
+  Settings().ModalitaKaraoke = kScrollingKaraokeMode;
+  SetLyricViewShown(true);
+  StopSong();
   EXPECT_FALSE(DxView1().Visible());
   EXPECT_FALSE(Ui().DxViewVisible);
 

@@ -129,7 +129,7 @@ TEST_F(TitleBar, CaptionsOfTheEngineReachTheirLabels) {
 }
 
 // The playing song's long title stands beside the menu bar, whole up to where its label
-// ends, at the smallest and at a large window.
+// ends before the Background button, at the smallest and at a large window.
 TEST_F(TitleBar, ALongTitleStandsBesideTheMenuBar) {
   struct Case { QSize size; const char* picture; };
   for (const Case& c : {Case{{1024, 600}, "app/mainw/testdata/title_bar_1024.png"},

@@ -100,8 +100,8 @@ void BrowseW::PopEditView_Click() {
   Ui().EditViewShown = true;
   ResetKaraokeScreen();
   ArrangeKaraokeArea(false);
-  layout_.Move_barraAccordi();
   layout_.PlaceEditControl();
+  layout_.Move_barraAccordi();  // onto the editor
 }
 
 void BrowseW::popVisualMixer_Click() {
@@ -114,8 +114,8 @@ void BrowseW::popVisualMixer_Click() {
   lower_.Editor().SoloMixer();
   ResetKaraokeScreen();
   ArrangeKaraokeArea(false);
-  layout_.Move_barraAccordi();
   layout_.PlaceEditControl();
+  layout_.Move_barraAccordi();  // onto the editor
 }
 
 void BrowseW::popKaraokeMode_Click(int Index) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/mainw/mainw.h"
+#include "audio/view/sample_player.h"
 #include "controls/midi_sheet_ctl.h"
 #include "app/mainw/menu_browse_w.h"
 #include "core/shell_state.h"
@@ -90,11 +91,14 @@ void BrowseW::PopNormalFull_Click() {
     status_.SetShown(false);
     main_.FrameBottom->move(main_.FrameBottom->x(), main_.height());
     lyric_.HideSecondTrack();
+    if (lower_.SamplePlayer1) lower_.SamplePlayer1->hide();
+    chords_.HideWithBars(true);
     melody_.ShowMelodyBar(false);
     melody_.HideSheet();
   } else {
     BarsHidden = false;
     status_.SetShown(true);
+    chords_.HideWithBars(false);
     main_.FrameBottom->move(main_.FrameBottom->x(), main_.height() - main_.FrameBottom->height());
     melody_.Set_MelBarMode();
   }

@@ -988,14 +988,22 @@ TEST_F(MenusTest, WindowSizesAndBars) {
   EXPECT_TRUE(Checked(b, "PopDimW", 2));
 
   m.showNormal();
+  Settings().Mel_mode2 = true;
+  m.Layout.Move_barraAccordi();
+  ASSERT_TRUE(m.ChordArea.ChordFlex->isVisible());
   b.Item("PopNormalFull")->trigger();
   EXPECT_TRUE(b.BarsHidden);
   EXPECT_FALSE(m.StatusBar.FrameStatus->isVisible());
   EXPECT_EQ(m.FrameBottom->y(), m.height());
+  // The chord bar goes with the bars, and stays away when the layout places it again.
+  EXPECT_FALSE(m.ChordArea.ChordFlex->isVisible());
+  m.Layout.Move_barraAccordi();
+  EXPECT_FALSE(m.ChordArea.ChordFlex->isVisible());
   ToggleMainBars();
   EXPECT_FALSE(b.BarsHidden);
   EXPECT_TRUE(m.StatusBar.FrameStatus->isVisible());
   EXPECT_EQ(m.FrameBottom->y(), m.height() - m.FrameBottom->height());
+  EXPECT_TRUE(m.ChordArea.ChordFlex->isVisible());
 }
 
 // The size switch back to the large size a full-screen start had: the whole screen without a

@@ -6,6 +6,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <optional>
 
 #include "app/mainw/status_bar_panel.h"
 #include "app/mainw/caption_labels.h"
@@ -53,7 +54,11 @@ void StatusBarPanel::Create(QWidget* window) {
 
 void StatusBarPanel::ShowListEntry(const QString& text) { LbList->setText(text); }
 
-void StatusBarPanel::ShowListEntryLine(bool shown) { LbList->setVisible(shown); }
+// In the current song's place: the two are never drawn over each other.
+void StatusBarPanel::ShowListEntryLine(bool shown) {
+  LbList->setVisible(shown);
+  LabelCurrent->setVisible(!shown);
+}
 
 void StatusBarPanel::EnableSizeSwitch() {
   LabelMaximize->setEnabled(true);
@@ -67,9 +72,18 @@ void StatusBarPanel::PlaceSongLabels(int menuBarRight, int32_t outerTwips) {
   const int32_t watchWidth = forms::ToTwips(LabelWatch->width());
   const int32_t listLeft = forms::ToTwips(left);
   const int32_t listWidth = LabelWatch->isHidden() ? outerTwips - listLeft : outerTwips - listLeft - watchWidth - 210;
+  // They end before the first button right of them on their row, not under it.
+  const QRect row(left, LabelCurrent->y(), FrameStatus->width() - left, LabelCurrent->height());
+  std::optional<int> end;
+  for (const QWidget* w : FrameStatus->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (w == LabelCurrent || w == LbList || w == LabelWatch || w == BarPic || w == Line8 || w->isHidden()) continue;
+    if (w->x() >= left && w->geometry().intersects(row)) end = std::min(end.value_or(w->x()), w->x());
+  }
   for (QLabel* label : {LbList, LabelCurrent}) {
     label->move(left, label->y());
-    if (listWidth > 0) label->resize(forms::Twips(listWidth), label->height());
+    int width = listWidth > 0 ? forms::Twips(listWidth) : label->width();
+    if (end) width = std::max(std::min(width, *end - kSongLabelGap - left), 0);
+    label->resize(width, label->height());
   }
 }
 

@@ -22,13 +22,14 @@ class StatusBarPanel : public QObject {
  public:
   void Create(QWidget* window);
   // The song labels start beside the menu bar, whose right edge stands at menuBarRight in the
-  // window, and reach to the clock or the window's edge; outerTwips: the window's outer width.
+  // window, and reach to the clock or the window's edge, ending before a button on their way;
+  // outerTwips: the window's outer width.
   void PlaceSongLabels(int menuBarRight, int32_t outerTwips);
   // The window's row just under the bar, where a panel opens clear of the menus.
   int RowBelow() const;
   // The size switch answers clicks once the window-size commands stand behind it.
   void EnableSizeSwitch();
-  // The list's selected song over the current song, shown while the grid has the keyboard.
+  // The list's selected song in the current song's place, shown while the grid has the keyboard.
   void ShowListEntry(const QString& text);
   void ShowListEntryLine(bool shown);
 

@@ -8,6 +8,7 @@
 #include "app/mainw/mainw.h"
 #include "app/mainw/window_layout.h"
 #include "core/ui_state.h"
+#include "editor/song_editor_state.h"
 #include "editor/view/edit.h"
 #include "karaoke/scrolling_karaoke.h"
 #include "midi/midi_events.h"
@@ -24,6 +25,13 @@ void WindowLayout::Move_barraAccordi() {
   room.bottomHeight = main_.FrameBottom ? main_.FrameBottom->height() : 0;
   // The melody bar or the sheet on the bottom bar lifts the chord bar above it.
   if (Settings().PosMelodybar == 0) room.melodyHeight = melody_.ShownHeight();
+  const UiState& ui = Ui();
+  if (ui.MediaExplorerIsView && ui.MediaExplorerShown) {
+    room.viewTop = list_.Explorer().y();
+  } else if ((ui.EditViewShown || SongEditor().VisualMixerLayoutOn) && ui.SongEditorOpen) {
+    room.viewTop = lowerArea_.Editor().y();
+    room.editorView = true;
+  }
   chords_.PlaceInWindow(room);
   pad_.SyncPadWindow();
 }
