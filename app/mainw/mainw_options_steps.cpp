@@ -28,9 +28,12 @@ void WindowWiring::ConnectOptionSteps() {
   });
   QObject::connect(&ev, &OptionsEvents::KaraokeBackgroundScaleRequested, &main_, [this, &status = main_.StatusBar] {
     QImage& picture = InterfacePictures().KaraokeBackgroundPicture;
-    if (picture.isNull()) return;
     const int bottomExtra = main_.FrameBottom->height() - status.Height();
-    ResizePicture(picture, main_.width(), std::max(1, main_.height() - bottomExtra), BackgroundCropPercent(), 0);
+    if (!picture.isNull()) {
+      ResizePicture(picture, main_.width(), std::max(1, main_.height() - bottomExtra), BackgroundCropPercent(), 0);
+    }
+    // The lyrics stand over the background now chosen, or over the colour alone.
+    main_.LyricArea.ShowKaraokeBackground();
   });
   QObject::connect(&ev, &OptionsEvents::KarMonitorFontSet, &main_, [](const std::string& face) {
     const ProgramSettings& o = Settings();
