@@ -1,0 +1,153 @@
+"""Controls a performer reaches for between songs: the picture behind the lyrics switched from
+the right-click menu, the visual tracks' channel menu, songs handed over by a second start
+whatever their names, and the database explorer's folder after a restart."""
+import shutil
+import time
+
+import numpy as np
+
+import fixtures
+from show import note_hz, step
+from station import StepFailed, wait_for
+from steps_windows import frame_top, gone
+
+
+def light_share(image):
+    """The share of an area's pixels that are light: a menu's ground."""
+    grey = np.asarray(image.convert('L'), dtype=np.int16)
+    return float((grey > 200).mean())
+
+
+@step
+def the_visual_tracks_lane_label_opens_the_channel_menu(ev):
+    """A right press held on a lane's label opens the short channel menu there, as the
+    window's hint says."""
+    ev.open_song(ev.songs['mid'])
+    ev.caption_shows('Evening Melody')
+    ev.click('STOP')
+    ev.stage.key('ctrl+alt+t')
+    lane = wait_for('the label of lane 1 in the visual tracks', lambda: next(
+        (n for n in ev.a.find_all(role='label', contains=' : ') if n.name.startswith('1 : ')), None))
+    x, y, w, h = ev.a.extents(lane)
+    px, py = x + min(w, 60) // 2, y + h // 2
+    area = (px, py, px + 160, py + 140)
+    before = light_share(ev.stage.screenshot().crop(area))
+    ev.stage.x('mousemove', str(px), str(py))
+    wait_for('the pointer on the lane label', lambda: ev.stage.pointer() == (px, py), timeout=5, interval=0.02)
+    ev.stage.x('mousedown', '3')
+    try:
+        after = wait_for('a menu at the lane label', lambda: (lambda s: s if s > before + 0.25 else None)(
+            light_share(ev.stage.screenshot().crop(area))), timeout=5, interval=0.2)
+    finally:
+        ev.stage.x('mouseup', '3')
+        ev.stage.key('Escape')
+    # The window closed by its close box, at the right end of its title bar.
+    window = ev.a.find('the visual tracks window', name='Visual Tracks')
+    wx, wy, ww, wh = ev.a.extents(window)
+    ev.stage.click(wx + ww - 10, wy - frame_top(ev, 'Visual Tracks') // 2)
+    gone(ev, 'the visual tracks window', name='Visual Tracks')
+    return {'light before': round(before, 2), 'with the menu': round(after, 2)}
+
+
+@step
+def a_song_named_with_quotes_is_handed_over_and_a_missing_one_leaves_the_type(ev):
+    """A file whose name holds double quotes plays when a file manager hands it over; a file
+    that is not there is told and leaves the song that plays its own type."""
+    folder = ev.stage.home / 'Quoted'
+    folder.mkdir(exist_ok=True)
+    quoted = folder / 'Evening "Quoted" Melody.mid'
+    shutil.copy(ev.songs['mid'], quoted)
+    ev.open_song(ev.songs['kar'])
+    ev.caption_shows('Evening Karaoke')
+    ev.open_song(quoted)
+    ev.caption_shows('"Quoted"')
+    ev.heard_tone(note_hz(fixtures.MIDI_NOTE), 'the song named with quotes')
+    ev.a.find('the type "MID" of the song handed over', role='label', name='MID')
+    ev.open_song(folder / 'Gone.mp3')
+    ev.a.find('the notice that the file is not there', role='label', contains='Not found', timeout=15)
+    if ev.a.find_all(role='label', name='MP3'):
+        raise StepFailed('the type label reads "MP3", the missing file\'s, beside the song that plays')
+    ev.a.find('the type "MID" of the song that plays', role='label', name='MID', timeout=2)
+    ev.caption_shows('"Quoted"', timeout=2)
+    ev.click('STOP')
+
+
+# --- the picture behind the lyrics -------------------------------------------------------------
+
+# The right-click menu's entries above "Use background image (Main screen)", each a row of
+# text: the file entries, the songbook, events, tracks, folders, bars, window size, the
+# karaoke mode, the two font sizes, the font and the letter case.
+BACKGROUND_ENTRY = 15
+
+
+def menu_rows(before, after):
+    """The rows of text of a menu that opened between two screenshots: the middle of each, in
+    screen pixels, top to bottom."""
+    a = np.asarray(after.convert('L'), dtype=np.int16)
+    changed = np.abs(a - np.asarray(before.convert('L'), dtype=np.int16)) > 30
+    light = (a > 200) & changed
+    cols = np.where(light.sum(axis=0) > 40)[0]
+    rows = np.where(light.sum(axis=1) > 40)[0]
+    if cols.size < 100 or rows.size < 100:
+        return None
+    left, right, top, bottom = cols.min(), cols.max(), rows.min(), rows.max()
+    box = a[top:bottom, left + 4:right - 4]
+    ink = (box < np.median(box) - 50).sum(axis=1) >= 2
+    lines = np.where(ink)[0]
+    bands = [b for b in np.split(lines, np.where(np.diff(lines) > 1)[0] + 1) if b.size and b[-1] - b[0] >= 5]
+    return [(int(left) + 40, int(top + (b[0] + b[-1]) // 2)) for b in bands]
+
+
+def choose_from_the_right_click_menu(ev, at, entry):
+    before = ev.stage.screenshot()
+    ev.stage.click(*at, button=3)
+    rows = wait_for('the right-click menu', lambda: (lambda r: r if r and len(r) > entry else None)(
+        menu_rows(before, ev.stage.screenshot())), timeout=10, interval=0.3)
+    ev.stage.screenshot(ev.out / 'the right-click menu.png')
+    ev.stage.click(*rows[entry])
+
+
+def lyric_ground(ev):
+    """The mean colour of the lyric area's ground between the words: its upper corners, clear
+    of the lyric lines, the logo and the panels at its sides."""
+    x0, y0, x1, y1 = ev.lyric_box()
+    shot = np.asarray(ev.stage.screenshot(), dtype=np.float64)
+    w = x1 - x0
+    patches = [shot[y0 + 10:y0 + 90, x0 + w // 3:x0 + w // 3 + 120], shot[y0 + 10:y0 + 90, x1 - w // 3 - 120:x1 - w // 3]]
+    return np.concatenate([p.reshape(-1, 3) for p in patches]).mean(axis=0)
+
+
+def pictured(rgb):
+    """The dark red of the stage picture the theme brings, not the near-black ground colour."""
+    return bool(rgb[0] - rgb[1] > 20)
+
+
+def ground_when(ev, what, shown):
+    """Waits until the lyric area's ground shows the picture, or only its near-black colour;
+    the colour seen."""
+    last = {}
+
+    def looks():
+        last['rgb'] = c = lyric_ground(ev)
+        return [int(v) for v in c] if pictured(c) == shown and (shown or c.max() < 40) else None
+    try:
+        return wait_for(what, looks, timeout=10)
+    except StepFailed as e:
+        raise StepFailed(f'{e}: the ground reads {last.get("rgb", np.zeros(3)).round()}') from None
+
+
+@step
+def the_background_image_switches_on_and_off_on_the_main_screen(ev):
+    """"Use background image (Main screen)" of the right-click menu: with its mark the main
+    screen draws the theme's picture behind the lyrics, without it the ground colour alone."""
+    ev.open_song(ev.songs['mid'])
+    ev.caption_shows('Evening Melody')
+    ev.heard_tone(note_hz(fixtures.MIDI_NOTE), 'the song under the picture')
+    seen = {'on': ground_when(ev, 'the picture behind the lyrics', True)}
+    x0, y0, x1, y1 = ev.lyric_box()
+    at = (x0 + (x1 - x0) // 3 + 60, y0 + 50)
+    for state, shown in (('off', False), ('on again', True)):
+        choose_from_the_right_click_menu(ev, at, BACKGROUND_ENTRY)
+        seen[state] = ground_when(ev, f'the main screen with the picture {state}', shown)
+    ev.click('STOP')
+    return seen
