@@ -1,14 +1,14 @@
 """Controls a performer reaches for between songs: the picture behind the lyrics switched from
 the right-click menu, the visual tracks' channel menu, songs handed over by a second start
-whatever their names, and the database explorer's folder after a restart."""
+whatever their names, and an MP3 joined from pieces of other formats."""
 import shutil
-import time
+import subprocess
 
 import numpy as np
 
 import fixtures
 from show import note_hz, step
-from station import StepFailed, wait_for
+from station import StepFailed, rms_db, wait_for
 from steps_windows import frame_top, gone
 
 
@@ -151,3 +151,30 @@ def the_background_image_switches_on_and_off_on_the_main_screen(ev):
         seen[state] = ground_when(ev, f'the main screen with the picture {state}', shown)
     ev.click('STOP')
     return seen
+
+
+@step
+def an_mp3_whose_frames_change_format_plays_to_its_end(ev):
+    """An MP3 joined from pieces of other rates and channels, as some cutters leave them: its
+    tone is heard from the first piece to the last."""
+    song = ev.stage.home / 'Joined Tone.mp3'
+    pieces = [(44100, 2), (22050, 1), (32000, 2), (48000, 1)] * 2
+    with open(song, 'wb') as out:
+        for rate, channels in pieces:
+            piece = ev.stage.home / 'piece.mp3'
+            subprocess.run(['ffmpeg', '-nostdin', '-v', 'error', '-y', '-f', 'lavfi', '-i',
+                            'sine=frequency=440:duration=0.5', '-ar', str(rate), '-ac', str(channels),
+                            '-b:a', '64k', str(piece)], check=True)
+            out.write(piece.read_bytes())
+            piece.unlink()
+    ev.open_song(song)
+    ev.heard_tone(440, 'the joined MP3\'s first piece')
+    # The next two seconds, four pieces of other formats: each sounds.
+    x = ev.listen(2.0)
+    quarters = [rms_db(q) for q in np.array_split(x, 8)]
+    silent = [round(i * 0.25, 2) for i, level in enumerate(quarters) if level < -45]
+    if silent:
+        raise StepFailed(f'the joined MP3 fell silent at {silent} s after its first piece: levels '
+                         f'{[round(v) for v in quarters]} dB')
+    ev.click('STOP')
+    return {'levels dB': [round(v) for v in quarters]}
