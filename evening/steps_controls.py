@@ -1,6 +1,7 @@
 """Controls a performer reaches for between songs: the picture behind the lyrics switched from
 the right-click menu, the visual tracks' channel menu, songs handed over by a second start
-whatever their names, and an MP3 joined from pieces of other formats."""
+whatever their names, an MP3 joined from pieces of other formats, and the database explorer's
+folder after a restart."""
 import shutil
 import subprocess
 
@@ -178,3 +179,42 @@ def an_mp3_whose_frames_change_format_plays_to_its_end(ev):
                          f'{[round(v) for v in quarters]} dB')
     ev.click('STOP')
     return {'levels dB': [round(v) for v in quarters]}
+
+
+# --- the database explorer ---------------------------------------------------------------------
+
+def open_the_database_window(ev):
+    ev.stage.key('ctrl+alt+d')
+
+    def back():
+        for no in ev.a.find_all(role='push button', name='NO')[:1]:  # an empty database is told
+            ev.a.click(no)
+        return (ev.a.find_all(role='filler', name='Performance') or [None])[0]
+    return wait_for('the database window\'s "Performance"', back, timeout=30)
+
+
+def leave_the_database_window(ev, performance):
+    ev.a.click(performance)
+    ev.a.click(ev.a.find('the return question\'s "YES"', role='push button', name='YES'))
+    ev.main_window()
+
+
+@step
+def the_database_explorer_names_its_folder_after_a_restart(ev):
+    """The explorer left on the songs' folder: at the next start its folder box names that
+    folder, whose songs its file list shows."""
+    folder = ev.songs['mid'].parent
+    performance = open_the_database_window(ev)
+    for item in ev.a.find_all(role='list item', name=folder.name)[:1]:
+        ev.a.click(item, double=True)
+    ev.a.find('the songs in the file list', role='list item', name=ev.songs['mid'].name)
+    leave_the_database_window(ev, performance)
+    ev.quit_through_the_exit_question()
+    ev.ensure_program()
+    performance = open_the_database_window(ev)
+    ev.a.find('the songs in the file list after the restart', role='list item', name=ev.songs['mid'].name)
+    boxes = [b.name for b in ev.a.find_all(role='combo box')]
+    if str(folder) not in boxes:
+        raise StepFailed(f'the folder box names none of the folder {folder} its list shows: the boxes read {boxes}')
+    leave_the_database_window(ev, performance)
+    return {'folder box': str(folder)}
