@@ -1,7 +1,7 @@
 """Controls a performer reaches for between songs: the picture behind the lyrics switched from
 the right-click menu, the visual tracks' channel menu, songs handed over by a second start
-whatever their names, an MP3 joined from pieces of other formats, and the database explorer's
-folder after a restart."""
+whatever their names, an MP3 joined from pieces of other formats, and the database window's
+explorer after a restart and its preview, which is no performance."""
 import shutil
 import subprocess
 
@@ -10,6 +10,7 @@ import numpy as np
 import fixtures
 from show import note_hz, step
 from station import StepFailed, rms_db, wait_for
+from steps_evening import menu_entry
 from steps_windows import frame_top, gone
 
 
@@ -218,3 +219,38 @@ def the_database_explorer_names_its_folder_after_a_restart(ev):
         raise StepFailed(f'the folder box names none of the folder {folder} its list shows: the boxes read {boxes}')
     leave_the_database_window(ev, performance)
     return {'folder box': str(folder)}
+
+
+def songs_performed(ev):
+    """The lines of Tools > "Songs performed", read and the window closed again."""
+    ev.click('STOP')
+    menu_entry(ev, 'Tools', 11)  # "Songs performed"
+    window = ev.a.find('the songs performed', name='Song Played List (HISTORY)')
+    text = wait_for('the list of the songs performed', lambda: ev.a.find_all(within=window, role='text'))[0]
+    lines = [line for line in ev.a.text(text).splitlines() if line.strip()]
+    ev.a.click(ev.a.find_all(within=window, role='filler', name='Close')[0])
+    gone(ev, 'the songs performed', name='Song Played List (HISTORY)')
+    return lines
+
+
+@step
+def a_song_previewed_in_the_database_is_no_performance(ev):
+    """The database window's preview plays a song; the songs performed gain no line by it, and
+    one for the song performed after it."""
+    before = songs_performed(ev)
+    performance = open_the_database_window(ev)
+    ev.a.click(ev.a.find('the MP3\'s row', role='table cell', name='Evening Tone'))
+    ev.click('Play')
+    ev.heard_tone(fixtures.MP3_HZ, 'the MP3 previewed')
+    ev.click('Stop')
+    leave_the_database_window(ev, performance)
+    after = songs_performed(ev)
+    if after != before:
+        raise StepFailed(f'the preview added to the songs performed: {after[len(before):] or after}')
+    # A song played on the performance screen is one.
+    ev.open_song(ev.songs['mp3'])
+    ev.heard_tone(fixtures.MP3_HZ, 'the MP3 performed')
+    performed = songs_performed(ev)
+    if len(performed) != len(before) + 1 or 'Evening Tone' not in performed[-1]:
+        raise StepFailed(f'the song performed after the preview is listed as {performed[len(before):]}')
+    return {'lines before': len(before), 'performed': performed[-1]}
