@@ -1,7 +1,7 @@
 """Controls a performer reaches for between songs: the picture behind the lyrics switched from
 the right-click menu, the visual tracks' channel menu, songs handed over by a second start
-whatever their names, an MP3 joined from pieces of other formats, and the database window's
-explorer after a restart and its preview, which is no performance."""
+whatever their names, an MP3 joined from pieces of other formats, a song flooded with SysEx,
+and the database window's explorer after a restart and its preview, which is no performance."""
 import shutil
 import subprocess
 
@@ -254,3 +254,29 @@ def a_song_previewed_in_the_database_is_no_performance(ev):
     if len(performed) != len(before) + 1 or 'Evening Tone' not in performed[-1]:
         raise StepFailed(f'the song performed after the preview is listed as {performed[len(before):]}')
     return {'lines before': len(before), 'performed': performed[-1]}
+
+
+@step
+def a_song_flooded_with_sysex_is_told_why_it_ends_early(ev):
+    """A MIDI song that sends SysEx thirty times a millisecond holds more events than the
+    player takes: it plays, and the performer is told why it will end early."""
+    import mido
+    path = ev.stage.home / 'SysEx Flood.mid'
+    song = mido.MidiFile(ticks_per_beat=480)
+    track = mido.MidiTrack()
+    song.tracks.append(track)
+    track.append(mido.MetaMessage('set_tempo', tempo=500000, time=0))
+    track.append(mido.Message('program_change', program=0, time=0))
+    flood = mido.Message('sysex', data=[0x7F, 0x7F, 0x04, 0x01, 0x00, 0x7F], time=0)
+    for beat in range(16):  # 8 s
+        track.append(mido.Message('note_on', note=fixtures.MIDI_NOTE, velocity=100, time=0))
+        for tick in range(480):
+            track.append(flood.copy(time=1 if tick else 0))
+            track.extend([flood] * 29)
+        track.append(mido.Message('note_off', note=fixtures.MIDI_NOTE, velocity=0, time=0))
+    song.save(path)
+    ev.open_song(path)
+    ev.heard_tone(note_hz(fixtures.MIDI_NOTE), 'the flooded song')
+    told = ev.a.find('the notice why the song ends early', role='label', contains='Too many events', timeout=10)
+    ev.click('STOP')
+    return {'told': told.name}
