@@ -5,6 +5,7 @@
 #include "midi/midi_events.h"
 #include "songdb/booked_song.h"
 #include "songdb/song_state.h"
+#include "core/file_helpers.h"
 #include "core/text_helpers.h"
 #include "songs/booking_list_files.h"
 #include "songs/document_state.h"
@@ -36,7 +37,8 @@ void OpenByKind(SongKind kind, const std::string& path, bool resetNextSong) {
   }
   // As a file loaded from the menu: the song's entry names the file the engine took.
   LoadSongOfKind(path, UpperLastThree(path), kind);
-  SetSongTypeLabel(path);
+  // A file that is not there is told by its loader; the song that plays keeps its type.
+  if (FileExists(path)) SetSongTypeLabel(path);
 }
 
 void OpenBookingList(const std::string& path, bool resetNextSong) {
@@ -74,8 +76,10 @@ std::string WithoutQuotes(std::string_view text) {
   return out;
 }
 
+std::string CommandFilePath(const std::string& text) { return FileExists(text) ? text : WithoutQuotes(text); }
+
 void HandleCopyData(const std::string& text) {
-  const std::string path = WithoutQuotes(text);
+  const std::string path = CommandFilePath(text);
   OpenCommandFile(path, true);
   Shell().ChordLinesPendingFlag = true;
 }
@@ -84,8 +88,7 @@ bool CommandLineOpensFile(const std::string& commandLine) { return !commandLine.
 
 void OpenCommandLineFile(const std::string& commandLine) {
   if (!CommandLineOpensFile(commandLine)) return;
-  const std::string path = WithoutQuotes(commandLine);
-  OpenCommandFile(path, false);
+  OpenCommandFile(CommandFilePath(commandLine), false);
 }
 
 }  // namespace tb

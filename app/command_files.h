@@ -17,6 +17,9 @@ bool IsBookingListFile(std::string_view path);
 
 // The text with every double quote taken out.
 std::string WithoutQuotes(std::string_view text);
+// The file a command line names: the text itself when a file has that name (a name may hold
+// a double quote), else the text with its double quotes taken out.
+std::string CommandFilePath(const std::string& text);
 
 // A second start's command line (HandleCopyData): the next song is reset and the file
 // opened by its kind; the chord lines are rebuilt afterwards whatever was opened.

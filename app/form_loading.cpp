@@ -286,7 +286,7 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
   // Listed and unpacked meanwhile, ready by the audio engine's step and the synth's start.
   ListAudioDevicesAhead();
   ReadSoundBanksAhead();
-  LoadMixingPresets(MixingPresetsPath());
+  LoadMixingPresets(MixingPresetsReadPath());
   Song().SongKind = kNoSong;
 
   ShowProgress(10, "Reading images and media data");

@@ -104,6 +104,7 @@ struct UiState {
   UiValue<bool> SongMediaFlag = false;         // of the current song's settings
   UiValue<bool> WebMonitorOn = false;
   UiValue<bool> RoyaltyLogOff = false;         // the played-songs log keeps no royalty lines
+  UiValue<bool> PreviewStartPending = false;   // the next start is the database's preview
 
   // Song list and DJ corner.
   UiValue<bool> ListStopsAfterSong = false;

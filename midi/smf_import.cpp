@@ -420,6 +420,7 @@ struct Conversion {
       for (int64_t ev = 1; ev <= count; ++ev) {
         if (slot >= kMaxSlot) {  // the event table is full
           stopped = true;
+          m.EventsCut = true;
           break;
         }
         if (!c.CurrentEvent(ev)) {
@@ -543,6 +544,7 @@ bool ReadSongFile(MidiFileControl& control, const std::string& path) {
   m.BeatInBar = 0;
   ClearLeftSlots(m.SongEventList);
   m.EventCount = m.AppendedEventCount = m.PlayIndex = 0;
+  m.EventsCut = false;
   m.TrackStart.fill(0);
   ClearImportedTexts();
   m.TempoBpm.fill(0);

@@ -199,6 +199,10 @@ class Loader {
     if (Midifile1().Damaged()) {
       emit ev_.NotificationShown(FileNotice("file_damaged", "The file is damaged.", path_));
     }
+    // A song past the event table plays up to there; the performer is told why it ends.
+    if (Song().EventsCut) {
+      emit ev_.NotificationShown(FileNotice("too_many_events", "Too many events: the song ends early.", path_));
+    }
     // The karaoke engine's name for the import's decision on the own sync format.
     lyrics.ControllerSync = SongTextData().OwnSyncLyrics;
   }

@@ -458,6 +458,26 @@ TEST_F(SongLoadingTest, ADamagedFilePlaysWhatItHoldsAndIsTold) {
   EXPECT_TRUE(PlaybackTimerRunning());
 }
 
+// A flood of SysEx past the event table: the song plays up to there and the performer is
+// told why it ends early; a song that fits is not.
+TEST_F(SongLoadingTest, ASongPastTheEventTableIsToldWhyItEndsEarly) {
+  for (const int sysex : {1000, kEventSlots}) {
+    FileBuilder b;
+    b.Track().Add(0, 0x90, 60, 100);
+    for (int i = 0; i < sysex; ++i) b.Add(i, 0xF0, 0, 0, std::string("\x7F\x7F\x04\x01\x00\x7F\xF7", 7));
+    b.Add(sysex, 0x80, 60, 0);
+    window.notices.clear();
+    LoadSong(Saved(b, "flood.mid"), false, false);
+    const bool cut = sysex >= kEventSlots;
+    EXPECT_EQ(Song().EventsCut, cut) << sysex;
+    ASSERT_EQ(window.notices.size(), cut ? 1u : 0u) << sysex;
+    if (cut) {
+      EXPECT_THAT(window.notices[0], ::testing::HasSubstr("Too many events"));
+      EXPECT_EQ(Song().EventCount, kEventSlots - 1);
+    }
+  }
+}
+
 TEST_F(SongLoadingTest, DebugTraceNamesEachPhaseAfterTheTickCount) {
   Ui().DebugMode = true;
   window.debugBox = &transport.lines;

@@ -94,6 +94,8 @@ struct SongModel {
   bool MultiTrackFile = false;
 
   int32_t EventCount = 0;
+  // The file held more events than the table: the song ends where the table did.
+  bool EventsCut = false;
   int32_t AppendedEventCount = 0;
   int32_t PlayIndex = 0;
   double SongPosition = 0;

@@ -73,6 +73,13 @@ std::string LogPlayedSong(const std::string& title, const std::string& author, c
     authorField = song.Interpreter + "*";
   }
   ClosePendingRoyaltyLine();
+  // A preview is no performance: the song before it ends there, and no line is added.
+  if (Ui().PreviewStartPending) {
+    Ui().PreviewStartPending = false;
+    log.RoyaltyStartTick = 0;
+    log.PendingRoyaltyLine.clear();
+    return author;
+  }
   log.RoyaltyStartTick = GetTickCount();
 
   if (title.empty()) {

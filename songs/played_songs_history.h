@@ -13,7 +13,7 @@ struct PlayedSongsHistory {
 PlayedSongsHistory& History();
 
 // Logs the song that starts. The loaders pass three empty texts; the background-songs player
-// passes its song's. Returns the author as the caller keeps it: "No auth." for a given title
+// passes its song's. The start of the database's preview only ends the line of the song before. Returns the author as the caller keeps it: "No auth." for a given title
 // without author.
 std::string LogPlayedSong(const std::string& title, const std::string& author, const std::string& performer);
 // The loaded song's booking-list record.

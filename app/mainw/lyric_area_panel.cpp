@@ -22,6 +22,7 @@
 #include "midi/song_model.h"
 #include "platform/forms/forms.h"
 #include "settings/interface_pictures.h"
+#include "settings/derived_settings.h"
 #include "settings/picture_helpers.h"
 #include "settings/program_settings.h"
 #include "songs/songs_events.h"
@@ -121,16 +122,28 @@ void LyricAreaPanel::ShowKaraokeBackground() {
   RedrawLyrics();
 }
 
+bool LyricAreaPanel::HasBackground() const {
+  return !Picture.isNull() || !InterfacePictures().KaraokeBackgroundPicture.isNull();
+}
+
+QImage LyricAreaPanel::DefaultBackground() const {
+  QImage picture = InterfacePictures().KaraokeBackgroundPicture;
+  const int areaHeight = window_->height() - (bottom_->height() - status_->Height());
+  if (picture.isNull() || !ResizePicture(picture, window_->width(), areaHeight, BackgroundCropPercent(), 0)) return {};
+  return picture;
+}
+
 void LyricAreaPanel::SetSurfaceBackground() {
   KaraokeSurface& surface = MainKaraokeSurface();
   surface.SetBackColor(Settings().BGcl);
-  if (Picture.isNull()) {
+  const QImage picture = Picture.isNull() ? DefaultBackground() : Picture;
+  if (picture.isNull()) {
     surface.SetBackgroundPicture(QImage());
     return;
   }
   QImage behind(surface.Width(), surface.Height(), QImage::Format_RGB32);
   behind.fill(forms::Bgr(uint32_t(Settings().BGcl)));
-  QPainter(&behind).drawImage(0, 0, Picture);
+  QPainter(&behind).drawImage(0, 0, picture);
   surface.SetBackgroundPicture(behind);
 }
 
@@ -144,9 +157,10 @@ void LyricAreaPanel::ResizeKaraokeSurface() {
   if (surface.Width() == window_->width() && surface.Height() == window_->height()) return;
   // A colour alone is set before the new image is made, which is then painted once; a picture
   // is fitted to the new size after it.
-  if (Picture.isNull()) SetSurfaceBackground();
+  const bool picture = HasBackground();
+  if (!picture) SetSurfaceBackground();
   surface.Resize(window_->width(), window_->height());
-  if (Picture.isNull()) RedrawLyrics();
+  if (!picture) RedrawLyrics();
   else ShowKaraokeBackground();
   SetKaraokeFontStep();
 }

@@ -18,7 +18,7 @@ namespace tb {
 class StatusBarPanel;
 
 // The lyric area: the lyrics drawn on the window's own surface over its background colour and
-// the song's picture, the logo and the notice line at the centre with the text box under it,
+// the song's picture or the karaoke background, the logo and the notice line at the centre with the text box under it,
 // the strip of the video's log, the second track's frame, and the keyboard sink Picture1 that
 // the window's controls hand the focus back to.
 class LyricAreaPanel : public QObject {
@@ -31,7 +31,8 @@ class LyricAreaPanel : public QObject {
   void Create(QWidget* window, const QWidget* bottom, const StatusBarPanel& status);
   // The picture behind the song; an unreadable one, or one that does not fit, clears it.
   void SetSongPicture(const QString& path, int crop, int leftOffset);
-  // The lyric surface: its background, the window's size, and the rows shown after a tick.
+  // The lyric surface: its background (again after the karaoke background changed), the
+  // window's size, and the rows shown after a tick.
   void ShowKaraokeBackground();
   void ResizeKaraokeSurface();
   void UpdateKaraokeRows();
@@ -104,8 +105,11 @@ class LyricAreaPanel : public QObject {
 
  private:
   void ConnectEvents();
-  // The window's colour behind the lyrics, with the song's picture over it when there is one.
+  // The window's colour behind the lyrics, with the song's picture over it, or where the song
+  // has none the karaoke background fitted to the area, when there is one.
   void SetSurfaceBackground();
+  bool HasBackground() const;
+  QImage DefaultBackground() const;
   void RedrawLyrics();
   QWidget* window_ = nullptr;
   QTimer viewFrames_;

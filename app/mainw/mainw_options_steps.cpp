@@ -26,11 +26,15 @@ void WindowWiring::ConnectOptionSteps() {
     layout.Dim_FINESTRE();
     layout.DIM_FIxedKarw();
   });
-  QObject::connect(&ev, &OptionsEvents::KaraokeBackgroundScaleRequested, &main_, [this, &status = main_.StatusBar] {
+  QObject::connect(&ev, &OptionsEvents::KaraokeBackgroundScaleRequested, &main_,
+                   [this, &status = main_.StatusBar, &lyric = main_.LyricArea] {
     QImage& picture = InterfacePictures().KaraokeBackgroundPicture;
-    if (picture.isNull()) return;
     const int bottomExtra = main_.FrameBottom->height() - status.Height();
-    ResizePicture(picture, main_.width(), std::max(1, main_.height() - bottomExtra), BackgroundCropPercent(), 0);
+    if (!picture.isNull()) {
+      ResizePicture(picture, main_.width(), std::max(1, main_.height() - bottomExtra), BackgroundCropPercent(), 0);
+    }
+    // The lyrics stand over the background now chosen, or over the colour alone.
+    lyric.ShowKaraokeBackground();
   });
   QObject::connect(&ev, &OptionsEvents::KarMonitorFontSet, &main_, [](const std::string& face) {
     const ProgramSettings& o = Settings();

@@ -15,6 +15,7 @@
 #include "songdb/database_controls.h"
 #include "songdb/database_path.h"
 #include "core/numbered_kinds.h"
+#include "core/text_helpers.h"
 #include "songs/song_grid.h"
 #include "songdb/songdb_events.h"
 #include "songdb/view/database_export_dialog.h"
@@ -65,12 +66,19 @@ void BrowseW::DeleteDatabaseWindow() { delete DatabaseWindow(); }
 
 DataBaseW* BrowseW::DatabaseWindowOpen() const { return DatabaseWindow(); }
 
-// The cell entries of the grid's pop-up menu follow the current cell and the clipboard.
+// The grid's pop-up menu: the batch entries follow the selection, the video link entries the
+// selection or the current row's type, the cell entries the current cell and the clipboard.
 void BrowseW::popDB_Prepare() {
   DataBaseW* w = DatabaseWindow();
   if (!w) return;
   const dbw::DatabaseGridModel& m = w->Grid().Model();
   const dbw::DatabaseWindowState& s = w->State();
+  const bool chosen = !s.SelectionList.empty() || s.WholeGridSelected;
+  Menu("PopMultiEdit")->menuAction()->setEnabled(chosen);
+  // A start point is one row's; saving takes the video links among the chosen rows.
+  const bool link = AsciiUpper(m.TextMatrix(m.Row(), dbw::kColType)) == "YTB";
+  Item("PopSetStartYtb")->setVisible(!chosen && link);
+  Item("popSaveYTB")->setEnabled(chosen || link);
   const int col = m.Col();
   const bool cell = s.SelectionList.empty() && (col == dbw::kColArtist || col == dbw::kColAuthor ||
                                                 col == dbw::kColGenre || col == dbw::kColChOff ||

@@ -133,6 +133,7 @@ void BrowseW::popUsaSfondo_Click() {
   Check(Item("popUsaSfondo"), Settings().UsaSfondo);
   ReloadKaraokeBackground();
   layout_.Form_Resize();
+  lyric_.ShowKaraokeBackground();
   audience_.FitMonitor();
 }
 
@@ -156,6 +157,7 @@ void BrowseW::popChangeBackground_Click() {
   o.UsaSfondo = true;
   if (!ReloadKaraokeBackground()) return;
   layout_.Form_Resize();
+  lyric_.ShowKaraokeBackground();
   audience_.FitMonitor();
 }
 

@@ -205,7 +205,7 @@ void BrowseW::BindToolCommands() {
     if (AudioState().MultitrackLoaded) SaveMultitrack_Click();
     else SaveFile_Click();
   });
-  BindMidiToolWindows(*this, main_);
+  BindMidiToolWindows(*this, main_, mixer_);
   BindEventsEditor(*this, main_);
 }
 

@@ -1981,6 +1981,45 @@ TEST_F(DatabaseExportTest, DatabaseMenuItemsThatNeedTheWindowStayGreyed) {
   }
 }
 
+// The grid's pop-up menu offers what the chosen rows can take: the batch fields need chosen
+// rows, a start point one video link row alone, saving video links such a row or chosen rows.
+TEST_F(DatabaseExportTest, TheGridMenuOffersWhatTheChosenRowsCanTake) {
+  dao::Database::Open(GetDatabasePath(true))
+      ->Execute("INSERT INTO Songs (ID, SongList, Title, File, Type) "
+                "VALUES (3, 3, 'Clip', 'https://www.youtube.com/watch?v=abc', 'YTB')");
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  b.Item("ApriDB")->trigger();
+  QPointer<DataBaseW> w = b.DatabaseWindowOpen();
+  ASSERT_TRUE(w);
+  dbw::DatabaseGridModel& grid = w->Grid().Model();
+  const auto rowOf = [&grid](const std::string& type) {
+    for (int r = 1; r < grid.Rows(); ++r) {
+      if (grid.TextMatrix(r, dbw::kColType) == type) return r;
+    }
+    return 0;
+  };
+  ASSERT_GT(rowOf("YTB"), 0);
+  ASSERT_GT(rowOf("MID"), 0);
+  struct Case { const char* type; const char* selection; bool whole, multi, start, save; };
+  for (const Case& c : {Case{"MID", "", false, false, false, false}, Case{"YTB", "", false, false, true, true},
+                        Case{"MID", "1,", false, true, false, true}, Case{"YTB", "3,", false, true, false, true},
+                        Case{"MID", "", true, true, false, true}, Case{"YTB", "", true, true, false, true}}) {
+    grid.SetRow(rowOf(c.type));
+    w->State().SelectionList = c.selection;
+    w->State().WholeGridSelected = c.whole;
+    b.popDB_Prepare();
+    const std::string where = std::string(c.type) + " '" + c.selection + "'" + (c.whole ? " whole grid" : "");
+    EXPECT_EQ(b.Menu("PopMultiEdit")->menuAction()->isEnabled(), c.multi) << where;
+    EXPECT_EQ(b.Item("PopSetStartYtb")->isVisible(), c.start) << where;
+    EXPECT_EQ(b.Item("popSaveYTB")->isEnabled(), c.save) << where;
+  }
+  w->State().SelectionList.clear();
+  w->State().WholeGridSelected = false;
+  w->close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }));
+}
+
 // OK on an emptied field empties the field of every chosen song; Cancel changes nothing.
 TEST_F(DatabaseExportTest, MultiInsertionTellsAnEmptyTextFromCancel) {
   Mainw& m = Open(1024, 600);

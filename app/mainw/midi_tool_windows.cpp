@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "app/mainw/menu_browse_w.h"
+#include "app/mainw/mixer_panel.h"
 #include "midi/midi_events.h"
 #include "midi/view/form_keyboard.h"
 #include "midi/view/form_midi_tracks.h"
@@ -35,11 +36,12 @@ void OpenKeyboard(BrowseW& browse, QWidget& owner) {
   MenuHolder::Check(browse.Item("PopPianoKey"), true);
 }
 
-void OpenTracks(QWidget& owner) {
+void OpenTracks(QWidget& owner, MixerPanel& mixer) {
   QPointer<FormMidiTracks>& window = TracksWindow();
   if (!window) {
     window = new FormMidiTracks(&owner);
     QObject::connect(&midi::Events(), &midi::MidiEvents::InitNewSongRequested, window, &FormMidiTracks::InitNewSong);
+    QObject::connect(window, &FormMidiTracks::VoiceMenuRequested, &mixer, &MixerPanel::OpenShortVoiceMenu);
   }
   window->show();
   window->raise();
@@ -48,14 +50,14 @@ void OpenTracks(QWidget& owner) {
 
 }  // namespace
 
-void BindMidiToolWindows(BrowseW& browse, QWidget& owner) {
+void BindMidiToolWindows(BrowseW& browse, QWidget& owner, MixerPanel& mixer) {
   browse.OnClick("PopPianoKey", [&browse, &owner](int) {
     if (KeyboardWindow() && KeyboardWindow()->isVisible()) KeyboardWindow()->close();
     else OpenKeyboard(browse, owner);
   });
   browse.OnClick("popKeyboard", [&browse, &owner](int) { OpenKeyboard(browse, owner); });
-  browse.OnClick("popTracksView", [&owner](int) { OpenTracks(owner); });
-  browse.OnClick("popShowTracksView", [&owner](int) { OpenTracks(owner); });
+  browse.OnClick("popTracksView", [&owner, &mixer](int) { OpenTracks(owner, mixer); });
+  browse.OnClick("popShowTracksView", [&owner, &mixer](int) { OpenTracks(owner, mixer); });
 }
 
 }  // namespace tb

@@ -99,6 +99,11 @@ void SetPresetName(MixingPreset* preset, std::string_view name) {
 
 std::string MixingPresetsPath() { return os::ProgramDataFolder() + "/mixpres.timxp"; }
 
+std::string MixingPresetsReadPath() {
+  const std::string own = MixingPresetsPath();
+  return FileExists(own) ? own : os::ProgramFolder() + "/mixpres.timxp";
+}
+
 void SetDefaultMixingPresets() {
   const MixingPresetTableType builtin = BuiltinTable();
   std::copy_n(builtin.begin(), kOfferedMixPresets, MixingPresetTable().begin());

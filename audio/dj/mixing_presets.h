@@ -33,6 +33,8 @@ void SetDefaultMixingPresets();
 // The presets file "mixpres.timxp" where the program keeps what it writes (the user's copy
 // of an installed program), read there at the next start.
 std::string MixingPresetsPath();
+// The file read at start: the user's copy, or else an older one the program kept beside itself.
+std::string MixingPresetsReadPath();
 // A missing file gives the built-in presets silently; a short or damaged one tells so and
 // gives them too. True when the file was read.
 bool LoadMixingPresets(const std::string& path);

@@ -110,18 +110,25 @@ TEST_F(MixingPresets, AFileRoundTripsEveryRecordByteForByteAndNamesAreCutAndPadd
 
 // The last record needs only its data bytes; less, or a curve no mix can follow, is damage.
 // Installed, the editor's OK writes the presets to the user's copy (the program folder is
-// not the user's), and the next start reads the edited ones from there.
+// not the user's), and the next start reads the edited ones from there rather than the older
+// ones beside the program.
 TEST_F(MixingPresets, AnInstalledProgramKeepsTheEditedPresetsInTheUsersCopy) {
   testing::TempFolder program{"tb_mix_program"};
   testing::EnvVar data{"XDG_DATA_HOME", folder_.Path("data").c_str()};
   os::SetProgramFolder(program.path());
   program.Write(os::kInstalledMark, "");
+  // Presets an older version kept beside the program are still read, until the user's copy is.
   SetDefaultMixingPresets();
+  MixingPresetTable()[1].MixTimeMs = 1234;
+  program.Write("mixpres.timxp", MixingPresetFileBytes(MixingPresetTable()));
+  SetDefaultMixingPresets();
+  EXPECT_TRUE(LoadMixingPresets(MixingPresetsReadPath()));
+  EXPECT_EQ(MixingPresetTable()[1].MixTimeMs, 1234);
   MixingPresetTable()[1].MixTimeMs = 4321;
   ASSERT_TRUE(SaveMixingPresets(MixingPresetsPath()));
   EXPECT_TRUE(box_.calls.empty());
   SetDefaultMixingPresets();
-  EXPECT_TRUE(LoadMixingPresets(MixingPresetsPath()));
+  EXPECT_TRUE(LoadMixingPresets(MixingPresetsReadPath()));
   EXPECT_EQ(MixingPresetTable()[1].MixTimeMs, 4321);
   EXPECT_EQ(MixingPresetsPath(), folder_.Path("data/TamboroPro/mixpres.timxp"));
   os::SetProgramFolder("");

@@ -307,9 +307,9 @@ void FormMidiTracks::PictureTracks_MouseDown(Qt::MouseButton button, int x) {
   if (SongPlayer* player = CurrentPlayer()) player->SetPosition(int32_t(std::nearbyint(x * kLaneMsPerPixel / lanes_.msPerUnit)));
 }
 
-void FormMidiTracks::ShapeTrack_MouseDown(int index, Qt::MouseButton button, QPoint global, int x) {
+void FormMidiTracks::ShapeTrack_MouseDown(int index, Qt::MouseButton button, int x) {
   if (button == Qt::RightButton) {
-    if (index < 16) emit VoiceMenuRequested(index + 1, global);
+    if (index < 16) emit VoiceMenuRequested(index + 1);
     return;
   }
   PictureTracks_MouseDown(button, x);
@@ -342,7 +342,7 @@ bool FormMidiTracks::eventFilter(QObject* watched, QEvent* e) {
     }
     for (int lane = 0; lane < kTrackLaneCount; ++lane) {
       if (watched == ShapeTrack[size_t(lane)]) {
-        ShapeTrack_MouseDown(lane, m->button(), m->globalPosition().toPoint(), x);
+        ShapeTrack_MouseDown(lane, m->button(), x);
         return true;
       }
     }

@@ -33,7 +33,7 @@ class FormMidiTracks : public QWidget {
 
   void TimerNotify_Timer();
   void PictureTracks_MouseDown(Qt::MouseButton button, int x);
-  void ShapeTrack_MouseDown(int index, Qt::MouseButton button, QPoint global, int x);
+  void ShapeTrack_MouseDown(int index, Qt::MouseButton button, int x);
   void move_av_Click();
   void move_ind_Click();
 
@@ -54,8 +54,8 @@ class FormMidiTracks : public QWidget {
 
  signals:
   // A right press on the label of lane 0..15: the main window shows its short voice menu
-  // for that channel.
-  void VoiceMenuRequested(int channel, QPoint globalPosition);
+  // for that channel at the mouse.
+  void VoiceMenuRequested(int channel);
 
  protected:
   void showEvent(QShowEvent* e) override;

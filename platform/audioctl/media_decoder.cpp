@@ -12,6 +12,7 @@ extern "C" {
 #include <chrono>
 #include <cmath>
 #include <mutex>
+#include <type_traits>
 
 #include "platform/audioctl/ffmpeg_file_input.h"
 #include "platform/audioctl/id3v2_header.h"
@@ -380,6 +381,24 @@ bool MediaDecoder::OpenSilence() {
   return true;
 }
 
+bool MediaDecoder::ConvertFrom(const AVFrame& frame, int outFormat) {
+  const Ffmpeg& ff = LoadFfmpeg();
+  AVChannelLayout out{};
+  ff.av_channel_layout_default(&out, outChannels_);
+  AVChannelLayout in = frame.ch_layout;
+  if (in.order == AV_CHANNEL_ORDER_UNSPEC) ff.av_channel_layout_default(&in, in.nb_channels);
+  if (in.nb_channels <= 0 || frame.sample_rate <= 0 ||
+      ff.swr_alloc_set_opts2(&swr_, &out, AVSampleFormat(outFormat), outRate_, &in, AVSampleFormat(frame.format),
+                             frame.sample_rate, 0, nullptr) < 0 ||
+      ff.swr_init(swr_) < 0) {
+    return false;
+  }
+  swrInFormat_ = frame.format;
+  swrInChannels_ = in.nb_channels;
+  swrInRate_ = frame.sample_rate;
+  return true;
+}
+
 template <typename Sample>
 bool MediaDecoder::DecodeSome(std::vector<Sample>* out) {
   const size_t channels = size_t(outChannels_);
@@ -396,10 +415,13 @@ bool MediaDecoder::DecodeSome(std::vector<Sample>* out) {
         }
         seekTargetMs_ = -1;
       }
-      // The converter was made for the stream's first format: a frame that changed its sample
-      // format, channels or rate on the way would be read past its planes.
-      if (frame_->format != swrInFormat_ || frame_->ch_layout.nb_channels != swrInChannels_ ||
-          frame_->sample_rate != swrInRate_ || !frame_->extended_data || !frame_->extended_data[0]) {
+      // A frame that changed its sample format, channels or rate on the way (an MP3 may, from
+      // frame to frame) takes the converter along; one it cannot take is dropped, as it would
+      // be read past its planes.
+      const bool changed = frame_->format != swrInFormat_ || frame_->ch_layout.nb_channels != swrInChannels_ ||
+                           frame_->sample_rate != swrInRate_;
+      if (!frame_->extended_data || !frame_->extended_data[0] ||
+          (changed && !ConvertFrom(*frame_, std::is_same_v<Sample, float> ? AV_SAMPLE_FMT_FLT : AV_SAMPLE_FMT_S16))) {
         ff.av_frame_unref(frame_);
         continue;
       }

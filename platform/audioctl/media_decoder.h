@@ -72,6 +72,8 @@ class MediaDecoder : public SoundSource {
   bool OpenAs(const std::string& pathOrUrl, int outRate, bool source);
   // The picture's length as a silent sound track, when the container has a picture.
   bool OpenSilence();
+  // The converter made anew for a frame of another format, its output as before.
+  bool ConvertFrom(const AVFrame& frame, int outFormat);
   template <typename Sample>
   bool DecodeSome(std::vector<Sample>* out);
   template <typename Sample>
@@ -99,7 +101,7 @@ class MediaDecoder : public SoundSource {
   int64_t dropFrames_ = 0;
   std::string error_;
   int64_t openDeadlineMs_ = 0;  // steady clock; 0 once the open is over
-  // What the converter takes: the decoder's sample format, channels and rate at the open.
+  // What the converter takes: the sample format, channels and rate of the frames it was made for.
   int swrInFormat_ = -1, swrInChannels_ = 0, swrInRate_ = 0;
 };
 

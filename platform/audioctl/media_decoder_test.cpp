@@ -88,6 +88,34 @@ TEST(MediaDecoder, DecodedAtAnotherRateFromASeekOn) {
   EXPECT_EQ(held.DecodeAt(22050), 44100);
 }
 
+// An MP3 whose frames change rate and channels on the way plays whole, each piece at its pitch.
+TEST(MediaDecoder, AnMp3WhoseFramesChangeFormatPlaysWhole) {
+  tb::testing::TempFolder dir;
+  const std::string song = dir.Path("changing.mp3");
+  for (const auto& [rate, channels] : {std::pair{44100, 2}, {22050, 1}, {44100, 2}, {32000, 1}}) {
+    const std::string piece = dir.Path("piece.mp3");
+    ASSERT_EQ(std::system(("ffmpeg -nostdin -v error -y -f lavfi -i sine=frequency=440:duration=0.5 -ar " +
+                           std::to_string(rate) + " -ac " + std::to_string(channels) + " -b:a 64k " + piece).c_str()),
+              0);
+    std::ifstream in(piece, std::ios::binary);
+    std::ofstream(song, std::ios::binary | std::ios::app) << in.rdbuf();
+  }
+  MediaDecoder decoder;
+  ASSERT_TRUE(decoder.Open(song, 44100)) << decoder.LastError();
+  std::vector<float> samples;
+  while (decoder.Read(&samples, 4096) > 0) {
+  }
+  // Each piece brings its encoder's padding.
+  EXPECT_NEAR(double(samples.size()) / 2, 2.0 * 44100, 0.3 * 44100);
+  const std::vector<float> left = audio::Channel(samples, 2, 0);
+  const size_t quarter = left.size() / 4;
+  for (size_t i = 0; i < 4; ++i) {
+    const std::vector<float> part(left.begin() + ptrdiff_t(i * quarter + quarter / 4),
+                                  left.begin() + ptrdiff_t(i * quarter + 3 * quarter / 4));
+    EXPECT_NEAR(audio::Pitch(part, 44100), 440.0, 5.0) << "piece " << i;
+  }
+}
+
 TEST(MediaDecoder, AVideoWithoutSoundPlaysSilenceAsLongAsItsPicture) {
   tb::testing::TempFolder dir;
   const std::string clip = dir.Path("silent.mp4");

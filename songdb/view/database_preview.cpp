@@ -11,8 +11,10 @@
 
 #include "audio/audio_transport.h"
 #include "controls/kaw_button.h"
-#include "core/text_helpers.h"
 #include "core/dialog_box.h"
+#include "core/file_helpers.h"
+#include "core/text_helpers.h"
+#include "core/ui_state.h"
 #include "midi/play_stop.h"
 #include "midi/playback_clock.h"
 #include "midi/seek_chase.h"
@@ -165,8 +167,11 @@ void DatabasePreview::vbkPlay_Click() {
     CurrentSongSlot().Id = static_cast<int32_t>(dao::Value(S(LabelID->text())).AsLong());
     // Text, pictures and PDF go to their own loaders; what no engine names plays as audio.
     const SongKind kind = MediaKindOfType(type);
+    // A file that is not there starts nothing, whose log would take the next performance.
+    Ui().PreviewStartPending = FileExists(path);
     LoadSongOfKind(path, type, kind == kNoSong ? kAudioSong : kind);
   } catch (const std::exception&) {
+    Ui().PreviewStartPending = false;
     Settings().Autostart = autostart;
     vbkPlay->show();
     DialogBox().QueryEx(&window_, DbText("Error during preview for :") + path, DbText("Error!"), DialogBox().OKOnly(), 0,

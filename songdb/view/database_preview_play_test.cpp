@@ -16,6 +16,7 @@
 #include "songdb/song_tables.h"
 #include "songdb/view/database_preview.h"
 #include "songdb/view/database_window.h"
+#include "songs/played_songs_history.h"
 #include "songs/songs_test_support.h"
 
 namespace tb::testing {
@@ -88,6 +89,25 @@ TEST_F(PreviewPlay, EachTypeGoesToItsEngineAndStartsAtOnce) {
   EXPECT_EQ(Kind(), kDocumentSong);
   EXPECT_EQ(window.stands[songs::Stand::MainWindow].text, "First line\r\n");
   EXPECT_TRUE(w->Preview().vbkPlay->isVisibleTo(w.get()));
+}
+
+// A preview is no performance: the songs performed gain no line by it, by any engine, and the
+// next start that is one logs again.
+TEST_F(PreviewPlay, APreviewAddsNoPerformedSong) {
+  QObject context;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::LogPlayedSongRequested, &context,
+                   [](const std::string& title, const std::string& author, const std::string& performer) {
+                     LogPlayedSong(title, author, performer);
+                   });
+  const std::string before = History().PlayedSongsLog;
+  for (int row : {1, 2, 3}) {
+    Play(row);
+    EXPECT_EQ(History().PlayedSongsLog, before) << row;
+    w->Preview().vbkSTOP_Click();
+  }
+  CurrentSongSlot().Title = "Night";
+  LogPlayedSong("", "", "");
+  EXPECT_NE(History().PlayedSongsLog.find("Night"), std::string::npos) << History().PlayedSongsLog;
 }
 
 }  // namespace

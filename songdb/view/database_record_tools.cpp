@@ -156,7 +156,7 @@ void DatabaseRecordTools::setYTBStartPoint() {
   DialogBoxService& box = DialogBox();
   // The start point belongs to a video link's address: any other record's File is a path.
   if (m.TextMatrix(row, dbw::kColType) != "YTB") {
-    box.QueryEx(&window_, "Error , #ibox" + std::string("not a video link (YTB)"), "Error!", box.OKOnly(), 0, false);
+    box.QueryEx(&window_, "Error , not a video link (YTB)", "Error!", box.OKOnly(), 0, false);
     return;
   }
   const std::string field = m.TextMatrix(row, dbw::kColFile);

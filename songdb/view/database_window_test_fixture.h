@@ -35,9 +35,10 @@ class DatabaseWindowView : public SongDbTest {
     w = std::make_unique<DataBaseW>();
     w->resize(1100, 520);
     w->Form_Load();
-    // The explorer on names that are the same on every machine.
-    w->Frame1->Drive1->setCurrentIndex(1);
+    // The explorer on names that are the same on every machine: its box names the folder,
+    // which differs, and shows "/" as on every one.
     w->Frame1->SetFolder(explorer.path());
+    w->Frame1->Drive1->setItemText(w->Frame1->Drive1->currentIndex(), QStringLiteral("/"));
     w->show();
     w->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));

@@ -185,6 +185,12 @@ void ImportExplorerPanel::SetFolder(const std::string& folder) {
   if (folder.empty() || !fs::is_directory(folder, ec)) return;
   folder_ = folder;
   Ui().DatabaseExplorerFolder = folder;  // kept with the database window's options
+  // The box names the folder the lists show, among the drives.
+  if (Drive1->findText(Q(folder)) < 0) {
+    FillDrives();
+    if (Drive1->findText(Q(folder)) < 0) Drive1->insertItem(0, Q(folder));
+  }
+  Drive1->setCurrentIndex(Drive1->findText(Q(folder)));
   QStringList dirs;
   if (fs::path(folder) != fs::path(folder).root_path()) dirs << QStringLiteral("..");
   for (const std::string& name : Entries(folder, true)) dirs << Q(name);

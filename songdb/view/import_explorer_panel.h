@@ -21,8 +21,8 @@ class KawButton;
 
 // The database window's explorer panel (its Frame1): drives, folders and the files of one
 // folder that match the ticked types, or a folder with all its sub-folders; what is selected
-// goes to the import window. The drives are the home folder, "/" and the mounted volumes;
-// patterns match whatever the case of a name.
+// goes to the import window. The drives are the home folder, "/" and the mounted volumes, and
+// the box names the folder shown among them; patterns match whatever the case of a name.
 class ImportExplorerPanel : public QWidget {
  public:
   explicit ImportExplorerPanel(QWidget* parent = nullptr);

@@ -12,6 +12,7 @@
 #include "controls/u_combo_box.h"
 #include "songdb/chosen_files_import.h"
 #include "songdb/database_controls.h"
+#include "songdb/songdb_events.h"
 #include "songdb/test_support.h"
 #include "songdb/view/data_base_f.h"
 #include "songdb/view/import_explorer_panel.h"
@@ -119,13 +120,31 @@ TEST_F(ImportWindowsTest, ExplorerListsMatchingFilesWhateverTheirCase) {
   EXPECT_EQ(box.calls.back().text, "Import of 4 songs in SongList 1");
 }
 
+// The box names the folder the lists show, also one the options bring back at a start, and
+// a drive chosen in it is the folder then.
+TEST_F(ImportWindowsTest, TheFolderBoxNamesTheFolderShown) {
+  songs.Write("Live/Song.kar", Smf());
+  ImportExplorerPanel panel;
+  emit songdb::Events().ExplorerFolderSet(songs.path());
+  EXPECT_EQ(panel.Drive1->currentText().toStdString(), songs.path());
+  EXPECT_EQ(panel.Files(), std::vector<std::string>{});
+  panel.Dir1_Activated(1);  // "Live", after ".."
+  EXPECT_EQ(panel.Drive1->currentText().toStdString(), songs.Path("Live"));
+  EXPECT_EQ(panel.Files(), std::vector<std::string>{"Song.kar"});
+  panel.Drive1->setCurrentIndex(panel.Drive1->findText(QStringLiteral("/")));
+  panel.Drive1_Change();
+  EXPECT_EQ(panel.Drive1->currentText(), QStringLiteral("/"));
+  EXPECT_EQ(panel.Drive1->findText(QString::fromStdString(songs.Path("Live"))), -1);
+}
+
 TEST_F(ImportWindowsTest, ExplorerPanelPicture) {
   songs.Write("Beta.MID", Smf());
   songs.Write("alpha.mp3", "x");
   songs.Write("Live/Song.kar", Smf());
   ImportExplorerPanel panel;
-  panel.Drive1->setCurrentIndex(1);  // "/": a name that is the same on every machine
   panel.SetFolder(songs.path());
+  // The box names the folder, which differs from machine to machine: "/" is the same on all.
+  panel.Drive1->setItemText(panel.Drive1->currentIndex(), QStringLiteral("/"));
   panel.show();
   std::string why;
   EXPECT_TRUE(testing::MatchesReference(panel.grab().toImage(), "songdb/view/testdata/explorer_panel.png", &why)) << why;
