@@ -7,6 +7,7 @@
 
 #include "core/numbered_kinds.h"
 #include "core/ui_state.h"
+#include "karaoke/lyric_model.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/song_model.h"
 #include "midi/song_texts.h"
@@ -39,10 +40,6 @@ bool IsLyric(const SongEvent& e) {
   return IsMeta(e, type) && !e.sTesto.empty();
 }
 
-void RemoveLineEnds(std::string& s) {
-  s.erase(std::remove_if(s.begin(), s.end(), [](char ch) { return ch == '\r' || ch == '\n'; }), s.end());
-}
-
 void MapByLyricEvents(const SongModel& song, ChordList& c) {
   const bool lookBack = Settings().midikmode2;
   int32_t k = 0, j = 0;
@@ -58,8 +55,9 @@ void MapByLyricEvents(const SongModel& song, ChordList& c) {
         pending = false;
       }
       const std::string& text = e.sTesto;
-      s += text;
-      RemoveLineEnds(s);
+      // Only the new syllable's breaks go: the line so far has none, and a line of thousands of
+      // syllables read again at each one cost its length squared.
+      s += StripLineBreaks(text);
       const bool leadingCr = text.front() == '\r';
       const bool laterCr = text.find('\r', 1) != std::string::npos && text.front() != '@';
       if (leadingCr || laterCr) {

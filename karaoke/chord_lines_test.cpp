@@ -80,6 +80,22 @@ TEST_F(ChordLines, MidiChordsTakeTheLineAndColumnOfTheLyricsTheyFallOn) {
   EXPECT_EQ(c.ChordColumn[3], 4);
 }
 
+// A song whose every lyric event stands in one line, as many as a song holds: each chord
+// takes its column in that line.
+TEST_F(ChordLines, ChordsFindTheirColumnsInALineOfEverySyllable) {
+  Lyrics().LyricsFromTextEvents = false;
+  const int32_t syllables = kEventSlots - 10;
+  for (int32_t i = 0; i < syllables; ++i) AddLyric("la ", 10 * i + 5);
+  Chord(1, "C", 10 * 1000, 0, 0);
+  Chord(2, "G", 10 * (syllables - 1), 0, 0);
+  MapChordsToLyricLines();
+  const ChordList& c = Chords();
+  EXPECT_EQ(c.ChordLine[1], 0);
+  EXPECT_EQ(c.ChordColumn[1], 3 * 1001);  // the syllable it falls on counts
+  EXPECT_EQ(c.ChordLine[2], 0);
+  EXPECT_EQ(c.ChordColumn[2], 3 * syllables);
+}
+
 TEST_F(ChordLines, AudioChordsAreDrawnAtTheSyllableTheyFallOnOrJustFollow) {
   KaraokeLyrics& k = Lyrics();
   const char* texts[] = {"\rLa ", "li ", "lo", "\rBa", "be"};

@@ -1,6 +1,8 @@
 #include "karaoke/sylt_frame.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <istream>
 
 #include "core/cp1252.h"
@@ -95,39 +97,56 @@ std::optional<SyltFrame> ParseSyltBody(std::string_view body) {
   return f;
 }
 
-std::optional<std::string_view> FindId3Frame(std::string_view file, std::string_view wanted) {
-  const auto header = audioctl::ReadId3v2Header(file);
+namespace {
+
+// Where the body of the first frame with this ID lies in a file of fileSize bytes (its offset
+// and size), the headers read through read(offset, bytes): no frame's body is read.
+std::optional<std::pair<size_t, size_t>> LocateId3Frame(const std::function<std::string(size_t, size_t)>& read,
+                                                        size_t fileSize, std::string_view wanted) {
+  const auto header = audioctl::ReadId3v2Header(read(0, kHeaderBytes));
   if (!header) return std::nullopt;
   const uint8_t version = header->version;
   const auto tagSize = Synchsafe(header->size);
   if ((version != 3 && version != 4) || !tagSize || header->unsynchronised()) return std::nullopt;
-  const std::string_view tag = file.substr(kHeaderBytes, std::min<size_t>(*tagSize, file.size() - kHeaderBytes));
+  const size_t tagBytes = std::min<size_t>(*tagSize, fileSize - kHeaderBytes);
   size_t at = 0;
   if (header->extendedHeader()) {
-    if (tag.size() < 4) return std::nullopt;
-    const auto size = version == 4 ? Synchsafe(audioctl::ReadSyncsafeSize(tag)) : std::optional<uint32_t>(audioctl::BigEndianBytesToLong(tag.substr(0, 4)) + 4);
+    if (tagBytes < 4) return std::nullopt;
+    const std::string extended = read(kHeaderBytes, 4);
+    const auto size = version == 4 ? Synchsafe(audioctl::ReadSyncsafeSize(extended))
+                                   : std::optional<uint32_t>(audioctl::BigEndianBytesToLong(extended) + 4);
     if (!size) return std::nullopt;
     at = *size;
   }
-  while (at + kHeaderBytes <= tag.size() && tag[at] != '\0') {
-    const audioctl::Id3v2FrameHeader frame = *audioctl::ReadId3v2FrameHeader(tag.substr(at), version);
-    const std::string_view id = frame.id;
+  while (at + kHeaderBytes <= tagBytes) {
+    const std::string bytes = read(kHeaderBytes + at, kHeaderBytes);
+    if (bytes.size() < kHeaderBytes || bytes[0] == '\0') break;
+    const audioctl::Id3v2FrameHeader frame = *audioctl::ReadId3v2FrameHeader(bytes, version);
     const auto size = version == 4 ? Synchsafe(frame.syncsafeSize) : std::optional<uint32_t>(frame.plainSize);
-    if (!size || *size > tag.size() - at - kHeaderBytes) return std::nullopt;
+    if (!size || *size > tagBytes - at - kHeaderBytes) return std::nullopt;
     const uint8_t format = uint8_t(frame.flags & 0xFF);
-    std::string_view body = tag.substr(at + kHeaderBytes, *size);
+    size_t body = 2 * kHeaderBytes + at, bodySize = *size;
     at += kHeaderBytes + *size;
-    if (id != wanted) continue;
+    if (frame.id != wanted) continue;
     // v2.3: compression 0x80, encryption 0x40; v2.4: compression 0x08, encryption 0x04,
     // unsynchronisation 0x02, data length indicator 0x01.
     if (version == 3 ? (format & 0xC0) != 0 : (format & 0x0E) != 0) return std::nullopt;
     if (version == 4 && (format & 0x01)) {
-      if (body.size() < 4) return std::nullopt;
-      body.remove_prefix(4);
+      if (bodySize < 4) return std::nullopt;
+      body += 4;
+      bodySize -= 4;
     }
-    return body;
+    return std::pair(body, bodySize);
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string_view> FindId3Frame(std::string_view file, std::string_view wanted) {
+  const auto read = [file](size_t at, size_t n) { return std::string(file.substr(std::min(at, file.size()), n)); };
+  const auto body = file.size() < kHeaderBytes ? std::nullopt : LocateId3Frame(read, file.size(), wanted);
+  return body ? std::optional(file.substr(body->first, body->second)) : std::nullopt;
 }
 
 std::string ReadId3v2TagBytes(const std::string& path) {
@@ -199,6 +218,13 @@ std::optional<SyltFrame> FindSyltFrame(std::string_view file) {
   return body ? ParseSyltBody(*body) : std::nullopt;
 }
 
-std::optional<SyltFrame> ReadSyltFrame(const std::string& path) { return FindSyltFrame(ReadId3v2TagBytes(path)); }
+// Only the frame's own bytes are read: a tag may hold a picture of hundreds of megabytes.
+std::optional<SyltFrame> ReadSyltFrame(const std::string& path) {
+  os::InputFile in(path);
+  if (in.size() < int64_t(kHeaderBytes)) return std::nullopt;
+  const auto read = [&in](size_t at, size_t n) { return in.Read(int64_t(at), n); };
+  const auto body = LocateId3Frame(read, size_t(in.size()), "SYLT");
+  return body ? ParseSyltBody(in.Read(int64_t(body->first), body->second)) : std::nullopt;
+}
 
 }  // namespace tb

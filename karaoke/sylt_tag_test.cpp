@@ -2,6 +2,7 @@
 #include "karaoke/sylt_tag.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "audio/audio_song_state.h"
 #include "audio/audio_test_fakes.h"
@@ -76,6 +77,30 @@ TEST_F(SyltTag, ADeclaredTagSizeAllocatesNoMoreThanTheFileHolds) {
   });
   ASSERT_TRUE(run.ended);
   EXPECT_EQ(run.report, std::to_string(std::filesystem::file_size(path)));
+  EXPECT_LT(run.peakGrowthBytes, int64_t{16} << 20);
+}
+
+// The lyrics after a picture of 100 MB are read without the picture.
+TEST_F(SyltTag, TheLyricsAfterAHugePictureAreReadAlone) {
+  if (!os::testing::kChildRunsMeasured) GTEST_SKIP() << "no child process is measured under the thread sanitizer";
+  tb::testing::TempFolder dir("tb_sylt_picture");
+  const std::string sylt = "SYLT" + LongToSyncsafeBytes(14) + std::string(2, '\0') + std::string("\0eng\x02\x01\0", 7) +
+                           "Hi" + std::string(1, '\0') + LongToBigEndianBytes(500);
+  const int64_t picture = int64_t{100} << 20;
+  const std::string path = dir.Path("cover.mp3");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << std::string("ID3\x04\x00\x00", 6) << LongToSyncsafeBytes(int32_t(10 + picture + int64_t(sylt.size())))
+        << "APIC" << LongToSyncsafeBytes(int32_t(picture)) << std::string(2, '\0');
+    out.seekp(picture, std::ios::cur);  // a sparse file: the picture's bytes are zeros
+    out << sylt << "\xff\xfb\x90\x64" << std::string(413, '\0');
+  }
+  const os::testing::ChildRun run = os::testing::RunInChild([&] {
+    const auto frame = ReadSyltFrame(path);
+    return frame && frame->entries.size() == 1 ? frame->entries[0].text : std::string("none");
+  });
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.report, "Hi");
   EXPECT_LT(run.peakGrowthBytes, int64_t{16} << 20);
 }
 

@@ -10,6 +10,14 @@ namespace {
 constexpr int32_t kSelectedColor = 255;
 constexpr int32_t kMarkerColor = 0x5A5445;
 
+QString ShownCellText(const std::string& text) {
+  size_t chars = 0, end = 0;
+  for (; end < text.size(); ++end) {
+    if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && chars++ == kShownCellChars) break;
+  }
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(end));
+}
+
 }  // namespace
 
 QColor BgrColor(int32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
@@ -115,7 +123,7 @@ QVariant DatabaseGridModel::data(const QModelIndex& index, int role) const {
   const DatabaseWindowOptions& o = DbWindowOptions();
   switch (role) {
     case Qt::DisplayRole:
-      return col == 0 ? QString() : QString::fromStdString(rows_[size_t(index.row())][size_t(col)]);
+      return col == 0 ? QString() : ShownCellText(rows_[size_t(index.row())][size_t(col)]);
     case Qt::BackgroundRole:
       if (col == 0) return BgrColor(row == highlighted_ ? kSelectedColor : kMarkerColor);
       if (RowSelected(row)) return BgrColor(kSelectedColor);

@@ -10,6 +10,10 @@
 
 namespace tb::dbw {
 
+// A cell shows the first kShownCellChars characters of its text: the grid lays out what it
+// shows at every paint, and a field may hold megabytes. TextMatrix keeps the whole text.
+inline constexpr size_t kShownCellChars = 300;
+
 // The song grid's content: the IDs of the whole query in grid order, and the texts of the
 // page shown (grid row i is record PageStart + i - 1). Grid rows and columns count as the
 // grid did: row 0 is the header, column 0 the marker column, columns 1 to 18 the select

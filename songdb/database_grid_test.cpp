@@ -378,5 +378,22 @@ TEST_F(GridTest, AFailedRefreshSaysSoAndShowsTheGridAgain) {
   EXPECT_EQ(grid.Model().Rows(), 8);
 }
 
+// A cell shows the start of a huge text, never cutting a character; the whole text stays
+// the cell's own.
+TEST(GridCells, AHugeCellShowsItsFirstCharacters) {
+  DatabaseGridModel model;
+  const std::string wide = "\xC3\xA9";  // é
+  std::string huge;
+  for (size_t i = 0; i < 1'000'000; ++i) huge += wide;
+  std::vector<DatabaseGridModel::RowTexts> page(1);
+  page[0][kColTitle] = huge;
+  page[0][kColArtist] = "Sinatra";
+  model.SetPage(0, page);
+  const QString shown = model.data(model.index(0, kColTitle), Qt::DisplayRole).toString();
+  EXPECT_EQ(shown, QString::fromUtf8(huge.data(), qsizetype(2 * kShownCellChars)));
+  EXPECT_EQ(model.data(model.index(0, kColArtist), Qt::DisplayRole).toString(), QStringLiteral("Sinatra"));
+  EXPECT_EQ(model.TextMatrix(1, kColTitle), huge);
+}
+
 }  // namespace
 }  // namespace tb::dbw

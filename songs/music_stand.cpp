@@ -83,6 +83,26 @@ std::string BoundedStandLines(std::string text) {
   return out;
 }
 
+std::vector<size_t> StandPieceEnds(const std::string& text, bool rich) {
+  // The byte after the first line end at or after from; a CR LF pair is one end, as in a box.
+  auto nextLine = [&text, rich](size_t from) {
+    const size_t at = rich ? text.find("</p>", from) : text.find_first_of("\r\n", from);
+    if (at == std::string::npos) return at;
+    if (rich) return at + 4;
+    return text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? at + 2 : at + 1;
+  };
+  std::vector<size_t> ends;
+  size_t start = 0, lines = 0;
+  for (size_t end = nextLine(0); end != std::string::npos; end = nextLine(end)) {
+    if (++lines < kStandPieceLines && end - start < kStandPieceBytes) continue;
+    ends.push_back(end);
+    start = end;
+    lines = 0;
+  }
+  if (start < text.size() || ends.empty()) ends.push_back(text.size());
+  return ends;
+}
+
 namespace {
 
 void Shown(songs::Stand stand, const songs::StandText& look) {

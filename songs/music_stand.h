@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/interface_slot.h"
 
@@ -44,6 +45,13 @@ void ShowLeggioText(const std::string& path);
 // most that many, after the piece's last space when it has one in its second half.
 inline constexpr size_t kLongestStandLine = 1000;
 std::string BoundedStandLines(std::string text);
+// A long text goes into a box a few pieces at a time, so that the box lays out and keeps
+// only what is near its view: a piece ends at a line's end (a paragraph's in the HTML of an
+// RTF file) once it holds kStandPieceLines lines or kStandPieceBytes bytes. The ends of the
+// pieces, the last one the text's size.
+inline constexpr size_t kStandPieceLines = 200;
+inline constexpr size_t kStandPieceBytes = 64 * 1024;
+std::vector<size_t> StandPieceEnds(const std::string& text, bool rich);
 // The CR LF pairs put before a text so that the auto-scroll brings it up from below: a box
 // of that height in pixels, speed 1 to 4, the font in points.
 int32_t AutoScrollBlankLines(int32_t boxHeight, int speed, int32_t fontSize);

@@ -95,6 +95,35 @@ TEST(MusicStandLines, LongLinesAreBrokenIntoBoundedPieces) {
   EXPECT_EQ(BoundedStandLines("d " + std::string(n, 'e')), "d " + std::string(n - 2, 'e') + "\n" + "ee");
 }
 
+// The pieces cover the text, each cut after a line's end once it is long enough.
+TEST(MusicStandLines, ALongTextIsCutIntoPiecesAtLineEnds) {
+  EXPECT_EQ(StandPieceEnds("", false), std::vector<size_t>{0});
+  EXPECT_EQ(StandPieceEnds("one\r\ntwo", false), std::vector<size_t>{8});
+  struct Case { std::string line; bool rich; };
+  for (const Case& c : {Case{"Line\r\n", false}, Case{"L\n", false}, Case{"\r", false},
+                        Case{"<p style=\"margin:0\"><span>A &lt;/p&gt;</span></p>", true},
+                        Case{std::string(kLongestStandLine, 'w') + "\r\n", false}}) {
+    std::string text;
+    for (size_t i = 0; i < 3 * kStandPieceLines + 7; ++i) text += c.line;
+    const std::vector<size_t> ends = StandPieceEnds(text, c.rich);
+    ASSERT_GE(ends.size(), 4u) << c.line;
+    EXPECT_EQ(ends.back(), text.size());
+    size_t start = 0;
+    for (size_t end : ends) {
+      ASSERT_GT(end, start);
+      const size_t lines = (end - start) / c.line.size();
+      EXPECT_EQ((end - start) % c.line.size(), 0u) << "cut inside a line: " << c.line;
+      EXPECT_LE(lines, kStandPieceLines);
+      EXPECT_LT(end - start, kStandPieceBytes + c.line.size());
+      start = end;
+    }
+  }
+  // CR LF is one line end, never cut between its two bytes.
+  std::string pairs;
+  for (size_t i = 0; i < kStandPieceLines; ++i) pairs += "\r\n";
+  EXPECT_EQ(StandPieceEnds(pairs + "tail", false), (std::vector<size_t>{pairs.size(), pairs.size() + 4}));
+}
+
 TEST_F(MusicStandTest, WhereTheTextShowsAndTheAutoScroll) {
   Settings().txtKmon = 1;
   Settings().scrllTxt = 0;
@@ -161,6 +190,28 @@ TEST(RtfReader, KeepsTheTextAndItsLook) {
   EXPECT_NE(html.find("<br>"), std::string::npos);
   EXPECT_NE(html.find("\xE2\x82\xACuro"), std::string::npos);  // the "?" fallback is skipped
   EXPECT_NE(html.find("end</span></p>"), std::string::npos);
+}
+
+// A paragraph longer than a box should lay out whole goes on in paragraphs of its own, cut at
+// a space when there is one; a shorter one stays whole.
+TEST(RtfReader, AHugeParagraphIsCut) {
+  const size_t n = kLongestStandLine;
+  auto paragraphs = [](const std::string& html) {
+    std::vector<std::string> texts;
+    for (size_t at = html.find("<span"); at != std::string::npos; at = html.find("<span", at + 1)) {
+      const size_t from = html.find('>', at) + 1;
+      texts.push_back(html.substr(from, html.find("</span></p>", from) - from));
+    }
+    return texts;
+  };
+  const std::string word(n - 1, 'w');
+  EXPECT_EQ(paragraphs(RtfToHtml("{\\rtf1 " + word + "}")), std::vector<std::string>{word});
+  EXPECT_EQ(paragraphs(RtfToHtml("{\\rtf1 " + word + "x y z\\par}")), (std::vector<std::string>{word + "x", "y z"}));
+  const std::vector<std::string> solid = paragraphs(RtfToHtml("{\\rtf1\\qc " + std::string(3 * n, 's') + "}"));
+  ASSERT_EQ(solid.size(), 3u);
+  EXPECT_EQ(solid[0].size(), n + n / 4);
+  EXPECT_EQ(solid[0] + solid[1] + solid[2], std::string(3 * n, 's'));
+  EXPECT_EQ(RtfToHtml("{\\rtf1\\qc " + std::string(3 * n, 's') + "}").find("align=\"left\""), std::string::npos);
 }
 
 TEST(RtfReader, AnyInputGivesSafeHtml) {

@@ -7,6 +7,7 @@
 
 #include "core/cp1252.h"
 #include "core/text_helpers.h"
+#include "songs/music_stand.h"
 
 namespace tb {
 namespace {
@@ -194,7 +195,13 @@ class Reader {
       return;
     }
     if (format_.skip || format_.colourTable) return;
+    if (!markup && paragraphChars_ >= kLongestStandLine &&
+        (text == " " || paragraphChars_ >= kLongestStandLine + kLongestStandLine / 4)) {
+      EndParagraph(false);
+      if (text == " ") return;
+    }
     if (!inParagraph_) StartParagraph();
+    if (!markup) ++paragraphChars_;
     if (!runOpen_ || !(runFormat_ == format_)) StartRun();
     if (markup) {
       out_ += text;
@@ -209,6 +216,7 @@ class Reader {
     out_ += kAlign[static_cast<size_t>(align_)];
     out_ += "\">";
     inParagraph_ = true;
+    paragraphChars_ = 0;
   }
 
   void StartRun() {
@@ -259,6 +267,7 @@ class Reader {
   Colour pending_;
   Align align_ = Align::Left;
   int skipCount_ = 0;
+  size_t paragraphChars_ = 0;
   bool inParagraph_ = false, runOpen_ = false;
 };
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextEdit>
 
 #include <fstream>
@@ -46,6 +49,63 @@ TEST_F(MusicStandScroll, EachSpeedHasItsIntervalAndStep) {
   Settings().scrllTxt = 9;
   m.StandScroll.TimerAutoLeggio_Timer();
   EXPECT_GT(m.StandScroll.TimerAutoLeggio.interval(), 0);
+}
+
+// A long text is in the box a few pieces at a time: the box holds a bounded part of it, and
+// paging through it shows every line in turn, none skipped, to the last and back to the first.
+TEST_F(MusicStandScroll, ALongTextIsPagedThroughAPieceAtATime) {
+  Mainw& m = Open(800, 400);
+  const int lines = 8 * static_cast<int>(kStandPieceLines);
+  const int kept = 4 * static_cast<int>(kStandPieceLines);
+  QTextEdit& box = *m.Stand.LeggioRTF;
+  for (const char* type : {"txt", "rtf"}) {
+    const std::string path = Paths().TempFolderPath + "/Long." + type;
+    {
+      std::ofstream out(path, std::ios::binary);
+      if (*type == 'r') out << "{\\rtf1\\ansi\\pard\\qc ";
+      for (int i = 0; i < lines; ++i) out << "Line " << i << (*type == 'r' ? "\\par\r\n" : "\r\n");
+      if (*type == 'r') out << "}";
+    }
+    Settings().scrllTxt = 2;
+    Settings().txtc = false;
+    ShowLeggioText(path);
+    ASSERT_FALSE(box.isHidden());
+    // The number of the line at the top of the view, -1 among the blank lines before it.
+    auto topLine = [&box] {
+      QAbstractTextDocumentLayout* layout = box.document()->documentLayout();
+      QTextBlock top = box.document()->begin();
+      while (top.next().isValid() && layout->blockBoundingRect(top).bottom() <= box.verticalScrollBar()->value()) top = top.next();
+      const QString text = top.text();
+      return text.startsWith(QStringLiteral("Line ")) ? text.mid(5).toInt() : -1;
+    };
+    ScrollableText& stand = *m.Stand.VisibleMainStand();
+    int top = topLine(), pages = 0;
+    for (int32_t before = -1; stand.ThumbPosition() != before && pages < lines; ++pages) {
+      before = stand.ThumbPosition();
+      ScrollLeggioDown(true);
+      ASSERT_LE(box.document()->blockCount(), kept) << type;
+      const int now = topLine();
+      ASSERT_GE(now, top) << type << " page " << pages;
+      ASSERT_LE(now - top, 30) << type << " page " << pages << " skipped lines";
+      top = now;
+      if (*type == 'r') {
+        ASSERT_EQ(box.document()->lastBlock().blockFormat().alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+      }
+    }
+    EXPECT_TRUE(box.toPlainText().contains(QString("Line %1").arg(lines - 1))) << type;
+    EXPECT_GT(top, lines - 30) << type;
+    for (int32_t before = -1; stand.ThumbPosition() != before && pages > -lines; --pages) {
+      before = stand.ThumbPosition();
+      ScrollLeggioUp(true);
+      ASSERT_LE(box.document()->blockCount(), kept) << type;
+      const int now = topLine();
+      ASSERT_LE(now, top) << type;
+      ASSERT_LE(top - now, 30) << type << " skipped lines back";
+      top = now;
+    }
+    EXPECT_EQ(top, -1) << type << ": back to the blank lines before the text";
+    EXPECT_TRUE(box.toPlainText().contains(QStringLiteral("Line 0\n"))) << type;
+  }
 }
 
 // Each step of the songbook's set-up shows in the debug box, in order, only in debug mode.

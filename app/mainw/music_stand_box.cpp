@@ -1,9 +1,15 @@
 #include "app/mainw/music_stand_box.h"
 #include "app/mainw/window_look.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+
+#include <algorithm>
+
+#include "core/ui_state.h"
 
 #include "platform/forms/forms.h"
 #include "songs/songs_events.h"
@@ -34,6 +40,9 @@ class TextBoxScroll : public ScrollableText {
   QTextEdit* box_;
 };
 
+// The box holds this many pieces of a long text at a time.
+constexpr size_t kPiecesKept = 3;
+
 }  // namespace
 
 void MusicStandBox::Create(QWidget* window) {
@@ -42,6 +51,7 @@ void MusicStandBox::Create(QWidget* window) {
   LeggioRTF->setReadOnly(true);
   LeggioRTF->hide();
   scroll_ = std::make_unique<TextBoxScroll>(LeggioRTF);
+  QObject::connect(LeggioRTF->verticalScrollBar(), &QScrollBar::valueChanged, LeggioRTF, [this](int value) { Moved(value); });
 }
 
 ScrollableText* MusicStandBox::VisibleMainStand() { return LeggioRTF->isHidden() ? nullptr : scroll_.get(); }
@@ -66,39 +76,143 @@ void MusicStandBox::ShowText(const songs::StandText& look, const QRect& place) {
   font.setBold(look.bold);
   font.setItalic(look.italic);
   LeggioRTF->document()->setDefaultFont(font);
-  QString text;
+  blank_.clear();
   if (look.autoScrollSpeed != 0) {
-    text = QStringLiteral("\n").repeated(AutoScrollBlankLines(place.height(), look.autoScrollSpeed, look.fontSize));
+    blank_ = QStringLiteral("\n").repeated(AutoScrollBlankLines(place.height(), look.autoScrollSpeed, look.fontSize));
+    if (look.rich) blank_ = blank_.replace(QStringLiteral("\n"), QStringLiteral("<br>"));
   }
-  if (look.rich) {
-    LeggioRTF->setHtml(text.toHtmlEscaped().replace(QStringLiteral("\n"), QStringLiteral("<br>")) +
-                       QString::fromStdString(look.text));
-  } else {
-    LeggioRTF->setPlainText(text + QString::fromStdString(look.text));
-  }
+  rich_ = look.rich;
+  foreground_ = look.foreground;
+  centred_ = look.centred;
+  text_ = look.text;
+  ends_ = StandPieceEnds(text_, rich_);
+  blocks_.assign(ends_.size(), -1);
+  blankBlocks_ = -1;
+  first_ = 0;
+  last_ = std::min(kPiecesKept, ends_.size());
+  Fill();
   if (look.background >= 0) {
     look::SetColour(LeggioRTF, QPalette::Base, look.background);
     LeggioRTF->viewport()->setAutoFillBackground(true);
   }
+  LeggioRTF->moveCursor(QTextCursor::Start);
+  lastValue_ = LeggioRTF->verticalScrollBar()->value();
+  LeggioRTF->show();
+}
+
+QString MusicStandBox::Piece(size_t piece) const {
+  const size_t start = piece == 0 ? 0 : ends_[piece - 1];
+  return QString::fromUtf8(text_.data() + start, static_cast<qsizetype>(ends_[piece] - start));
+}
+
+// The box's text made anew from the pieces it holds, in the song's look.
+void MusicStandBox::Fill() {
+  QString text = first_ == 0 ? blank_ : QString();
+  for (size_t i = first_; i < last_; ++i) text += Piece(i);
+  if (rich_) {
+    LeggioRTF->setHtml(text);
+  } else {
+    LeggioRTF->setPlainText(text);
+  }
   QTextCursor all(LeggioRTF->document());
   all.select(QTextCursor::Document);
-  if (look.foreground >= 0) {
+  if (foreground_ >= 0) {
     QTextCharFormat colour;
-    colour.setForeground(forms::Bgr(static_cast<uint32_t>(look.foreground)));
+    colour.setForeground(forms::Bgr(static_cast<uint32_t>(foreground_)));
     all.mergeCharFormat(colour);
   }
-  if (look.centred) {
+  if (centred_) {
     QTextBlockFormat centre;
     centre.setAlignment(Qt::AlignHCenter);
     all.mergeBlockFormat(centre);
   }
-  LeggioRTF->moveCursor(QTextCursor::Start);
-  LeggioRTF->show();
 }
 
-void MusicStandBox::ShowError(const QString& text) { LeggioRTF->setPlainText(text); }
+// The blocks a piece makes in the box, counted once on a document of its own: a plain
+// piece ends with a line end, whose empty block the next piece's first line fills; HTML
+// paragraphs that the box would drop count for nothing.
+int MusicStandBox::PieceBlocks(size_t piece) {
+  int& count = piece == ends_.size() ? blankBlocks_ : blocks_[piece];
+  if (count >= 0) return count;
+  const QString text = piece == ends_.size() ? blank_ : Piece(piece);
+  QTextDocument alone;
+  if (rich_) {
+    alone.setHtml(text);
+    count = alone.isEmpty() ? 0 : alone.blockCount();
+  } else {
+    alone.setPlainText(text);
+    count = alone.blockCount() - 1;
+  }
+  return count;
+}
 
-void MusicStandBox::Hide() { LeggioRTF->hide(); }
+int MusicStandBox::FirstBlockOf(size_t piece) {
+  int block = first_ == 0 ? PieceBlocks(ends_.size()) : 0;
+  for (size_t i = first_; i < piece; ++i) block += PieceBlocks(i);
+  return block;
+}
+
+// Near the end of what the box holds the next pieces go in, near its top the earlier ones.
+void MusicStandBox::Moved(int value) {
+  if (moving_ || Ui().SongbookMode || ends_.size() <= kPiecesKept) return;
+  QScrollBar* bar = LeggioRTF->verticalScrollBar();
+  const int page = LeggioRTF->viewport()->height();
+  // The document's own height: the bar's range may lag behind its layout.
+  auto height = [this] { return LeggioRTF->document()->documentLayout()->documentSize().height(); };
+  const int before = lastValue_;
+  if (value > before) {
+    while (last_ < ends_.size() && bar->value() + 2 * page >= height()) MoveWindow(first_ + 1);
+  } else if (value < before) {
+    while (first_ > 0 && bar->value() <= page) MoveWindow(first_ - 1);
+  }
+  lastValue_ = bar->value();
+}
+
+// The box holds the pieces from first on; the line at the top of the view stays there.
+void MusicStandBox::MoveWindow(size_t first) {
+  moving_ = true;
+  QTextDocument* doc = LeggioRTF->document();
+  QScrollBar* bar = LeggioRTF->verticalScrollBar();
+  QAbstractTextDocumentLayout* layout = doc->documentLayout();
+  QTextBlock top = doc->begin();
+  while (top.next().isValid() && layout->blockBoundingRect(top).bottom() <= bar->value()) top = top.next();
+  const int topBlock = top.blockNumber();
+  const int into = bar->value() - static_cast<int>(layout->blockBoundingRect(top).top());
+  // The piece the top line is in, and its line there; ends_.size() for the blank lines.
+  size_t piece = ends_.size();
+  int line = topBlock;
+  for (size_t i = first_; i < last_ && FirstBlockOf(i) <= topBlock; ++i) {
+    piece = i;
+    line = topBlock - FirstBlockOf(i);
+  }
+  first_ = first;
+  last_ = std::min(first_ + kPiecesKept, ends_.size());
+  Fill();
+  int block = 0;
+  if (piece != ends_.size() && piece >= first_ && piece < last_) {
+    block = FirstBlockOf(piece) + line;
+  } else if (piece == ends_.size() && first_ == 0) {
+    block = line;
+  } else if (piece != ends_.size() && piece >= last_) {
+    block = doc->blockCount() - 1;
+  }
+  const QTextBlock found = doc->findBlockByNumber(std::min(block, doc->blockCount() - 1));
+  layout->documentSize();  // lays the box out, so that the bar has its range
+  bar->setValue(static_cast<int>(layout->blockBoundingRect(found).top()) + into);
+  moving_ = false;
+}
+
+void MusicStandBox::ShowError(const QString& text) {
+  ends_.clear();
+  text_.clear();
+  LeggioRTF->setPlainText(text);
+}
+
+void MusicStandBox::Hide() {
+  ends_.clear();
+  text_.clear();
+  LeggioRTF->hide();
+}
 
 void MusicStandBox::InstallEventFilter(QObject* filter) {
   LeggioRTF->installEventFilter(filter);

@@ -1,11 +1,14 @@
 #pragma once
+#include <QString>
+
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "songs/music_stand.h"
 
 class QObject;
 class QRect;
-class QString;
 class QTextEdit;
 class QWidget;
 
@@ -28,10 +31,13 @@ class MusicStandBox : public MusicStandBoxes {
   void PlaceAcross(int left, int width);
   // A song's text shown in place, in its look: blank lines ahead of it for the auto-scroll,
   // its colours, centred or not, from its start; a text that could not be read; hidden.
+  // A long text is in the box a few pieces at a time: those around the view, the next ones
+  // put in as the view nears the end, the earlier ones as it nears the top.
   void ShowText(const songs::StandText& look, const QRect& place);
   void ShowError(const QString& text);
   void Hide();
   bool Shown() const;
+  // What the box holds now: the whole text when it is short.
   QString PlainText() const;
   // The box and the page inside it, whose clicks and focus filter watches.
   void InstallEventFilter(QObject* filter);
@@ -40,7 +46,26 @@ class MusicStandBox : public MusicStandBoxes {
   QTextEdit* LeggioRTF = nullptr;
 
  private:
+  void Fill();
+  void Moved(int value);
+  void MoveWindow(size_t first);
+  int PieceBlocks(size_t piece);
+  int FirstBlockOf(size_t piece);
+  QString Piece(size_t piece) const;
+
   std::unique_ptr<ScrollableText> scroll_;
+  // The text shown, cut into pieces; the box holds pieces [first_, last_), after the blank
+  // lines when it holds the first.
+  std::string text_;
+  std::vector<size_t> ends_;
+  std::vector<int> blocks_;  // each piece's blocks in the box, -1 not yet counted
+  QString blank_;
+  int blankBlocks_ = 0;
+  bool rich_ = false, centred_ = false;
+  int32_t foreground_ = -1;
+  size_t first_ = 0, last_ = 0;
+  int lastValue_ = 0;
+  bool moving_ = false;
 };
 
 }  // namespace tb

@@ -61,4 +61,24 @@ std::optional<Id3v2FrameHeader> ReadId3v2FrameHeader(std::string_view bytes, uin
   return frame;
 }
 
+bool HoldsTooManyId3v2Frames(const Id3v2Header& header, const std::function<std::string(int64_t, size_t)>& read) {
+  const int64_t end = int64_t(kId3v2HeaderBytes) + header.size.value;
+  int64_t at = kId3v2HeaderBytes;
+  if (header.extendedHeader() && header.version >= 3) {
+    const std::string size = read(at, 4);
+    if (size.size() < 4) return false;
+    // Version 3 counts the size bytes apart, version 4 with them.
+    at += header.version == 3 ? 4 + int64_t(BigEndian(size, 0, 4)) : int64_t(ReadSyncsafeSize(size).value);
+  }
+  const size_t headerBytes = header.version == 2 ? 6 : 10;
+  for (size_t frames = 0; at + int64_t(headerBytes) <= end;) {
+    const std::string bytes = read(at, headerBytes);
+    const auto frame = ReadId3v2FrameHeader(bytes, header.version);
+    if (!frame || bytes[0] == '\0') return false;
+    if (++frames > kMostId3v2Frames) return true;
+    at += int64_t(frame->bytes) + (header.version == 4 ? frame->syncsafeSize.value : frame->plainSize);
+  }
+  return false;
+}
+
 }  // namespace tb::audioctl

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tb::audioctl {
@@ -57,5 +59,13 @@ struct Id3v2FrameHeader {
 // The frame header at the start of the bytes for a tag of this version; nothing when they
 // are fewer than the header.
 std::optional<Id3v2FrameHeader> ReadId3v2FrameHeader(std::string_view bytes, uint8_t version);
+
+// No song's tag holds this many frames; FFmpeg's tag reader takes a time that grows with the
+// square of their number, each new key looked up among all the ones before it.
+constexpr size_t kMostId3v2Frames = 4096;
+// Whether the tag of this header holds more than kMostId3v2Frames frames, its frame headers
+// read through read(offset, bytes) (the file's bytes there, fewer at its end); counting stops
+// past the bound, at padding or at a frame that the tag cannot hold.
+bool HoldsTooManyId3v2Frames(const Id3v2Header& header, const std::function<std::string(int64_t, size_t)>& read);
 
 }  // namespace tb::audioctl

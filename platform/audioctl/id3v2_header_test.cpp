@@ -62,5 +62,41 @@ TEST(Id3v2Header, FrameHeadersOfEachVersion) {
   EXPECT_FALSE(ReadId3v2FrameHeader(v34.substr(0, 5), 2));
 }
 
+// A tag of frames in a string: each a "TXXX" of five bytes; padding after them.
+std::string TagOfFrames(uint8_t version, size_t frames, size_t padding = 0) {
+  const std::string frame = version == 2 ? std::string("TXX\0\0\x05\0k\0v!", 11) : std::string("TXXX\0\0\0\x05\0\0\0k\0v!", 15);
+  const size_t size = frames * frame.size() + padding;
+  std::string tag = "ID3";
+  tag += char(version);
+  tag += std::string(2, '\0');
+  for (int shift : {21, 14, 7, 0}) tag += char((size >> shift) & 0x7F);
+  for (size_t i = 0; i < frames; ++i) tag += frame;
+  return tag + std::string(padding, '\0');
+}
+
+// A flood of frames is told after the bound's worth of frame headers, whatever follows.
+TEST(Id3v2Header, AFloodOfFramesIsToldWithoutReadingItWhole) {
+  struct Case { uint8_t version; size_t frames, padding; bool flood; };
+  for (const Case c : {Case{3, kMostId3v2Frames, 100, false}, Case{3, 100000, 0, true}, Case{4, kMostId3v2Frames + 1, 0, true},
+                       Case{2, 50000, 0, true}, Case{3, 10, 1000, false}}) {
+    const std::string tag = TagOfFrames(c.version, c.frames, c.padding);
+    size_t reads = 0;
+    const auto read = [&](int64_t at, size_t n) {
+      ++reads;
+      return size_t(at) < tag.size() ? tag.substr(size_t(at), n) : std::string();
+    };
+    const auto header = ReadId3v2Header(tag);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(HoldsTooManyId3v2Frames(*header, read), c.flood) << c.frames;
+    EXPECT_LE(reads, kMostId3v2Frames + 1) << c.frames;
+  }
+  // A tag that claims more than the file holds ends at the file's end.
+  std::string cut = TagOfFrames(3, 10);
+  cut[6] = 0x7F;
+  EXPECT_FALSE(HoldsTooManyId3v2Frames(*ReadId3v2Header(cut), [&](int64_t at, size_t n) {
+    return size_t(at) < cut.size() ? cut.substr(size_t(at), n) : std::string();
+  }));
+}
+
 }  // namespace
 }  // namespace tb::audioctl

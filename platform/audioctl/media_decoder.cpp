@@ -134,6 +134,27 @@ const AVInputFormat* MpegAudioKind(const Ffmpeg& ff, AVIOContext* io) {
   return kind;
 }
 
+// Where FFmpeg starts to read a local file: after a tag of more frames than any song's, which
+// its tag reader would walk for seconds; at the start otherwise. The file is left at its start.
+int64_t SkippedTagBytes(const Ffmpeg& ff, AVIOContext* io) {
+  uint8_t head[10] = {};
+  int64_t skip = 0;
+  if (ff.avio_read(io, head, 10) == 10) {
+    const auto header = ReadId3v2Header(std::string_view(reinterpret_cast<const char*>(head), sizeof head));
+    const auto read = [&ff, io](int64_t at, size_t n) {
+      std::string bytes(n, '\0');
+      const int got = ff.avio_seek(io, at, SEEK_SET) == at
+                          ? ff.avio_read(io, reinterpret_cast<unsigned char*>(bytes.data()), int(n))
+                          : 0;
+      bytes.resize(size_t(std::max(got, 0)));
+      return bytes;
+    };
+    if (header && header->size.valid && HoldsTooManyId3v2Frames(*header, read)) skip = int64_t(Id3v2TagBytes(head));
+  }
+  ff.avio_seek(io, 0, SEEK_SET);
+  return skip;
+}
+
 }  // namespace
 
 struct MediaDecoder::LocalFile : FfmpegFileInput<Ffmpeg> {
@@ -235,6 +256,7 @@ bool MediaDecoder::OpenContainer(const std::string& pathOrUrl, bool knownKinds) 
     format_->interrupt_callback = AVIOInterruptCB{&MediaDecoder::PastOpenDeadline, this};
     format_->probesize = kProbeBytes;
     format_->max_analyze_duration = kAnalyzeSeconds * AV_TIME_BASE;
+    if (local_) format_->skip_initial_bytes = SkippedTagBytes(ff, io_);
     AVDictionary* opts = protocols();
     rc = ff.avformat_open_input(&format_, url.c_str(), kind, &opts);  // frees format_ on failure
     ff.av_dict_free(&opts);

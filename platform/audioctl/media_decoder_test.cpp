@@ -142,5 +142,32 @@ TEST(MediaDecoder, AVideoWithoutSoundPlaysSilenceAsLongAsItsPicture) {
   EXPECT_FALSE(MediaDecoder().Open(dir.Path("noise.mp3"), 44100));
 }
 
+// A tag flooded with frames of distinct keys, which FFmpeg's tag reader would take seconds
+// to walk (past the open's deadline): the song after it opens, and its sound plays whole.
+TEST(MediaDecoder, ASongAfterATagFloodOpensAndPlays) {
+  tb::testing::TempFolder dir;
+  const std::string tone = dir.Path("tone.mp3"), flood = dir.Path("flood.mp3");
+  ASSERT_TRUE(testing::WriteMp3Tone(tone, 440, 1.0));
+  std::string frames;
+  for (int i = 0; i < 100000; ++i) {
+    const std::string body = '\0' + std::to_string(i) + '\0' + "v";
+    frames += "TXXX" + std::string(3, '\0') + char(body.size()) + std::string(2, '\0') + body;
+  }
+  std::string tag = "ID3\x03";
+  tag.resize(6, '\0');
+  for (int shift : {21, 14, 7, 0}) tag += char((frames.size() >> shift) & 0x7F);
+  std::ifstream in(tone, std::ios::binary);
+  std::ofstream(flood, std::ios::binary) << tag << frames << in.rdbuf();
+  for (bool tagsOnly : {true, false}) {
+    MediaDecoder decoder;
+    ASSERT_TRUE(tagsOnly ? decoder.OpenTags(flood) : decoder.Open(flood, 44100)) << tagsOnly;
+    if (tagsOnly) continue;
+    std::vector<float> samples;
+    while (decoder.Read(&samples, 4096) > 0) {
+    }
+    EXPECT_NEAR(double(samples.size()) / 2 / 44100, 1.0, 0.1);
+  }
+}
+
 }  // namespace
 }  // namespace tb::audioctl
