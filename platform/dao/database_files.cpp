@@ -203,6 +203,8 @@ int DropCode(sqlite3* db) {
   return rc;
 }
 
+}  // namespace
+
 // A database file being written under a temporary name in the destination's folder; gone
 // again unless Commit put it in place. It keeps the mode of the file it replaces.
 class TempDatabase {
@@ -270,13 +272,15 @@ class TempDatabase {
   os::AtomicFile file_;
 };
 
+namespace {
+
 void CopyInto(const std::string& source, const std::string& destination, bool compact, bool replace,
-              bool checkSource = true, bool outside = false) {
+              bool checkSource = true) {
   if (!replace && Exists(destination)) {
     throw DaoError(kDatabaseExists, "Database already exists: '" + destination + "'.");
   }
   TempDatabase temp(destination);
-  temp.FillFrom(source, compact, checkSource, outside);
+  temp.FillFrom(source, compact, checkSource, false);
   temp.Commit(replace);
 }
 
@@ -333,8 +337,19 @@ void CompactDatabaseReplacing(const std::string& source, const std::string& dest
 }
 
 void TakeInDatabaseReplacing(const std::string& source, const std::string& destination) {
-  CopyInto(source, destination, true, true, true, true);
+  IncomingDatabase(source, destination).Place();
 }
+
+IncomingDatabase::IncomingDatabase(const std::string& source, const std::string& destination)
+    : temp_(std::make_unique<TempDatabase>(destination)) {
+  temp_->FillFrom(source, true, true, true);
+}
+
+IncomingDatabase::~IncomingDatabase() = default;
+
+const std::string& IncomingDatabase::path() const { return temp_->path(); }
+
+void IncomingDatabase::Place() { temp_->Commit(true); }
 
 void CopyDatabaseFile(const std::string& source, const std::string& destination) {
   CopyInto(source, destination, false, true);
