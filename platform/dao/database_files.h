@@ -24,7 +24,8 @@ void CompactDatabase(const std::string& source, const std::string& destination);
 void CompactDatabaseReplacing(const std::string& source, const std::string& destination);
 // The same for a database that comes from outside (opened, restored, downloaded): the copy
 // keeps its tables and indexes and none of its triggers and views; a table with computed
-// columns or CHECK clauses is made again of its stored columns alone.
+// columns, CHECK clauses or defaults other than small literals is made again of its stored
+// columns alone.
 void TakeInDatabaseReplacing(const std::string& source, const std::string& destination);
 // The same taken in under a temporary name beside the destination, for the caller to check
 // and bring to its layout there before Place() puts it in the destination's place: a file
