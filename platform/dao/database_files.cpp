@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dao/busy_wait.h"
 #include "platform/dao/dao_value.h"
 #include "platform/dao/database.h"
 #include "platform/dao/text_fold.h"
@@ -240,7 +241,7 @@ class TempDatabase {
     if (rc == SQLITE_OK) {
       SetUpConnection(src);
       SetUpConnection(dst);
-      sqlite3_busy_timeout(src, 3000);
+      WaitWhenBusy(src);
       sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
       if (!b) {
         rc = sqlite3_errcode(dst);
