@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <initializer_list>
 #include <string>
 
 #include "core/dialog_box.h"
@@ -66,6 +67,27 @@ std::string FileDateTime(const std::string& path) {
   return buf;
 }
 
+// The chosen file taken in beside the working copy and brought to our layout there by the
+// checks, in their order; only then does it replace the working copy, so a file refused on
+// the way never takes the library's place. The window's control ends on the working copy,
+// the main window's released.
+void TakeInAsWorkingCopy(const std::string& chosen, const std::string& working,
+                         std::initializer_list<void (*)()> checks) {
+  dao::IncomingDatabase incoming(chosen, working);
+  dao::DataControl& data = DbControls().Data1;
+  try {
+    data.DatabaseName = incoming.path();
+    for (void (*check)() : checks) check();
+  } catch (...) {
+    ReleaseWorkingCopy();  // before the refused file goes
+    throw;
+  }
+  ReleaseWorkingCopy();
+  incoming.Place();
+  data.DatabaseName = working;
+  data.Refresh();
+}
+
 void SetDatabaseName(const std::string& name) {
   DbWindowOptions().DatabaseName = name;
   emit songdb::Events().DatabaseNameShown(name);
@@ -123,14 +145,11 @@ bool cambiaDB(const std::string& path, bool unattended) {
   bool opened = false;
   try {
     emit ev.GridVisibilitySet(false);
-    dao::TakeInDatabaseReplacing(chosen, working);
+    TakeInAsWorkingCopy(chosen, working,
+                        {[] { UpgradeDatabaseSchema(true); }, EnsureSelField, check_fieldsizes_v15});
     if (!unattended) Tell(DbText("Loaded: ") + chosen, "Info");
     SetDatabaseName(GetFileNameFromPath(chosen, true));
     emit ev.InfoLineShown(DbText(kPressForInfo));
-    DbControls().Data1.DatabaseName = working;
-    UpgradeDatabaseSchema(true);
-    EnsureSelField();
-    check_fieldsizes_v15();
     BindToWorkingCopy(DbControls().MainwData1);
     opened = true;
   } catch (...) {
@@ -229,13 +248,9 @@ void CmdRestore_Click() {
   try {
     CheckSongDatabaseFile(backup);
     ReleaseWorkingCopy();
-    const std::string working = GetDatabasePath(true);
-    dao::TakeInDatabaseReplacing(backup, working);
+    TakeInAsWorkingCopy(backup, GetDatabasePath(true),
+                        {[] { UpgradeDatabaseSchema(true); }, check_fieldsizes_v15, EnsureSelField});
     SongDatabaseControls& c = DbControls();
-    c.Data1.DatabaseName = working;
-    UpgradeDatabaseSchema(true);
-    check_fieldsizes_v15();
-    EnsureSelField();
     c.Data1.SetRecordSource("Songs");
     c.Data1.Refresh();
     BindToWorkingCopy(c.MainwData1);

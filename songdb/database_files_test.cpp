@@ -1,5 +1,7 @@
 #include "songdb/database_files.h"
 
+#include <functional>
+
 #include "core/file_helpers.h"
 #include "core/named_paths.h"
 #include "platform/dao/database_files.h"
@@ -74,6 +76,33 @@ TEST_F(DatabaseFiles, OpenRefusesBadFilesAndKeepsTheWorkingCopy) {
     EXPECT_EQ(box.Texts(), std::vector<std::string>{"Database open 1/2- Error #" + std::to_string(c.number)})
         << c.name;
     EXPECT_EQ(SongCount(), 2) << c.name;
+  }
+}
+
+// A file that passes the first look but fails the schema checks once taken in (a Songs table
+// without row IDs and without our columns): opened or restored, it is told and the library
+// stays the working copy, every edit of it still working.
+TEST_F(DatabaseFiles, AFileRefusedAfterTheTakeInLeavesTheLibrary) {
+  const std::string bad = Paths().DatabaseFolderPath + "/keyed.tb6pro";
+  dao::Database::Create(bad)->ExecuteScript(
+      "CREATE TABLE Songs (ID INTEGER PRIMARY KEY, Title TEXT, File TEXT, Type TEXT, Interpreter TEXT, "
+      "Author TEXT, SongList INTEGER) WITHOUT ROWID;"
+      "INSERT INTO Songs VALUES (1, 'outside', '/o.mid', 'MID', '', '', 1);");
+  const std::string backup = program.Path("backupDB.tb60bk");
+  std::filesystem::copy_file(bad, backup);
+  struct Case { const char* how; std::function<void()> run; const char* told; };
+  for (const Case& c : {Case{"opened", [&] { dbw::cambiaDB(bad, true); }, "Database open 1/2- Error #"},
+                        Case{"restored", [] { dbw::CmdRestore_Click(); }, "Database restore - Error #"}}) {
+    box.calls.clear();
+    c.run();
+    ASSERT_FALSE(box.calls.empty()) << c.how;
+    EXPECT_EQ(box.calls.back().text.rfind(c.told, 0), 0u) << c.how << ": " << box.calls.back().text;
+    EXPECT_EQ(Open()->Scalar("SELECT group_concat(Title, '|') FROM (SELECT Title FROM Songs ORDER BY ID)").AsText(),
+              "working one|working two") << c.how;
+    Open()->Execute("UPDATE Songs SET Volume = 90");
+    AddSong("added after");
+    Open()->Execute("DELETE FROM Songs WHERE Title = 'added after'");
+    ExpectBoundToWorkingCopy();
   }
 }
 

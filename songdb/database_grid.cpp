@@ -428,10 +428,13 @@ int64_t DatabaseGrid::WriteRows(const std::vector<int>& cols, const std::vector<
   int64_t stored = 0;
   std::unordered_map<int64_t, int> rowOf;
   std::vector<dao::Value> ids;
+  std::string refusal;
   // All the runs are one change: a kill or a failure part-way leaves every record as it was.
   try {
     db->ExecuteScript("SAVEPOINT tb_write_rows");
     try {
+      std::vector<const dao::FieldDef*> columnFields;
+      for (const int col : cols) columnFields.push_back(&SongsField(*db, col));
       for (size_t first = 0; first < rows.size(); first += kRun) {
         const size_t end = std::min(rows.size(), first + kRun);
         std::vector<dao::Value> writes;
@@ -445,7 +448,7 @@ int64_t DatabaseGrid::WriteRows(const std::vector<int>& cols, const std::vector<
           bool any = false;
           for (size_t k = 0; k < cols.size(); ++k) {
             try {
-              checked.push_back(dao::CheckedFieldValue(SongsField(*db, cols[k]), rowValues.at(k)));
+              checked.push_back(dao::CheckedFieldValue(*columnFields[k], rowValues.at(k)));
               checked.emplace_back(int64_t{1});
               any = true;
             } catch (const std::exception&) {
@@ -465,13 +468,15 @@ int64_t DatabaseGrid::WriteRows(const std::vector<int>& cols, const std::vector<
         }
       }
       db->ExecuteScript("RELEASE tb_write_rows");
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
       // Refused as a whole: the cells show the stored values below.
       stored = 0;
+      refusal = e.what();
       db->ExecuteScript("ROLLBACK TO tb_write_rows; RELEASE tb_write_rows");
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // The database closed: nothing was written.
+    if (refusal.empty()) refusal = e.what();
   }
   // The cells show what the records hold now.
   for (size_t first = 0; first < ids.size(); first += kRun) {
@@ -492,6 +497,11 @@ int64_t DatabaseGrid::WriteRows(const std::vector<int>& cols, const std::vector<
     }
   }
   emit PreviewRefreshRequested();
+  // A change the database did not keep (a file another program holds, a full disc) is told:
+  // the user's edit is never dropped unseen.
+  if (!refusal.empty()) {
+    DialogBox().QueryEx(Ui().DatabaseWindowHandle, refusal, DbText("Error!"), DialogBox().OKOnly(), 0, false);
+  }
   return stored;
 }
 

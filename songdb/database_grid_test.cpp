@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dao/test_support.h"
 #include "songdb/database_window_options.h"
 #include "songdb/sqlite3_readback.h"
 #include "songdb/test_support.h"
@@ -359,6 +360,26 @@ TEST_F(GridTest, ManyCellsAreWrittenInRunsEachShowingItsRecord) {
   EXPECT_EQ(grid.WriteCells(kColVolume, cells), 0);
   EXPECT_EQ(Sqlite3(Working(), "SELECT count(*) FROM Songs WHERE Volume = 8"), "0");
   EXPECT_EQ(grid.Model().TextMatrix(1, kColVolume), "9") << "the cells show what is stored";
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_NE(box.calls[0].text.find("refused"), std::string::npos) << "the change not kept is told";
+}
+
+// A file another program holds: the edit is told at once as not kept, and goes in once the
+// file is free again.
+TEST_F(GridTest, AnEditOfAFileAnotherProgramHoldsIsToldAndTakesOnceItIsFree) {
+  grid.RefreshList("");
+  grid.Model().SetRow(1);
+  grid.Model().SetCol(kColVolume);
+  {
+    dao::testing::OutsideLock lock(Working());
+    EXPECT_FALSE(grid.AGGIORNACampo(dao::Value(70)));
+    ASSERT_EQ(box.calls.size(), 1u);
+    EXPECT_EQ(box.calls[0].text.rfind("Could not update; currently locked.", 0), 0u) << box.calls[0].text;
+    EXPECT_EQ(box.calls[0].title, "Error!");
+  }
+  EXPECT_TRUE(grid.AGGIORNACampo(dao::Value(70)));
+  EXPECT_EQ(Sqlite3(Working(), "SELECT Volume FROM Songs WHERE ID = " + grid.Model().TextMatrix(1, kColId)), "70");
+  EXPECT_EQ(box.calls.size(), 1u);
 }
 
 TEST_F(GridTest, AFailedRefreshSaysSoAndShowsTheGridAgain) {

@@ -13,6 +13,7 @@
 #include <vector>
 #include <utility>
 
+#include "platform/dao/busy_wait.h"
 #include "platform/dao/text_fold.h"
 #include "platform/os/input_file.h"
 
@@ -315,7 +316,7 @@ std::shared_ptr<Database> Database::Open(const std::string& path, bool readOnly)
   const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
   const int rc = sqlite3_open_v2(path.c_str(), &db->db_, flags, nullptr);
   if (rc != SQLITE_OK) db->Fail(rc);
-  sqlite3_busy_timeout(db->db_, 3000);
+  WaitWhenBusy(db->db_);
   sqlite3_extended_result_codes(db->db_, 0);
   if (!SetUpConnection(db->db_)) db->Fail(SQLITE_ERROR);
   if (!readOnly) db->WatchRowChanges();
@@ -335,7 +336,7 @@ std::shared_ptr<Database> Database::Create(const std::string& path) {
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
   if (rc != SQLITE_OK) db->Fail(rc);
-  sqlite3_busy_timeout(db->db_, 3000);
+  WaitWhenBusy(db->db_);
   if (!SetUpConnection(db->db_)) db->Fail(SQLITE_ERROR);
   db->WatchRowChanges();
   ApplyEngineOptions(*db);

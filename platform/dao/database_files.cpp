@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dao/busy_wait.h"
 #include "platform/dao/dao_value.h"
 #include "platform/dao/database.h"
 #include "platform/dao/text_fold.h"
@@ -90,21 +91,30 @@ bool HasCheckClause(std::string_view sql) {
   return false;
 }
 
-// A default we keep: a plain literal, which costs nothing to give.
+// A default we keep: a plain literal of a few bytes, such as ours (100, '', FALSE, X'FFFF'),
+// which costs nothing to give. An expression (randomblob(200000000)) or a huge literal would
+// be stored again in every row we add.
 bool IsLiteral(const std::string& text) {
-  static const std::regex literal(R"(NULL|[-+]?[0-9]+(\.[0-9]*)?|'([^']|'')*'|[Xx]'[0-9A-Fa-f]*')", std::regex::icase);
-  return std::regex_match(text, literal);
+  constexpr size_t kLongest = 1000;  // checked first: the pattern recurses over the text
+  static const std::regex literal(R"(NULL|TRUE|FALSE|[-+]?[0-9]+(\.[0-9]*)?|'([^']|'')*'|[Xx]'[0-9A-Fa-f]*')", std::regex::icase);
+  return text.size() <= kLongest && std::regex_match(text, literal);
+}
+
+bool HasCostlyDefault(sqlite3* db, const std::string& table) {
+  const auto defaults = Rows(db, "SELECT dflt_value FROM pragma_table_xinfo(?1) WHERE dflt_value IS NOT NULL", table);
+  return std::any_of(defaults.begin(), defaults.end(), [](const auto& d) { return !IsLiteral(d[0]); });
 }
 
 // The tables of a copy that would make every read or every edit of ours pay or fail: a
-// computed column costs what it computes at every row read and every check, a CHECK clause,
-// a NOT NULL column, a key or a unique index can refuse every row we add, and an index over
-// an expression or part of the rows computes at every row we add.
+// computed column costs what it computes at every row read and every check, a default other
+// than a small literal what it gives at every row we add, a CHECK clause, a NOT NULL column,
+// a key or a unique index can refuse every row we add, and an index over an expression or
+// part of the rows computes at every row we add.
 std::vector<std::string> TablesToRebuild(sqlite3* db) {
   std::vector<std::string> tables;
   for (const auto& t : Rows(db, "SELECT name, sql FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
                                 "AND sql NOT LIKE 'CREATE VIRTUAL%'")) {
-    if (HasCheckClause(t[1]) ||
+    if (HasCheckClause(t[1]) || HasCostlyDefault(db, t[0]) ||
         !Rows(db, "SELECT 1 FROM pragma_table_xinfo(?1) WHERE hidden IN (2, 3) OR \"notnull\" = 1", t[0]).empty() ||
         !Rows(db, "SELECT 1 FROM pragma_index_list(?1) AS i WHERE i.\"unique\" = 1 OR i.partial = 1 OR EXISTS "
                   "(SELECT 1 FROM pragma_index_xinfo(i.name) WHERE key = 1 AND cid < 0)", t[0]).empty()) {
@@ -115,8 +125,8 @@ std::vector<std::string> TablesToRebuild(sqlite3* db) {
 }
 
 // The table made again of its stored columns alone, each with its type, collation and a
-// literal default; an integer key stays the row's ID. Constraints and computed columns stay
-// behind, and so do indexes other than plain ones over stored columns.
+// small literal default; an integer key stays the row's ID. Constraints and computed columns
+// stay behind, and so do indexes other than plain ones over stored columns.
 void RebuildPlain(sqlite3* db, const std::string& table) {
   const std::string name = QuoteIdentifier(table);
   static const std::regex plainType(R"([A-Za-z0-9_ (),+-]*)");
@@ -203,6 +213,8 @@ int DropCode(sqlite3* db) {
   return rc;
 }
 
+}  // namespace
+
 // A database file being written under a temporary name in the destination's folder; gone
 // again unless Commit put it in place. It keeps the mode of the file it replaces.
 class TempDatabase {
@@ -214,7 +226,7 @@ class TempDatabase {
 
   // Fills the file from source page by page, compacting it when asked, and checks it.
   // outside: the source comes from elsewhere; its triggers and views stay behind, and its
-  // tables with computed columns or CHECK clauses are made plain.
+  // tables that would make our reads or edits pay or fail (TablesToRebuild) are made plain.
   void FillFrom(const std::string& source, bool compact, bool checkSource, bool outside) {
     if (checkSource) CheckDatabaseFile(source);
     sqlite3* src = nullptr;
@@ -229,7 +241,7 @@ class TempDatabase {
     if (rc == SQLITE_OK) {
       SetUpConnection(src);
       SetUpConnection(dst);
-      sqlite3_busy_timeout(src, 3000);
+      WaitWhenBusy(src);
       sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
       if (!b) {
         rc = sqlite3_errcode(dst);
@@ -270,13 +282,15 @@ class TempDatabase {
   os::AtomicFile file_;
 };
 
+namespace {
+
 void CopyInto(const std::string& source, const std::string& destination, bool compact, bool replace,
-              bool checkSource = true, bool outside = false) {
+              bool checkSource = true) {
   if (!replace && Exists(destination)) {
     throw DaoError(kDatabaseExists, "Database already exists: '" + destination + "'.");
   }
   TempDatabase temp(destination);
-  temp.FillFrom(source, compact, checkSource, outside);
+  temp.FillFrom(source, compact, checkSource, false);
   temp.Commit(replace);
 }
 
@@ -333,8 +347,19 @@ void CompactDatabaseReplacing(const std::string& source, const std::string& dest
 }
 
 void TakeInDatabaseReplacing(const std::string& source, const std::string& destination) {
-  CopyInto(source, destination, true, true, true, true);
+  IncomingDatabase(source, destination).Place();
 }
+
+IncomingDatabase::IncomingDatabase(const std::string& source, const std::string& destination)
+    : temp_(std::make_unique<TempDatabase>(destination)) {
+  temp_->FillFrom(source, true, true, true);
+}
+
+IncomingDatabase::~IncomingDatabase() = default;
+
+const std::string& IncomingDatabase::path() const { return temp_->path(); }
+
+void IncomingDatabase::Place() { temp_->Commit(true); }
 
 void CopyDatabaseFile(const std::string& source, const std::string& destination) {
   CopyInto(source, destination, false, true);

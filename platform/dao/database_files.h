@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 struct sqlite3;
@@ -23,8 +24,26 @@ void CompactDatabase(const std::string& source, const std::string& destination);
 void CompactDatabaseReplacing(const std::string& source, const std::string& destination);
 // The same for a database that comes from outside (opened, restored, downloaded): the copy
 // keeps its tables and indexes and none of its triggers and views; a table with computed
-// columns or CHECK clauses is made again of its stored columns alone.
+// columns, CHECK clauses or defaults other than small literals is made again of its stored
+// columns alone.
 void TakeInDatabaseReplacing(const std::string& source, const std::string& destination);
+// The same taken in under a temporary name beside the destination, for the caller to check
+// and bring to its layout there before Place() puts it in the destination's place: a file
+// refused on the way never replaces the destination. Gone again unless placed.
+class TempDatabase;
+class IncomingDatabase {
+ public:
+  IncomingDatabase(const std::string& source, const std::string& destination);
+  ~IncomingDatabase();
+  IncomingDatabase(const IncomingDatabase&) = delete;
+  IncomingDatabase& operator=(const IncomingDatabase&) = delete;
+  const std::string& path() const;
+  // Every connection to path() must be closed first.
+  void Place();
+
+ private:
+  std::unique_ptr<TempDatabase> temp_;
+};
 // A page-for-page copy (SQLite's backup API), replacing the destination the same way.
 void CopyDatabaseFile(const std::string& source, const std::string& destination);
 // The engine's repair of a closed file: it is rebuilt from what can be read and put back in

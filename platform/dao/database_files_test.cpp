@@ -129,6 +129,27 @@ TEST_F(DaoFiles, AFileTakenInLeavesComputedColumnsAndCheckClausesBehind) {
   EXPECT_EQ(db->Scalar("SELECT count(*) FROM Locks").AsLong(), 2);
 }
 
+// A table whose only fault is in its defaults: an expression, or a literal of a megabyte, that
+// every row we add would store again. Taken in, the table keeps its rows and its small literal
+// defaults, the kinds our own schema gives, and drops the others.
+TEST_F(DaoFiles, AFileTakenInLeavesCostlyDefaultsBehind) {
+  const std::string source = dir.Path("bomb.tb6pro");
+  Database::Create(source)->ExecuteScript(
+      "CREATE TABLE Songs (ID INTEGER PRIMARY KEY, Title TEXT(255), Zeros BLOB DEFAULT (zeroblob(1000000)), "
+      "Noise BLOB DEFAULT (randomblob(1000)), Long TEXT DEFAULT '" + std::string(1000000, 'x') + "', "
+      "Locators BOOLEAN DEFAULT FALSE, Volume INTEGER DEFAULT 100, Extra1 BLOB(4) DEFAULT X'FFFFFFFF', "
+      "Karaoke TEXT(16) DEFAULT '', Gain REAL DEFAULT -1.5);"
+      "INSERT INTO Songs (ID, Title, Zeros, Noise, Long) VALUES (1, 'kept', X'01', X'02', 'short')");
+  const std::string target = dir.Path("TB6.tb6pro");
+  TakeInDatabaseReplacing(source, target);
+  auto db = Database::Open(target);
+  db->Execute("INSERT INTO Songs (Title) VALUES ('added')");
+  EXPECT_EQ(db->Scalar("SELECT group_concat(ifnull(length(Zeros), '-') || ',' || ifnull(length(Noise), '-') || ',' || "
+                       "ifnull(length(Long), '-'), ';') FROM (SELECT * FROM Songs ORDER BY ID)").AsText(), "1,1,5;-,-,-");
+  EXPECT_EQ(db->Scalar("SELECT quote(Locators) || quote(Volume) || quote(Extra1) || quote(Karaoke) || quote(Gain) "
+                       "FROM Songs WHERE Title = 'added'").AsText(), "0100X'FFFFFFFF'''-1.5");
+}
+
 TEST_F(DaoFiles, RepairRebuildsASoundFileInPlace) {
   const std::string path = MakeDatabase("TB6.tb6pro", 20);
   RepairDatabase(path);

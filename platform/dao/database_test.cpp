@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "platform/dao/data_control.h"
 #include "platform/dao/test_support.h"
@@ -214,6 +217,29 @@ TEST_F(DaoDatabase, RowChangesOfAWatchedTableAreToldOnceCommitted) {
   EXPECT_EQ(db->Scalar("SELECT Title FROM Songs WHERE ID = 3").AsText(), "three");
   db->ExecuteScript("DROP TABLE Songs");
   EXPECT_FALSE(db->TableExists("Songs"));
+}
+
+// A file another process holds (the sqlite3 tool in an exclusive transaction): the window's
+// thread, the first one, is told at once instead of waiting 3 s; a worker waits, and its write
+// goes in once the other process lets go.
+TEST_F(DaoDatabase, AFileAnotherProcessHoldsIsToldAtOnceOnTheWindowsThread) {
+  auto lock = std::make_unique<testing::OutsideLock>(path);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(ErrorOf([&] { db->Execute("UPDATE Songs SET Volume = 90"); }), kLocked);
+  EXPECT_EQ(ErrorOf([&] { Database::Open(path); }), kLocked);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+
+  std::atomic<bool> trying{false};
+  int workerError = -1;
+  std::thread worker([&] {
+    trying = true;
+    workerError = ErrorOf([&] { Database::Open(path)->Execute("UPDATE Songs SET Volume = 80"); });
+  });
+  while (!trying) std::this_thread::yield();
+  lock.reset();
+  worker.join();
+  EXPECT_EQ(workerError, 0);
+  EXPECT_EQ(db->Scalar("SELECT group_concat(Volume) FROM Songs").AsText(), "80,80");
 }
 
 TEST(DaoOpen, RefusesMissingAndForeignFiles) {
