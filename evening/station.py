@@ -194,6 +194,7 @@ def strikes(samples, rise_db=9.0, floor_db=-50.0, gap=0.15, whole=False):
 class Stage:
     def __init__(self, program, root, width, height):
         self.program = pathlib.Path(program).resolve()
+        self.given = self.program  # the build's own, before the stage copies it
         self.root = pathlib.Path(root).resolve()
         self.width, self.height = width, height
         self.processes = []

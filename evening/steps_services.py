@@ -495,13 +495,24 @@ def desktop_exec(entry):
     raise StepFailed(f'{entry.name} has no Exec line')
 
 
+def code_of(program):
+    """The bytes of a program's code: what stripping and an install's run path leave alone."""
+    import tempfile
+    with tempfile.TemporaryDirectory() as folder:
+        out = pathlib.Path(folder) / 'text'
+        subprocess.run(['objcopy', '-O', 'binary', '--only-section=.text', str(program), str(out)], check=True)
+        return out.read_bytes()
+
+
 @step
 def the_package_starts_from_its_desktop_entry(ev):
-    """The build's Debian package (what `make package` makes) unpacked into the stage: its
-    desktop entry's Exec line, given a song as a file manager gives it, starts the packaged
-    program, which shows its main window and plays the song."""
-    # The stage's program folder links the build's sound banks: the build lies two folders up.
-    build = next(ev.stage.program.parent.glob('*.tsf2')).resolve().parent.parent
+    """The Debian package (what `make package` makes) of the build of the program the evening
+    was given, unpacked into the stage: it holds that program's code; its desktop entry's Exec
+    line, given a song as a file manager gives it, starts the packaged program, which shows its
+    main window and plays the song."""
+    build = ev.stage.given.parent.parent
+    if not (build / 'CPackConfig.cmake').exists():
+        raise StepFailed(f'{ev.stage.given} lies in no build folder with a package configuration')
     folder = ev.stage.root / 'package'
     subprocess.run(['rm', '-rf', str(folder)], check=True)
     folder.mkdir()
@@ -534,6 +545,8 @@ def the_package_starts_from_its_desktop_entry(ev):
         program = pathlib.Path(f'/proc/{ev.stage.app.pid}/exe').resolve()
         if root not in program.parents:
             raise StepFailed(f'the desktop entry started {program}, not the packaged program')
+        if code_of(program) != code_of(ev.stage.given):
+            raise StepFailed(f'the packaged {program.relative_to(root)} is not the program given, {ev.stage.given}')
         ev.click('STOP')
         ev.quit_through_the_exit_question()
     finally:
