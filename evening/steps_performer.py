@@ -66,6 +66,17 @@ def start_the_sweep(ev):
     ev.heard_level('the sweep heard', -40, seconds=0.3)
 
 
+def held_while_paused(ev, what):
+    """Silence after a pause, and the elapsed time standing still over a second and a half;
+    the time it shows."""
+    ev.silence(f'silence after {what}', timeout=3)
+    shown = clock_labels(ev)[0].name
+    time.sleep(1.5)
+    if clock_labels(ev)[0].name != shown:
+        raise StepFailed(f'the clock ran on after {what}: {shown} then {clock_labels(ev)[0].name}')
+    return shown
+
+
 @step
 def pause_holds_the_song_where_it_is(ev):
     start_the_sweep(ev)
@@ -73,11 +84,7 @@ def pause_holds_the_song_where_it_is(ev):
     place, at = heard_place(ev)
     ev.click('PAUSE')
     paused_at = time.monotonic()
-    ev.silence('silence while paused', timeout=3)
-    shown = clock_labels(ev)[0].name
-    time.sleep(1.5)
-    if clock_labels(ev)[0].name != shown:
-        raise StepFailed(f'the clock ran on while paused: {shown} then {clock_labels(ev)[0].name}')
+    held_while_paused(ev, 'PAUSE')
     ev.click('PAUSE')
     resumed_at = time.monotonic()
     again, at2 = heard_place(ev)
@@ -840,11 +847,14 @@ def chords_are_shown_at_their_moments(ev):
     shown = dict(zip(names, drawn))
     moved = {}
     for key, like in ((1, {'B': 'C', 'E': 'F'}), (-1, {'C': 'B', 'F': 'E'})):
-        m, m_at = ev.stage.recorder.mark(), time.monotonic()
-        ev.click('PLAY')
+        # The key set while the song stands, so that its notes are all at it; PLAY keeps it.
         for _ in range(abs(key - key_now(ev))):
             ev.stage.key('KP_Add' if key > key_now(ev) else 'KP_Subtract')
         wait_for(f'the key {key} shown', lambda: key_now(ev) == key, timeout=5)
+        m, m_at = ev.stage.recorder.mark(), time.monotonic()
+        ev.click('PLAY')
+        if key_now(ev) != key:
+            raise StepFailed(f'PLAY put the key {key} set before it to {key_now(ev)}')
         cells = dict(zip(names, settled_cells(*watch_the_chord_bar(ev, box, m, m_at, key))))
         reads = {name: next((other for other in names if shown[other] == cells[name]), 'another chord') for name in names}
         moved[key] = reads
