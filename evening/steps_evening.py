@@ -146,7 +146,9 @@ def the_search_panel_finds_a_title_in_the_list_and_it_plays(ev):
     ev.click('STOP')
     ev.silence('silence after STOP before the search')
     ev.stage.key('F1')
-    ev.a.find('the song list', role='table cell', name='Evening Chime')
+    # The list's current cell on another entry than the one to be found: Return plays the
+    # entry found, not the list's current one.
+    ev.a.click(ev.a.find('the song list', role='table cell', name='Evening Chime'))
     # Backspace opens the search panel (made at this first need) for list F1. On the list the
     # keys are its type-ahead: a click on the lyric area gives them to the main window.
     x, y, w, h = ev.main_rect()
