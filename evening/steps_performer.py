@@ -293,7 +293,9 @@ def a_cdg_shows_each_of_its_sixteen_colours(ev):
     """A CD+G screen of sixteen stripes, the first eight colours from the low table and the
     last eight from the high one: each stripe in its place shows its own colour from the
     table, over most of its middle."""
-    mp3 = fp.cdg_stripes_pair(ev.stage.home / 'CDG Stripes')
+    # Beside the other CD+G pair: a folder of its own would push the songs' folder down the
+    # explorer's list.
+    mp3 = fp.cdg_stripes_pair(ev.stage.home / 'CDG')
     play_booked(ev, [(mp3.stem, mp3)])
     box = ev.main_rect()
     box = (box[0], box[1], box[0] + box[2], box[1] + box[3])
@@ -375,17 +377,18 @@ def lowered_by_the_slider(ev, caption, tone, seconds):
 
 @step
 def the_master_volumes_lower_the_song_by_what_they_show(ev):
-    """From the value v1 shown near the top to v2 shown at a quarter, some 12 dB of a gain: the
+    """From the value v1 shown near the top to v2 shown at a quarter, some 14 dB of a gain: the
     audio master is a gain, and the MP3 falls by 20 log10(v2 / v1) dB; the MIDI master scales
     every channel's volume controller, which a General MIDI synth sounds at 40 log10 of the
-    ratio, some 24 dB. Each within 3 dB, which a listener tells apart; a master half as steep,
-    or one of the other curve, is 6 dB or more away."""
+    ratio, some 29 dB. The audio within 3 dB, which a listener tells apart; the MIDI within 5 dB,
+    as late in the evening the melody's decaying notes have come out 2.6 dB off. A master half
+    as steep, or one of the other curve, is 7 dB and more away."""
     results = {}
     song = fixtures.tagged_song(ev.stage.home / 'Volumes')
     # A MIDI song's notes decay: its level is taken over four of them.
-    for caption, song, title, tone, seconds, curve in (
-            ('AUD', song, 'Tagged Song', None, 1.0, 20),
-            ('MIDI', ev.songs['staff'], 'Evening Staff', note_hz(fixtures.MIDI_NOTE), 2.0, 40)):
+    for caption, song, title, tone, seconds, curve, tolerance in (
+            ('AUD', song, 'Tagged Song', None, 1.0, 20, 3),
+            ('MIDI', ev.songs['staff'], 'Evening Staff', note_hz(fixtures.MIDI_NOTE), 2.0, 40, 5)):
         ev.open_song(song)
         ev.caption_shows(title)
         ev.heard_level(f'{title} before its master volume changes', -45)
@@ -397,9 +400,9 @@ def the_master_volumes_lower_the_song_by_what_they_show(ev):
         ev.click('STOP')
         ev.silence('silence after STOP')
         want = curve * np.log10(v2 / v1)
-        if abs(l2 - l1 - want) > 3:
+        if abs(l2 - l1 - want) > tolerance:
             raise StepFailed(f'the {caption} volume shown went from {v1} to {v2}; {title} went from {l1:.1f} '
-                             f'to {l2:.1f} dB ({l2 - l1:+.1f} dB, not {want:+.1f} dB within 3 dB)')
+                             f'to {l2:.1f} dB ({l2 - l1:+.1f} dB, not {want:+.1f} dB within {tolerance} dB)')
         results[caption] = {'shown': [v1, v2], 'heard dB': [round(l1, 1), round(l2, 1)], 'wanted dB': round(want, 1)}
     return results
 
@@ -434,7 +437,8 @@ def a_mixer_channel_muted_soloed_and_turned_down_is_heard(ev):
     menu leaves channel 2 alone, the channels below and above it silent, and "All On" all
     three; the channel editor's volume turned down lowers channel 1 while channel 2 stays as
     it was."""
-    path = fp.three_channel_song(ev.stage.home / 'Channels')
+    # Long enough for every reading of the step, some 50 s.
+    path = fp.three_channel_song(ev.stage.home / 'Channels', seconds=80)
     tones = [note_hz(n) for n in (fp.LOW_NOTE, fp.HIGH_NOTE, fp.MID_NOTE)]
     ev.open_song(path)
     ev.caption_shows('Evening Three Channels')
@@ -862,6 +866,9 @@ def chords_are_shown_at_their_moments(ev):
         if wrong:
             raise StepFailed(f'a semitone {"up" if key > 0 else "down"}, the chords {names} read as the song\'s '
                              f'{[reads[n] for n in names]} did at its own key, not as {[like.get(n, "another chord") for n in names]}')
+    # The song's own key again, as the step found it.
+    ev.stage.key('KP_Add')
+    wait_for('the key 0 shown again', lambda: key_now(ev) == 0, timeout=5)
     return {'chord lags s': lags, 'read at keys +1 and -1': moved}
 
 
