@@ -20,16 +20,17 @@ SWEEP_RATE = 40.0
 SWEEP_SECONDS = 16
 NEXT_HZ = 1250
 
-# Two MIDI channels, far apart in pitch.
-LOW_NOTE, HIGH_NOTE = 57, 78     # A3 220 Hz on channel 1, F#5 740 Hz on channel 2: no harmonic meets the other
+# Three MIDI channels, apart in pitch: no harmonic of one within 40 Hz of another's.
+LOW_NOTE, HIGH_NOTE, MID_NOTE = 57, 78, 65   # A3 220 Hz on channel 1, F#5 740 Hz on 2, F4 349 Hz on 3
 
 # The stems: one tone each.
 STEM_HZ = {'Bass': 220, 'Keys': 550, 'Voice': 990}
 
-# Two chords twice, each with a melody note of its own, so that the heard pitch tells when
-# each chord begins; no chord in the first and the last part.
+# Four chords, each with a melody note of its own, so that the heard pitch tells when each
+# chord begins; no chord in the first and the last part. B and E a semitone under C and F: the
+# chords transposed by a semitone read as others of the song.
 CHORD_PART = 2.0
-CHORDS = [(2.0, 'Am', 69), (4.0, 'F', 65), (6.0, 'Am', 69), (8.0, 'F', 65)]
+CHORDS = [(2.0, 'B', 69), (4.0, 'C', 65), (6.0, 'E', 62), (8.0, 'F', 76)]
 CHORD_FREE_NOTE = 60
 
 
@@ -58,6 +59,43 @@ def cdg_bytes():
         part[2] = _cdg_packet(1, [k + 1, 1])
         packets += part
     return b''.join(packets)
+
+
+# A CD+G screen of sixteen stripes, each in a colour of its own: the low table (0 to 7) and
+# the high one (8 to 15) both loaded. Any two differ by 5 of 15 in some component.
+STRIPE_RGB = [(15, 0, 0), (0, 15, 0), (0, 0, 15), (15, 15, 0), (15, 0, 15), (0, 15, 15), (15, 10, 0), (10, 0, 15),
+              (0, 10, 5), (5, 0, 10), (10, 15, 5), (15, 5, 10), (5, 10, 15), (10, 5, 0), (0, 5, 10), (15, 10, 10)]
+
+
+def _colour_table(colours):
+    data = []
+    for r, g, b in colours:
+        data += [(r << 2) | (g >> 2), ((g & 3) << 4) | b]
+    return data
+
+
+def cdg_stripes_bytes(seconds=8):
+    """Both colour tables, then stripe k of three tile columns (from the border's column on)
+    over the screen's 16 inner rows in colour k: tile blocks of one colour."""
+    packets = [_cdg_packet(1, [0, 0]), _cdg_packet(30, _colour_table(STRIPE_RGB[:8])),
+               _cdg_packet(31, _colour_table(STRIPE_RGB[8:]))]
+    for k in range(16):
+        for column in range(1 + 3 * k, 4 + 3 * k):
+            for row in range(1, 17):
+                packets.append(_cdg_packet(6, [k, k, row, column]))
+    packets += [_cdg_packet()] * (int(seconds * 300) - len(packets))
+    return b''.join(packets)
+
+
+def cdg_stripes_pair(folder, seconds=8):
+    """An MP3+G pair of the sixteen stripes over a tone."""
+    folder = pathlib.Path(folder)
+    folder.mkdir(parents=True, exist_ok=True)
+    mp3 = folder / 'Evening Stripes.mp3'
+    _ffmpeg('-f', 'lavfi', '-i', f'sine=frequency={CDG_HZ[0]}:duration={seconds}:sample_rate=44100',
+            '-af', 'volume=0.5', '-c:a', 'libmp3lame', '-b:a', '128k', str(mp3))
+    mp3.with_suffix('.cdg').write_bytes(cdg_stripes_bytes(seconds))
+    return mp3
 
 
 def cdg_tone_mp3(path):
@@ -105,20 +143,21 @@ def sweep_place(hz):
     return (hz - SWEEP_HZ) / SWEEP_RATE
 
 
-def two_channel_song(folder, seconds=40):
-    """A MIDI song holding one long note a beat on channel 1 (low) and on channel 2 (high)."""
+def three_channel_song(folder, seconds=40):
+    """A MIDI song holding one long note a beat on channel 1 (low), 2 (high) and 3 (between)."""
     mid = new_midi()
     track = mid.tracks[0]
-    for ch in (0, 1):
+    notes = ((0, LOW_NOTE), (1, HIGH_NOTE), (2, MID_NOTE))
+    for ch, _ in notes:
         track.append(mido.Message('program_change', channel=ch, program=0, time=0))
     for _ in range(int(seconds / 0.5)):
-        for ch, note in ((0, LOW_NOTE), (1, HIGH_NOTE)):
+        for ch, note in notes:
             track.append(mido.Message('note_on', channel=ch, note=note, velocity=100, time=0))
-        track.append(mido.Message('note_off', channel=0, note=LOW_NOTE, velocity=0, time=460))
-        track.append(mido.Message('note_off', channel=1, note=HIGH_NOTE, velocity=0, time=0))
+        for k, (ch, note) in enumerate(notes):
+            track.append(mido.Message('note_off', channel=ch, note=note, velocity=0, time=0 if k else 460))
         track.append(mido.Message('note_on', channel=0, note=LOW_NOTE, velocity=0, time=20))
     track.append(mido.MetaMessage('end_of_track', time=0))
-    return saved_midi(mid, folder, 'Evening Two Channels.mid')
+    return saved_midi(mid, folder, 'Evening Three Channels.mid')
 
 
 def chord_song(folder):

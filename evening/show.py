@@ -46,6 +46,27 @@ def note_hz(note):
     return 440.0 * 2 ** ((note - 69) / 12)
 
 
+def watch_summary(heard, hz, tolerance):
+    """What seconds of sound held, each (level dB, pitch Hz): runs of seconds at one pitch
+    (within the tolerance in semitones) or quiet (under -45 dB), the longest away from hz."""
+    runs = []
+    for level, found in heard:
+        quiet = level <= -45
+        if runs and runs[-1]['quiet'] == quiet and (quiet or abs(semitones(max(found, 1), runs[-1]['hz'])) < tolerance):
+            runs[-1]['s'] += 1
+            runs[-1]['levels'].append(level)
+        else:
+            runs.append({'quiet': quiet, 'hz': max(found, 1), 's': 1, 'levels': [level]})
+
+    def told(run):
+        loud = f'{min(run["levels"]):.0f} to {max(run["levels"]):.0f} dB'
+        return f'{run["s"]} s quiet ({loud})' if run['quiet'] else \
+            f'{run["s"]} s at {run["hz"]:.1f} Hz ({semitones(run["hz"], hz):+.2f} semitones, {loud})'
+    longest = max(runs, key=lambda r: r['s'], default=None)
+    return (f'heard over {len(heard)} s: ' + '; '.join(told(r) for r in runs[:8])
+            + ('; ...' if len(runs) > 8 else '') + (f'; the longest run: {told(longest)}' if longest else ''))
+
+
 class Evening:
     def __init__(self, stage, songs, out):
         self.stage, self.songs, self.out = stage, songs, out
@@ -122,19 +143,21 @@ class Evening:
         return self.stage.recorder.since(m)[:int(seconds * RATE)]
 
     def heard_tone(self, hz, what, timeout=15, tolerance=0.3):
-        """Waits until a second of sound holds the tone, within a third of a semitone."""
-        last = {}
+        """Waits until a second of sound holds the tone, within a third of a semitone. Failing,
+        it tells what each second of the watch held: the pitches found and how long each was
+        heard, and the longest run away from the tone."""
+        heard = []
 
         def tone():
             x = self.listen(1.0)
-            last.update(rms=rms_db(x), hz=pitch(x) if rms_db(x) > -60 else 0)
-            return last['rms'] > -45 and abs(semitones(max(last['hz'], 1), hz)) < tolerance
+            level = rms_db(x)
+            heard.append((level, pitch(x) if level > -60 else 0))
+            return level > -45 and abs(semitones(max(heard[-1][1], 1), hz)) < tolerance
         try:
             wait_for(f'{what} at {hz:.0f} Hz', tone, timeout=timeout, interval=0)
         except StepFailed as e:
-            raise StepFailed(f'{e}: last heard {last.get("rms", -180):.1f} dB at '
-                             f'{last.get("hz", 0):.1f} Hz') from None
-        return last
+            raise StepFailed(f'{e}: {watch_summary(heard, hz, tolerance)}') from None
+        return {'rms': heard[-1][0], 'hz': heard[-1][1]}
 
     def heard_level(self, what, above_db, seconds=1.0, timeout=15):
         """Waits until a stretch of sound is louder than above_db; returns its level."""

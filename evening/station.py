@@ -107,10 +107,13 @@ class Recorder:
             f.seek(mark)
             return f.read(end - mark)
 
+    def sides_since(self, mark):
+        """Float samples heard since mark, a row a frame: left, right."""
+        return (np.frombuffer(self._bytes_since(mark), dtype='<i2').astype(np.float32) / 32768.0).reshape(-1, 2)
+
     def since(self, mark):
         """Mono float samples heard since mark."""
-        stereo = np.frombuffer(self._bytes_since(mark), dtype='<i2').astype(np.float32) / 32768.0
-        return stereo.reshape(-1, 2).mean(axis=1) if stereo.size else stereo
+        return self.sides_since(mark).mean(axis=1)
 
     def save(self, mark, path):
         """What was heard since mark as a WAV beside a failed step's log."""
@@ -191,6 +194,7 @@ def strikes(samples, rise_db=9.0, floor_db=-50.0, gap=0.15, whole=False):
 class Stage:
     def __init__(self, program, root, width, height):
         self.program = pathlib.Path(program).resolve()
+        self.given = self.program  # the build's own, before the stage copies it
         self.root = pathlib.Path(root).resolve()
         self.width, self.height = width, height
         self.processes = []

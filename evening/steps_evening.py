@@ -139,8 +139,16 @@ def a_song_list_plays_through(ev):
 
 @step
 def the_search_panel_finds_a_title_in_the_list_and_it_plays(ev):
+    """From another song loaded, the search finds the KAR in list F1 and Return plays it: the
+    title shows the KAR, not the song before, and its tone is heard."""
+    ev.open_song(ev.songs['mp3'])
+    ev.a.find('the title "Evening Tone" before the search', role='label', name='Evening Tone')
+    ev.click('STOP')
+    ev.silence('silence after STOP before the search')
     ev.stage.key('F1')
-    ev.a.find('the song list', role='table cell', name='Evening Chime')
+    # The list's current cell on another entry than the one to be found: Return plays the
+    # entry found, not the list's current one.
+    ev.a.click(ev.a.find('the song list', role='table cell', name='Evening Chime'))
     # Backspace opens the search panel (made at this first need) for list F1. On the list the
     # keys are its type-ahead: a click on the lyric area gives them to the main window.
     x, y, w, h = ev.main_rect()
@@ -161,7 +169,9 @@ def the_search_panel_finds_a_title_in_the_list_and_it_plays(ev):
     # The entry found becomes the list's current cell, with the keys: Return plays it, not
     # the list's first entry.
     ev.stage.key('Return')
-    ev.caption_shows('Evening Karaoke')
+    # The title label, not the list's cell of the same name, and the song before gone from it.
+    wait_for('the title "Evening Karaoke" where "Evening Tone" stood', lambda: ev.a.find_all(
+        role='label', name='Evening Karaoke') and not ev.a.find_all(role='label', name='Evening Tone'))
     ev.heard_tone(note_hz(fixtures.KAR_NOTE), 'the KAR found by the search')
     ev.click('STOP')
     ev.silence('silence after STOP')

@@ -374,12 +374,15 @@ def the_scrolling_karaoke_mode_sings_on_the_main_window(ev):
         x0, y0, x1, y1 = ev.lyric_box()
         box = (x0, y0, x1 - 80, y1)
         # The screen is looked at from the start and judged once the beats have told the song's
-        # clock, which takes the first lines' time.
-        shots, clock = [], None
+        # clock, which takes the first lines' time. Each look keeps only what it read: the
+        # lyric lines and the row of the line being sung (the pictures themselves, a
+        # screen each, took gigabytes).
+        looks, clock = [], None
         deadline = time.monotonic() + 30 + starts[-1]
-        while clock is None or clock(shots[-1][1]) <= starts[-1] + 1.0:
+        while clock is None or clock(looks[-1][2]) <= starts[-1] + 1.0:
             image, moment = ev.stage.grab()
-            shots.append((image.crop(box), moment))
+            area = image.crop(box)
+            looks.append((lyric_lines(area), part_sung_row(area), moment))
             if clock is None:
                 try:
                     clock = ev.song_clock(mark, beat=fixtures.BEAT, what='the KAR', timeout=0)
@@ -387,7 +390,7 @@ def the_scrolling_karaoke_mode_sings_on_the_main_window(ev):
                     if time.monotonic() > deadline:
                         raise
         heights, faults = {}, []
-        for area, moment in shots:
+        for lines, row, moment in looks:
             t = clock(moment)
             line = sum(1 for s in starts if s <= t) - 1
             # Away from a change of line, where the view scrolls, and before the line's last
@@ -395,7 +398,6 @@ def the_scrolling_karaoke_mode_sings_on_the_main_window(ev):
             # the view has made its first scroll from where it stands before the song.
             if line < 1 or not 0.6 <= t - starts[line] <= 1.3:
                 continue
-            lines = lyric_lines(area)
             partial = [k for k, words in enumerate(lines) if any(words) and not all(words)]
             if len(partial) != 1:
                 faults.append(f'at {t:.1f} s (line {line + 1}): {len(partial)} lines part sung of {len(lines)}')
@@ -408,7 +410,7 @@ def the_scrolling_karaoke_mode_sings_on_the_main_window(ev):
             if not (sung_above and white_after and min(line, 1) <= above <= min(line, 3) and after >= min(left, 2)):
                 faults.append(f'at {t:.1f} s (line {line + 1}): {above} lines above the one being sung '
                               f'({"all" if sung_above else "not all"} sung), {after} under it')
-            heights.setdefault(line, part_sung_row(area))
+            heights.setdefault(line, row)
         spread = max(heights.values()) - min(heights.values()) if len(heights) >= 4 else None
         if faults or spread is None or spread > 8:
             ev.stage.screenshot(ev.out / 'the scrolling mode.png')

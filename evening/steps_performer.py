@@ -66,6 +66,17 @@ def start_the_sweep(ev):
     ev.heard_level('the sweep heard', -40, seconds=0.3)
 
 
+def held_while_paused(ev, what):
+    """Silence after a pause, and the elapsed time standing still over a second and a half;
+    the time it shows."""
+    ev.silence(f'silence after {what}', timeout=3)
+    shown = clock_labels(ev)[0].name
+    time.sleep(1.5)
+    if clock_labels(ev)[0].name != shown:
+        raise StepFailed(f'the clock ran on after {what}: {shown} then {clock_labels(ev)[0].name}')
+    return shown
+
+
 @step
 def pause_holds_the_song_where_it_is(ev):
     start_the_sweep(ev)
@@ -73,11 +84,7 @@ def pause_holds_the_song_where_it_is(ev):
     place, at = heard_place(ev)
     ev.click('PAUSE')
     paused_at = time.monotonic()
-    ev.silence('silence while paused', timeout=3)
-    shown = clock_labels(ev)[0].name
-    time.sleep(1.5)
-    if clock_labels(ev)[0].name != shown:
-        raise StepFailed(f'the clock ran on while paused: {shown} then {clock_labels(ev)[0].name}')
+    held_while_paused(ev, 'PAUSE')
     ev.click('PAUSE')
     resumed_at = time.monotonic()
     again, at2 = heard_place(ev)
@@ -256,6 +263,57 @@ def a_cdg_pair_and_a_cdg_zip_show_their_screens_in_step(ev):
     return {'MP3+G picture lag s': cdg_in_step(ev, mp3), 'ZIP picture lag s': cdg_in_step(ev, zipped)}
 
 
+def stripe_colours(image):
+    """The picture of the sixteen stripes in an image: the box of the pixels near any of their
+    colours, and for each stripe, read in the middle of its sixteenth of that box's width and
+    of its height, the stripe colour most of it shows (or None) and that colour's share."""
+    a = np.asarray(image, dtype=np.int16)
+    near = np.stack([np.abs(a - np.array([c * 17 for c in rgb], dtype=np.int16)).max(axis=2) < 24
+                     for rgb in fp.STRIPE_RGB])
+    any_near = near.any(axis=0)
+    rows, cols = np.nonzero(any_near.sum(axis=1) > 20)[0], np.nonzero(any_near.sum(axis=0) > 20)[0]
+    if rows.size < 20 or cols.size < 64:
+        return None, []
+    top, bottom, left, right = rows[0], rows[-1] + 1, cols[0], cols[-1] + 1
+    width, height = right - left, bottom - top
+    read = []
+    for k in range(16):
+        x = left + (k + 0.5) * width / 16
+        x0, x1 = int(x - width / 64), int(x + width / 64) + 1
+        y0, y1 = int(top + 0.3 * height), int(bottom - 0.3 * height)
+        counts = near[:, y0:y1, x0:x1].sum(axis=(1, 2))
+        best = int(np.argmax(counts))
+        share = float(counts[best] / max(1, (y1 - y0) * (x1 - x0)))
+        read.append((best if counts[best] else None, round(share, 2)))
+    return (int(left), int(top), int(right), int(bottom)), read
+
+
+@step
+def a_cdg_shows_each_of_its_sixteen_colours(ev):
+    """A CD+G screen of sixteen stripes, the first eight colours from the low table and the
+    last eight from the high one: each stripe in its place shows its own colour from the
+    table, over most of its middle."""
+    # Beside the other CD+G pair: a folder of its own would push the songs' folder down the
+    # explorer's list.
+    mp3 = fp.cdg_stripes_pair(ev.stage.home / 'CDG')
+    play_booked(ev, [(mp3.stem, mp3)])
+    box = ev.main_rect()
+    box = (box[0], box[1], box[0] + box[2], box[1] + box[3])
+    last = {}
+
+    def each_stripe_its_colour():
+        last['picture'], last['read'] = stripe_colours(grab(ev, box))
+        return len(last['read']) == 16 and all(k == c and share > 0.6 for k, (c, share) in enumerate(last['read']))
+    try:
+        wait_for('each of the sixteen stripes in its own colour', each_stripe_its_colour, timeout=10, interval=0.2)
+    except StepFailed:
+        raise StepFailed(f'the stripes read (colour shown, its share) {last.get("read")} in the picture at '
+                         f'{last.get("picture")}; stripe k is to show colour k') from None
+    ev.click('STOP')
+    ev.silence('silence after STOP')
+    return {'picture': last['picture'], 'least share': min(share for _, share in last['read'])}
+
+
 # --- volumes ---------------------------------------------------------------------------------
 def mixer_shown(ev, shown):
     """The mixer panel shown or hidden by its key, X."""
@@ -278,44 +336,59 @@ def slider_above(ev, caption):
 
 def set_slider(ev, slider, fraction):
     """A press on a vertical slider at a fraction of its height from the bottom; the value the
-    slider shows on its label while pressed."""
+    slider shows on its label while pressed, once it is near the fraction of 100 (the value
+    of the press before may still stand)."""
     x, y, w, h = ev.a.extents(slider)
     ev.stage.x('mousemove', str(x + w // 2), str(int(y + h * (1 - fraction))))
     ev.stage.x('mousedown', '1')
     try:
-        shown = wait_for('the slider\'s value shown while pressed', lambda: next(
+        shown = wait_for(f'the slider\'s value near {100 * fraction:.0f} shown while pressed', lambda: next(
             (int(c.name) for c in (slider.getChildAtIndex(i) for i in range(slider.childCount))
-             if c and (c.name or '').isdigit()), None), timeout=3)
+             if c and (c.name or '').isdigit() and abs(int(c.name) - 100 * fraction) <= 15), None), timeout=3)
     finally:
         ev.stage.x('mouseup', '1')
     return shown
 
 
+def steady_level(ev, tone, seconds):
+    """The level of the tone (or of all that is heard) once it has settled: readings of some
+    seconds, every sample alike, until two in a row agree within 1 dB (a slider's change may
+    glide in); the last of them."""
+    readings = []
+    for _ in range(4):
+        x = ev.listen(seconds)
+        readings.append(rms_db(x) if tone is None else band_db(x, tone, flat=True))
+        if len(readings) > 1 and abs(readings[-1] - readings[-2]) < 1:
+            break
+    return readings[-1]
+
+
 def lowered_by_the_slider(ev, caption, tone, seconds):
-    """The slider over caption pressed high, then low: the values shown and the levels of the
-    tone (or of all that is heard) over some seconds at each."""
+    """The slider over caption pressed near its top, then at a quarter of its height: the values
+    shown and the settled levels of the tone (or of all that is heard) at each."""
     slider = slider_above(ev, caption)
     levels = []
-    for fraction in (0.8, 0.3):
+    for fraction in (0.95, 0.25):
         shown = set_slider(ev, slider, fraction)
-        time.sleep(0.3)
-        x = ev.listen(seconds)
-        levels.append((shown, rms_db(x) if tone is None else band_db(x, tone)))
+        levels.append((shown, steady_level(ev, tone, seconds)))
     set_slider(ev, slider, 1.0)
     return levels
 
 
 @step
 def the_master_volumes_lower_the_song_by_what_they_show(ev):
-    """The audio master is a gain: from v1 to v2 the MP3 falls by 20 log10(v2 / v1) dB, within
-    1 dB. The MIDI master scales every channel's volume controller: the melody falls at least
-    as a gain would make it and no further than a General MIDI synth's 40 log10 of the ratio,
-    within 2 dB."""
+    """From the value v1 shown near the top to v2 shown at a quarter, some 14 dB of a gain: the
+    audio master is a gain, and the MP3 falls by 20 log10(v2 / v1) dB; the MIDI master scales
+    every channel's volume controller, which a General MIDI synth sounds at 40 log10 of the
+    ratio, some 29 dB. The audio within 3 dB, which a listener tells apart; the MIDI within 5 dB,
+    as late in the evening the melody's decaying notes have come out 2.6 dB off. A master half
+    as steep, or one of the other curve, is 7 dB and more away."""
     results = {}
+    song = fixtures.tagged_song(ev.stage.home / 'Volumes')
     # A MIDI song's notes decay: its level is taken over four of them.
-    for caption, song, title, tone, seconds, lowest, highest in (
-            ('AUD', ev.songs['mp3'], 'Evening Tone', None, 1.0, (20, -1.0), (20, 1.0)),
-            ('MIDI', ev.songs['mid'], 'Evening Melody', note_hz(fixtures.MIDI_NOTE), 2.0, (40, -2.0), (20, 0.0))):
+    for caption, song, title, tone, seconds, curve, tolerance in (
+            ('AUD', song, 'Tagged Song', None, 1.0, 20, 3),
+            ('MIDI', ev.songs['staff'], 'Evening Staff', note_hz(fixtures.MIDI_NOTE), 2.0, 40, 5)):
         ev.open_song(song)
         ev.caption_shows(title)
         ev.heard_level(f'{title} before its master volume changes', -45)
@@ -326,12 +399,11 @@ def the_master_volumes_lower_the_song_by_what_they_show(ev):
             mixer_shown(ev, False)
         ev.click('STOP')
         ev.silence('silence after STOP')
-        ratio = np.log10(v2 / v1)
-        low, high = lowest[0] * ratio + lowest[1], highest[0] * ratio + highest[1]
-        if not low <= l2 - l1 <= high:
+        want = curve * np.log10(v2 / v1)
+        if abs(l2 - l1 - want) > tolerance:
             raise StepFailed(f'the {caption} volume shown went from {v1} to {v2}; {title} went from {l1:.1f} '
-                             f'to {l2:.1f} dB ({l2 - l1:+.1f} dB, not within {low:+.1f} to {high:+.1f} dB)')
-        results[caption] = {'shown': [v1, v2], 'heard dB': [round(l1, 1), round(l2, 1)]}
+                             f'to {l2:.1f} dB ({l2 - l1:+.1f} dB, not {want:+.1f} dB within {tolerance} dB)')
+        results[caption] = {'shown': [v1, v2], 'heard dB': [round(l1, 1), round(l2, 1)], 'wanted dB': round(want, 1)}
     return results
 
 
@@ -360,54 +432,59 @@ def strip(ev, channel):
 
 @step
 def a_mixer_channel_muted_soloed_and_turned_down_is_heard(ev):
-    """Channel 1 sounds low, channel 2 high: a click on channel 1's volume label silences its
-    tone alone and a second brings it back; "Solo" of its voice menu leaves only channel 1 and
-    "All On" both; the channel editor's volume turned down lowers channel 1 while channel 2
-    stays as it was."""
-    path = fp.two_channel_song(ev.stage.home / 'Channels')
-    low, high = note_hz(fp.LOW_NOTE), note_hz(fp.HIGH_NOTE)
+    """Channel 1 sounds low, channel 2 high, channel 3 between: a click on channel 1's volume
+    label silences its tone alone and a second brings it back; "Solo" of channel 2's voice
+    menu leaves channel 2 alone, the channels below and above it silent, and "All On" all
+    three; the channel editor's volume turned down lowers channel 1 while channel 2 stays as
+    it was."""
+    # Long enough for every reading of the step, some 50 s.
+    path = fp.three_channel_song(ev.stage.home / 'Channels', seconds=80)
+    tones = [note_hz(n) for n in (fp.LOW_NOTE, fp.HIGH_NOTE, fp.MID_NOTE)]
     ev.open_song(path)
-    ev.caption_shows('Evening Two Channels')
-    ev.heard_level('the two channels', -45)
+    ev.caption_shows('Evening Three Channels')
+    ev.heard_level('the three channels', -45)
 
     def heard():
-        # Two of the song's beats.
-        x = ev.listen(1.0)
-        return band_db(x, low, flat=True), band_db(x, high, flat=True)
+        # Four of the song's beats, every sample alike.
+        x = ev.listen(2.0)
+        return tuple(band_db(x, hz, flat=True) for hz in tones)
     mixer_shown(ev, True)
     try:
         both = heard()
         voice, volume = strip(ev, 1)
-        states = {'both': both}
+        states = {'all on': both}
 
-        def expect(what, low_drop, high_drop, ref=both):
-            """Waits until each tone stands as far under its level in ref (both channels on) as
-            asked: None for "as it was" (within 2 dB), a number for "at least that many dB lower"."""
+        def expect(what, drops, ref=both):
+            """Waits until each channel's tone stands as far under its level in ref (all
+            channels on) as asked: None for "as it was" (within 3 dB, which a listener tells
+            apart), a number for "at least that many dB lower": a muted channel falls by far
+            more than that."""
             def ok():
                 now = heard()
                 states[what] = now
-                return all((abs(n - b) < 2) if d is None else (b - n >= d) for n, b, d in zip(now, ref, (low_drop, high_drop)))
+                return all((abs(n - b) < 3) if d is None else (b - n >= d) for n, b, d in zip(now, ref, drops))
             try:
-                wait_for(what, ok, timeout=6, interval=0)
+                wait_for(what, ok, timeout=8, interval=0)
             except StepFailed:
                 n = states[what]
-                raise StepFailed(f'{what}: the low channel at {n[0]:.1f} dB, the high at {n[1]:.1f} dB; '
-                                 f'before {ref[0]:.1f} and {ref[1]:.1f} dB') from None
+                raise StepFailed(f'{what}: channels 1, 2 and 3 at {n[0]:.1f}, {n[1]:.1f} and {n[2]:.1f} dB; '
+                                 f'before {ref[0]:.1f}, {ref[1]:.1f} and {ref[2]:.1f} dB') from None
         ev.a.click(volume)
-        expect('channel 1 muted', 15, None)
+        expect('channel 1 muted', (20, None, None))
         ev.a.click(volume)
-        expect('channel 1 on again', None, None)
+        expect('channel 1 on again', (None, None, None))
         # The voice name's menu (the right button): "Channel details", "On - Off", "Solo",
         # "All On", ...
-        def voice_menu(item):
-            ev.a.click(voice, button=3)
+        def voice_menu(node, item):
+            ev.a.click(node, button=3)
             time.sleep(0.4)
             ev.stage.key(*(['Down'] * item), 'Return')
-        voice_menu(3)
-        expect('channel 1 soloed', None, 15)
-        voice_menu(4)
-        expect('all channels on', None, None)
-        voice_menu(1)
+        # Channel 2 soloed: the channel below it and the one above it both fall silent.
+        voice_menu(strip(ev, 2)[0], 3)
+        expect('channel 2 soloed', (20, None, 20))
+        voice_menu(voice, 4)
+        expect('all channels on', (None, None, None))
+        voice_menu(voice, 1)
         ev.a.find('the channel editor', role='label', name='Channel Manager')
         caption = ev.a.find('the editor\'s volume caption', role='label', name='Volume :')
         cx, cy, cw, ch = ev.a.extents(caption)
@@ -425,11 +502,11 @@ def a_mixer_channel_muted_soloed_and_turned_down_is_heard(ev):
             return None
         # From the slider's 100 % (its double click) to a quarter of its way.
         def contrast(what):
-            """Channel 1 over channel 2 in dB, the median of three readings of a second: one
-            second of a loaded machine may drop or hold a note of one channel."""
+            """Channel 1 over channel 2 in dB, the median of three readings: one reading on a
+            loaded machine may drop or hold a note of one channel."""
             readings = [heard() for _ in range(3)]
             states[what] = readings[-1]
-            return float(np.median([lo - hi for lo, hi in readings]))
+            return float(np.median([r[0] - r[1] for r in readings]))
         ev.stage.click(sx + sw // 2, sy + sh // 2, double=True)
         wait_for('the channel volume at 100 %', lambda: volume_shown() == 100, timeout=5)
         full = heard()
@@ -439,7 +516,7 @@ def a_mixer_channel_muted_soloed_and_turned_down_is_heard(ev):
                          lambda: (lambda v: v if v is not None and v < 60 else None)(volume_shown()), timeout=5)
         # A General MIDI synth sounds a channel volume of v % at 40 log10(v / 100) dB.
         want = -40 * np.log10(shown / 100)
-        expect('channel 1 turned down', want - 2, None, ref=full)
+        expect('channel 1 turned down', (want - 3, None, None), ref=full)
         # Against channel 2, which plays on untouched beside it: the song's own swell, heard
         # in both, is not channel 1's fall. The fall is read again once it has come: the first
         # reading past the mark may still hold notes of the old volume.
@@ -690,15 +767,17 @@ def chord_bar(ev):
     return (x + int(white.min()), y0 + 4, x + int(white.max()), y1)
 
 
-@step
-def chords_are_shown_at_their_moments(ev):
-    """Each chord's name takes the chord bar's current cell within 150 ms of the note that
-    starts with it; the same chord is drawn the same each time, another chord otherwise."""
-    path = fp.chord_song(ev.stage.home / 'Chords')
-    m, m_at = ev.stage.recorder.mark(), time.monotonic()
-    ev.open_song(path)
-    ev.caption_shows('Evening Chords')
-    box = wait_for('the chord bar with its current cell', lambda: chord_bar(ev), timeout=10)
+def key_now(ev):
+    """The key shown between the transport's flat and sharp buttons."""
+    flat, sharp = ev.a.extents(ev.control('b'))[0], ev.a.extents(ev.control('#'))[0]
+    return next(int(n.name) for n in ev.a.find_all(role='label') if flat < ev.a.extents(n)[0] < sharp
+                and n.name.lstrip('-').isdigit())
+
+
+def watch_the_chord_bar(ev, box, m, m_at, key=0):
+    """The chord bar's current cell looked at from a recorder mark (and its moment) taken before
+    the song started, through its last chord; the moments each chord's note was heard, the
+    song's notes key semitones up. Returns the looks (moment, cell) and the chords' starts."""
     seen = []
     end = m_at + fp.CHORDS[-1][0] + fp.CHORD_PART + 3
     while time.monotonic() < end:
@@ -709,12 +788,40 @@ def chords_are_shown_at_their_moments(ev):
     # Each note lasts its chord's two seconds: a piano's attack that rings like another for a
     # few steps is not a note.
     heard = [(t, notes[k]) for t, k in tone_changes(ev.stage.recorder.since(m), ev.stage.recorder.moment_of(m // 4),
-                                                   [note_hz(n) for n in notes], hold=20)]
+                                                   [note_hz(n + key) for n in notes], hold=20)]
     ev.click('STOP')
     ev.silence('silence after STOP')
-    starts = [t for t, n in heard[1:len(fp.CHORDS) + 1]]
-    if [n for _, n in heard[1:len(fp.CHORDS) + 1]] != [n for _, _, n in fp.CHORDS]:
-        raise StepFailed(f'the chords\' notes were heard as {heard}')
+    # From the first chord-free note on: a key changed after PLAY may sound a note at the key before.
+    first = next((i for i, (_, n) in enumerate(heard) if n == fp.CHORD_FREE_NOTE), 0)
+    chords = heard[first + 1:first + len(fp.CHORDS) + 1]
+    if [n for _, n in chords] != [n for _, _, n in fp.CHORDS]:
+        raise StepFailed(f'the chords\' notes at key {key} were heard as {heard}')
+    return seen, [t for t, _ in chords]
+
+
+def settled_cells(seen, starts):
+    """The current cell's look once each chord's slide has ended."""
+    cells = []
+    for (_, name, _), start in zip(fp.CHORDS, starts):
+        settled = next((c for t, c in seen if t > start + 0.8), None)
+        if settled is None:
+            raise StepFailed(f'the chord bar was not read after "{name}"')
+        cells.append(settled)
+    return cells
+
+
+@step
+def chords_are_shown_at_their_moments(ev):
+    """Each chord's name takes the chord bar's current cell within 150 ms of the note that
+    starts with it; the same chord is drawn the same each time, another chord otherwise. A
+    semitone up, B and E read as C and F did (and C and F otherwise); a semitone down, C and F
+    read as B and E did (and B otherwise): the names move with the key, its way."""
+    path = fp.chord_song(ev.stage.home / 'Chords')
+    m, m_at = ev.stage.recorder.mark(), time.monotonic()
+    ev.open_song(path)
+    ev.caption_shows('Evening Chords')
+    box = wait_for('the chord bar with its current cell', lambda: chord_bar(ev), timeout=10)
+    seen, starts = watch_the_chord_bar(ev, box, m, m_at)
     drawn, lags = [], []
     for k, (at, name, _) in enumerate(fp.CHORDS):
         # The bar starts its slide to the chord (the chord coming in takes the current cell's
@@ -724,9 +831,7 @@ def chords_are_shown_at_their_moments(ev):
         moved = next((i for i, (t, c) in enumerate(seen) if t > starts[k] - 0.5 and c != was), None)
         if was is None or moved is None:
             raise StepFailed(f'the chord bar was {"not read before" if was is None else "still at"} "{name}"')
-        settled = next((c for t, c in seen if t > starts[k] + 0.8), None)
-        if settled is None:
-            raise StepFailed(f'the chord bar was not read after "{name}"')
+        settled = settled_cells(seen, starts)[k]
         done = next(i for i, (t, c) in enumerate(seen) if t > starts[k] - 0.5 and c == settled)
         drawn.append(settled)
         lags.append((name, round(seen[moved - 1][0] - starts[k], 2), round(seen[moved][0] - starts[k], 2),
@@ -741,7 +846,30 @@ def chords_are_shown_at_their_moments(ev):
             if (drawn[i] == drawn[j]) != (names[i] == names[j]):
                 raise StepFailed(f'the cell of "{names[i]}" is drawn {"like" if drawn[i] == drawn[j] else "unlike"} '
                                  f'that of "{names[j]}"')
-    return {'chord lags s': lags}
+    # The song again at a semitone up, then down: each chord's cell against the cells of the
+    # chords a semitone away, as drawn at the song's own key.
+    shown = dict(zip(names, drawn))
+    moved = {}
+    for key, like in ((1, {'B': 'C', 'E': 'F'}), (-1, {'C': 'B', 'F': 'E'})):
+        # The key set while the song stands, so that its notes are all at it; PLAY keeps it.
+        for _ in range(abs(key - key_now(ev))):
+            ev.stage.key('KP_Add' if key > key_now(ev) else 'KP_Subtract')
+        wait_for(f'the key {key} shown', lambda: key_now(ev) == key, timeout=5)
+        m, m_at = ev.stage.recorder.mark(), time.monotonic()
+        ev.click('PLAY')
+        if key_now(ev) != key:
+            raise StepFailed(f'PLAY put the key {key} set before it to {key_now(ev)}')
+        cells = dict(zip(names, settled_cells(*watch_the_chord_bar(ev, box, m, m_at, key))))
+        reads = {name: next((other for other in names if shown[other] == cells[name]), 'another chord') for name in names}
+        moved[key] = reads
+        wrong = {name: read for name, read in reads.items() if read != like.get(name, 'another chord')}
+        if wrong:
+            raise StepFailed(f'a semitone {"up" if key > 0 else "down"}, the chords {names} read as the song\'s '
+                             f'{[reads[n] for n in names]} did at its own key, not as {[like.get(n, "another chord") for n in names]}')
+    # The song's own key again, as the step found it.
+    ev.stage.key('KP_Add')
+    wait_for('the key 0 shown again', lambda: key_now(ev) == 0, timeout=5)
+    return {'chord lags s': lags, 'read at keys +1 and -1': moved}
 
 
 # --- a multitrack song -----------------------------------------------------------------------

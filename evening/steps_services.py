@@ -17,7 +17,8 @@ import numpy as np
 import fixtures
 from show import note_hz, step
 from station import RATE, StepFailed, rms_db, wait_for
-from steps_evening import menu_entry
+from steps_evening import key_shown, menu_entry
+from steps_performer import band_db, clock_labels, held_while_paused, play_booked, seconds_of, steady_level
 
 # Each song of these steps at a tone of its own, apart from the evening's.
 REMOTE_NOTE = 74          # D5, 587 Hz: the remote's MIDI song
@@ -101,11 +102,11 @@ class Phone:
                 with self.lock:
                     self.lines.append(line.decode('cp1252', errors='replace'))
 
-    def send(self, command):
+    def send(self, command, apart=0.3):
         # One command per write, and apart from the next: the station reads whatever arrives at
         # once as one command, as the phone's application expects.
         self.sock.sendall(command.encode() + b'\n')
-        time.sleep(0.3)
+        time.sleep(apart)
 
     def received(self, code):
         with self.lock:
@@ -138,6 +139,24 @@ def connect_phone(ev, master=True):
     return phone
 
 
+def remote_window_on(ev):
+    """The remote window opened from WM, its "Remote Control" switch on; the window."""
+    ev.click('WM')
+    window = ev.a.find('the remote control window', contains='Tamboro Web Monitor & Remote Control')
+    ev.a.click(ev.a.find_all(within=window, role='filler', name='Remote Control')[0])
+    return window
+
+
+def remote_window_off(ev, window):
+    """The switch off, the port is closed; the window closed with its service."""
+    ev.a.click(ev.a.find_all(within=window, role='filler', name='Remote Control')[0])
+    wait_for('the port 3003 closed after the switch is off', _refused, timeout=10)
+    close_window(ev, 'Tamboro Web Monitor & Remote Control')
+    answer(ev, 'Close service')
+    wait_for('the remote window closed', lambda: not ev.a.find_all(
+        contains='Tamboro Web Monitor & Remote Control'), timeout=10)
+
+
 @step
 def the_phone_remote_drives_the_show_over_the_loopback(ev):
     """The remote window's switch on, a master phone starts the song, puts it up a semitone and
@@ -152,9 +171,7 @@ def the_phone_remote_drives_the_show_over_the_loopback(ev):
     ev.heard_tone(base, 'the remote\'s song loaded')
     ev.click('STOP')
     ev.silence('silence before the phone\'s PLAY')
-    ev.click('WM')
-    window = ev.a.find('the remote control window', contains='Tamboro Web Monitor & Remote Control')
-    ev.a.click(ev.a.find_all(within=window, role='filler', name='Remote Control')[0])
+    window = remote_window_on(ev)
     phone = connect_phone(ev)
     guest = None
     try:
@@ -179,13 +196,7 @@ def the_phone_remote_drives_the_show_over_the_loopback(ev):
         phone.close()
         if guest:
             guest.close()
-    # The switch off, the port is closed; the window closed with its service.
-    ev.a.click(ev.a.find_all(within=window, role='filler', name='Remote Control')[0])
-    wait_for('the port 3003 closed after the switch is off', _refused, timeout=10)
-    close_window(ev, 'Tamboro Web Monitor & Remote Control')
-    answer(ev, 'Close service')
-    wait_for('the remote window closed', lambda: not ev.a.find_all(
-        contains='Tamboro Web Monitor & Remote Control'), timeout=10)
+    remote_window_off(ev, window)
     return {'lines sent to the phone': len(phone.lines), 'key lines': phone.received('2400')}
 
 
@@ -204,6 +215,202 @@ def _refused():
         return False
     except OSError:
         return True
+
+
+# --- each code of the phone remote -----------------------------------------------------------
+
+# A band of three channels and drums, and five songs after it in the booked list, a tone each.
+BAND = {1: 68, 2: 43, 4: 76}      # G#4 415 Hz, G2 98 Hz (a bass), E5 659 Hz (the melody): no harmonic near another
+AFTER_HZ = {'Remote One': 880, 'Remote Two': 1250, 'Remote Three': 1500, 'Remote Four': 990, 'Remote Five': 1100}
+
+
+def band_song(folder, seconds=150):
+    """A MIDI song of channels 1, 2 (a fingered bass) and 4, a note each on every beat, and a
+    closed hi-hat on the drums' channel 10."""
+    mid = fixtures.new_midi()
+    track = mid.tracks[0]
+    for ch, program in ((0, 0), (1, 33), (3, 0)):
+        track.append(mido.Message('program_change', channel=ch, program=program, time=0))
+    for _ in range(int(seconds / fixtures.BEAT)):
+        for ch, note in BAND.items():
+            track.append(mido.Message('note_on', channel=ch - 1, note=note, velocity=100, time=0))
+        track.append(mido.Message('note_on', channel=9, note=42, velocity=110, time=0))
+        for k, (ch, note) in enumerate(BAND.items()):
+            track.append(mido.Message('note_off', channel=ch - 1, note=note, velocity=0, time=0 if k else 440))
+        track.append(mido.Message('note_off', channel=9, note=42, velocity=0, time=40))
+    track.append(mido.MetaMessage('end_of_track', time=0))
+    return fixtures.saved_midi(mid, folder, 'Remote Band.mid')
+
+
+def band_levels(ev, seconds=2.0):
+    """The level of each band channel's tone over four beats, every sample alike, and of the
+    drums (10): what sounds above 6 kHz, where the piano and the bass have next to nothing."""
+    x = ev.listen(seconds)
+    spectrum = np.abs(np.fft.rfft(x)) ** 2
+    freqs = np.fft.rfftfreq(len(x), 1 / RATE)
+    drums = float(10 * np.log10(spectrum[freqs > 6000].sum() / len(x) + 1e-20))
+    return {**{ch: band_db(x, note_hz(note), flat=True) for ch, note in BAND.items()}, 10: drums}
+
+
+def channels_heard(ev, what, silent, reference, levels):
+    """Waits until the channels of silent stand at least 20 dB under their level in reference
+    and the others within 4 dB of it; levels[what] keeps the last reading."""
+    def ok():
+        now = band_levels(ev)
+        levels[what] = {ch: round(v, 1) for ch, v in now.items()}
+        return all((reference[ch] - v >= 20) if ch in silent else abs(reference[ch] - v) < 4 for ch, v in now.items())
+    try:
+        wait_for(what, ok, timeout=10, interval=0)
+    except StepFailed:
+        raise StepFailed(f'{what}: the channels (10 the drums) at {levels[what]} dB, all on at '
+                         f'{ {ch: round(v, 1) for ch, v in reference.items()} }; silent wanted: {sorted(silent)}') from None
+
+
+def melody_at(ev, key, before, level, levels, what):
+    """Waits until the band's melody sounds key semitones from its own pitch: its tone there
+    within 4 dB of its level at the song's key. Where the key stayed, or went the other way, the
+    band holds only the bass's high partials there, 12 dB or more under it."""
+    hz = note_hz(BAND[4])
+
+    def ok():
+        x = ev.listen(2.0)
+        now, was = band_db(x, hz * 2 ** (key / 12), flat=True), band_db(x, hz * 2 ** (before / 12), flat=True)
+        levels[what] = [round(now, 1), round(was, 1)]
+        return abs(now - level) < 4
+    try:
+        wait_for(what, ok, timeout=10, interval=0)
+    except StepFailed:
+        raise StepFailed(f'{what}: the melody\'s tone at key {key} at {levels[what][0]} dB, at key {before} at '
+                         f'{levels[what][1]} dB; at the song\'s key it was at {level:.1f} dB') from None
+
+
+def clock_tick(ev):
+    """The elapsed time at its next tick, and the moment of it: the song's place to a poll."""
+    label = clock_labels(ev)[0]
+    was = label.name
+    name = wait_for('the next tick of the elapsed time', lambda: (lambda n: n if n != was else None)(label.name),
+                    timeout=3, interval=0.02)
+    return seconds_of(name), time.monotonic()
+
+
+def clock_moved(ev, phone, code):
+    """The elapsed time's move by a wind code, less the time that passed, in seconds: the
+    clock's ticks before and after it tell the song's place within a poll."""
+    before, t0 = clock_tick(ev)
+    phone.send(code, apart=0)
+    time.sleep(0.5)
+    after, t1 = clock_tick(ev)
+    return after - before - (t1 - t0)
+
+
+@step
+def each_phone_remote_code_does_what_it_names(ev):
+    """A master phone sends each code of the remote, one by one, and each does what it names,
+    seen or heard from where the code before left the show: STOP and PLAY, PAUSE and resume,
+    the wind forward and back by four beats, the key and the tempo up and down, the song volume
+    down and up by 5 %, the melody button (the melody channel 4 off and on), the drums alone,
+    the bass and drums alone, all channels on, the mix into the next song, the next song, and
+    stop after the current song."""
+    folder = ev.stage.home / 'Remote Codes'
+    songs = [('Remote Band', band_song(folder))] + [(title, _tone(folder / f'{title}.wav', hz, 20))
+                                                   for title, hz in AFTER_HZ.items()]
+    play_booked(ev, songs)
+    ev.heard_level('the band playing', -45)
+    everything = band_levels(ev)
+    window = remote_window_on(ev)
+    phone = connect_phone(ev)
+    seen, levels = {}, {}
+    try:
+        phone.send('300')
+        ev.silence('silence after the phone\'s STOP (300)', timeout=8)
+        phone.send('100')
+        ev.heard_level('the band started by the phone\'s PLAY (100)', -45)
+        # PAUSE holds the song and its clock; the second PAUSE goes on from there.
+        time.sleep(1.5)
+        phone.send('200')
+        held = held_while_paused(ev, 'the phone\'s PAUSE (200)')
+        phone.send('200')
+        ev.heard_level('the band resumed by the second PAUSE (200)', -45)
+        resumed = seconds_of(clock_labels(ev)[0].name)
+        if not 0 <= resumed - seconds_of(held) <= 2:
+            raise StepFailed(f'the second PAUSE (200) went on at {resumed} s, the song was held at {held}')
+        seen['paused at'] = held
+        time.sleep(2)
+        # A MIDI song winds by four quarters: 2 s at 120 BPM.
+        for code, want in (('720', 2), ('710', -2)):
+            moved = clock_moved(ev, phone, code)
+            seen[f'{code} moved s'] = round(moved, 2)
+            if abs(moved - want) > 0.75:
+                raise StepFailed(f'the wind code {code} moved the song by {moved:+.2f} s, not {want:+d} s')
+        # The key: heard a semitone up, then back; the key shown beside the transport.
+        for code, key, before in (('5200', 1, 0), ('5201', 0, 1)):
+            phone.send(code)
+            melody_at(ev, key, before, everything[4], levels, f'the melody at key {key} after {code}')
+            key_shown(ev, key)
+        # The tempo played, shown between the transport's T- and T+: up by a step, then back.
+        def tempo_played():
+            (low, y, _, _), high = ev.a.extents(ev.control('T-')), ev.a.extents(ev.control('T+'))[0]
+            return next((n.name for n in ev.a.find_all(role='label')
+                         if low < ev.a.extents(n)[0] < high and abs(ev.a.extents(n)[1] - y) < 6), None)
+        for code, wanted, told in (('5100', lambda t: t.isdigit() and 121 <= int(t) <= 126, 'faster than 120'),
+                                   ('5101', lambda t: t in ('120', '-'), 'back at 120')):
+            phone.send(code)
+            try:
+                seen[f'tempo after {code}'] = wait_for(f'the tempo shown {told} after {code}', lambda: (
+                    lambda t: t if t and wanted(t) else None)(tempo_played()), timeout=5)
+            except StepFailed:
+                raise StepFailed(f'the tempo played reads {tempo_played()!r} after {code}, not {told}') from None
+        # The song volume: "Song volume set: N%".
+        def volume_told(code):
+            phone.send(code, apart=0)
+            text = wait_for(f'the song volume told after {code}', lambda: next(
+                (n.name for n in ev.a.find_all(role='label', contains='Song volume set:')), None), timeout=3, interval=0.05)
+            wait_for(f'the song volume notice of {code} gone', lambda: not ev.a.find_all(
+                role='label', contains='Song volume set:'), timeout=8, interval=0.2)
+            return int(text.split(':')[1].strip().rstrip('%'))
+        # Down twice first: at its top the volume cannot go up.
+        told = [(code, volume_told(code)) for code in ('5001', '5001', '5000')]
+        seen['song volume after 5001, 5001, 5000'] = [v for _, v in told]
+        if [b - a for (_, a), (_, b) in zip(told, told[1:])] != [-5, 5]:
+            raise StepFailed(f'the song volume was set to {told} (5001 down by 5, 5000 up by 5)')
+        # The channels: the melody button, the solos, all on.
+        levels['all on'] = {ch: round(v, 1) for ch, v in everything.items()}
+        for code, silent, what in (('4000', {4}, 'the melody channel off by the melody button (4000)'),
+                                   ('4000', set(), 'the melody channel on again by the melody button (4000)'),
+                                   ('4200', {1, 2, 4}, 'the drums alone (4200)'),
+                                   ('4400', set(), 'all channels on (4400)'),
+                                   ('4300', {1, 4}, 'the bass and the drums alone (4300)'),
+                                   ('4400', set(), 'all channels on again (4400)')):
+            phone.send(code)
+            channels_heard(ev, what, silent, everything, levels)
+        # The mix: the next song, as its title shows, comes in and the band goes; then NEXT starts
+        # the one shown next after it; then stop after the current song: the next title "STOP".
+        def next_title(current):
+            return wait_for('the next song\'s title', lambda: next(
+                (n.name for n in ev.a.find_all(role='label') if n.name in AFTER_HZ and n.name != current), None), timeout=5)
+        mixed = next_title('Remote Band')
+        phone.send('500')
+        ev.heard_tone(AFTER_HZ[mixed], f'the next song, "{mixed}", mixed in by 500', timeout=20)
+        ev.caption_shows(mixed)
+        wait_for('the band gone after the mix (500)', lambda: band_levels(ev)[4] < levels['all on'][4] - 30, timeout=15)
+        # NEXT once the crossfade is over: the song mixed in no longer rising.
+        levels['mixed in'] = round(steady_level(ev, AFTER_HZ[mixed], 1.0), 1)
+        following = next_title(mixed)
+        phone.send('400')
+        ev.heard_tone(AFTER_HZ[following], f'the song shown next, "{following}", started by NEXT (400)', timeout=5)
+        last = next_title(following)
+        stops = len(ev.a.find_all(role='label', name='STOP'))
+        phone.send('600')
+        wait_for(f'the next title "STOP" after 600, "{last}" gone', lambda: not ev.a.find_all(role='label', name=last)
+                 and len(ev.a.find_all(role='label', name='STOP')) > stops, timeout=5)
+        ev.heard_tone(AFTER_HZ[following], 'the current song playing on after 600')
+        seen['mixed, next, stopped before'] = [mixed, following, last]
+        phone.send('300')
+        ev.silence('silence after the last STOP (300)', timeout=8)
+    finally:
+        phone.close()
+    remote_window_off(ev, window)
+    return seen | {'levels dB (channel: dB, 10 the drums)': levels}
 
 
 # --- the medley --------------------------------------------------------------------------------
@@ -495,13 +702,24 @@ def desktop_exec(entry):
     raise StepFailed(f'{entry.name} has no Exec line')
 
 
+def code_of(program):
+    """The bytes of a program's code: what stripping and an install's run path leave alone."""
+    import tempfile
+    with tempfile.TemporaryDirectory() as folder:
+        out = pathlib.Path(folder) / 'text'
+        subprocess.run(['objcopy', '-O', 'binary', '--only-section=.text', str(program), str(out)], check=True)
+        return out.read_bytes()
+
+
 @step
 def the_package_starts_from_its_desktop_entry(ev):
-    """The build's Debian package (what `make package` makes) unpacked into the stage: its
-    desktop entry's Exec line, given a song as a file manager gives it, starts the packaged
-    program, which shows its main window and plays the song."""
-    # The stage's program folder links the build's sound banks: the build lies two folders up.
-    build = next(ev.stage.program.parent.glob('*.tsf2')).resolve().parent.parent
+    """The Debian package (what `make package` makes) of the build of the program the evening
+    was given, unpacked into the stage: it holds that program's code; its desktop entry's Exec
+    line, given a song as a file manager gives it, starts the packaged program, which shows its
+    main window and plays the song."""
+    build = ev.stage.given.parent.parent
+    if not (build / 'CPackConfig.cmake').exists():
+        raise StepFailed(f'{ev.stage.given} lies in no build folder with a package configuration')
     folder = ev.stage.root / 'package'
     subprocess.run(['rm', '-rf', str(folder)], check=True)
     folder.mkdir()
@@ -534,6 +752,8 @@ def the_package_starts_from_its_desktop_entry(ev):
         program = pathlib.Path(f'/proc/{ev.stage.app.pid}/exe').resolve()
         if root not in program.parents:
             raise StepFailed(f'the desktop entry started {program}, not the packaged program')
+        if code_of(program) != code_of(ev.stage.given):
+            raise StepFailed(f'the packaged {program.relative_to(root)} is not the program given, {ev.stage.given}')
         ev.click('STOP')
         ev.quit_through_the_exit_question()
     finally:
