@@ -294,3 +294,37 @@ def an_srt_subtitle_due_after_a_minute_waits_for_its_minute(ev):
         raise StepFailed(f'the subtitles drawn changed at {changed[0]} s of the song, from {first} to '
                          f'{changed[1]}; the next is due at 65 s')
     return {'lines drawn': first}
+
+
+# --- a MIDI song faded out -------------------------------------------------------------------
+@step
+def fade_lowers_a_midi_song_step_by_step_to_silence(ev):
+    """FADE on a MIDI song struck every beat: the beats after it fall, two or more of them
+    between 2 and 25 dB under the song's level before it, none louder than the one before
+    it by more than 1 dB, and the song silent within 8 s."""
+    song = ev.stage.home / 'Fade' / 'Evening Fade.mid'
+    song.parent.mkdir(exist_ok=True)
+    fixtures._song(fixtures.MIDI_NOTE, 40, 'lyrics').save(song)
+    ev.open_song(song)
+    ev.caption_shows('Evening Fade')
+    ev.heard_tone(note_hz(fixtures.MIDI_NOTE), 'the song before FADE')
+    loud = max(beat_peaks(ev.listen(2.0)))
+    m = ev.stage.recorder.mark()
+    ev.click('FADE')
+    ev.silence('silence after FADE', timeout=8)
+    peaks = beat_peaks(ev.stage.recorder.since(m))
+    ev.click('STOP')
+    between = [p for p in peaks if loud - 25 < p < loud - 2]
+    rises = [round(b - a, 1) for a, b in zip(peaks, peaks[1:]) if b > a + 1 and b > -60]
+    figures = {'beats after FADE dB': [round(p - loud, 1) for p in peaks if p > -70]}
+    if len(between) < 2 or rises:
+        raise StepFailed(f'the MIDI song under FADE: its beats at {figures["beats after FADE dB"]} dB from its '
+                         f'level; a fade passes two or more beats between -2 and -25 dB, each under the one before')
+    return figures
+
+
+def beat_peaks(samples):
+    """The loudest 50 ms of each half second (a beat of the song) of a sound, in dB."""
+    n, beat = int(0.05 * RATE), int(fixtures.BEAT * RATE)
+    return [max(rms_db(samples[i + j:i + j + n]) for j in range(0, beat - n + 1, n))
+            for i in range(0, len(samples) - beat + 1, beat)]
