@@ -328,3 +328,49 @@ def beat_peaks(samples):
     n, beat = int(0.05 * RATE), int(fixtures.BEAT * RATE)
     return [max(rms_db(samples[i + j:i + j + n]) for j in range(0, beat - n + 1, n))
             for i in range(0, len(samples) - beat + 1, beat)]
+
+
+# --- the drums' channel ----------------------------------------------------------------------
+DRUM_HAT, NINE_NOTE = 42, 76      # a closed hi-hat on channel 10; E5, 659 Hz, a piano on channel 9
+
+
+def drums_and_nine(folder):
+    """4 s of a closed hi-hat on every beat on channel 10 alone, then 4 s of a piano note on
+    every beat on channel 9 alone."""
+    mid = new_midi()
+    track = mid.tracks[0]
+    track.append(mido.Message('program_change', channel=8, program=0, time=0))
+    for channel, note in ((9, DRUM_HAT), (8, NINE_NOTE)):
+        for _ in range(8):
+            track.append(mido.Message('note_on', channel=channel, note=note, velocity=110, time=0))
+            track.append(mido.Message('note_off', channel=channel, note=note, velocity=0, time=400))
+            track.append(mido.Message('note_on', channel=channel, note=note, velocity=0, time=80))
+    track.append(mido.MetaMessage('end_of_track', time=0))
+    return saved_midi(mid, folder, 'Evening Drums.mid')
+
+
+@step
+def the_drums_channel_plays_the_kit_and_channel_nine_its_voice(ev):
+    """Channel 10's hi-hat is heard as a cymbal: over its 4 s the sound above 6 kHz at least
+    10 dB over that under 2 kHz. Channel 9's piano then is heard at its note, within a third of
+    a semitone."""
+    mark = ev.stage.recorder.mark()
+    ev.open_song(drums_and_nine(ev.stage.home / 'Drums'))
+    ev.caption_shows('Evening Drums')
+    clock = ev.song_clock(mark, what='the drums song')
+    wait_for('8 s of the drums song', lambda: clock(time.monotonic()) >= 8.2, timeout=20, interval=0.1)
+    ev.click('STOP')
+    x = ev.stage.recorder.since(mark)
+    start = int(strikes(x)[0] * RATE)   # the song's first sound, as its clock took it
+    hat, nine = x[start + int(0.2 * RATE):start + int(3.8 * RATE)], x[start + int(4.2 * RATE):start + int(7.8 * RATE)]
+    spectrum = np.abs(np.fft.rfft(hat)) ** 2
+    freqs = np.fft.rfftfreq(len(hat), 1 / RATE)
+    high = 10 * np.log10(spectrum[freqs > 6000].sum() + 1e-20)
+    low = 10 * np.log10(spectrum[(freqs > 40) & (freqs < 2000)].sum() + 1e-20)
+    heard = pitch(nine)
+    figures = {'hi-hat above 6 kHz over under 2 kHz dB': round(high - low, 1), 'channel 9 Hz': round(heard, 1)}
+    if high - low < 10:
+        raise StepFailed(f'channel 10\'s hi-hat is not heard as a cymbal: {figures}')
+    if abs(semitones(heard, note_hz(NINE_NOTE))) > 0.3:
+        raise StepFailed(f'channel 9\'s piano is heard at {heard:.1f} Hz, its note is {note_hz(NINE_NOTE):.1f} Hz')
+    return figures
