@@ -9,7 +9,8 @@ import fixtures
 from fixtures import _ffmpeg, new_midi, saved_midi
 from show import lyric_lines, note_hz, semitones, step
 from station import RATE, StepFailed, pitch, rms_db, strikes, wait_for
-from steps_evening import frame_number, key_shown, save_window_export
+from steps_evening import frame_number, kar_in_step, key_shown, save_window_export
+from steps_foreign import FOUR_LINES_MODE, main_screen_mode
 from steps_performer import mixer_shown
 from steps_services import REMOTE_NOTE, _refused, answer, close_window, connect_phone
 
@@ -374,3 +375,24 @@ def the_drums_channel_plays_the_kit_and_channel_nine_its_voice(ev):
     if abs(semitones(heard, note_hz(NINE_NOTE))) > 0.3:
         raise StepFailed(f'channel 9\'s piano is heard at {heard:.1f} Hz, its note is {note_hz(NINE_NOTE):.1f} Hz')
     return figures
+
+
+# --- the classic karaoke mode on the main window ------------------------------------------
+CLASSIC_MODE = 1     # "Tamboro Classic", second in the main screen's mode list
+
+
+@step
+def the_classic_mode_sings_the_kar_in_step_on_the_main_window(ev):
+    """The main window in "Tamboro Classic": the KAR's syllables, words of their own, turn red
+    each at its beat within 150 ms, from 2 s to 7.5 s of the song; the 4-line mode back after."""
+    main_screen_mode(ev, CLASSIC_MODE)
+    try:
+        mark = ev.stage.recorder.mark()
+        ev.open_song(ev.songs['kar'])
+        ev.caption_shows('Evening Karaoke')
+        seen = kar_in_step(ev, mark, {'the main window': ev.lyric_box()}, 'the KAR in the classic mode')
+        ev.click('STOP')
+        ev.silence('silence after STOP')
+    finally:
+        main_screen_mode(ev, FOUR_LINES_MODE)
+    return {'syllables seen in step': seen}
