@@ -1,5 +1,6 @@
-"""What a performer hears and sees of the media players: a MIDI song's own tempo changes heard
-as they come, and the same song saved in the key and at the tempo it was put to."""
+"""What a performer hears and sees of the media players: a MIDI song's tempo changes and its
+export, its fade and its drums; an audio song's balance; a clip's colours, shape and tempo;
+the phone's booking; subtitles; the classic karaoke mode."""
 import time
 
 import mido
