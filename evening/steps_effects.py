@@ -1,0 +1,594 @@
+"""Effects a performer judges by ear and eye, each from the state it changes: the key keys, the
+stand's paging, the tuner's strings,
+the song metronome's accent. Their songs are made here with outside tools."""
+import re
+import subprocess
+import time
+
+import numpy as np
+
+import fixtures
+import fixtures_performer as fp
+from show import note_hz, semitones, step
+from station import RATE, StepFailed, pitch, rms_db, strikes, wait_for
+from steps_evening import apply_options, envelope_db, heard_beat, key_shown, menu_entry, open_options
+from steps_performer import heard_place
+from steps_services import MEDLEY_HZ, MEDLEY_PARTS, _read_wav, band_level, medley_project, open_medley, \
+    save_medley_wave, type_path
+
+
+# --- keys -----------------------------------------------------------------------------------
+def keys_to_the_lyric_area(ev):
+    """A click on the lyric area of a song with nothing on the stand gives the main window the
+    keys, away from the list a song was started from."""
+    x, y, w, h = ev.main_rect()
+    ev.stage.click(x + w // 2, y + 100)
+
+
+@step
+def minus_lowers_the_key_and_plus_raises_it_again(ev):
+    """A beat song: "-" twice takes it two semitones down, heard and shown as -2; "+" once
+    brings it one semitone up from there, -1; each within a third of a semitone."""
+    ev.open_song(fixtures.beat_song(ev.stage.home / 'Keys'))
+    ev.caption_shows('Evening Beat')
+    ev.heard_tone(fixtures.MP3_HZ, 'the song before the key change')
+    ev.stage.key('KP_Subtract', 'KP_Subtract')
+    key_shown(ev, -2)
+    down = ev.heard_tone(fixtures.MP3_HZ * 2 ** (-2 / 12), 'the song two semitones down')
+    ev.stage.key('KP_Add')
+    key_shown(ev, -1)
+    back = ev.heard_tone(fixtures.MP3_HZ * 2 ** (-1 / 12), 'the song one semitone down')
+    ev.click('STOP')
+    ev.silence('silence after STOP')
+    return {'two down Hz': round(down['hz'], 1), 'one down Hz': round(back['hz'], 1)}
+
+
+# --- the music stand --------------------------------------------------------------------------
+STAND_LINES = 80
+
+
+def line_ends(image):
+    """The lines of text drawn in an image: bands of inked rows 5 to 60 pixels high, the
+    stand's scroll bar (its right 30 pixels) and any ground of another colour across the width
+    left out; each as its middle row (in tens of pixels, past the caret's blink) and its last
+    inked column."""
+    a = np.asarray(image.convert('L'), dtype=np.int16)[:, :-30]
+    ink = np.abs(a - np.median(a)) > 60
+    rows = np.where((ink.sum(axis=1) >= 3) & (ink.mean(axis=1) < 0.6))[0]
+    if rows.size == 0:
+        return []
+    bands = np.split(rows, np.where(np.diff(rows) > 1)[0] + 1)
+    return [((int(b[0]) + int(b[-1])) // 20, int(np.where(ink[b[0]:b[-1] + 1].any(axis=0))[0][-1]))
+            for b in bands if 5 <= len(b) <= 60]
+
+
+@step
+def a_long_text_on_the_stand_pages_down_and_back(ev):
+    """A TXT of 80 lines, each a little longer than the one before, on the stand: Page Down
+    brings later lines on (none shorter than the longest before, their mean end 20 pixels or
+    more to the right), Page Up brings the first line back on top and none of the paged ones."""
+    path = ev.stage.home / 'Stand' / 'Evening Long Text.txt'
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(''.join(f'Line {n:02d} ' + '=' * (n // 2) + '\n' for n in range(1, STAND_LINES + 1)))
+    ev.open_song(path)
+    ev.caption_shows('Evening Long Text')
+    box = ev.lyric_box()
+    last = []
+
+    def settled(what):
+        """The lines' ends once two looks 0.4 s apart agree, six lines or more."""
+        def same():
+            last.append(line_ends(ev.stage.screenshot().crop(box)))
+            return last[-1] if len(last) > 1 and len(last[-1]) >= 6 and last[-1] == last[-2] else None
+        try:
+            return wait_for(what, same, timeout=15, interval=0.4)
+        except StepFailed:
+            raise StepFailed(f'{what}: lines ending at {last[-1]}, not 6 or more') from None
+    settled('the text\'s lines on the stand')
+    # A click on the main window's status line gives it the keys, past the stand's own text.
+    ev.a.click(ev.a.find('the main window\'s status line', role='label', name='STOP'))
+    top = settled('the text\'s lines after the click')
+    ev.stage.key('Next')
+    wait_for('the text paged', lambda: line_ends(ev.stage.screenshot().crop(box)) != top, timeout=5, interval=0.2)
+    paged = settled('the text paged down')
+    ev.stage.key('Prior')
+    back = settled('the text paged up again')
+    # What stands still in the same rows through the paging is no line of the text.
+    still = set(top) & set(paged)
+    top, paged, back = ([end for line, end in v if (line, end) not in still] for v in (top, paged, back))
+    mean = {k: round(float(np.mean(v))) for k, v in (('top', top), ('paged', paged), ('back', back))}
+    # Each line is as long as the one before or longer: the lines paged in outreach those left.
+    if min(paged) < max(top) - 2 or mean['paged'] < mean['top'] + 20:
+        raise StepFailed(f'Page Down did not bring the later, longer lines on: their ends {top} then {paged}')
+    if back[:1] != top[:1] or max(back) >= min(paged):
+        raise StepFailed(f'Page Up did not bring the first lines back: ends {top}, paged {paged}, then {back}')
+    ev.click('STOP')
+    return {'mean line end px': mean}
+
+
+# --- the guitar tuner -------------------------------------------------------------------------
+# The open strings, 1 (high E) to 6 (low E), as MIDI notes.
+TUNER_STRINGS = (64, 59, 55, 50, 45, 40)
+TWIPS_PER_PIXEL = 15
+
+
+def pitch_class_off(hz, note):
+    """How far a heard pitch is from a note in any octave, in semitones: a tuner's voice may
+    sound its octave above louder than the note itself."""
+    off = semitones(hz, 440.0 * 2 ** ((note - 69) / 12))
+    return off - 12 * round(off / 12)
+
+
+@step
+def the_guitar_tuner_sounds_each_string_at_its_note(ev):
+    """Tools > Utility > Guitar tuner; a click on each of the six strings sounds its open note,
+    E B G D A E, each heard within a third of a semitone (in any octave), and a string a
+    semitone off is told apart."""
+    menu_entry(ev, 'Tools', 3)  # "Utility", opened by Return on its first item
+    ev.stage.key('Down', 'Return')  # "Guitar tuner", after "Open folder 'Tamboro Documents'"
+    tuner = ev.a.find('the guitar tuner', role='dialog', name='Guitar Tuner', timeout=20)
+    x, y, w, h = ev.a.extents(tuner)
+    heard = {}
+    for string, note in enumerate(TUNER_STRINGS, start=1):
+        # The strings' picture starts 120 twips in; string n is the row 550 twips high that
+        # starts (7 - n) * 550 twips down it.
+        row = (7 - string) * 550 + 275
+        ev.silence(f'silence before string {string}', timeout=10)
+        ev.stage.click(x + (120 + 1500) // TWIPS_PER_PIXEL, y + (120 + row) // TWIPS_PER_PIXEL)
+        last = {}
+
+        def sounded():
+            sound = ev.listen(0.5)
+            last.update(db=rms_db(sound), hz=pitch(sound))
+            return last if last['db'] > -50 else None
+        wait_for(f'string {string} heard', sounded, timeout=5, interval=0)
+        sound = ev.listen(0.6)
+        hz = pitch(sound)
+        heard[string] = round(hz, 1)
+        if abs(pitch_class_off(hz, note)) > 0.3:
+            raise StepFailed(f'string {string} sounds {hz:.1f} Hz, {pitch_class_off(hz, note):+.2f} semitones '
+                             f'from its note {note}: {heard}')
+    ev.a.click(ev.a.find('the tuner\'s OK', within=tuner, role='filler', name='OK'))
+    wait_for('the tuner closed', lambda: not ev.a.find_all(role='dialog', name='Guitar Tuner'), timeout=10)
+    return {'strings Hz': heard}
+
+
+# --- the song's metronome ---------------------------------------------------------------------
+ACCENT_NOTE, CLICK_NOTE = 34, 33   # the options' metronome notes, accent and plain
+
+
+def drum_song(folder, name, notes, seconds):
+    """A MIDI song of drum notes (channel 10) at given seconds, lasting seconds."""
+    import mido
+    mid = fixtures.new_midi()
+    track, now = mid.tracks[0], 0
+    for at, note in notes:
+        tick = int(at / fixtures.BEAT * 480)
+        track.append(mido.Message('note_on', channel=9, note=note, velocity=110, time=tick - now))
+        track.append(mido.Message('note_off', channel=9, note=note, velocity=0, time=0))
+        now = tick
+    track.append(mido.MetaMessage('end_of_track', time=int(seconds / fixtures.BEAT * 480) - now))
+    return fixtures.saved_midi(mid, folder, name)
+
+
+def strike_spectra(sound, count):
+    """The spectra (up to 12 kHz, in dB) of the first 100 ms of each of the first strikes."""
+    out = []
+    for t in strikes(sound)[:count]:
+        segment = sound[int(t * RATE):int(t * RATE) + 4096]
+        spectrum = np.abs(np.fft.rfft(segment * np.hanning(len(segment))))[:int(12000 * 4096 / RATE)]
+        out.append(20 * np.log10(spectrum + 1e-6))
+    return out
+
+
+def likeness(a, b):
+    return float(np.corrcoef(a, b)[0, 1])
+
+
+@step
+def the_song_metronome_accents_the_first_beat_of_each_bar(ev):
+    """Ctrl+Shift+M during a quiet MIDI song in 4/4: the metronome clicks every beat, one click
+    in four (the bar's first) with the sound of the accent note 34 and the other three with
+    that of the plain click 33 (each spectrum likelier to its own note's by 0.05 or more), the
+    two notes heard first from a song of their own."""
+    folder = ev.stage.home / 'Metronome'
+    mark = ev.stage.recorder.mark()
+    ev.open_song(drum_song(folder, 'Evening Clicks.mid', [(0.5, ACCENT_NOTE), (1.5, CLICK_NOTE)], 3))
+    ev.caption_shows('Evening Clicks')
+    wait_for('the two drum notes heard', lambda: len(strikes(ev.stage.recorder.since(mark))) >= 2, timeout=15)
+    ev.silence('the drum notes ended', timeout=8)
+    accent, plain = strike_spectra(ev.stage.recorder.since(mark), 2)
+    apart = likeness(accent, plain)
+    if apart > 0.95:
+        raise StepFailed(f'the accent and the plain click sound alike: their spectra alike by {apart:.3f}')
+    ev.open_song(drum_song(folder, 'Evening Quiet.mid', [], 20))
+    ev.caption_shows('Evening Quiet')
+    keys_to_the_lyric_area(ev)
+    mark = ev.stage.recorder.mark()
+    ev.stage.key('ctrl+shift+m')
+    wait_for('12 clicks heard', lambda: len(strikes(ev.stage.recorder.since(mark))) >= 12, timeout=15)
+    ev.stage.key('ctrl+shift+m')
+    ev.click('STOP')
+    leaning = [round(likeness(h, accent) - likeness(h, plain), 3) for h in strike_spectra(ev.stage.recorder.since(mark), 12)]
+    figures = {'accent and click alike by': round(apart, 3), 'toward the accent by beat': leaning}
+    accents = [k for k, v in enumerate(leaning) if v > 0.05]
+    plains = [k for k, v in enumerate(leaning) if v < -0.05]
+    if len(accents) != 3 or len(plains) != 9 or len({k % 4 for k in accents}) != 1:
+        raise StepFailed(f'the metronome does not sound the accent on one beat in four and the plain click on '
+                         f'the other three: {figures}')
+    return figures
+
+
+# --- the medley's fades and pitch ---------------------------------------------------------------
+MEDLEY_FADES = ((500, 1000), (0, 0))   # the first part fades in over 0.5 s and out over 1 s
+
+
+def tone_db(samples, rate, hz, start, end):
+    return 20 * np.log10(max(band_level(samples[int(start * rate):int(end * rate)], hz, rate), 1e-9))
+
+
+@step
+def a_medley_with_fades_and_a_pitch_step_exported_and_heard(ev):
+    """Two parts of 3 s, the first fading in over 0.5 s and out over 1 s and raised two
+    semitones with the Pitch button: the part's pitch reads +2 and its export sounds 2 up
+    (within a third of a semitone); the second part comes in under the fade-out, so the WAV
+    lasts 5 s (within 1 %); the first part rises through its fade-in (each tenth of a second
+    louder than the one before, the first 12 dB or more below full) and falls through its
+    fade-out (its last tenth 12 dB or more below full) while the second sounds at full."""
+    project = medley_project(ev.stage.home / 'Medley Fades', MEDLEY_FADES)
+    window = open_medley(ev, project)
+    # The pitch step's box stands left of the "Pitch" button, on its row; the part's pitch is
+    # the number right of the "Pitch" caption below.
+    button = ev.a.find('the "Pitch" button', within=window, role='filler', name='Pitch')
+    bx, by, bw, _ = ev.a.extents(button)
+    if bx + bw > ev.w:
+        # On a small screen the window reaches past its right edge: pulled left to show them.
+        wid = ev.stage.x('search', '--name', '^Medley creator$').split()[-1]
+        wx, wy = ev.a.extents(window)[:2]
+        ev.stage.x('windowmove', wid, str(wx - (bx + bw - ev.w) - 20), str(max(wy - 30, 0)))
+        wait_for('the "Pitch" button on the screen', lambda: ev.a.extents(button)[0] + bw <= ev.w, timeout=5)
+        bx, by = ev.a.extents(button)[:2]
+    pitch_box = min((t for t in ev.a.find_all(role='text', within=window) if abs(ev.a.extents(t)[1] - by) < 8
+                     and ev.a.extents(t)[0] < bx), key=lambda t: bx - ev.a.extents(t)[0])
+    caption = ev.a.find('the "Pitch" caption', within=window, role='label', name='Pitch')
+    cx, cy = ev.a.extents(caption)[:2]
+    ev.a.click(pitch_box)
+    ev.stage.key('ctrl+a')
+    ev.stage.type('2')
+    ev.a.click(button)
+
+    def shown_pitch():
+        near = [n for n in ev.a.find_all(role='label', within=window) if (n.name or '').lstrip('-').isdigit()
+                and abs(ev.a.extents(n)[1] - cy) < 5 and 20 < ev.a.extents(n)[0] - cx < 80]
+        return near[0].name if near and near[0].name != '0' else None
+    shown = wait_for('the part\'s pitch shown after the step', shown_pitch, timeout=20)
+    if shown != '2':
+        raise StepFailed(f'the first part\'s pitch reads {shown} after a step of +2')
+    made = save_medley_wave(ev, window, 'Medley Fades')
+    samples, rate, _ = _read_wav(made)
+    seconds = len(samples) / rate
+    parts = [(e - s) / 1000 for s, e in MEDLEY_PARTS]
+    expected = parts[0] - MEDLEY_FADES[0][1] / 1000 + parts[1]
+    up = MEDLEY_HZ[0] * 2 ** (2 / 12)
+    heard = pitch(samples[int(0.6 * rate):int(1.8 * rate)])
+    full = tone_db(samples, rate, up, 0.6, 1.8)
+    rise = [tone_db(samples, rate, up, k / 10, (k + 1) / 10) for k in range(5)]
+    fall = tone_db(samples, rate, up, 2.9, 3.0)
+    second = tone_db(samples, rate, MEDLEY_HZ[1], 2.2, 2.9)
+    second_full = tone_db(samples, rate, MEDLEY_HZ[1], 3.5, 4.5)
+    figures = {'medley s': round(seconds, 3), 'first part Hz': round(heard, 1),
+               'fade-in dB by tenth': [round(r - full, 1) for r in rise], 'fade-out end dB': round(fall - full, 1),
+               'second part under the fade dB': round(second - second_full, 1)}
+    if abs(seconds / expected - 1) > 0.01:
+        raise StepFailed(f'the medley lasts {seconds:.2f} s, not {expected:.2f} s with the second part under '
+                         f'the first\'s fade-out: {figures}')
+    if abs(semitones(heard, up)) > 0.3:
+        raise StepFailed(f'the first part sounds at {heard:.1f} Hz, not two semitones up at {up:.1f} Hz: {figures}')
+    if rise[0] - full > -12 or any(b <= a for a, b in zip(rise, rise[1:])):
+        raise StepFailed(f'the first part does not rise through its fade-in: {figures}')
+    if fall - full > -12 or abs(second - second_full) > 1.5:
+        raise StepFailed(f'the first part does not fade out while the second comes in at full: {figures}')
+    return figures
+
+
+# --- the royalty list -------------------------------------------------------
+def royalty_rows(ev, since):
+    """The rows of the royalty lists written since a moment (time.time()), by the header they
+    start with."""
+    rows = []
+    for path in [*ev.stage.home.rglob('*.csv'), *ev.stage.program.parent.rglob('*.csv')]:
+        if path.stat().st_mtime < since:
+            continue
+        text = path.read_text(errors='replace')
+        if text.startswith('Titolo,Autore'):
+            rows += [line.split(',') for line in text.splitlines()[1:] if line.strip()]
+    return rows
+
+
+@step
+def the_royalty_list_names_every_song_played_to_the_last(ev):
+    """Two songs each played 7 s, then the program ended while the second plays: the royalty
+    list ends with both, the last too, each with the seconds from its start to the next song or the end (7 to 12)."""
+    since = time.time()
+    first = fixtures.beat_song(ev.stage.home / 'Royalty')
+    for path, title in ((first, 'Evening Beat'), (ev.songs['staff'], 'Evening Staff')):
+        ev.open_song(path)
+        ev.caption_shows(title)
+        ev.heard_level(f'{title} heard', -45)
+        time.sleep(7)
+    # Ended while the last song plays: its line is still open.
+    ev.quit_through_the_exit_question()
+    rows = royalty_rows(ev, since)
+    if len(rows) < 2:
+        raise StepFailed(f'the royalty list holds {rows}, not the two songs played')
+    for row, title in zip(rows[-2:], ('Evening Beat', 'Evening Staff')):
+        played = row[-1].strip()
+        if not row[0].startswith(title) or not played.isdigit() or not 7 <= int(played) <= 12:
+            raise StepFailed(f'the royalty list does not hold "{title}" with its 7 s: {rows}')
+    ev.ensure_program()
+    return {'rows': rows}
+
+
+# --- the background music ---------------------------------------------------------------------
+def background_window(ev):
+    """The background songs' window, opened from the Tools menu (or shown again)."""
+    menu_entry(ev, 'Tools', 20)  # "Background Songs - Background"
+    return ev.a.find('the background window', name='Background Songs - Background', timeout=20)
+
+
+def hide_background_window(ev, window):
+    """Its "_" keeps the background armed, its settings taken, with the window out of the way."""
+    ev.a.click(ev.a.find('the background window\'s hide button', within=window, role='filler', name='_'))
+    wait_for('the background window hidden', lambda: not ev.a.find_all(name='Background Songs - Background'),
+             timeout=5)
+
+
+def background_with(ev, song):
+    """The background window with the song in its list and chosen there: a list without a
+    chosen song plays nothing."""
+    window = background_window(ev)
+    if not ev.a.find_all(role='list item', name=song.stem, within=window):
+        ev.a.click(ev.a.find('the "+" of the background songs', within=window, role='filler', name='+'))
+        type_path(ev, song)
+    ev.a.click(ev.a.find(f'"{song.stem}" in the background list', role='list item', name=song.stem))
+    return window
+
+
+def song_and_rest_db(sound, hz):
+    """The level of a song's tone and of all else heard beside it, in dB."""
+    spectrum = np.abs(np.fft.rfft(sound * np.hanning(len(sound)))) ** 2
+    freqs = np.fft.rfftfreq(len(sound), 1 / RATE)
+    near = np.abs(freqs - hz) < 25
+    return 10 * np.log10(spectrum[near].sum() + 1e-12), 10 * np.log10(spectrum[~near & (freqs > 60)].sum() + 1e-12)
+
+
+@step
+def background_music_fills_the_pauses_at_its_own_volume_and_gives_way_to_songs(ev):
+    """A rising sweep as the only background song: after a song's STOP it starts from its top,
+    at the background volume (50) against the songs' (80), 3 to 30 dB below the same file
+    played as a song; a song started stops it (all else 30 dB or more
+    under the song's tone); the next STOP starts it from its top again (resume off), within
+    1.5 s."""
+    sweep, high = fp.sweep_songs(ev.stage.home / 'Background')
+    ev.open_song(sweep)
+    ev.caption_shows('Evening Sweep')
+    wait_for('the sweep played as a song', lambda: heard_place(ev)[0] > 1, timeout=10)
+    as_song = rms_db(ev.listen(1.0))
+    ev.click('STOP')
+    ev.silence('silence after the sweep')
+    hide_background_window(ev, background_with(ev, sweep))
+    tone = note_hz(fixtures.MIDI_NOTE)
+
+    def a_song_then_stop():
+        ev.open_song(ev.songs['mid'])
+        ev.caption_shows('Evening Melody')
+        ev.heard_tone(tone, 'the song before the background')
+        ev.click('STOP')
+    a_song_then_stop()
+    first = wait_for('the background heard after STOP', lambda: (lambda p: p if p[0] < 3 else None)(heard_place(ev)),
+                     timeout=8)
+    # Past its fade-in of half a second.
+    wait_for('the background 2 s in', lambda: heard_place(ev)[0] > 2, timeout=5)
+    level = rms_db(ev.listen(1.0))
+    figures = {'first start s': round(first[0], 2), 'background dB': round(level - as_song, 1)}
+    if not -30 < level - as_song < -3:
+        raise StepFailed(f'the background sounds {level - as_song:+.1f} dB against the same song played, not '
+                         f'3 dB or more below it at its own volume: {figures}')
+    wait_for('the background 4 s in', lambda: heard_place(ev)[0] > 4, timeout=8)
+    # A song of a pure tone above the sweep's: what else is heard is the background.
+    ev.open_song(high)
+    ev.caption_shows('Evening After')
+    ev.heard_tone(fp.NEXT_HZ, 'the song after the background')
+    song, rest = song_and_rest_db(ev.listen(1.0), fp.NEXT_HZ)
+    figures['beside the song dB'] = round(rest - song, 1)
+    if rest - song > -30:
+        raise StepFailed(f'the background goes on under the song: {rest - song:+.1f} dB beside its tone')
+    ev.click('STOP')
+    # The sweep, not what is left of the song's higher tone.
+    again = wait_for('the background heard after the second STOP',
+                     lambda: (lambda p: p if p[0] < fp.SWEEP_SECONDS else None)(heard_place(ev)), timeout=8)
+    figures['second start s'] = round(again[0], 2)
+    if again[0] > 1.5:
+        raise StepFailed(f'the background came back {again[0]:.1f} s into its song, not from its top: {figures}')
+    ev.click('STOP')
+    ev.silence('the background stopped')
+    return figures
+
+
+# --- the MP3 export's stereo ------------------------------------------------------------------
+SIDE_HZ = (440, 660)   # the left side's tone and the right's
+
+
+@step
+def an_audio_song_saved_as_mp3_keeps_both_sides_apart(ev):
+    """A stereo WAV of 8 s, 440 Hz on the left and 660 Hz on the right, saved as MP3 at the
+    save window's quality: ffprobe reads two channels, each side holds its own tone 20 dB or
+    more above the other's, and the file lasts the song within 1 %."""
+    from steps_corpus import audio_song_export, clear_exports, newest_export, read_back
+    folder = ev.stage.home / 'Sides'
+    folder.mkdir(parents=True, exist_ok=True)
+    song = folder / 'Evening Sides.wav'
+    subprocess.run(['ffmpeg', '-loglevel', 'error', '-y', '-f', 'lavfi', '-i',
+                    f"aevalsrc='0.4*sin(2*PI*{SIDE_HZ[0]}*t)|0.4*sin(2*PI*{SIDE_HZ[1]}*t)':s=44100:d=8",
+                    '-c:a', 'pcm_s16le', str(song)], check=True)
+    clear_exports(ev, song.stem)
+    ev.open_song(song)
+    ev.caption_shows('Evening Sides')
+    ev.heard_level('the song heard', -40)
+    t0 = time.time()
+    audio_song_export(ev, 'Save MP3')
+    ev.click('STOP')
+    made = newest_export(ev, '.mp3', t0)
+    probe = subprocess.run(['ffprobe', '-v', 'error', '-select_streams', 'a:0', '-show_entries', 'stream=channels',
+                            '-of', 'default=nw=1:nk=1', str(made)], capture_output=True, text=True).stdout.strip()
+    frames, seconds = read_back(made)
+    middle = frames[int(1 * RATE):int(7 * RATE)]
+    sides = {side: {hz: round(20 * np.log10(max(band_level(middle[:, k], hz), 1e-9)), 1) for hz in SIDE_HZ}
+             for k, side in enumerate(('left', 'right'))}
+    figures = {'channels': probe, 'seconds': round(seconds, 2), 'dB by side and tone': sides}
+    if probe != '2':
+        raise StepFailed(f'the MP3 has {probe} channels, not the song\'s two: {figures}')
+    if sides['left'][440] - sides['left'][660] < 20 or sides['right'][660] - sides['right'][440] < 20:
+        raise StepFailed(f'the MP3\'s sides do not hold their own tones apart: {figures}')
+    if abs(seconds / 8 - 1) > 0.01:
+        raise StepFailed(f'the MP3 lasts {seconds:.2f} s of the song\'s 8 s: {figures}')
+    return figures
+
+
+# --- a song's settings saved in the database ------------------------------------------------------
+def keys_to_the_song(ev):
+    """The song list hidden (Escape) and the keys given to the main window."""
+    if ev.a.find_all(role='table cell', name='Evening Chime'):
+        ev.stage.key('Escape')
+        wait_for('the song list hidden', lambda: not ev.a.find_all(role='table cell', name='Evening Chime'), timeout=5)
+    keys_to_the_lyric_area(ev)
+
+
+@step
+def a_midi_songs_key_tempo_and_mute_saved_come_back_with_it(ev):
+    """The imported MIDI song (one channel, 4, struck every beat) two semitones up, five tempo
+    steps up (132 BPM) and its melody channel muted (M), saved with Ctrl+Q: loaded again after
+    another song it shows key 2 and 132, stays silent, and with M again sounds two semitones up
+    (within a third of a semitone) at the beat of 132 BPM (within 1 %)."""
+    from steps_services import play_from_list
+    base = note_hz(fixtures.MIDI_NOTE)
+    up = base * 2 ** (2 / 12)
+    play_from_list(ev, 'Evening Staff')
+    ev.heard_tone(base, 'the song before its changes')
+    keys_to_the_song(ev)
+    ev.stage.key('KP_Add', 'KP_Add')
+    ev.heard_tone(up, 'the song two semitones up')
+    ev.stage.key(*['Prior'] * 5)
+    ev.a.find('the tempo played, "132"', role='label', name='132')
+    ev.stage.key('m')
+    ev.silence('the melody channel muted')
+    ev.stage.key('ctrl+q')
+    ev.a.find('the settings saved', role='label', contains='Virtually saved!', timeout=10)
+    ev.click('STOP')
+    play_from_list(ev, 'Evening Chime')
+    ev.heard_tone(fixtures.WAV_HZ, 'another song between')
+    ev.click('STOP')
+    play_from_list(ev, 'Evening Staff')
+    keys_to_the_song(ev)
+    key_shown(ev, 2)
+    ev.a.find('the saved tempo, "132"', role='label', name='132')
+    quiet = rms_db(ev.listen(2.0))
+    if quiet > -60:
+        raise StepFailed(f'the song loaded again sounds at {quiet:.1f} dB with its melody channel saved muted')
+    ev.stage.key('m')
+    heard = ev.heard_tone(up, 'the song loaded again, unmuted, two semitones up')
+    period = heard_beat(ev, 132 / 120, 'the song loaded again at its saved tempo')
+    ev.click('STOP')
+    ev.silence('silence after STOP')
+    return {'muted dB': round(quiet, 1), 'unmuted Hz': round(heard['hz'], 1), 'beat s': round(period, 4)}
+
+
+# --- the options' audio fades -------------------------------------------------------------------
+FADE_IN_MS, FADE_OUT_MS = 100, 1000
+
+
+def options_file(ev):
+    found = list(ev.stage.home.rglob('tbopt.ini')) + list(ev.stage.program.parent.rglob('tbopt.ini'))
+    if not found:
+        raise StepFailed('no options file tbopt.ini written')
+    return max(found, key=lambda p: p.stat().st_mtime)
+
+
+def set_options_rows(ev, values):
+    """Options file rows ("value,"label"") given new values while the program is closed."""
+    path = options_file(ev)
+    text = path.read_bytes().decode('cp1252')
+    for label, value in values.items():
+        text, count = re.subn(rf'^[^\r\n]*,"{re.escape(label)}"\r?$', f'{value},"{label}"\r', text, flags=re.M)
+        if count != 1:
+            raise StepFailed(f'the options file has {count} rows "{label}"')
+    path.write_bytes(text.encode('cp1252'))
+
+
+def options_row(ev, label):
+    text = options_file(ev).read_bytes().decode('cp1252')
+    found = re.search(rf'^([^\r\n]*),"{re.escape(label)}"\r?$', text, flags=re.M)
+    return found.group(1) if found else None
+
+
+@step
+def the_options_keep_the_audio_fade_in_and_fade_out_each_its_own(ev):
+    """Smooth fade-in 100 ms and fade-out 1000 ms in the options file, the options opened and
+    applied, the program started again: the file keeps each, and an audio song rises to full
+    within 0.35 s of its first sound and, stopped, falls to silence over 0.6 to 1.6 s."""
+    ev.quit_through_the_exit_question()
+    set_options_rows(ev, {'Smoothin': FADE_IN_MS, 'Smoothout': FADE_OUT_MS})
+    ev.ensure_program()
+    open_options(ev, 'the options window', role='push button', name='Apply')
+    apply_options(ev)
+    stored = {label: options_row(ev, label) for label in ('Smoothin', 'Smoothout')}
+    if stored != {'Smoothin': str(FADE_IN_MS), 'Smoothout': str(FADE_OUT_MS)}:
+        raise StepFailed(f'the options applied keep {stored}, not fade-in {FADE_IN_MS} and fade-out {FADE_OUT_MS}')
+    ev.quit_through_the_exit_question()
+    ev.ensure_program()
+    mark = ev.stage.recorder.mark()
+    ev.open_song(ev.songs['wav'])
+    ev.caption_shows('Evening Chime')
+    ev.heard_tone(fixtures.WAV_HZ, 'the song with its fades')
+    ev.click('STOP')
+    stopped = time.monotonic()
+    ev.silence('silence after the fade-out', timeout=5)
+    levels = envelope_db(ev.stage.recorder.since(mark), window=0.02)
+    loud = max(levels)
+    first = next(i for i, v in enumerate(levels) if v > -60)
+    full = next(i for i, v in enumerate(levels) if v > loud - 1)
+    last_full = max(i for i, v in enumerate(levels) if v > loud - 1)
+    quiet = next(i for i in range(last_full, len(levels)) if levels[i] < -60)
+    rise, fall = (full - first) * 0.02, (quiet - last_full) * 0.02
+    figures = {'options file': stored, 'rise s': round(rise, 2), 'fall s': round(fall, 2)}
+    if rise > 0.35 or not 0.6 <= fall <= 1.6:
+        raise StepFailed(f'the song rises over {rise:.2f} s and falls over {fall:.2f} s, not the '
+                         f'{FADE_IN_MS} ms and {FADE_OUT_MS} ms chosen: {figures}')
+    return figures
+
+
+@step
+def background_music_waits_the_minute_chosen(ev):
+    """The wait before background music stored as one minute: the background window shows
+    "1 minute" and, hidden, keeps it; after a song's STOP the background stays away 55 s and
+    comes within 70 s."""
+    ev.quit_through_the_exit_question()
+    set_options_rows(ev, {'bkgtimewait': 60000})
+    ev.ensure_program()
+    sweep, _ = fp.sweep_songs(ev.stage.home / 'Background')
+    window = background_with(ev, sweep)
+    ev.a.find('the wait shown as "1 minute"', within=window, name='1 minute')
+    hide_background_window(ev, window)
+    ev.open_song(ev.songs['mid'])
+    ev.caption_shows('Evening Melody')
+    ev.heard_tone(note_hz(fixtures.MIDI_NOTE), 'the song before the wait')
+    ev.click('STOP')
+    stopped = time.monotonic()
+    ev.silence('silence after the song', timeout=5)
+    wait_for('the background after its minute', lambda: heard_place(ev)[0] < fp.SWEEP_SECONDS
+             if rms_db(ev.listen(0.3)) > -45 else False, timeout=75, interval=0.2)
+    waited = time.monotonic() - stopped
+    ev.click('STOP')
+    if waited < 55:
+        raise StepFailed(f'the background came {waited:.0f} s after STOP, with a minute to wait')
+    return {'waited s': round(waited, 1)}
