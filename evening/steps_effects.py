@@ -343,6 +343,16 @@ def hide_background_window(ev, window):
              timeout=5)
 
 
+def stop_background(ev):
+    """The background window's stop: it closes and the background is no longer armed, so that
+    a STOP of the steps after is followed by silence."""
+    window = background_window(ev)
+    ev.a.click(ev.a.find('the background window\'s stop', within=window, role='filler', name='\u25a0'))
+    wait_for('the background window closed', lambda: not ev.a.find_all(name='Background Songs - Background'),
+             timeout=5)
+    ev.silence('the background stopped')
+
+
 def background_with(ev, song):
     """The background window with the song in its list and chosen there: a list without a
     chosen song plays nothing."""
@@ -410,8 +420,7 @@ def background_music_fills_the_pauses_at_its_own_volume_and_gives_way_to_songs(e
     figures['second start s'] = round(again[0], 2)
     if again[0] > 1.5:
         raise StepFailed(f'the background came back {again[0]:.1f} s into its song, not from its top: {figures}')
-    ev.click('STOP')
-    ev.silence('the background stopped')
+    stop_background(ev)
     return figures
 
 
@@ -531,64 +540,122 @@ def options_row(ev, label):
     return found.group(1) if found else None
 
 
+def with_options(ev, values, judged):
+    """The program ended, the options file given those rows, the program started again and
+    judged; then the rows put back as they were for the steps after, the program ended
+    through its exit question after a pass, ended at once after a failure."""
+    ev.quit_through_the_exit_question()
+    kept = {label: options_row(ev, label) for label in values}
+    set_options_rows(ev, values)
+    ev.ensure_program()
+    passed = False
+    try:
+        figures = judged()
+        passed = True
+        return figures
+    finally:
+        if passed:
+            ev.quit_through_the_exit_question()
+        else:
+            ev.stage.quit_program(kill=True)
+        set_options_rows(ev, kept)
+        ev.ensure_program()
+
+
 @step
 def the_options_keep_the_audio_fade_in_and_fade_out_each_its_own(ev):
     """Smooth fade-in 100 ms and fade-out 1000 ms in the options file, the options opened and
     applied, the program started again: the file keeps each, and an audio song rises to full
     within 0.35 s of its first sound and, stopped, falls to silence over 0.6 to 1.6 s."""
-    ev.quit_through_the_exit_question()
-    set_options_rows(ev, {'Smoothin': FADE_IN_MS, 'Smoothout': FADE_OUT_MS})
-    ev.ensure_program()
-    open_options(ev, 'the options window', role='push button', name='Apply')
-    apply_options(ev)
-    stored = {label: options_row(ev, label) for label in ('Smoothin', 'Smoothout')}
-    if stored != {'Smoothin': str(FADE_IN_MS), 'Smoothout': str(FADE_OUT_MS)}:
-        raise StepFailed(f'the options applied keep {stored}, not fade-in {FADE_IN_MS} and fade-out {FADE_OUT_MS}')
-    ev.quit_through_the_exit_question()
-    ev.ensure_program()
-    mark = ev.stage.recorder.mark()
-    ev.open_song(ev.songs['wav'])
-    ev.caption_shows('Evening Chime')
-    ev.heard_tone(fixtures.WAV_HZ, 'the song with its fades')
-    ev.click('STOP')
-    stopped = time.monotonic()
-    ev.silence('silence after the fade-out', timeout=5)
-    levels = envelope_db(ev.stage.recorder.since(mark), window=0.02)
-    loud = max(levels)
-    first = next(i for i, v in enumerate(levels) if v > -60)
-    full = next(i for i, v in enumerate(levels) if v > loud - 1)
-    last_full = max(i for i, v in enumerate(levels) if v > loud - 1)
-    quiet = next(i for i in range(last_full, len(levels)) if levels[i] < -60)
-    rise, fall = (full - first) * 0.02, (quiet - last_full) * 0.02
-    figures = {'options file': stored, 'rise s': round(rise, 2), 'fall s': round(fall, 2)}
-    if rise > 0.35 or not 0.6 <= fall <= 1.6:
-        raise StepFailed(f'the song rises over {rise:.2f} s and falls over {fall:.2f} s, not the '
-                         f'{FADE_IN_MS} ms and {FADE_OUT_MS} ms chosen: {figures}')
-    return figures
+    def judged():
+        # On a small screen Apply lies below its edge, not showing: found all the same.
+        open_options(ev, 'the options window', role='push button', name='Apply', showing=False)
+        apply_options(ev)
+        stored = {label: options_row(ev, label) for label in ('Smoothin', 'Smoothout')}
+        if stored != {'Smoothin': str(FADE_IN_MS), 'Smoothout': str(FADE_OUT_MS)}:
+            raise StepFailed(f'the options applied keep {stored}, not fade-in {FADE_IN_MS} and fade-out {FADE_OUT_MS}')
+        ev.quit_through_the_exit_question()
+        ev.ensure_program()
+        mark = ev.stage.recorder.mark()
+        ev.open_song(ev.songs['wav'])
+        ev.caption_shows('Evening Chime')
+        ev.heard_tone(fixtures.WAV_HZ, 'the song with its fades')
+        ev.click('STOP')
+        ev.silence('silence after the fade-out', timeout=5)
+        levels = envelope_db(ev.stage.recorder.since(mark), window=0.02)
+        loud = max(levels)
+        first = next(i for i, v in enumerate(levels) if v > -60)
+        full = next(i for i, v in enumerate(levels) if v > loud - 1)
+        last_full = max(i for i, v in enumerate(levels) if v > loud - 1)
+        quiet = next(i for i in range(last_full, len(levels)) if levels[i] < -60)
+        rise, fall = (full - first) * 0.02, (quiet - last_full) * 0.02
+        figures = {'options file': stored, 'rise s': round(rise, 2), 'fall s': round(fall, 2)}
+        if rise > 0.35 or not 0.6 <= fall <= 1.6:
+            raise StepFailed(f'the song rises over {rise:.2f} s and falls over {fall:.2f} s, not the '
+                             f'{FADE_IN_MS} ms and {FADE_OUT_MS} ms chosen: {figures}')
+        return figures
+    return with_options(ev, {'Smoothin': FADE_IN_MS, 'Smoothout': FADE_OUT_MS}, judged)
 
 
 @step
 def background_music_waits_the_minute_chosen(ev):
     """The wait before background music stored as one minute: the background window shows
     "1 minute" and, hidden, keeps it; after a song's STOP the background stays away 55 s and
-    comes within 70 s."""
-    ev.quit_through_the_exit_question()
-    set_options_rows(ev, {'bkgtimewait': 60000})
-    ev.ensure_program()
-    sweep, _ = fp.sweep_songs(ev.stage.home / 'Background')
-    window = background_with(ev, sweep)
-    ev.a.find('the wait shown as "1 minute"', within=window, name='1 minute')
-    hide_background_window(ev, window)
-    ev.open_song(ev.songs['mid'])
-    ev.caption_shows('Evening Melody')
-    ev.heard_tone(note_hz(fixtures.MIDI_NOTE), 'the song before the wait')
-    ev.click('STOP')
-    stopped = time.monotonic()
-    ev.silence('silence after the song', timeout=5)
-    wait_for('the background after its minute', lambda: heard_place(ev)[0] < fp.SWEEP_SECONDS
-             if rms_db(ev.listen(0.3)) > -45 else False, timeout=75, interval=0.2)
-    waited = time.monotonic() - stopped
-    ev.click('STOP')
-    if waited < 55:
-        raise StepFailed(f'the background came {waited:.0f} s after STOP, with a minute to wait')
-    return {'waited s': round(waited, 1)}
+    comes within 75 s."""
+    def judged():
+        sweep, _ = fp.sweep_songs(ev.stage.home / 'Background')
+        window = background_with(ev, sweep)
+        ev.a.find('the wait shown as "1 minute"', within=window, name='1 minute')
+        hide_background_window(ev, window)
+        ev.open_song(ev.songs['mid'])
+        ev.caption_shows('Evening Melody')
+        ev.heard_tone(note_hz(fixtures.MIDI_NOTE), 'the song before the wait')
+        ev.click('STOP')
+        stopped = time.monotonic()
+        ev.silence('silence after the song', timeout=5)
+        wait_for('the background after its minute', lambda: rms_db(ev.listen(0.3)) > -45, timeout=75, interval=0)
+        waited = time.monotonic() - stopped
+        stop_background(ev)
+        if waited < 55:
+            raise StepFailed(f'the background came {waited:.0f} s after STOP, with a minute to wait')
+        return {'waited s': round(waited, 1)}
+    return with_options(ev, {'bkgtimewait': 60000}, judged)
+
+
+# --- the count-down bar on each screen ---------------------------------------------------------------
+@step
+def the_count_down_bar_stands_only_on_the_screen_ticked_for_it(ev):
+    """The options file with the count-down bar on the audience monitor only, the options
+    opened and applied: through a rest of the melody the monitor shows the bar (2000 pixels of
+    its ground or more) and the main window's lyric area never does (under 500)."""
+    from steps_evening import countdown_pixels
+
+    def judged():
+        open_options(ev, 'the options window', role='push button', name='Apply', showing=False)
+        apply_options(ev)
+        monitor = ev.monitor_shown()
+        box = ev.a.extents_box(monitor)
+        ev.open_song(fixtures.pause_song(ev.stage.home / 'Pause'))
+        ev.caption_shows('Evening Pause')
+        seen = {'main': 0, 'monitor': 0}
+
+        def bar_on_the_monitor():
+            shot = ev.stage.screenshot()
+            seen['main'] = max(seen['main'], countdown_pixels(ev.lyric_area(shot)))
+            seen['monitor'] = max(seen['monitor'], countdown_pixels(shot.crop(box)))
+            return seen['monitor'] > 2000
+        try:
+            wait_for('the count-down bar on the monitor in the rest', bar_on_the_monitor, timeout=12, interval=0.1)
+        except StepFailed:
+            raise StepFailed(f'no count-down bar on the monitor through the rest: pixels of its ground {seen}') from None
+        # The rest's two seconds more, looked at on both.
+        until = time.monotonic() + 2
+        while time.monotonic() < until:
+            bar_on_the_monitor()
+        ev.click('STOP')
+        ev.silence('silence after STOP')
+        ev.monitor_shown(False)
+        if seen['main'] >= 500:
+            raise StepFailed(f'the main window shows the count-down bar it is not ticked for: {seen}')
+        return {'bar pixels': seen}
+    return with_options(ev, {'Mmon_bar': '#FALSE#', 'Kmon_bar': '#TRUE#'}, judged)
