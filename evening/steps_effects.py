@@ -1,6 +1,7 @@
 """Effects a performer judges by ear and eye, each from the state it changes: the key keys, the
 stand's paging, the tuner's strings,
 the song metronome's accent. Their songs are made here with outside tools."""
+import pathlib
 import re
 import subprocess
 import time
@@ -641,8 +642,10 @@ def the_count_down_bar_stands_only_on_the_screen_ticked_for_it(ev):
 
         def bar_on_the_monitor():
             shot = ev.stage.screenshot()
-            seen['main'] = max(seen['main'], countdown_pixels(ev.lyric_area(shot)))
             seen['monitor'] = max(seen['monitor'], countdown_pixels(shot.crop(box)))
+            # The main window where the monitor, always on top, does not cover it.
+            shot.paste((0, 0, 0), box)
+            seen['main'] = max(seen['main'], countdown_pixels(ev.lyric_area(shot)))
             return seen['monitor'] > 2000
         try:
             wait_for('the count-down bar on the monitor in the rest', bar_on_the_monitor, timeout=12, interval=0.1)
@@ -659,3 +662,65 @@ def the_count_down_bar_stands_only_on_the_screen_ticked_for_it(ev):
             raise StepFailed(f'the main window shows the count-down bar it is not ticked for: {seen}')
         return {'bar pixels': seen}
     return with_options(ev, {'Mmon_bar': '#FALSE#', 'Kmon_bar': '#TRUE#'}, judged)
+
+
+# --- the song events' channel choices ------------------------------------------------------------
+BASS_NOTE, MELODY_NOTE, HAT_NOTE = 45, 78, 42   # 110 Hz on channel 2, 740 Hz on channel 1 (off the bass's harmonics), a hi-hat
+
+
+def band_db(sound, hz):
+    return 20 * np.log10(max(band_level(sound, hz), 1e-9))
+
+
+def highs_db(sound):
+    """The level of what a hi-hat sounds, above 4 kHz."""
+    spectrum = np.abs(np.fft.rfft(sound * np.hanning(len(sound)))) ** 2
+    freqs = np.fft.rfftfreq(len(sound), 1 / RATE)
+    return 10 * np.log10(spectrum[freqs > 4000].sum() / len(sound) + 1e-12)
+
+
+@step
+def the_song_events_solo_the_drums_then_the_bass_and_drums(ev):
+    """A MIDI song of a melody (channel 1), a bass (channel 2) and a hi-hat (channel 10), each
+    struck every beat, with a "solo drums" track event at 3 s and a "bass and drums" one at
+    6.5 s: after the first only the hi-hat is heard (melody and bass 20 dB or more down, the
+    hi-hat within 6 dB), after the second the bass is back and the melody still gone."""
+    import mido
+    mid = fixtures.new_midi()
+    track = mid.tracks[0]
+    track.append(mido.Message('program_change', channel=1, program=33, time=0))
+    for beat in range(20):
+        for channel, note in ((0, MELODY_NOTE), (1, BASS_NOTE), (9, HAT_NOTE)):
+            track.append(mido.Message('note_on', channel=channel, note=note, velocity=100, time=0))
+        track.append(mido.Message('note_off', channel=0, note=MELODY_NOTE, velocity=0, time=400))
+        track.append(mido.Message('note_off', channel=1, note=BASS_NOTE, velocity=0, time=0))
+        track.append(mido.Message('note_off', channel=9, note=HAT_NOTE, velocity=0, time=0))
+        track.append(mido.Message('note_on', channel=0, note=MELODY_NOTE, velocity=0, time=80))
+    song = fixtures.saved_midi(mid, ev.stage.home / 'Track Events', 'Evening Tracks.mid')
+    # Track events (type 18): p1 2 solos the drums, p1 1 the bass and the drums.
+    pathlib.Path(str(song) + '.tevn').write_bytes(b'3000,18,2,0,0,0,""\r\n6500,18,1,0,0,0,""\r\n')
+    mark = ev.stage.recorder.mark()
+    ev.open_song(song)
+    ev.caption_shows('Evening Tracks')
+    clock = ev.song_clock(mark, beat=fixtures.BEAT, what='the song of the track events')
+    wait_for('9.5 s of the song', lambda: clock(time.monotonic()) > 9.5, timeout=20, interval=0.1)
+    ev.click('STOP')
+    sound = ev.stage.recorder.since(mark)
+    # The frame of the recording where the song's time 0 falls.
+    now = time.monotonic()
+    zero = ev.stage.recorder.frame_at(now) - mark // 4 - int(clock(now) * RATE)
+
+    def part(a, b):
+        """The sound from a to b seconds of the song."""
+        return sound[zero + int(a * RATE):zero + int(b * RATE)]
+    melody_hz, bass_hz = note_hz(MELODY_NOTE), note_hz(BASS_NOTE)
+    levels = {name: {'melody': round(band_db(part(a, b), melody_hz), 1), 'bass': round(band_db(part(a, b), bass_hz), 1),
+                     'hi-hat': round(highs_db(part(a, b)), 1)}
+              for name, (a, b) in (('all', (0.5, 2.5)), ('solo drums', (3.5, 6.0)), ('bass and drums', (7.0, 9.0)))}
+    ev.silence('silence after STOP')
+    full, drums, both = levels['all'], levels['solo drums'], levels['bass and drums']
+    if drums['melody'] > full['melody'] - 20 or drums['bass'] > full['bass'] - 20 or abs(drums['hi-hat'] - full['hi-hat']) > 6:
+        raise StepFailed(f'"solo drums" leaves more than the hi-hat: {levels} (dB)')
+    if abs(both['bass'] - full['bass']) > 6 or both['melody'] > full['melody'] - 20 or abs(both['hi-hat'] - full['hi-hat']) > 6:
+        raise StepFailed(f'"bass and drums" does not bring the bass back alone with the hi-hat: {levels} (dB)')
+    return {'dB': levels}
