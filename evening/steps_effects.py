@@ -377,9 +377,8 @@ def song_and_rest_db(sound, hz):
 def background_music_fills_the_pauses_at_its_own_volume_and_gives_way_to_songs(ev):
     """A rising sweep as the only background song: after a song's STOP it starts from its top,
     at the background volume (50) against the songs' (80), 3 to 30 dB below the same file
-    played as a song; a song started stops it (all else 30 dB or more
-    under the song's tone); the next STOP starts it from its top again (resume off), within
-    1.5 s."""
+    played as a song; PLAY of the song stopped stops it (all else 30 dB or more under the
+    song's pure tone); the next STOP starts it from its top again (resume off), within 1.5 s."""
     sweep, high = fp.sweep_songs(ev.stage.home / 'Background')
     ev.open_song(sweep)
     ev.caption_shows('Evening Sweep')
@@ -388,14 +387,11 @@ def background_music_fills_the_pauses_at_its_own_volume_and_gives_way_to_songs(e
     ev.click('STOP')
     ev.silence('silence after the sweep')
     hide_background_window(ev, background_with(ev, sweep))
-    tone = note_hz(fixtures.MIDI_NOTE)
-
-    def a_song_then_stop():
-        ev.open_song(ev.songs['mid'])
-        ev.caption_shows('Evening Melody')
-        ev.heard_tone(tone, 'the song before the background')
-        ev.click('STOP')
-    a_song_then_stop()
+    # A song of a pure tone above the sweep's: what else is heard beside it is the background.
+    ev.open_song(high)
+    ev.caption_shows('Evening After')
+    ev.heard_tone(fp.NEXT_HZ, 'the song before the background')
+    ev.click('STOP')
     first = wait_for('the background heard after STOP', lambda: (lambda p: p if p[0] < 3 else None)(heard_place(ev)),
                      timeout=8)
     # Past its fade-in of half a second.
@@ -406,10 +402,9 @@ def background_music_fills_the_pauses_at_its_own_volume_and_gives_way_to_songs(e
         raise StepFailed(f'the background sounds {level - as_song:+.1f} dB against the same song played, not '
                          f'3 dB or more below it at its own volume: {figures}')
     wait_for('the background 4 s in', lambda: heard_place(ev)[0] > 4, timeout=8)
-    # A song of a pure tone above the sweep's: what else is heard is the background.
-    ev.open_song(high)
-    ev.caption_shows('Evening After')
-    ev.heard_tone(fp.NEXT_HZ, 'the song after the background')
+    # PLAY starts the song loaded again.
+    ev.click('PLAY')
+    ev.heard_tone(fp.NEXT_HZ, 'the song played again over the background')
     song, rest = song_and_rest_db(ev.listen(1.0), fp.NEXT_HZ)
     figures['beside the song dB'] = round(rest - song, 1)
     if rest - song > -30:
@@ -724,3 +719,64 @@ def the_song_events_solo_the_drums_then_the_bass_and_drums(ev):
     if abs(both['bass'] - full['bass']) > 6 or both['melody'] > full['melody'] - 20 or abs(both['hi-hat'] - full['hi-hat']) > 6:
         raise StepFailed(f'"bass and drums" does not bring the bass back alone with the hi-hat: {levels} (dB)')
     return {'dB': levels}
+
+
+# --- auto-next switched off -------------------------------------------------------------------
+@step
+def with_auto_next_off_a_song_from_the_list_ends_in_silence(ev):
+    """The options file with auto-next off: the list's first song (the 6 s WAV) played from the
+    list is heard to its end, and nothing follows it for 4 s (below -60 dB)."""
+    from steps_services import play_from_list
+
+    def judged():
+        play_from_list(ev, 'Evening Chime')
+        ev.heard_tone(fixtures.WAV_HZ, 'the first song of the list')
+        ev.silence('the song ended', timeout=10)
+        after = rms_db(ev.listen(4.0))
+        if after > -60:
+            raise StepFailed(f'with auto-next off another song follows the first: {after:.1f} dB heard after it')
+        return {'after the song dB': round(after, 1)}
+    return with_options(ev, {'Auto next': '#FALSE#'}, judged)
+
+
+# --- the sampler in mono ------------------------------------------------------------------------
+def load_free_pad(ev, song):
+    """The first pad without a file given the song from its menu's "Load File"; its key, the
+    number on its row."""
+    pad = min(ev.a.find_all(role='label', name='No file load'), key=lambda n: ev.a.extents(n)[1], default=None)
+    if pad is None:
+        raise StepFailed('no pad without a file')
+    row = ev.a.extents(pad)[1]
+    number = next((n.name[0] for n in ev.a.find_all(role='label') if re.fullmatch(r'\d\.', n.name or '')
+                   and abs(ev.a.extents(n)[1] - row) < 4), None)
+    ev.a.click(pad)
+    ev.stage.key('Down', 'Down', 'Return')  # the pad menu's "Load File"
+    type_path(ev, song)
+    wait_for(f'the pad named by {song.name}', lambda: any(
+        abs(ev.a.extents(n)[1] - row) < 4 for n in ev.a.find_all(role='label', name=song.stem)))
+    return number
+
+
+@step
+def in_mono_a_second_pad_cuts_the_first(ev):
+    """The sampler set to one pad at a time in the options file: a pad of 660 Hz, then a pad
+    of 1250 Hz pressed while it sounds: the second is heard alone, the first 30 dB or more
+    under it."""
+    def judged():
+        ev.stage.key('s')
+        _, high = fp.sweep_songs(ev.stage.home / 'Pads')
+        first = load_free_pad(ev, ev.songs['wav'])
+        second = load_free_pad(ev, high)
+        ev.stage.key(first)
+        ev.heard_tone(fixtures.WAV_HZ, 'the first pad')
+        ev.stage.key(second)
+        ev.heard_tone(fp.NEXT_HZ, 'the second pad')
+        sound = ev.listen(1.0)
+        levels = {'first pad dB': round(band_db(sound, fixtures.WAV_HZ), 1), 'second pad dB': round(band_db(sound, fp.NEXT_HZ), 1)}
+        ev.click('Stop')
+        ev.silence('silence after the pads\' Stop')
+        ev.stage.key('s')
+        if levels['first pad dB'] > levels['second pad dB'] - 30:
+            raise StepFailed(f'in mono the first pad sounds on under the second: {levels}')
+        return levels
+    return with_options(ev, {'SampleMono': '#TRUE#'}, judged)
