@@ -763,6 +763,7 @@ def in_mono_a_second_pad_cuts_the_first(ev):
     of 1250 Hz pressed while it sounds: the second is heard alone, the first 30 dB or more
     under it."""
     def judged():
+        ev.stage.key('Escape')  # the song list hidden: S is the sampler's key
         ev.stage.key('s')
         _, high = fp.sweep_songs(ev.stage.home / 'Pads')
         first = load_free_pad(ev, ev.songs['wav'])
@@ -780,3 +781,31 @@ def in_mono_a_second_pad_cuts_the_first(ev):
             raise StepFailed(f'in mono the first pad sounds on under the second: {levels}')
         return levels
     return with_options(ev, {'SampleMono': '#TRUE#'}, judged)
+
+
+# --- the lyric offset ---------------------------------------------------------------------------
+LYRIC_OFFSET_MS = 500
+
+
+@step
+def the_lyric_offset_of_the_options_sings_the_kar_that_much_later(ev):
+    """The options file with a lyric offset of +500 ms, the options opened and applied, the
+    program started again: the KAR's syllables turn red half a second after their beats,
+    each within 0.15 s."""
+    from steps_evening import kar_in_step
+
+    def judged():
+        open_options(ev, 'the options window', role='push button', name='Apply', showing=False)
+        apply_options(ev)
+        stored = options_row(ev, 'OFFSETKAR')
+        ev.quit_through_the_exit_question()
+        ev.ensure_program()
+        mark = ev.stage.recorder.mark()
+        ev.open_song(ev.songs['kar'])
+        ev.caption_shows('Evening Karaoke')
+        seen = kar_in_step(ev, mark, {'the main window': ev.lyric_box()}, 'the KAR half a second late',
+                           late=LYRIC_OFFSET_MS / 1000)
+        ev.click('STOP')
+        ev.silence('silence after STOP')
+        return {'options file': stored, 'syllables seen in step': seen}
+    return with_options(ev, {'OFFSETKAR': LYRIC_OFFSET_MS}, judged)

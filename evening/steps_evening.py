@@ -309,11 +309,12 @@ def sung_pixels(image):
                 & (np.abs(a[..., 2] - 30) < 12)).sum())
 
 
-def kar_in_step(ev, mark, screens, what):
+def kar_in_step(ev, mark, screens, what, late=0.0):
     """The KAR, loaded since mark, sung in step on each of the screens (name -> crop box):
-    its syllables of words of their own, from 2 s to 7.5 s, each red at its beat."""
+    its syllables of words of their own, from 2 s to 7.5 s, each red at its beat, or late
+    seconds after it."""
     clock = ev.song_clock(mark, beat=fixtures.BEAT, what='the KAR')
-    judges = {name: HighlightJudge(fixtures.syllables(20, 'text')) for name in screens}
+    judges = {name: HighlightJudge(fixtures.syllables(20, 'text', start=late)) for name in screens}
     watch_the_highlight(ev, clock, {name: (lambda box: lambda image: image.crop(box))(box)
                                     for name, box in screens.items()}, judges, until=7.5)
     return {name: judge.verdict(f'{what} on {name}', least=6) for name, judge in judges.items()}
