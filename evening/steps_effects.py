@@ -80,7 +80,9 @@ def a_long_text_on_the_stand_pages_down_and_back(ev):
         """The lines' ends once two looks 0.4 s apart agree, six lines or more."""
         def same():
             last.append(line_ends(ev.stage.screenshot().crop(box)))
-            return last[-1] if len(last) > 1 and len(last[-1]) >= 6 and last[-1] == last[-2] else None
+            # The ends alone: the caret's blink moves a line's rows, not its end.
+            same = len(last) > 1 and [e for _, e in last[-1]] == [e for _, e in last[-2]]
+            return last[-1] if same and len(last[-1]) >= 6 else None
         try:
             return wait_for(what, same, timeout=15, interval=0.4)
         except StepFailed:
@@ -95,8 +97,9 @@ def a_long_text_on_the_stand_pages_down_and_back(ev):
     ev.stage.key('Prior')
     back = settled('the text paged up again')
     # What stands still in the same rows through the paging is no line of the text.
-    still = set(top) & set(paged)
-    top, paged, back = ([end for line, end in v if (line, end) not in still] for v in (top, paged, back))
+    def still(line, end):
+        return any(e == end and abs(r - line) <= 1 for r, e in top) and any(e == end and abs(r - line) <= 1 for r, e in paged)
+    top, paged, back = ([end for line, end in v if not still(line, end)] for v in (top, paged, back))
     mean = {k: round(float(np.mean(v))) for k, v in (('top', top), ('paged', paged), ('back', back))}
     # Each line is as long as the one before or longer: the lines paged in outreach those left.
     if min(paged) < max(top) - 2 or mean['paged'] < mean['top'] + 20:
@@ -809,3 +812,32 @@ def the_lyric_offset_of_the_options_sings_the_kar_that_much_later(ev):
         ev.silence('silence after STOP')
         return {'options file': stored, 'syllables seen in step': seen}
     return with_options(ev, {'OFFSETKAR': LYRIC_OFFSET_MS}, judged)
+
+
+# --- a quick locator ------------------------------------------------------------------------------
+@step
+def a_quick_locator_takes_the_first_free_place(ev):
+    """The WAV of the list played in the song editor, L pressed 2 s in and the markers saved:
+    the database holds the mark as its first locator, 2 to 3.5 s in, and no second one."""
+    from steps_services import database_rows, elapsed_seconds, play_from_list
+    song = 'Evening Chime'
+    play_from_list(ev, song)
+    ev.heard_tone(fixtures.WAV_HZ, 'the song of the quick locator')
+    ev.stage.key('Escape')  # the song list hidden: L is the editor's key
+    ev.stage.key('ctrl+alt+e')
+    rec = ev.control('Rec')
+    wait_for('2 s of the song played', lambda: (elapsed_seconds(ev) or 0) >= 2, timeout=10)
+    ev.stage.key('l')
+    wait_for('the quick locator in the markers grid', lambda: any(
+        (c.name or '').isdigit() and int(c.name) > 0 for c in ev.a.find_all(role='table cell')), timeout=5)
+    ev.click('STOP')
+    rx, ry = ev.a.extents(rec)[:2]
+    ev.a.click(min(ev.a.find_all(role='filler', name='Save'),
+                   key=lambda b: abs(ev.a.extents(b)[0] - rx) + abs(ev.a.extents(b)[1] - ry)))
+    ev.a.find('the saved notice', role='label', contains='Markers saved in the database', timeout=10)
+    rows = [r[1:] for r in database_rows(ev, 'SELECT s.Title, l.Loc1, l.Loc2 FROM Locatori l '
+                                             'JOIN Songs s ON s.ID = l.ID_Song') if r[0] == song]
+    ev.stage.key('ctrl+alt+p')  # the performance view again
+    if len(rows) != 1 or not 2000 <= float(rows[0][0] or 0) <= 3500 or float(rows[0][1] or 0) > 0:
+        raise StepFailed(f'the database holds the locators {rows} of the song, not one first locator 2 s in')
+    return {'locators 1 and 2 ms': rows[0]}
