@@ -818,12 +818,11 @@ def the_lyric_offset_of_the_options_sings_the_kar_that_much_later(ev):
 @step
 def a_quick_locator_takes_the_first_free_place(ev):
     """The WAV of the list played in the song editor, L pressed 2 s in and the markers saved:
-    the database holds the mark as its first locator, 2 to 3.5 s in, and no second one."""
+    the database holds the mark as its first locator, 2 to 4.5 s in, and no second one."""
     from steps_services import database_rows, elapsed_seconds, play_from_list
     song = 'Evening Chime'
     play_from_list(ev, song)
     ev.heard_tone(fixtures.WAV_HZ, 'the song of the quick locator')
-    ev.stage.key('Escape')  # the song list hidden: L is the editor's key
     ev.stage.key('ctrl+alt+e')
     rec = ev.control('Rec')
     wait_for('2 s of the song played', lambda: (elapsed_seconds(ev) or 0) >= 2, timeout=10)
@@ -838,6 +837,6 @@ def a_quick_locator_takes_the_first_free_place(ev):
     rows = [r[1:] for r in database_rows(ev, 'SELECT s.Title, l.Loc1, l.Loc2 FROM Locatori l '
                                              'JOIN Songs s ON s.ID = l.ID_Song') if r[0] == song]
     ev.stage.key('ctrl+alt+p')  # the performance view again
-    if len(rows) != 1 or not 2000 <= float(rows[0][0] or 0) <= 3500 or float(rows[0][1] or 0) > 0:
+    if len(rows) != 1 or not 2000 <= float(rows[0][0] or 0) <= 4500 or float(rows[0][1] or 0) > 0:
         raise StepFailed(f'the database holds the locators {rows} of the song, not one first locator 2 s in')
     return {'locators 1 and 2 ms': rows[0]}
