@@ -1,6 +1,8 @@
-"""Effects a performer judges by ear and eye, each from the state it changes: the key keys, the
-stand's paging, the tuner's strings,
-the song metronome's accent. Their songs are made here with outside tools."""
+"""Effects a performer judges by ear and eye, each from the state it changes: the key keys,
+the stand's paging, the tuner's strings, the song metronome's accent, a medley's fades and
+pitch, the royalty list, the background music, an MP3 export's sides, a song's saved settings,
+the options' fades, count-down bar and lyric offset, track events, auto-next, mono pads and the
+quick locator. Their songs are made here with outside tools."""
 import pathlib
 import re
 import subprocess
@@ -295,7 +297,7 @@ def a_medley_with_fades_and_a_pitch_step_exported_and_heard(ev):
     return figures
 
 
-# --- the royalty list -------------------------------------------------------
+# --- the royalty list -------------------------------------------------------------------------
 def royalty_rows(ev, since):
     """The rows of the royalty lists written since a moment (time.time()), by the header they
     start with."""
