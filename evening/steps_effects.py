@@ -835,10 +835,52 @@ def a_quick_locator_takes_the_first_free_place(ev):
     rx, ry = ev.a.extents(rec)[:2]
     ev.a.click(min(ev.a.find_all(role='filler', name='Save'),
                    key=lambda b: abs(ev.a.extents(b)[0] - rx) + abs(ev.a.extents(b)[1] - ry)))
-    ev.a.find('the saved notice', role='label', contains='Markers saved in the database', timeout=10)
-    rows = [r[1:] for r in database_rows(ev, 'SELECT s.Title, l.Loc1, l.Loc2 FROM Locatori l '
-                                             'JOIN Songs s ON s.ID = l.ID_Song') if r[0] == song]
+    # The database read once it holds the song's markers: the saved notice is brief.
+    rows = wait_for('the markers in the database', lambda: [
+        r[1:] for r in database_rows(ev, 'SELECT s.Title, l.Loc1, l.Loc2 FROM Locatori l '
+                                         'JOIN Songs s ON s.ID = l.ID_Song') if r[0] == song], timeout=10)
     ev.stage.key('ctrl+alt+p')  # the performance view again
     if len(rows) != 1 or not 2000 <= float(rows[0][0] or 0) <= 4500 or float(rows[0][1] or 0) > 0:
         raise StepFailed(f'the database holds the locators {rows} of the song, not one first locator 2 s in')
     return {'locators 1 and 2 ms': rows[0]}
+
+
+# --- the fade quick icon --------------------------------------------------------------------------
+QUICK_ICON_RECORD, FADE_COMMAND, FADE_ICON = 128, 20, 14   # the 15th icon, PLY by default, made a fade
+
+
+@step
+def the_fade_quick_icon_fades_the_song_out(ev):
+    """The quick icons' file with its 15th icon made the fade command ("FAD"): pressed 1.5 s
+    into a 30 s tone, the song falls away gradually (a second after the press still above
+    -40 dB against its level before) to silence within 8 s, and nothing plays after it."""
+    ev.quit_through_the_exit_question()
+    path = ev.stage.program.parent / 'quickcfg.qic'
+    kept = path.read_bytes()
+    icons = bytearray(kept)
+    at = FADE_ICON * QUICK_ICON_RECORD
+    icons[at:at + 3] = b'FAD'
+    icons[at + 35] = FADE_COMMAND
+    path.write_bytes(bytes(icons))
+    ev.ensure_program()
+    try:
+        ev.open_song(fixtures.tagged_song(ev.stage.home / 'Fade Icon'))
+        ev.caption_shows('Tagged Song')
+        ev.heard_tone(fixtures.MP3_HZ, 'the song before the fade')
+        before = rms_db(ev.listen(0.5))
+        ev.click('FAD')
+        pressed = time.monotonic()
+        time.sleep(0.75)
+        falling = rms_db(ev.listen(0.5)) - before
+        ev.silence('the song faded out', timeout=8)
+        faded = time.monotonic() - pressed
+        after = rms_db(ev.listen(3.0))
+        figures = {'a second after the press dB': round(falling, 1), 'silent after s': round(faded, 1),
+                   'after the fade dB': round(after, 1)}
+        if falling < -40 or after > -60:
+            raise StepFailed(f'the fade icon does not fade the song out gradually to silence: {figures}')
+        return figures
+    finally:
+        ev.stage.quit_program(kill=True)
+        path.write_bytes(kept)
+        ev.ensure_program()
