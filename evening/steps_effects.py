@@ -14,6 +14,9 @@ import fixtures
 import fixtures_performer as fp
 from show import note_hz, semitones, step
 from station import RATE, StepFailed, pitch, rms_db, strikes, wait_for
+# The step modules this one borrows from register their steps as they are imported: the one
+# before them by name first, so that theirs keep the order of their names and these follow them.
+import steps_foreign  # noqa: F401
 from steps_evening import apply_options, envelope_db, heard_beat, key_shown, menu_entry, open_options
 from steps_performer import heard_place
 from steps_services import MEDLEY_HZ, MEDLEY_PARTS, _read_wav, band_level, medley_project, open_medley, \
@@ -508,6 +511,17 @@ def a_midi_songs_key_tempo_and_mute_saved_come_back_with_it(ev):
     ev.stage.key('m')
     heard = ev.heard_tone(up, 'the song loaded again, unmuted, two semitones up')
     period = heard_beat(ev, 132 / 120, 'the song loaded again at its saved tempo')
+    # Its own key and tempo saved again, unmuted: the steps after play the song as it is.
+    ev.stage.key('KP_Subtract', 'KP_Subtract')
+    key_shown(ev, 0)
+    for _ in range(20):
+        if ev.a.find_all(role='label', name='120'):
+            break
+        ev.stage.key('Next')
+        time.sleep(0.2)
+    ev.a.find('the song\'s own tempo, "120"', role='label', name='120')
+    ev.stage.key('ctrl+q')
+    ev.a.find('the settings saved again', role='label', contains='Virtually saved!', timeout=10)
     ev.click('STOP')
     ev.silence('silence after STOP')
     return {'muted dB': round(quiet, 1), 'unmuted Hz': round(heard['hz'], 1), 'beat s': round(period, 4)}
