@@ -319,11 +319,12 @@ def sung_pixels(image):
                 & (np.abs(a[..., 2] - 30) < 12)).sum())
 
 
-def kar_in_step(ev, mark, screens, what):
+def kar_in_step(ev, mark, screens, what, late=0.0):
     """The KAR, loaded since mark, sung in step on each of the screens (name -> crop box):
-    its syllables of words of their own, from 2 s to 7.5 s, each red at its beat."""
+    its syllables of words of their own, from 2 s to 7.5 s, each red at its beat, or late
+    seconds after it."""
     clock = ev.song_clock(mark, beat=fixtures.BEAT, what='the KAR')
-    judges = {name: HighlightJudge(fixtures.syllables(20, 'text')) for name in screens}
+    judges = {name: HighlightJudge(fixtures.syllables(20, 'text', start=late)) for name in screens}
     watch_the_highlight(ev, clock, {name: (lambda box: lambda image: image.crop(box))(box)
                                     for name, box in screens.items()}, judges, until=7.5)
     return {name: judge.verdict(f'{what} on {name}', least=6) for name, judge in judges.items()}
@@ -414,21 +415,23 @@ def heads_in_place(image, note, where, left):
     return f'{len(centres)} at row {float(np.median(centres)):.1f}, lines {lines.tolist()}'
 
 
-@step
-def the_music_sheet_runs_in_the_main_window_and_on_the_monitor(ev):
-    # The melody area on both screens, as the options' General page sets it.
+def open_options(ev, what, **control):
+    """The options window from the Tools menu, and in it a control, once the window stands:
+    opening, the options tell what this system lacks (no WASAPI driver, no MIDI device), and
+    each notice is answered until the window stands."""
     menu_entry(ev, 'Tools', 1)
-    # Opening, the options tell what this system lacks (no WASAPI driver, no MIDI device):
-    # each notice is answered until the window stands.
-    def combo():
-        found = ev.a.find_all(role='combo box', name='Melody Bar Only on Main Screen')
-        if not found:
+
+    def found():
+        there = ev.a.find_all(**control)
+        if not there:
             for ok in ev.a.find_all(role='push button', name='OK')[:1]:
                 ev.a.click(ok)
-        return found[0] if found else None
-    ev.a.click(wait_for("the melody area's screens in the options", combo, timeout=60, interval=0.5))
-    ev.a.click(ev.a.find('"Melody Bar On Both Monitors"', role='list item',
-                         name='Melody Bar On Both Monitors'))
+        return there[0] if there else None
+    return wait_for(what, found, timeout=60, interval=0.5)
+
+
+def apply_options(ev):
+    """The options' Apply and its question's "Yes"; once the window is closed."""
     apply = ev.control('Apply', role='push button')
     x, y, w, h = ev.a.extents(apply)
     if y + h <= ev.h:
@@ -440,6 +443,16 @@ def the_music_sheet_runs_in_the_main_window_and_on_the_monitor(ev):
     ev.a.click(wait_for('the options\' question "Yes"', lambda: next(
         (b for b in ev.a.find_all(role='push button') if (b.name or '').replace('&', '').lower() == 'yes'), None)))
     wait_for('the options closed', lambda: not ev.a.find_all(role='push button', name='Apply'))
+
+
+@step
+def the_music_sheet_runs_in_the_main_window_and_on_the_monitor(ev):
+    # The melody area on both screens, as the options' General page sets it.
+    ev.a.click(open_options(ev, "the melody area's screens in the options", role='combo box',
+                            name='Melody Bar Only on Main Screen'))
+    ev.a.click(ev.a.find('"Melody Bar On Both Monitors"', role='list item',
+                         name='Melody Bar On Both Monitors'))
+    apply_options(ev)
     monitor = ev.monitor_shown()
     ev.open_song(ev.songs['staff'])
     ev.caption_shows('Evening Staff')

@@ -418,10 +418,11 @@ def each_phone_remote_code_does_what_it_names(ev):
 MEDLEY_PARTS = ((1000, 4000), (500, 3500))   # each song's part in ms: three seconds each
 
 
-def medley_project(folder):
+def medley_project(folder, fades=((0, 0), (0, 0))):
     """Two songs, each a tone of its own, and a medley project that takes three seconds of each,
-    written as the medley editor's project file: 11 slots of 2048 bytes, the path padded with
-    blanks to 1024 bytes, then fade-in, fade-out, start, end, length, gain and pitch."""
+    each part with its fade-in and fade-out in ms, written as the medley editor's project file:
+    11 slots of 2048 bytes, the path padded with blanks to 1024 bytes, then fade-in, fade-out,
+    start, end, length, gain and pitch."""
     folder = pathlib.Path(folder)
     folder.mkdir(parents=True, exist_ok=True)
     songs = [_tone(folder / f'Medley Part {i + 1}.wav', hz, 5) for i, hz in enumerate(MEDLEY_HZ)]
@@ -432,7 +433,7 @@ def medley_project(folder):
         record[:1024] = path.encode('cp1252').ljust(1024, b' ')
         if slot < len(songs):
             start, end = MEDLEY_PARTS[slot]
-            record[1024:1052] = struct.pack('<7i', 0, 0, start, end, end - start, 0, 0)
+            record[1024:1052] = struct.pack('<7i', *fades[slot], start, end, end - start, 0, 0)
         data += record
     project = folder / 'Evening Medley.tmpj'
     project.write_bytes(bytes(data))
@@ -461,12 +462,8 @@ def first_run(labels, value, hop=0.05, length=4):
     return None
 
 
-@step
-def a_medley_exported_and_heard(ev):
-    """A medley project of two songs loaded in the medley editor and saved as WAV: the file
-    lasts the two parts, three seconds of the first song's tone and then three of the second's,
-    each as loud as its song; the export becomes the current song and plays them in order."""
-    project = medley_project(ev.stage.home / 'Medley')
+def open_medley(ev, project):
+    """The medley window opened from the Tools menu with a project loaded into it."""
     ev.click('STOP')
     menu_entry(ev, 'Tools', 9)  # "Medley Creator"
     window = ev.a.find('the medley window', role='dialog', name='Medley creator', timeout=20)
@@ -474,19 +471,35 @@ def a_medley_exported_and_heard(ev):
     time.sleep(0.3)
     ev.stage.key('Down', 'Return')  # "Load Medley Project"
     type_path(ev, project)
-    ev.a.find('the project loaded', role='label', contains='Loaded :Evening Medley.tmpj', timeout=30)
+    ev.a.find('the project loaded', role='label', contains=f'Loaded :{project.name}', timeout=30)
     answer(ev, 'OK')
+    return window
+
+
+def save_medley_wave(ev, window, name):
+    """The medley saved as a WAV of that name among the exported songs, which becomes the
+    current song: stopped once it starts. The file's path."""
     ev.a.click(ev.a.find('"Save in WAVE"', within=window, role='filler', name='Save in WAVE'))
     ev.a.find('the question to finalize', role='label', contains='Close and finalize this song mix?')
     answer(ev, 'Yes')
-    made = ev.stage.home / 'Documents' / 'TamboroPro' / 'EXPORTED SONGS' / 'Medley1.wav'
+    made = ev.stage.home / 'Documents' / 'TamboroPro' / 'EXPORTED SONGS' / f'{name}.wav'
     type_path(ev, made, dialog='Save As')
     ev.a.find('the medley\'s success', role='label', contains='Mixing has been successufully created!', timeout=60)
     answer(ev, 'OK')
     # The export is loaded as the current song and starts: stopped, PLAY starts it again.
-    ev.caption_shows('Medley1')
+    ev.caption_shows(name)
     ev.click('STOP')
     ev.silence('silence after the medley\'s STOP')
+    return made
+
+
+@step
+def a_medley_exported_and_heard(ev):
+    """A medley project of two songs loaded in the medley editor and saved as WAV: the file
+    lasts the two parts, three seconds of the first song's tone and then three of the second's,
+    each as loud as its song; the export becomes the current song and plays them in order."""
+    project = medley_project(ev.stage.home / 'Medley')
+    made = save_medley_wave(ev, open_medley(ev, project), 'Medley1')
     samples, rate, channels = _read_wav(made)
     seconds = len(samples) / rate
     expected = sum(end - start for start, end in MEDLEY_PARTS) / 1000
