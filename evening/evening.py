@@ -1,9 +1,10 @@
 """One evening on the real program at one screen size: each step a named test, run in order.
 
 The steps stand in the steps_*.py modules beside this one: steps_evening.py first, then the
-others in the order of their names, and quitting while a song plays last. A failing step keeps
-its screenshot, what was heard during it and what it expected in the output folder; the
-evening goes on with the next step, starting the program again if it died.
+others in the order of their names (a module after those it borrows from), and quitting while
+a song plays last. A failing step keeps its screenshot, what was heard during it and what it
+expected in the output folder; the evening goes on with the next step, starting the program
+again if it died.
 """
 import argparse
 import importlib
