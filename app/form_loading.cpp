@@ -319,11 +319,14 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
 
   ShowProgress(95, (std::string("Resizing Background") + std::to_string(Settings().WindowMode)).c_str());
   // The title, artist and author searches run without the index until it is current. Its
-  // comparison of every song begins once the window shows, not beside the window's making.
-  try {
-    StartSongSearchIndex(GetDatabasePath(true));
-  } catch (const std::exception&) {
-  }
+  // comparison of every song begins once the window has painted: its worker's reads and
+  // memory, beside the first paint, held the window's thread back.
+  look::AfterFirstPaint(&mainw, [] {
+    try {
+      StartSongSearchIndex(GetDatabasePath(true));
+    } catch (const std::exception&) {
+    }
+  });
   if (versionLabelHeld_) AskOptionsReset();
   if (Shell().SafeMode) return StartupOutcome::Running;
   UpgradeDatabaseSchema(false);

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <filesystem>
 
 #include "app/engine_wiring.h"
@@ -129,9 +130,12 @@ TEST_F(Startup, FirstStartBuildsTheUserFolderTreeAndShowsTheMainWindow) {
   ASSERT_NE(running.receiver, nullptr);
   EXPECT_FALSE(Shell().DirectXUnavailable);
   EXPECT_EQ(loading.LabelVersionType->text(), "OS version");  // no macOS build
-  // The searches' index is brought up to date beside the database once the window shows.
+  // The searches' index is brought up to date beside the database once the window has painted.
+  const fs::path index = SongSearchIndexPath(fs::canonical(GetDatabasePath(true)).string());
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!fs::exists(index) && std::chrono::steady_clock::now() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_TRUE(WaitForSongSearchIndex());
-  EXPECT_TRUE(fs::is_regular_file(SongSearchIndexPath(fs::canonical(GetDatabasePath(true)).string())));
+  EXPECT_TRUE(fs::is_regular_file(index));
   StopSongSearchIndex();
 }
 

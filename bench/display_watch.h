@@ -16,6 +16,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace tb::bench {
 
@@ -117,6 +118,8 @@ class DisplayWatch {
     xcb_window_t first = 0, asked = 0;
     // The first drawing of each window made meanwhile.
     std::map<xcb_window_t, int64_t> drawn;
+    // The top-level windows made meanwhile, not yet seen on the screen.
+    std::vector<xcb_window_t> unmapped;
     const int64_t deadline = MonotonicNs() + int64_t(timeoutMs) * 1000000;
     while (seen.answered == 0 || (untilDrawn && seen.drawn == 0)) {
       xcb_generic_event_t* e = xcb_poll_for_event(c_);
@@ -137,27 +140,40 @@ class DisplayWatch {
       }
       switch (e->response_type & 0x7f) {
         case XCB_CREATE_NOTIFY: {
-          // Its opacity changes and its drawing are seen from its making on.
-          const xcb_window_t w = reinterpret_cast<xcb_create_notify_event_t*>(e)->window;
-          const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-          xcb_change_window_attributes(c_, w, XCB_CW_EVENT_MASK, &mask);
-          xcb_damage_create(c_, xcb_generate_id(c_), w, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+          // Its maps, opacity changes and drawing are seen from its making on.
+          const auto* c = reinterpret_cast<xcb_create_notify_event_t*>(e);
+          if (c->override_redirect) break;
+          const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+          xcb_change_window_attributes(c_, c->window, XCB_CW_EVENT_MASK, &mask);
+          xcb_damage_create(c_, xcb_generate_id(c_), c->window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
           xcb_flush(c_);
+          unmapped.push_back(c->window);
           break;
         }
         case XCB_MAP_NOTIFY: {
-          const auto* m = reinterpret_cast<xcb_map_notify_event_t*>(e);
-          if (m->override_redirect || m->event != root_ || Cardinal(m->window, pid_, 0) != uint32_t(pid)) break;
-          if (first == 0) {
-            first = m->window;
-            seen.firstMapped = at;
-          }
-          if (asked == 0 && (firstTitle.empty() || Name(m->window) != firstTitle)) {
-            asked = m->window;
-            seen.window = asked;
-            seen.mapped = at;
-            if (const auto d = drawn.find(asked); d != drawn.end()) seen.drawn = d->second;
-            Ping(asked);
+          // A window manager maps a program's window inside a frame of its own, and the
+          // window is on the screen once both are mapped, in whichever order: at each map,
+          // the program's windows made meanwhile that have become viewable are mapped now.
+          if (reinterpret_cast<xcb_map_notify_event_t*>(e)->override_redirect) break;
+          for (auto w = unmapped.begin(); w != unmapped.end();) {
+            if (!Viewable(*w)) {
+              ++w;
+              continue;
+            }
+            const xcb_window_t window = *w;
+            w = unmapped.erase(w);
+            if (Cardinal(window, pid_, 0) != uint32_t(pid)) continue;
+            if (first == 0) {
+              first = window;
+              seen.firstMapped = at;
+            }
+            if (asked == 0 && (firstTitle.empty() || Name(window) != firstTitle)) {
+              asked = window;
+              seen.window = asked;
+              seen.mapped = at;
+              if (const auto d = drawn.find(asked); d != drawn.end()) seen.drawn = d->second;
+              Ping(asked);
+            }
           }
           break;
         }
@@ -205,6 +221,13 @@ class DisplayWatch {
       if (r.format == 32 && xcb_get_property_value_length(&r) >= 4) std::memcpy(&value, xcb_get_property_value(&r), 4);
     });
     return value;
+  }
+  // Mapped, and so are the windows it stands in.
+  bool Viewable(xcb_window_t w) {
+    xcb_get_window_attributes_reply_t* r = xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr);
+    const bool viewable = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(r);
+    return viewable;
   }
   std::string Name(xcb_window_t w) {
     std::string name;

@@ -5,8 +5,9 @@
 // found in a collection (ID3v2.3 and 2.4 tags of varied frames and text encodings, covers of
 // several sizes, padding, some ID3v1 tags, extended headers, unsynchronisation); their import
 // goes at least twice TagLib's rate of reading their tags ("taglib_ratio", the medians of
-// 7 rounds, each timing ours and TagLib in turn, the first of the two alternating), on a quiet
-// machine and with every core busy (a spinning thread on each, held through both sides' rounds).
+// 7 rounds, each timing ours and TagLib in turn, the first of the two alternating), TagLib
+// reading on as many threads as our import does, on a quiet machine and with every core busy
+// (a spinning thread on each, held through both sides' rounds).
 // Merging 100,000 songs must take no more than
 // twice what the sqlite3 tool takes to ATTACH the other file and INSERT ... SELECT them.
 #include <benchmark/benchmark.h>
@@ -31,12 +32,15 @@
 #include "platform/dao/database_files.h"
 #include "songdb/chosen_files_import.h"
 #include "songdb/database_controls.h"
+#include "songdb/mp3_tags_read_ahead.h"
 #include "songdb/old_database_import.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 constexpr int kFiles = 1000;
+// Ours reads on the import's thread and its readers: TagLib reads on as many.
+constexpr int kImportThreads = 1 + tb::Mp3TagsReadAhead::kReaders;
 
 tb::bench::SongDatabase& Db() {
   static tb::bench::SongDatabase db;
@@ -261,7 +265,7 @@ void BM_ImportFiles(benchmark::State& state, const char* kind, const std::string
   bool taglibFailed = false;
   auto anchor = [&] {
     const auto start = std::chrono::steady_clock::now();
-    taglibFailed = taglibFailed || tb::bench::ReadTagsWithTagLib(paths) < 0;
+    taglibFailed = taglibFailed || tb::bench::ReadTagsWithTagLib(paths, kImportThreads) < 0;
     taglib.push_back(FilesPerSecond(start));
   };
   std::optional<tb::bench::Load> load;

@@ -16,8 +16,8 @@
 // the program. Apart, the window is pinged every few milliseconds from its map until well after
 // the software synthesis has started, the empty window beside it: the longest it goes
 // without an answer may be one frame (16 ms), as long as a performer's click may wait.
-// Run it on an X display (xvfb-run -a, with a sound server: a missing device is a question
-// there).
+// Run it on an X display with a window manager, as a desktop has (scripts/run-benchmarks
+// starts Xvfb with openbox), and a sound server: a missing device is a question there.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -336,9 +336,10 @@ std::string ProgramStartedOnce(benchmark::State& state, const tb::bench::Display
 }
 
 // Timed: the real program's start without its fade-in, to its main window drawn and taking
-// input, a round's median against the empty window's. The counters: the fade-in, the main
-// window's map to its answer and drawing, the libraries loaded before main and main to the loading window on the
-// screen (the display opened, the engines wired, the instance claimed, the user folders made);
+// input, a round's median against the empty window's. The counters: the fade-in, the
+// loading window on the screen from the start, the fade-in's end to the main window's map,
+// the libraries loaded before main and main to the loading window shown (the display opened,
+// the engines wired, the instance claimed, the user folders made);
 // the steps, and the window thread's processor time from the fade-in's end to the show, are
 // timed by the loading window's captions in this benchmark started as the program, and the
 // empty window's libraries by its own marks, once a pair.
@@ -347,7 +348,7 @@ void BM_StartBeyondTheFadeIn(benchmark::State& state) {
   tb::bench::DisplayWatch watch;
   const std::string program = ProgramStartedOnce(state, watch);
   if (program.empty()) return;
-  std::vector<double> fade, emptyToAnswer, entered, emptyEntered, toLoading, cpuFadeToShown;
+  std::vector<double> fade, emptyToAnswer, entered, emptyEntered, toLoading, cpuFadeToShown, loadingOnScreen, fadeToMap;
   std::vector<std::vector<double>> steps(kSteps + 1);
   for (auto _ : state) {
     std::vector<double> ours, empty;
@@ -364,6 +365,8 @@ void BM_StartBeyondTheFadeIn(benchmark::State& state) {
       emptyToAnswer.push_back(e->answered - e->mapped);
       ours.push_back(s->BeyondTheFade());
       fade.push_back(s->Fade());
+      loadingOnScreen.push_back(s->firstMapped);
+      fadeToMap.push_back(s->mapped - s->fadeEnded);
       entered.push_back(inside->entered);
       emptyEntered.push_back(emptyInside->entered);
       toLoading.push_back(inside->loadingShown - inside->entered);
@@ -377,6 +380,8 @@ void BM_StartBeyondTheFadeIn(benchmark::State& state) {
     std::printf("  round: beyond the fade-in %.1f ms, empty window %.1f ms\n", Median(ours) * 1e3, Median(empty) * 1e3);
   }
   state.counters["fade_ms"] = Median(fade) * 1e3;
+  state.counters["loading_mapped_ms"] = Median(loadingOnScreen) * 1e3;
+  state.counters["fade_end_to_map_ms"] = Median(fadeToMap) * 1e3;
   state.counters["empty_map_to_answer_ms"] = Median(emptyToAnswer) * 1e3;
   state.counters["libraries_ms"] = Median(entered) * 1e3;
   state.counters["empty_libraries_ms"] = Median(emptyEntered) * 1e3;

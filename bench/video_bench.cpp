@@ -2,8 +2,8 @@
 // against the ffmpeg tool doing the same into "-f null" ("ffmpeg_ratio", processor time of each
 // process); and the time from a load to the first picture against the Part's 300 ms plus twice
 // the tool's time to its first frame ("first_picture_budget_ratio", at most 1); and the
-// picture's offset from its sound at double speed with every core busy, on a small clip and on
-// a 720p one ("worst_of_a_frame", against one frame, at most 1).
+// picture's offset from its sound at double speed with every core busy, on film footage small,
+// at 720p and at 1080p ("worst_of_a_frame", against one frame, below 1).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -134,14 +134,42 @@ void BM_LoadToFirstPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadToFirstPicture)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Film footage (fetched once from a Debian package by scripts/fetch-corpus) looped to
+// `seconds`, scaled to `size` ("WxH") at 25 frames a second and coded as H.264 as a video
+// song is, with a 440 Hz tone for its sound; empty when the footage could not be fetched.
+std::string FootageClip(const std::string& size, int seconds) {
+  namespace fs = std::filesystem;
+  const fs::path clip = fs::temp_directory_path() / ("tb_video_bench_footage_" + size + "_" + std::to_string(seconds) + "s.mp4");
+  if (fs::exists(clip)) return clip.string();
+  FILE* fetch = ::popen(TB_SOURCE_DIR "/scripts/fetch-corpus --footage", "r");
+  if (!fetch) return {};
+  char line[4096] = {};
+  const bool read = std::fgets(line, sizeof line, fetch) != nullptr;
+  if (::pclose(fetch) != 0 || !read) return {};
+  std::string cache(line);
+  while (!cache.empty() && (cache.back() == '\n' || cache.back() == '\r')) cache.pop_back();
+  const fs::path footage = fs::path(cache) / "Megamind.avi";
+  if (!fs::exists(footage)) return {};
+  std::string scale = size;
+  scale[scale.find('x')] = ':';
+  const fs::path part = clip.string() + ".part.mp4";
+  const std::string command = "ffmpeg -nostdin -v error -y -stream_loop -1 -i '" + footage.string() +
+                              "' -f lavfi -i sine=frequency=440:sample_rate=44100 -t " + std::to_string(seconds) +
+                              " -map 0:v -map 1:a -vf scale=" + scale + ",fps=25 -c:v libx264 -preset veryfast -g 250"
+                              " -pix_fmt yuv420p -ac 2 -c:a aac '" + part.string() + "'";
+  if (std::system(command.c_str()) != 0) return {};
+  fs::rename(part, clip);
+  return clip.string();
+}
+
 // A song at the library's highest speed with every core busy, its picture of `size` (a
-// window's "WxH") scaled at the default internal resolution. Its sound plays on an audio
+// window's "WxH") scaled at the default internal resolution, from film footage. Its sound plays on an audio
 // player of ours on the real-time null output; the picture follows that player's heard clock,
 // drawn by the decoding thread. Each picture handed to the window from the first one is
 // measured against the sound heard at that moment; every 5 s of the song the picture's lead
 // is read on the same clock and handed back, as the display tick realigns it. The anchor is
-// one frame of the clip (40 ms): a worst offset past it, or a realignment that finds the
-// picture more than a frame off, fails the case. The offsets before the first realignment are
+// one frame of the clip (40 ms): a picture, or a realignment, found a whole frame or more off
+// its sound, measured to the fraction of a millisecond, fails the case. The offsets before the first realignment are
 // also shown apart ("start_worst_offset_ms"). The song is 3 minutes (90 s at this speed);
 // TB_VIDEO_BENCH_MINUTES=30 plays the 30-minute song.
 void BM_PictureAgainstItsSound(benchmark::State& state, const std::string& size) {
@@ -149,12 +177,11 @@ void BM_PictureAgainstItsSound(benchmark::State& state, const std::string& size)
   constexpr double kSpeed = 2.0, kFrameMs = 40, kRealignMs = 5000;
   const char* minutes = std::getenv("TB_VIDEO_BENCH_MINUTES");
   const int songSeconds = 60 * (minutes && std::atoi(minutes) > 0 ? std::atoi(minutes) : 3);
-  const std::string clip = (std::filesystem::temp_directory_path() /
-                            ("tb_video_bench_" + size + "_" + std::to_string(songSeconds) + "s.mp4")).string();
-  if (!std::filesystem::exists(clip))
-    std::system(("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=" + size + ":rate=25:duration=" + std::to_string(songSeconds) +
-                 " -f lavfi -i sine=frequency=440:duration=" + std::to_string(songSeconds) +
-                 ":sample_rate=44100 -ac 2 -c:v libx264 -preset ultrafast -g 250 -pix_fmt yuv420p -c:a aac -shortest '" + clip + "'").c_str());
+  const std::string clip = FootageClip(size, songSeconds);
+  if (clip.empty()) {
+    state.SkipWithError("the film footage could not be fetched or coded");
+    return;
+  }
   std::vector<double> shown, start, realigns;
   for (auto _ : state) {
     tb::audio::AudioStream output;
@@ -211,9 +238,10 @@ void BM_PictureAgainstItsSound(benchmark::State& state, const std::string& size)
     const double lengthMs = double(sound.LengthMs());
     for (int n = 1; n * kRealignMs < lengthMs - 500; ++n) {
       while (heard->HeardMs(0) < n * kRealignMs && sound.Status() == tb::audioctl::kPlaying) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      const double videoMs = std::floor(FFPlayer_GetPosition() * 1000), soundMs = std::floor(heard->HeardMs(0));
+      // Measured to the fraction: a picture a whole frame off must not pass by a rounding.
+      const double videoMs = FFPlayer_GetPosition() * 1000, soundMs = heard->HeardMs(0);
       realigns.push_back(std::abs(videoMs - soundMs));
-      FFPlayer_ReAlign(int(videoMs - soundMs));
+      FFPlayer_ReAlign(int(std::lround(videoMs - soundMs)));
       std::lock_guard lock(window.mutex);
       window.realigned = true;
     }
@@ -228,7 +256,8 @@ void BM_PictureAgainstItsSound(benchmark::State& state, const std::string& size)
     shown.insert(shown.end(), window.offsets.begin(), window.offsets.end());
     start.insert(start.end(), window.start.begin(), window.start.end());
   }
-  auto beyond = [&](const std::vector<double>& v) { return double(std::count_if(v.begin(), v.end(), [&](double o) { return o > kFrameMs; })); };
+  // A whole frame off is a frame late (or early): past the bound.
+  auto beyond = [&](const std::vector<double>& v) { return double(std::count_if(v.begin(), v.end(), [&](double o) { return o >= kFrameMs; })); };
   const double worst = shown.empty() ? 0 : *std::max_element(shown.begin(), shown.end());
   state.counters["song_s"] = songSeconds;
   state.counters["pictures"] = double(shown.size());
@@ -246,11 +275,12 @@ void BM_PictureAgainstItsSound(benchmark::State& state, const std::string& size)
                            "realigns", "realigns_past_a_frame", "worst_realign_ms", "worst_of_a_frame", "start_worst_offset_ms"})
     tb::bench::Figures()["picture against its sound " + size + " " + name] = state.counters[name];
   if (shown.empty()) state.SkipWithError("no picture was shown against its sound");
-  if (worst > kFrameMs) state.SkipWithError("the picture strayed past one frame from its sound");
-  if (beyond(realigns) > 0) state.SkipWithError("a realignment found the picture past one frame from its sound");
+  if (worst >= kFrameMs) state.SkipWithError("the picture strayed a whole frame from its sound");
+  if (beyond(realigns) > 0) state.SkipWithError("a realignment found the picture a whole frame from its sound");
 }
 BENCHMARK_CAPTURE(BM_PictureAgainstItsSound, small, std::string("160x90"))->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_PictureAgainstItsSound, 720p, std::string("1280x720"))->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_PictureAgainstItsSound, 1080p, std::string("1920x1080"))->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

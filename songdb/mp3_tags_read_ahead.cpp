@@ -10,9 +10,6 @@ namespace {
 // taken, on a busy machine, costs more than the read.
 constexpr size_t kFilesAhead = 256;
 constexpr size_t kResumeAhead = kFilesAhead / 2;
-// A file's read takes about as long as the row written for it, some files longer: two readers
-// keep the import from waiting on them.
-constexpr int kReaders = 2;
 
 }  // namespace
 

@@ -25,6 +25,10 @@ struct Mp3ReadAhead {
 // database's writes.
 class Mp3TagsReadAhead {
  public:
+  // A file's read takes about as long as the row written for it, some files longer: two
+  // readers keep the import from waiting on them.
+  static constexpr int kReaders = 2;
+
   // storeFolder: the store folder of the songs' lyrics files.
   Mp3TagsReadAhead(std::vector<std::string> paths, std::string storeFolder);
   ~Mp3TagsReadAhead();  // the workers stop after the files they read

@@ -2,11 +2,14 @@
 #include "app/mainw/window_look.h"
 
 #include <QBackingStore>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QList>
+#include <QPainter>
+#include <QTimer>
 
 #include <cmath>
 
@@ -86,7 +89,17 @@ void LoadShownControlFonts(const QWidget* window) {
     if (!w->isVisibleTo(window) || !QRect(w->mapTo(window, QPoint()), w->size()).intersects(window->rect())) continue;
     if (!fonts.contains(w->font())) fonts.append(w->font());
   }
-  for (const QFont& font : fonts) QFontMetricsF(font).height();
+  // Each glyph is drawn from its outline the first time it is painted, a good part of the
+  // window's first paint: the printable ASCII of each font is drawn once here, as a window's
+  // store is painted, and the paint finds them drawn.
+  QString ascii;
+  for (char16_t c = 0x20; c < 0x7f; ++c) ascii += QChar(c);
+  QImage scratch(64, 64, QImage::Format_RGB32);
+  QPainter painter(&scratch);
+  for (const QFont& font : fonts) {
+    painter.setFont(font);
+    painter.drawText(QPointF(0, 32), ascii);
+  }
 }
 
 std::future<void> PrepareFirstPaint(QWidget* window) {
@@ -105,6 +118,33 @@ std::future<void> PrepareFirstPaint(QWidget* window) {
     os::TakeMemoryPages(bits, bytes);
   });
 }
+
+namespace {
+
+class FirstPaintWatch : public QObject {
+ public:
+  FirstPaintWatch(QWidget* window, std::function<void()> then) : QObject(window), then_(std::move(then)) {
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Paint && watched == parent()) {
+      watched->removeEventFilter(this);
+      // Posted: the paint and its flush to the screen end first.
+      QTimer::singleShot(0, parent(), std::move(then_));
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> then_;
+};
+
+}  // namespace
+
+void AfterFirstPaint(QWidget* window, std::function<void()> then) { new FirstPaintWatch(window, std::move(then)); }
 
 int Whole(double pixels) { return static_cast<int>(std::nearbyint(pixels)); }
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <future>
 
 class QFrame;
@@ -40,12 +41,15 @@ void StackAbove(QWidget* w, QWidget* below);
 // The child made last, so far, of `parent`: where a panel made later is to stand.
 QWidget* LastChild(QWidget* parent);
 // The fonts of the controls window shows loaded on this thread, where its paint finds them
-// (fonts are kept per thread).
+// (fonts are kept per thread), their printable ASCII glyphs drawn.
 void LoadShownControlFonts(const QWidget* window);
 // Before a window's first show, what its first paint would otherwise wait for inside, holding
 // the window from input: the fonts of the controls it shows loaded, its backing store made at
 // its size and its memory taken from the system, on a worker the store must outlive.
 std::future<void> PrepareFirstPaint(QWidget* window);
+// `then` runs on the window's thread once `window` has painted for the first time, after
+// that paint: work that would hold the first paint back waits for it.
+void AfterFirstPaint(QWidget* window, std::function<void()> then);
 // A position worked out in fractions of a pixel, to the nearest pixel (halves to even).
 int Whole(double pixels);
 // One side of a control's place changed, the rest kept: the window has no layout manager.
