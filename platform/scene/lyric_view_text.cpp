@@ -101,10 +101,28 @@ void DxView::DrawLyricLine(QImage& layer, const std::string& text, const std::st
   p.drawText(QPointF(x0, baseline), sungShown);
 }
 
+std::pair<float, float> DxView::LineExtent(int k) const {
+  const QFontMetricsF metrics(LayerFont(fontWidth_));
+  float reach = 0;
+  for (const Offset& o : OutlineOffsets(outlineMode_)) reach = std::max<float>(reach, std::abs(o.dy));
+  // The whole text layer is stretched over the view's height and the sprite's overhang.
+  const float scale = (viewHeight_ + kSpriteOverhang) / static_cast<float>(textHeight_);
+  const float y0 = std::nearbyint(lineDistance_ * k);
+  return {(y0 - reach) * scale, (y0 + static_cast<float>(metrics.height()) + reach) * scale};
+}
+
+void DxView::SetCoveredBottom(int32_t pixels) {
+  coveredBottom_ = pixels;
+  REFRESH_FORCED();
+  REFRESH();
+}
+
 void DxView::DrawLayer(QImage& layer, const std::vector<std::string>& Text, const std::vector<std::string>& foretext,
                        bool maskPass) {
   static const std::string kNone;
+  const float bottom = viewHeight_ - static_cast<float>(coveredBottom_);
   for (int k = 0; k < maxLines_; ++k) {
+    if (coveredBottom_ >= 0 && LineExtent(k).second > bottom) break;
     const std::string& text = k < static_cast<int>(Text.size()) ? Text[k] : kNone;
     const std::string& sung = k < kSungLines && k < static_cast<int>(foretext.size()) ? foretext[k] : kNone;
     DrawLyricLine(layer, text, sung, k, maskPass);
