@@ -131,9 +131,10 @@ void KarMonitor::Form_Resize() {
 void KarMonitor::PlaceSingStartBar() {
   const int W = width(), H = height(), w = ExProgressBar1->width(), h = ExProgressBar1->height();
   int top = (H - h) / 9 - h;
-  // On a low window that place meets the lyric view's first line: the bar goes under it.
-  if (KarMonitorState().DxViewVisible) {
-    const auto [lineTop, lineBottom] = DxViewK().LineExtent(0);
+  // On a low window that place meets a line of the lyric view: the bar goes under it.
+  const DxView& view = DxViewK();
+  for (int k = 0; KarMonitorState().DxViewVisible && k < view.MaxLines(); ++k) {
+    const auto [lineTop, lineBottom] = view.LineExtent(k);
     if (top < BannerHeight + lineBottom && top + h > BannerHeight + lineTop) {
       top = BannerHeight + static_cast<int>(std::ceil(lineBottom)) + 1;
     }

@@ -142,8 +142,10 @@ TEST_F(KarMonitorWindow, ALowMonitorShowsWholeLinesAndTheCountDownClearOfThem) {
     k.SlotRedraw[0] = true;
     emit karaoke::Events().DrawMonitorRequested(kMonitorScrollingMode);
     DxView& view = DxViewK();
+    // The text rests scrolled up by a line, as it stands through a rest.
+    view.AUTO_SCROLL_Y(100);
     while (view.Scrolling()) view.Calculate_Scene();
-    view.MOVE_TEXTSPRITE(0, 0);
+    ASSERT_FLOAT_EQ(view.LineExtent(1).first - view.LineExtent(0).first, (size.h + 100) / 8.0f);
     view.Calculate_Scene();
     emit karaoke::Events().MonitorSingStartBarRequested(5000);
     const int stripTop = monitor->PictureScrollTxt->y();

@@ -114,10 +114,10 @@ class DxView : public QObject {
   void REARM_VIEW(bool rForce = false);
   void SET_TextTextureDef(int32_t xqPixels, int32_t yqPixels);
   void SetSizes(float nWdh, float nHgt);
-  // The host covers the view's bottom edge by this many pixels with a strip of its own: a line
-  // whose letters would reach under it, or under the view's bottom, is left out, not cut.
+  // The host covers the view's bottom edge by this many pixels with a strip of its own: the
+  // text is shown down to the first line whose letters would reach under it, none cut.
   void SetCoveredBottom(int32_t pixels);
-  // Where line k's letters lie on the view, top and bottom, with the text at rest.
+  // Where line k's letters lie on the view now, top and bottom.
   std::pair<float, float> LineExtent(int k) const;
   void REARM_ACT();
   void ERASE_LINES();
@@ -175,6 +175,9 @@ class DxView : public QObject {
   void DrawLayer(QImage& layer, const std::vector<std::string>& Text, const std::vector<std::string>& foretext,
                  bool maskPass);
   void RedrawChangedLines();
+  // The rows of a frame of that height the text may take: down to the first line the covered
+  // bottom would cut.
+  int TextRows(int frameHeight) const;
   QFont LayerFont(int averageWidth) const;
   // Geometry.
   void TakeControlSizes();

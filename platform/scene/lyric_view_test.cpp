@@ -191,6 +191,14 @@ TEST_F(LyricView, LinesThatWouldReachUnderACoveredBottomAreLeftOut) {
     EXPECT_LE(top, bands[0].first);
     EXPECT_GE(bottom, bands[0].second);
   }
+  // Scrolled up by a line, the text shows the line that now fits and none cut.
+  view.SetCoveredBottom(42);
+  view.MOVE_TEXTSPRITE(0, -view.ScrollDistance());
+  view.Calculate_Scene();
+  const auto scrolled = InkBands(view.Frame());
+  ASSERT_EQ(scrolled.size(), 6u);
+  EXPECT_GT(scrolled.back().first, cut[5].first) << "the seventh line in the sixth one's place";
+  EXPECT_LT(scrolled.back().second, stripTop);
 }
 
 TEST_F(LyricView, LineStoreCutsLongLinesAndRefusesRowsOutside) {
