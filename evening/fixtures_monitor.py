@@ -13,7 +13,8 @@ NOTE = 67
 
 
 def lines_kar(folder):
-    """Twelve lines sung on channel 1, a rest of eight beats before the seventh."""
+    """Twelve lines sung on the melody channel (4), whose notes the count-down waits for, a rest
+    of eight beats before the seventh."""
     mid = new_midi()
     track = mid.tracks[0]
     track.append(mido.MetaMessage('text', text='@KMIDI KARAOKE FILE', time=0))
@@ -23,7 +24,7 @@ def lines_kar(folder):
         for j, syllable in enumerate((first + ' ', second + ' ')):
             rest = 480 * REST_BEATS if i == REST_BEFORE and j == 0 else 0
             track.append(mido.MetaMessage('text', text=('/' if i and j == 0 else '') + syllable, time=rest))
-            track.append(mido.Message('note_on', channel=0, note=NOTE, velocity=100, time=0))
-            track.append(mido.Message('note_off', channel=0, note=NOTE, velocity=0, time=480))
+            track.append(mido.Message('note_on', channel=3, note=NOTE, velocity=100, time=0))
+            track.append(mido.Message('note_off', channel=3, note=NOTE, velocity=0, time=480))
     track.append(mido.MetaMessage('end_of_track', time=0))
     return saved_midi(mid, folder, 'Evening Lines.kar')
