@@ -177,7 +177,12 @@ def the_song_lines_and_the_locator_rows_of_the_bottom_panel_stand_apart(ev):
     ev.stage.key('Return')
     ev.caption_shows('Evening Chime')
     ev.click('STOP')
-    panel = ev.a.extents(ev.a.find('the bottom panel', role='frame', timeout=5))
+    # The bottom panel is the frame that holds the locator buttons: the status bar along the
+    # top is a frame too, and may come first.
+    x, y, w, h = ev.a.extents(ev.control('1'))
+    panel = wait_for('the bottom panel', lambda: next(
+        (f for f in map(ev.a.extents, ev.a.find_all(role='frame')) if overlaps(f, (x + w // 2, y + h // 2, 1, 1))), None),
+        timeout=5)
     shown = {}
     for title, what in (('Evening Chime', 'the loaded song\'s title'), ('Evening Clip', 'the booked song\'s title')):
         labels = [n for n in ev.a.find_all(role='label', name=title) if overlaps(ev.a.extents(n), panel)]

@@ -458,6 +458,7 @@ void KarMonitor::SingStartBar(int ms) {
     ExProgressBar1->hide();
     return;
   }
+  PlaceSingStartBar();
   ExProgressBar1->show();
   int32_t run = ms;
   ExProgressBar1->AutoClear(run);

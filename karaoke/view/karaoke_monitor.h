@@ -131,6 +131,7 @@ class KarMonitor : public QWidget {
   void DrawTick(int mode);
   void ShowRendererState();
   void SingStartBar(int ms);
+  void PlaceSingStartBar();
   void SizeTitleBox(QLineEdit* box, uint8_t step);
   void StartLyricView();
   void LayoutMonitorChordGrid();

@@ -85,8 +85,6 @@ void KarMonitor::Form_Resize() {
 
   FrameBanner->setGeometry(0, 0, W, H / 6);
   ImageBANNER->setGeometry(0, 0, frameGeometry().width(), frameGeometry().height() / 6);
-  ExProgressBar1->move((W - ExProgressBar1->width()) / 2,
-                       (H - ExProgressBar1->height()) / 9 - ExProgressBar1->height());
   BannerHeight = o.banner.empty() ? 0 : FrameBanner->height();
   ImageCDG->setGeometry(0, BannerHeight, W, std::max(H - BannerHeight, 0));
   PictureVideo->setGeometry(ImageCDG->geometry());
@@ -126,6 +124,22 @@ void KarMonitor::Form_Resize() {
   if (m.MonitorDxViewReady && view.IS_RUNNING() && (view.ViewWidth() != static_cast<float>(W) || view.ViewHeight() != static_cast<float>(viewHeight))) {
     view.REARM_VIEW(true);
   }
+  view.SetCoveredBottom(Bar);
+  PlaceSingStartBar();
+}
+
+void KarMonitor::PlaceSingStartBar() {
+  const int W = width(), H = height(), w = ExProgressBar1->width(), h = ExProgressBar1->height();
+  int top = (H - h) / 9 - h;
+  // On a low window that place meets a line of the lyric view: the bar goes under it.
+  const DxView& view = DxViewK();
+  for (int k = 0; KarMonitorState().DxViewVisible && k < view.MaxLines(); ++k) {
+    const auto [lineTop, lineBottom] = view.LineExtent(k);
+    if (top < BannerHeight + lineBottom && top + h > BannerHeight + lineTop) {
+      top = BannerHeight + static_cast<int>(std::ceil(lineBottom)) + 1;
+    }
+  }
+  ExProgressBar1->move((W - w) / 2, top);
 }
 
 }  // namespace tb

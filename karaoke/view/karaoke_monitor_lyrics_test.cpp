@@ -6,15 +6,20 @@
 #include <QLabel>
 #include <QTest>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cmake/reference_image.h"
+#include "controls/ex_progress_bar.h"
 #include "core/numbered_kinds.h"
 #include "core/ui_state.h"
 #include "karaoke/karaoke_events.h"
 #include "karaoke/monitor_drawing.h"
 #include "karaoke/scrolling_karaoke.h"
 #include "karaoke/view/karaoke_monitor_test_fixture.h"
+#include "karaoke/view/monitor_scroll_bar.h"
 #include "midi/midi_events.h"
 
 namespace tb {
@@ -88,6 +93,81 @@ TEST_F(KarMonitorWindow, ScrollingModeShowsTheLyricViewOnTheWindow) {
   monitor->SetKarMonitorBackground(false);
   EXPECT_FALSE(view.Visible());
   view.STOP_();
+}
+
+// Rows of the picture where something stands out of the background left of the logo, as
+// bands of touching rows.
+std::vector<std::pair<int, int>> InkBands(const QImage& image, int bottom) {
+  const QColor ground = image.pixelColor(0, 0);
+  std::vector<std::pair<int, int>> bands;
+  for (int y = 0; y < bottom; ++y) {
+    bool ink = false;
+    for (int x = 0; x < image.width() - 160 && !ink; ++x) {
+      const QColor c = image.pixelColor(x, y);
+      ink = std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) + std::abs(c.blue() - ground.blue()) > 90;
+    }
+    if (!ink) continue;
+    if (!bands.empty() && bands.back().second == y - 1) {
+      bands.back().second = y;
+    } else {
+      bands.push_back({y, y});
+    }
+  }
+  return bands;
+}
+
+// A monitor lower than a full screen shows only whole lines above its subtitle strip, and its
+// count-down bar stands clear of the first of them.
+TEST_F(KarMonitorWindow, ALowMonitorShowsWholeLinesAndTheCountDownClearOfThem) {
+  Settings().KaraokeMonitorMode = kMonitorScrollingMode;
+  Settings().scroen = true;
+  struct Size {
+    int w, h;
+    const char* reference;
+  };
+  for (const Size size : {Size{880, 506, "karaoke/view/testdata/karaoke_monitor_low_880.png"},
+                          Size{640, 380, "karaoke/view/testdata/karaoke_monitor_low_640.png"}}) {
+    SCOPED_TRACE(size.reference);
+    Open(size.w, size.h);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(16);
+    QString text = QStringLiteral("Welcome to the show");
+    monitor->SET_SCROLLING_BAR(text, true, &font, 0, testing::Rgb(255, 255, 255), 20, false);
+    for (int tick = 0; tick < 6; ++tick) monitor->RSTimer1_Timer();
+    ASSERT_TRUE(KarMonitorState().MonitorDxViewReady);
+    Song().SongKind = kMidiSong;
+    KaraokeLyrics& k = Lyrics();
+    for (int i = 0; i < 12; ++i) *k.LineRef(i) = "Jumpy Hold " + std::to_string(i);
+    k.CurrentLine = 3;
+    k.SlotRedraw[0] = true;
+    emit karaoke::Events().DrawMonitorRequested(kMonitorScrollingMode);
+    DxView& view = DxViewK();
+    // The text rests scrolled up by a line, as it stands through a rest.
+    view.AUTO_SCROLL_Y(100);
+    while (view.Scrolling()) view.Calculate_Scene();
+    ASSERT_FLOAT_EQ(view.LineExtent(1).first - view.LineExtent(0).first, (size.h + 100) / 8.0f);
+    view.Calculate_Scene();
+    emit karaoke::Events().MonitorSingStartBarRequested(5000);
+    const int stripTop = monitor->PictureScrollTxt->y();
+    ASSERT_LT(stripTop, size.h);
+    const QImage frame = view.Frame().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(frame.height(), size.h);
+    const auto bands = InkBands(frame, size.h);
+    ASSERT_GE(bands.size(), 4u);
+    for (const auto& [first, last] : bands) {
+      EXPECT_LT(last, stripTop) << "a line under the strip from row " << first;
+      EXPECT_NEAR(last - first, bands[0].second - bands[0].first, 2) << "a line cut at row " << last;
+    }
+    const QRect bar = monitor->ExProgressBar1->geometry();
+    ASSERT_TRUE(monitor->ExProgressBar1->isVisible());
+    for (const auto& [first, last] : bands) {
+      EXPECT_TRUE(bar.bottom() < first || bar.top() > last) << "the bar over the line of rows " << first << "-" << last;
+    }
+    std::string why;
+    EXPECT_TRUE(testing::MatchesReference(monitor->grab().toImage(), size.reference, &why)) << why;
+    monitor->hide();
+  }
+  DxViewK().STOP_();
 }
 
 // A view that has shown its frames takes the window's new size: its lines stand where the

@@ -342,7 +342,10 @@ void DxView::ComposeFrame() {
     QPainter top(&topLayer_);
     top.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     top.setCompositionMode(QPainter::CompositionMode_Source);
+    const QRect textArea(0, 0, W, TextRows(H));
+    top.setClipRect(textArea);
     DrawQuad(top, Modulated(textTexture_, spriteColour), &vertices_[6]);
+    top.setClipping(false);
     if (showLogo_ && !logoTexture_.isNull()) {
       top.setCompositionMode(QPainter::CompositionMode_Lighten);
       DrawQuad(top, logoTexture_, &vertices_[12]);
@@ -353,6 +356,7 @@ void DxView::ComposeFrame() {
     QPainter under(&underLayer_);
     under.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     under.setCompositionMode(QPainter::CompositionMode_Source);
+    under.setClipRect(textArea);
     DrawQuad(under, Modulated(maskTexture_, spriteColour), &vertices_[6]);
     under.end();
     textLayerKey_ = textKey;

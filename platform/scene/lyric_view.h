@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/self_timer.h"
@@ -113,6 +114,11 @@ class DxView : public QObject {
   void REARM_VIEW(bool rForce = false);
   void SET_TextTextureDef(int32_t xqPixels, int32_t yqPixels);
   void SetSizes(float nWdh, float nHgt);
+  // The host covers the view's bottom edge by this many pixels with a strip of its own: the
+  // text is shown down to the first line whose letters would reach under it, none cut.
+  void SetCoveredBottom(int32_t pixels);
+  // Where line k's letters lie on the view now, top and bottom.
+  std::pair<float, float> LineExtent(int k) const;
   void REARM_ACT();
   void ERASE_LINES();
 
@@ -154,6 +160,8 @@ class DxView : public QObject {
   void OnHide();
 
  private:
+  // The text sprite reaches this far below the view's bottom.
+  static constexpr float kSpriteOverhang = 100;
   // Device and frame.
   bool OpenDevice(bool isReArm);
   void RenderFrame();
@@ -167,6 +175,9 @@ class DxView : public QObject {
   void DrawLayer(QImage& layer, const std::vector<std::string>& Text, const std::vector<std::string>& foretext,
                  bool maskPass);
   void RedrawChangedLines();
+  // The rows of a frame of that height the text may take: down to the first line the covered
+  // bottom would cut.
+  int TextRows(int frameHeight) const;
   QFont LayerFont(int averageWidth) const;
   // Geometry.
   void TakeControlSizes();
@@ -222,6 +233,7 @@ class DxView : public QObject {
   bool scrolling_ = false, reverseScroll_ = false, textLocked_ = false;
   float spriteX_ = 0, spriteY_ = 0;
   int32_t leftMargin_ = 0, rightMargin_ = 0, logoYOffset_ = 64;
+  int32_t coveredBottom_ = -1;  // below 0: every line is drawn, as far as it reaches
   std::array<int16_t, 3> textOpacity_{255, 255, 255};
 
   // Animation.

@@ -11,7 +11,6 @@ namespace {
 constexpr int kSceneMs = 40;
 constexpr int kScrollMs = 10;
 constexpr float kLogoSize = 150;
-constexpr float kSpriteOverhang = 100;
 constexpr Currency kScrollEnded = -10000;  // -1 s: the scroll came to its end
 
 // A host size of 0 leaves the view's own units as they are.

@@ -152,6 +152,55 @@ TEST_F(LyricView, FrameSubtractsTheMaskAndKeepsTheBrighterText) {
   EXPECT_TRUE(testing::MatchesReference(f, "platform/scene/testdata/frame_outlined.png", &why)) << why;
 }
 
+// Rows of the picture that hold white ink, as bands of touching rows: first and last row.
+std::vector<std::pair<int, int>> InkBands(const QImage& image) {
+  std::vector<std::pair<int, int>> bands;
+  for (int y = 0; y < image.height(); ++y) {
+    if (Count(image, qRgb(255, 255, 255), QRect(0, y, image.width(), 1)) == 0) continue;
+    if (!bands.empty() && bands.back().second == y - 1) {
+      bands.back().second = y;
+    } else {
+      bands.push_back({y, y});
+    }
+  }
+  return bands;
+}
+
+TEST_F(LyricView, LinesThatWouldReachUnderACoveredBottomAreLeftOut) {
+  Open(880, 506);
+  view.SET_FONT(LyricViewFont{"DejaVu Sans", 40});
+  for (int k = 0; k < 8; ++k) SetLine(k, "Jumpy Hold " + std::to_string(k));
+  view.Calculate_Scene();
+  // Uncovered, the seventh line is cut by the strip a host lays over the bottom 42 pixels.
+  const int stripTop = 506 - 42;
+  const auto cut = InkBands(view.Frame());
+  ASSERT_GE(cut.size(), 7u);
+  EXPECT_TRUE(cut[6].first < stripTop && cut[6].second >= stripTop);
+  // Covered, the lines that fit whole above the strip; uncovered, those above the bottom.
+  for (const auto& [covered, whole] : {std::pair{42, 6u}, {0, 7u}}) {
+    view.SetCoveredBottom(covered);
+    view.Calculate_Scene();
+    const auto bands = InkBands(view.Frame());
+    ASSERT_EQ(bands.size(), whole) << covered << " pixels covered";
+    for (const auto& [first, last] : bands) {
+      EXPECT_LT(last, 506 - covered);
+      EXPECT_NEAR(last - first, bands[0].second - bands[0].first, 2) << "a whole line at " << first;
+    }
+    // The extent a host reads covers the line's letters.
+    const auto [top, bottom] = view.LineExtent(0);
+    EXPECT_LE(top, bands[0].first);
+    EXPECT_GE(bottom, bands[0].second);
+  }
+  // Scrolled up by a line, the text shows the line that now fits and none cut.
+  view.SetCoveredBottom(42);
+  view.MOVE_TEXTSPRITE(0, -view.ScrollDistance());
+  view.Calculate_Scene();
+  const auto scrolled = InkBands(view.Frame());
+  ASSERT_EQ(scrolled.size(), 6u);
+  EXPECT_GT(scrolled.back().first, cut[5].first) << "the seventh line in the sixth one's place";
+  EXPECT_LT(scrolled.back().second, stripTop);
+}
+
 TEST_F(LyricView, LineStoreCutsLongLinesAndRefusesRowsOutside) {
   std::string longLine(100, 'x');
   view.SET_BACK_LINE(5, longLine);

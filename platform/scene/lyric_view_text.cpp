@@ -101,6 +101,32 @@ void DxView::DrawLyricLine(QImage& layer, const std::string& text, const std::st
   p.drawText(QPointF(x0, baseline), sungShown);
 }
 
+std::pair<float, float> DxView::LineExtent(int k) const {
+  const QFontMetricsF metrics(LayerFont(fontWidth_));
+  float reach = 0;
+  for (const Offset& o : OutlineOffsets(outlineMode_)) reach = std::max<float>(reach, std::abs(o.dy));
+  // The whole text layer is stretched over the view's height and the sprite's overhang.
+  const float scale = (viewHeight_ + kSpriteOverhang) / static_cast<float>(textHeight_);
+  const float y0 = std::nearbyint(lineDistance_ * k);
+  return {spriteY_ + (y0 - reach) * scale, spriteY_ + (y0 + static_cast<float>(metrics.height()) + reach) * scale};
+}
+
+int DxView::TextRows(int frameHeight) const {
+  if (coveredBottom_ < 0 || viewHeight_ <= 0) return frameHeight;
+  const float bottom = viewHeight_ - static_cast<float>(coveredBottom_);
+  for (int k = 0; k < maxLines_; ++k) {
+    const auto [top, end] = LineExtent(k);
+    if (end > bottom) return std::max(0, static_cast<int>(std::floor(top * static_cast<float>(frameHeight) / viewHeight_)));
+  }
+  return frameHeight;
+}
+
+void DxView::SetCoveredBottom(int32_t pixels) {
+  if (pixels == coveredBottom_) return;
+  coveredBottom_ = pixels;
+  ++textVersion_;  // the text's area changed: the next frame lays it again
+}
+
 void DxView::DrawLayer(QImage& layer, const std::vector<std::string>& Text, const std::vector<std::string>& foretext,
                        bool maskPass) {
   static const std::string kNone;
