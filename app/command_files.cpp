@@ -24,8 +24,9 @@ void NextSongReset() {
   CurrentSongSlot().Id = 0;
   CurrentSongSlot().Type = "   ";
   // A path alone gives the song no title: the loader names it from its file, not from the
-  // song before.
+  // song before; nor a list, whose booked songs keep a key of their own.
   CurrentSongSlot().Title.clear();
+  CurrentSongSlot().ListNumber = kNoListSlot;
 }
 
 void OpenByKind(SongKind kind, const std::string& path, bool resetNextSong) {

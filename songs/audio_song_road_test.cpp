@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "audio/audio_engine_side.h"
 #include "audio/audio_transport.h"
@@ -25,6 +26,7 @@
 #include "songs/audio_song_load.h"
 #include "songs/audio_song_play.h"
 #include "songs/embedded_second_track.h"
+#include "songs/generic_loader.h"
 #include "karaoke/mp3_plus_tag.h"
 #include "songs/songs_test_support.h"
 #include "testing/file_bytes.h"
@@ -276,6 +278,35 @@ TEST_F(AudioSongRoadTest, AMultitrackArchivePlaysItsFourTracks) {
   EXPECT_TRUE(Playing(1)) << "the idle song player keeps its track";
   StopSong();
   for (int16_t p : {0, 1, 3, 4}) EXPECT_FALSE(Playing(p)) << p;
+}
+
+// After a song of the booking list whose start remembered key -1 with its entry, a file the
+// performer opens, alone or as the main file of a multitrack folder, is no entry of that list:
+// it loads at the master key, each of its players at its own pitch.
+TEST_F(AudioSongRoadTest, AFileOpenedAfterABookedSongTakesNoKeyOfTheList) {
+  control.Initialise(21, 0, 0, 0, -1, 0);
+  std::filesystem::create_directories(dir.Path("Stems"));
+  for (const char* name : {"Stems/Bass.mp3", "Stems/Keys.mp3", "Stems/Voice.mp3"}) Tone(name, 1.0);
+  const struct {
+    const char* what;
+    std::function<bool()> open;
+    std::vector<int16_t> players;
+  } cases[] = {
+      {"a file opened", [this] { return LoadOutsideFile(Tone("Alone.mp3", 1.0), {"MP3"}); }, {}},
+      {"a multitrack folder", [this] { return LoadAudioMultitrack(dir.Path("Stems/Bass.mp3")); }, {0, 1, 3}},
+  };
+  for (const auto& c : cases) {
+    Load(Tone("Booked.mp3", 1.0));
+    CurrentSongSlot().ListNumber = kBookingListSlot;
+    CurrentSongSlot().Extra = -1;
+    ASSERT_TRUE(c.open()) << c.what;
+    EXPECT_EQ(int(CurrentSongSlot().ListNumber), int(kNoListSlot)) << c.what;
+    EXPECT_EQ(AudioKey(), 0) << c.what;
+    EXPECT_EQ(window.captions[L::Tonalita], "0") << c.what;
+    std::vector<int16_t> players = c.players;
+    if (players.empty()) players.push_back(Main());
+    for (int16_t p : players) EXPECT_EQ(control.Player(p)->PitchSemitones(), 0.0f) << c.what << ", player " << p;
+  }
 }
 
 // The booked song waits in the idle player and the load takes it from there; a crossfade

@@ -148,9 +148,9 @@ bool LoadOutsideFile(const std::string& path, std::initializer_list<std::string_
         InterfaceTexts().GetOr("kind_not_supported", "This kind of file is not a song.") + " -" + path);
     return false;
   }
-  ForgetCurrentSong(false);
-  // Known by its path alone, the song takes its title from its file, not from the one before.
-  CurrentSongSlot().Title.clear();
+  // Known by its path alone, the song takes its title from its file, not from the one before,
+  // and is no entry of a list: the key kept for a booked song is not its own.
+  ForgetCurrentSong(true);
   ClearBookedSong();
   LoadSongOfKind(EnginePath(path, type), type, MediaKindOfType(type));
   SetSongTypeLabel(path);
@@ -160,7 +160,7 @@ bool LoadOutsideFile(const std::string& path, std::initializer_list<std::string_
 bool LoadAudioMultitrack(const std::string& path) {
   const std::string type = UpperLastThree(path);
   if (type != "MP3" && type != "WAV") return false;
-  ForgetCurrentSong(false);
+  ForgetCurrentSong(true);
   CurrentSongSlot().Type = "TMT";
   ClearBookedSong();
   std::string loaded = path;

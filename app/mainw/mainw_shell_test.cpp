@@ -28,6 +28,7 @@
 #include "settings/picture_helpers.h"
 #include "settings/program_settings.h"
 #include "settings/user_folders.h"
+#include "songdb/song_state.h"
 #include "songs/document_state.h"
 #include "testing/env_var.h"
 #include "testing/file_bytes.h"
@@ -320,12 +321,16 @@ TEST(CommandFiles, TheEndOfThePathChoosesTheLoader) {
 }
 
 // A song passed on by a second instance goes to its kind's loader, which names a missing file.
+// It is no entry of the booking list the song before came from, whose remembered key would
+// be taken for its own.
 TEST_F(MainwShell, AForwardedSongGoesToTheLoaderOfItsKind) {
   for (const char* name : {"gone.mp3", "gone.WAV", "gone.mp4", "gone.avi", "gone.kar", "gone.txt", "gone.pdf", "gone.jpg"}) {
     Notices window;
+    CurrentSongSlot().ListNumber = kBookingListSlot;
     HandleCopyData(program.Path(name));
     ASSERT_FALSE(window.notices.empty()) << name;
     EXPECT_NE(window.notices[0].find(name), std::string::npos) << window.notices[0];
+    EXPECT_EQ(int(CurrentSongSlot().ListNumber), int(kNoListSlot)) << name;
   }
 }
 
