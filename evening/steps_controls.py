@@ -10,7 +10,7 @@ import numpy as np
 import fixtures
 from show import note_hz, step
 from station import StepFailed, rms_db, wait_for
-from steps_evening import menu_entry
+from steps_evening import import_the_songs_folder, label_value, menu_entry
 from steps_windows import frame_top, gone
 
 
@@ -224,7 +224,7 @@ def the_database_explorer_names_its_folder_after_a_restart(ev):
 def songs_performed(ev):
     """The lines of Tools > "Songs performed", read and the window closed again."""
     ev.click('STOP')
-    menu_entry(ev, 'Tools', 11)  # "Songs performed"
+    menu_entry(ev, 'Tools', 11)  # "Songs performed", counted on the state a fresh start leaves
     window = ev.a.find('the songs performed', name='Song Played List (HISTORY)')
     text = wait_for('the list of the songs performed', lambda: ev.a.find_all(within=window, role='text'))[0]
     lines = [line for line in ev.a.text(text).splitlines() if line.strip()]
@@ -237,8 +237,14 @@ def songs_performed(ev):
 def a_song_previewed_in_the_database_is_no_performance(ev):
     """The database window's preview plays a song; the songs performed gain no line by it, and
     one for the song performed after it."""
+    # What earlier steps left open or greyed changes the menus: the step starts afresh.
+    ev.quit_through_the_exit_question()
+    ev.ensure_program()
     before = songs_performed(ev)
     performance = open_the_database_window(ev)
+    # The preview plays a song of the database: the songs are taken in first if it holds none.
+    if wait_for('the count of the database\'s songs', lambda: label_value(ev, 'Total')) == '0':
+        import_the_songs_folder(ev)
     ev.a.click(ev.a.find('the MP3\'s row', role='table cell', name='Evening Tone'))
     ev.click('Play')
     ev.heard_tone(fixtures.MP3_HZ, 'the MP3 previewed')
@@ -276,7 +282,8 @@ def a_song_flooded_with_sysex_is_told_why_it_ends_early(ev):
         track.append(mido.Message('note_off', note=fixtures.MIDI_NOTE, velocity=0, time=0))
     song.save(path)
     ev.open_song(path)
-    ev.heard_tone(note_hz(fixtures.MIDI_NOTE), 'the flooded song')
+    # The notice shows for a few seconds as the song loads: it is read before the song is heard.
     told = ev.a.find('the notice why the song ends early', role='label', contains='Too many events', timeout=10)
+    ev.heard_tone(note_hz(fixtures.MIDI_NOTE), 'the flooded song')
     ev.click('STOP')
     return {'told': told.name}

@@ -42,11 +42,8 @@ def label_value(ev, prefix):
     return None
 
 
-@step
-def import_a_folder_through_the_database_window(ev):
-    ev.stage.key('ctrl+alt+d')
-    ev.a.click(ev.a.find('the empty database question\'s "NO"', role='push button', name='NO',
-                         timeout=30))
+def import_the_songs_folder(ev):
+    """The songs' folder imported from the open database window, tags read: the import's result."""
     ev.a.click(ev.a.find('the song folder', role='list item', name='Evening Songs'), double=True)
     ev.a.find('the songs in the file list', role='list item', name='Evening Melody.mid')
     ev.a.click([n for n in ev.a.find_all(role='filler', name='All')
@@ -57,6 +54,15 @@ def import_a_folder_through_the_database_window(ev):
     ev.a.click(ev.a.find_all(role='filler', name='Import')[-1])
     told = ev.a.find('the import\'s result', role='label', contains='Import of ', timeout=60).name
     ev.a.click(ev.a.find('the result\'s OK', role='push button', name='OK'))
+    return told
+
+
+@step
+def import_a_folder_through_the_database_window(ev):
+    ev.stage.key('ctrl+alt+d')
+    ev.a.click(ev.a.find('the empty database question\'s "NO"', role='push button', name='NO',
+                         timeout=30))
+    told = import_the_songs_folder(ev)
     total = wait_for('the imported rows in the grid',
                      lambda: (lambda t: t if t not in (None, '0') else None)(label_value(ev, 'Total')))
     # Every song but the broken MP3 is a row; the MP3's tags gave its artist.

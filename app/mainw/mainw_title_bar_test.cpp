@@ -163,6 +163,17 @@ TEST_F(TitleBar, NoticeShowsUntilTheNextTickOfTheNoticeTimer) {
   EXPECT_TRUE(w->SongList.TextRS->text().isEmpty());
 }
 
+// A notice the engines raise while the timer runs restarts it: it is not taken away at the
+// tick that was already near.
+TEST_F(TitleBar, EngineNoticeStaysForTheTimersWholePeriod) {
+  w->Notify.StartEvery(2000);
+  QTRY_VERIFY_WITH_TIMEOUT(w->Notify.TimerNotify.remainingTime() < 1000, 10000);
+  emit midi::Events().NotificationShown("Too many events: the song ends early. -/songs/flood.mid");
+  EXPECT_FALSE(w->LyricArea.LabelSave->isHidden());
+  EXPECT_GT(w->Notify.TimerNotify.remainingTime(), 1000);
+  w->Notify.TimerNotify.stop();
+}
+
 TEST_F(TitleBar, WaitingTextsOfTheTransport) {
   // The count-in in the lyric-scrolling mode and the start delay write in the text box; the
   // count-in elsewhere on the notice line, which the notice timer takes away when it ends.

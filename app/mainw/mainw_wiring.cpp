@@ -169,8 +169,11 @@ void WindowWiring::ConnectEvents() {
   QObject::connect(&midi::Events(), &midi::MidiEvents::SoftwareSynthesisNeeded, &main_, [&activation = main_.Activation] {
     if (Ui().MainWindowLoaded) activation.StartSoftwareSynthesisOnce();
   });
-  QObject::connect(&midi::Events(), &midi::MidiEvents::NotificationShown, &main_,
-                   [&notify = main_.Notify](const std::string& text) { notify.ShowNotification(QString::fromStdString(text)); });
+  // A notice gets the timer's whole period: one that came while the timer ran would go at its
+  // next tick, before the performer could read it.
+  QObject::connect(&midi::Events(), &midi::MidiEvents::NotificationShown, &main_, [&notify = main_.Notify](const std::string& text) {
+    notify.ShowNotificationFullPeriod(QString::fromStdString(text));
+  });
   QObject::connect(&main_, &Mainw::KeyCommand, &main_, [&keys = main_.Keys](int key, int shift) {
     int16_t code = int16_t(key);
     keys.HandleKeyCommand(code, int16_t(shift));
