@@ -510,6 +510,12 @@ def the_music_sheet_runs_in_the_main_window_and_on_the_monitor(ev):
     ev.click('STOP')
     ev.silence('silence after STOP')
     ev.monitor_shown(False)
+    # The melody area back on the main screen alone, as the steps after this one expect it.
+    ev.a.click(open_options(ev, "the melody area's screens in the options", role='combo box',
+                            name='Melody Bar On Both Monitors'))
+    ev.a.click(ev.a.find('"Melody Bar Only on Main Screen"', role='list item',
+                         name='Melody Bar Only on Main Screen'))
+    apply_options(ev)
     return {'note heads, staff lines': heads}
 
 
