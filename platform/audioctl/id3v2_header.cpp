@@ -68,7 +68,7 @@ bool HoldsTooManyId3v2Frames(const Id3v2Header& header, const std::function<std:
     const std::string size = read(at, 4);
     if (size.size() < 4) return false;
     // Version 3 counts the size bytes apart, version 4 with them.
-    at += header.version == 3 ? 4 + int64_t(BigEndian(size, 0, 4)) : int64_t(ReadSyncsafeSize(size).value);
+    at += header.version == 3 ? 4 + int64_t(BigEndianBytesToLong(size)) : int64_t(ReadSyncsafeSize(size).value);
   }
   const size_t headerBytes = header.version == 2 ? 6 : 10;
   for (size_t frames = 0; at + int64_t(headerBytes) <= end;) {
