@@ -25,7 +25,8 @@ QString GVariantString(const QString& text) {
 }  // namespace
 
 // Both programs start through the program's own process starter, which reaps them, rather
-// than QProcess: Qt starts children by a clone that shares our memory until they exec.
+// than QProcess: Qt starts children by a clone that shares our memory until they exec, which
+// ThreadSanitizer cannot follow.
 bool ShowFileInFolder(const std::string& path) {
   const QString file = QString::fromStdString(path);
   os::ConsoleProcess call;
