@@ -1,9 +1,10 @@
 #include "songs/file_locations.h"
 
 #include <QFileInfo>
-#include <QProcess>
-#include <QStringList>
 #include <QUrl>
+
+#include "platform/os/open_url.h"
+#include "platform/os/process.h"
 
 namespace tb {
 namespace {
@@ -23,26 +24,24 @@ QString GVariantString(const QString& text) {
 
 }  // namespace
 
+// Both programs start through the program's own process starter, which reaps them, rather
+// than QProcess: Qt starts children by a clone that shares our memory until they exec, which
+// ThreadSanitizer cannot follow.
 bool ShowFileInFolder(const std::string& path) {
   const QString file = QString::fromStdString(path);
-  QProcess call;
-  call.start(QStringLiteral("gdbus"),
-             {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
-              QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("--object-path"),
-              QStringLiteral("/org/freedesktop/FileManager1"), QStringLiteral("--method"),
-              QStringLiteral("org.freedesktop.FileManager1.ShowItems"),
-              QLatin1Char('[') + GVariantString(FileUri(file)) + QLatin1Char(']'), QStringLiteral("''")});
-  if (call.waitForFinished(kFileManagerAnswerMs) && call.exitStatus() == QProcess::NormalExit &&
-      call.exitCode() == 0) {
-    return true;
-  }
-  call.kill();
-  call.waitForFinished();
-  return QProcess::startDetached(QStringLiteral("xdg-open"), {FileUri(QFileInfo(file).absolutePath())});
+  os::ConsoleProcess call;
+  const bool started =
+      call.Start({"gdbus", "call", "--session", "--dest", "org.freedesktop.FileManager1", "--object-path",
+                  "/org/freedesktop/FileManager1", "--method", "org.freedesktop.FileManager1.ShowItems",
+                  ('[' + GVariantString(FileUri(file)) + ']').toStdString(), "''"})
+          .error == 0;
+  if (started && call.WaitForExit(kFileManagerAnswerMs) && call.ExitStatus() == 0) return true;
+  call.Terminate();
+  return os::StartDetachedProgram({"xdg-open", FileUri(QFileInfo(file).absolutePath()).toStdString()});
 }
 
 bool OpenWithSystem(const std::string& path) {
-  return QProcess::startDetached(QStringLiteral("xdg-open"), {FileUri(QString::fromStdString(path))});
+  return os::StartDetachedProgram({"xdg-open", FileUri(QString::fromStdString(path)).toStdString()});
 }
 
 }  // namespace tb

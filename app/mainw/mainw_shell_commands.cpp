@@ -1,10 +1,9 @@
 // Commands of the main window beside the song road.
-#include <QProcess>
-#include <QStringList>
 
 #include "app/mainw/mainw.h"
 #include "app/mainw/shell_commands.h"
 #include "core/waiting_view.h"
+#include "platform/os/open_url.h"
 #include "midi/play_stop.h"
 #include "remote/view/stems_form.h"
 #include "core/shell_state.h"
@@ -36,9 +35,9 @@ void ShellCommands::Start(const std::string& program, const std::vector<std::str
     StartProgram(program, arguments);
     return;
   }
-  QStringList args;
-  for (const std::string& a : arguments) args << QString::fromStdString(a);
-  QProcess::startDetached(QString::fromStdString(program), args);
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  os::StartDetachedProgram(argv);
 }
 
 void ShellCommands::CmdHelp_Click() {

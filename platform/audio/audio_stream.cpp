@@ -97,15 +97,23 @@ AudioStream::AudioStream() {
 
 AudioStream::~AudioStream() { Close(); }
 
-void AudioStream::Mix(float* out, int frames) noexcept {
-  inCallback_.fetch_add(1, std::memory_order_acq_rel);
+void AudioStream::Mix(float* out, int frames) noexcept { MixSources(out, frames, false); }
+
+void AudioStream::MixSources(float* out, int frames, bool waitReady) noexcept {
+  // Sequentially consistent, as the removal's clearing and reading are: a mix either sees
+  // the slot cleared or is seen running by the removal, never neither.
+  inCallback_.fetch_add(1);
+  if (waitReady) {
+    for (auto& slot : sources_)
+      if (MixSource* s = slot.load()) s->WaitReady(frames);
+  }
   std::memset(out, 0, sizeof(float) * 2 * frames);
   for (auto& slot : sources_) {
-    if (MixSource* s = slot.load(std::memory_order_acquire)) s->Render(out, frames);
+    if (MixSource* s = slot.load()) s->Render(out, frames);
   }
   for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
   framesRendered_.fetch_add(frames, std::memory_order_relaxed);
-  inCallback_.fetch_add(1, std::memory_order_acq_rel);
+  inCallback_.fetch_add(1);
 }
 
 bool AudioStream::AddSource(MixSource* source) {
@@ -133,9 +141,9 @@ void AudioStream::RemoveSource(MixSource* source) {
 void AudioStream::WaitForMixEnd() {
   // A mix that began before the slot was cleared may still use the source: wait until the
   // counter shows that mix has ended.
-  const uint64_t seen = inCallback_.load(std::memory_order_acquire);
+  const uint64_t seen = inCallback_.load();
   if ((seen & 1) == 0) return;
-  while (inCallback_.load(std::memory_order_acquire) == seen) std::this_thread::yield();
+  while (inCallback_.load() == seen) std::this_thread::yield();
 }
 
 void AudioStream::SetDeviceLostHandler(std::function<void(const std::string&)> handler) {
@@ -328,10 +336,9 @@ bool AudioStream::RenderFrames(uint64_t frames,
   while (done < frames) {
     const int block = int(std::min<uint64_t>(frames - done, 1024));
     {
+      // The wait counts as part of the mix: a source removed meanwhile is not freed under it.
       std::lock_guard lock(control_);
-      for (auto& slot : sources_)
-        if (MixSource* s = slot.load()) s->WaitReady(block);
-      Mix(fileBuffer_.data(), block);
+      MixSources(fileBuffer_.data(), block, true);
     }
     if (!file_.Write(fileBuffer_.data(), block)) return false;
     done += block;

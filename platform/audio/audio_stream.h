@@ -101,6 +101,8 @@ class AudioStream {
   struct Device;
   void StopBackend();
   void StartNullClock(bool realTime);
+  // The mix; waitReady first waits until every source can give the block (offline only).
+  void MixSources(float* out, int frames, bool waitReady) noexcept;
   bool StartWatching(OutputKind kind, std::unique_ptr<Device> device);
   void Watch();
 

@@ -113,6 +113,49 @@ TEST(AudioStream, RemovedSourceIsNeverCalledAgain) {
   stream.Close();
 }
 
+// A source the file render waits on until the test lets it go, and which then still takes
+// its time to get ready.
+class LateSource : public ConstantSource {
+ public:
+  LateSource() : ConstantSource(0, 0) {}
+  void WaitReady(int) override {
+    waiting_.store(true);
+    while (!letGo_.load()) std::this_thread::yield();
+    for (int i = 0; i < 100000 && !retired_; ++i) steps_.fetch_add(1, std::memory_order_relaxed);
+  }
+  bool Waiting() const { return waiting_.load(); }
+  void LetGo() { letGo_.store(true); }
+  // What its owner does to a source it has removed, as freeing it would: TSAN sees a wait
+  // that was still using it.
+  void Retire() { retired_ = true; }
+
+ private:
+  std::atomic<bool> waiting_{false}, letGo_{false};
+  std::atomic<int> steps_{0};
+  bool retired_ = false;
+};
+
+TEST(AudioStream, ASourceRemovedWhileAFileRenderWaitsOnItIsFreedOnlyAfterTheWait) {
+  tb::testing::TempFolder dir;
+  AudioStream stream;
+  ASSERT_TRUE(stream.OpenFile(dir.Path("out.wav")));
+  auto source = std::make_unique<LateSource>();
+  ASSERT_TRUE(stream.AddSource(source.get()));
+  std::thread render([&] { stream.RenderFrames(4096); });
+  while (!source->Waiting()) std::this_thread::yield();
+  std::atomic<bool> removing{false};
+  std::thread remover([&] {
+    removing.store(true);
+    stream.RemoveSource(source.get());
+  });
+  while (!removing.load()) std::this_thread::yield();
+  source->LetGo();
+  remover.join();
+  source->Retire();
+  render.join();
+  EXPECT_TRUE(stream.CloseFile());
+}
+
 TEST(AudioStream, RendersIntoAFileAndClipsTheMix) {
   tb::testing::TempFolder dir;
   AudioStream stream;
