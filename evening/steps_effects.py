@@ -835,13 +835,9 @@ def the_lyric_offset_of_the_options_sings_the_kar_that_much_later(ev):
 def a_quick_locator_takes_the_first_free_place(ev):
     """The WAV of the list played in the song editor, L pressed 2 s in and the markers saved:
     the database holds the mark as its first locator, 2 to 4.5 s in, and no second one."""
-    from steps_services import database_rows, elapsed_seconds, play_from_list
+    from steps_services import database_rows, song_editor_at
     song = 'Evening Chime'
-    play_from_list(ev, song)
-    ev.heard_tone(fixtures.WAV_HZ, 'the song of the quick locator')
-    ev.stage.key('ctrl+alt+e')
-    rec = ev.control('Rec')
-    wait_for('2 s of the song played', lambda: (elapsed_seconds(ev) or 0) >= 2, timeout=10)
+    rec = song_editor_at(ev, song, fixtures.WAV_HZ, 2)
     ev.stage.key('l')
     wait_for('the quick locator in the markers grid', lambda: any(
         (c.name or '').isdigit() and int(c.name) > 0 for c in ev.a.find_all(role='table cell')), timeout=5)

@@ -13,7 +13,7 @@ from station import RATE, StepFailed, pitch, rms_db, strikes, wait_for
 from steps_evening import frame_number, kar_in_step, key_shown, save_window_export
 from steps_foreign import FOUR_LINES_MODE, main_screen_mode
 from steps_performer import mixer_shown
-from steps_services import REMOTE_NOTE, _refused, answer, close_window, connect_phone
+from steps_services import REMOTE_NOTE, _refused, answer, close_window, connect_phone, remote_song
 
 # A song that slows down and then speeds up: (beats, BPM) of each part, a note on every beat.
 TEMPO_PARTS = [(8, 120), (8, 80), (8, 160)]
@@ -230,13 +230,8 @@ def the_phone_books_a_song_of_a_list_of_one_without_stopping_the_one_that_plays(
     gig.write_bytes(f'0,"",#FALSE#,"Phone Chime","{ev.songs["wav"]}","WAV",0\r\n'.encode())
     ev.open_song(gig)
     ev.a.find('the booked list\'s one song', role='table cell', name='Phone Chime')
-    song = ev.stage.home / 'Remote' / 'Remote Song.mid'
-    song.parent.mkdir(exist_ok=True)
-    fixtures._song(REMOTE_NOTE, 40, 'lyrics').save(song)
+    remote_song(ev, 40)
     playing = note_hz(REMOTE_NOTE)
-    ev.open_song(song)
-    ev.caption_shows('Remote Song')
-    ev.heard_tone(playing, 'the song that plays')
     ev.click('WM')
     window = ev.a.find('the remote control window', contains='Tamboro Web Monitor & Remote Control')
     ev.a.click(ev.a.find_all(within=window, role='filler', name='Remote Control')[0])

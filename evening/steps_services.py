@@ -157,18 +157,24 @@ def remote_window_off(ev, window):
         contains='Tamboro Web Monitor & Remote Control'), timeout=10)
 
 
+def remote_song(ev, seconds):
+    """The remote's MIDI song of so many seconds, opened and heard: its path."""
+    song = ev.stage.home / 'Remote' / 'Remote Song.mid'
+    song.parent.mkdir(exist_ok=True)
+    fixtures._song(REMOTE_NOTE, seconds, 'lyrics').save(song)
+    ev.open_song(song)
+    ev.caption_shows('Remote Song')
+    ev.heard_tone(note_hz(REMOTE_NOTE), 'the remote\'s song loaded')
+    return song
+
+
 @step
 def the_phone_remote_drives_the_show_over_the_loopback(ev):
     """The remote window's switch on, a master phone starts the song, puts it up a semitone and
     stops it, and is told the title and the key; a guest's PLAY does nothing."""
-    song = ev.stage.home / 'Remote' / 'Remote Song.mid'
-    song.parent.mkdir(exist_ok=True)
-    fixtures._song(REMOTE_NOTE, 30, 'lyrics').save(song)
     base = note_hz(REMOTE_NOTE)
     # The song loaded and stopped: PLAY from the phone is what starts it.
-    ev.open_song(song)
-    ev.caption_shows('Remote Song')
-    ev.heard_tone(base, 'the remote\'s song loaded')
+    remote_song(ev, 30)
     ev.click('STOP')
     ev.silence('silence before the phone\'s PLAY')
     window = remote_window_on(ev)
@@ -799,16 +805,23 @@ def play_from_list(ev, title):
     ev.caption_shows(title)
 
 
+def song_editor_at(ev, song, hz, seconds):
+    """A song of the list played and heard, the song editor opened on it and so many seconds
+    played: the editor's Rec button."""
+    play_from_list(ev, song)
+    ev.heard_tone(hz, f'the song {song}')
+    ev.stage.key('ctrl+alt+e')
+    rec = ev.control('Rec')
+    wait_for(f'{seconds} s of the song played', lambda: (elapsed_seconds(ev) or 0) >= seconds, timeout=10)
+    return rec
+
+
 @step
 def a_locator_saved_in_the_song_editor_is_found_at_the_next_load(ev):
     """A locator recorded in the song editor 5 s into the song and saved: the database holds
     it, and when the song is loaded again its locator button shows it and jumps there at once."""
     song = 'Evening Tone'
-    play_from_list(ev, song)
-    ev.heard_tone(fixtures.MP3_HZ, 'the song of the locator')
-    ev.stage.key('ctrl+alt+e')
-    rec = ev.control('Rec')
-    wait_for('5 s of the song played', lambda: (elapsed_seconds(ev) or 0) >= 5, timeout=10)
+    rec = song_editor_at(ev, song, fixtures.MP3_HZ, 5)
     ev.a.click(rec)
     cell = wait_for('the recorded locator in the markers grid', lambda: next(
         (c for c in ev.a.find_all(role='table cell') if (c.name or '').isdigit() and int(c.name) > 0), None))
