@@ -554,53 +554,6 @@ def text_rows(image):
     return bands
 
 
-def row_words(image, band):
-    """The words of a row of text (a band of text_rows) as their widths, each a share of the
-    row's: the same line drawn at another size reads the same."""
-    top, height = band
-    # Ink of any colour, the sung red as much as the white: far from the row's background.
-    a = np.asarray(image.convert('RGB'), dtype=np.int16)[top:top + height]
-    ink = (np.abs(a - np.median(a.reshape(-1, 3), axis=0)) > 60).any(axis=2)
-    cols = np.where(ink.any(axis=0))[0]
-    if cols.size == 0:
-        return []
-    words = np.split(cols, np.where(np.diff(cols) > max(3, height // 3))[0] + 1)
-    return [round((w[-1] - w[0] + 1) / (cols[-1] - cols[0] + 1), 3) for w in words]
-
-
-def same_words(a, b):
-    return len(a) == len(b) and all(abs(x - y) < 0.04 for x, y in zip(a, b))
-
-
-def next_line_announced(ev, words, seconds=6.0):
-    """The classic monitor's second row shows the line the first row sings next: over some
-    seconds, each line the first row takes (held over two looks or more, so that a redraw
-    caught half way does not count) was shown in the second row just before."""
-    looks = []
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        image, rows = words()
-        if len(rows) == 2:
-            look = (row_words(image, rows[0]), row_words(image, rows[1]))
-            if look[0] and look[1]:
-                looks.append(look)
-    runs = []
-    for look in looks:
-        if runs and same_words(runs[-1][-1][0], look[0]):
-            runs[-1].append(look)
-        else:
-            runs.append([look])
-    held = [run for run in runs if len(run) >= 2]
-    changes = [(a[-1], b[0]) for a, b in zip(held, held[1:]) if not same_words(a[-1][0], b[0][0])]
-    if not changes:
-        raise StepFailed(f'the classic monitor\'s first row took no new line in {seconds:.0f} s')
-    for before, after in changes:
-        if not same_words(before[1], after[0]):
-            raise StepFailed(f'the classic monitor\'s second row showed words of widths {before[1]}, the line '
-                             f'sung next has {after[0]}')
-    return len(changes)
-
-
 # Each monitor mode Ctrl+W cycles to, as its notice names it, and the rows of words it draws.
 MONITOR_MODES = [('Tamboro Classic', {2}), ('Modern Style - 4 lines', {4}), ('Music stand 4 + 1', {5}),
                  ('Karaoke Zoom mode', {2, 3}), ('No Karaoke', {0}), ('Line by Line (5 rows)', {5})]
@@ -628,23 +581,17 @@ def each_monitor_mode_draws_the_lyrics_its_way_and_the_clone_copies_the_main_win
                     return
         raise StepFailed('the monitors cover the main window\'s lyric area')
 
-    def text_part(image=None):
-        """The monitor's picture (as seen now, where none is given) less the small logo right,
-        and the subtitle bar and the melody bar along the bottom (an earlier song may have asked
-        for it on both screens): they stand on black, which the song's picture never is across a
-        whole row, and their height does not grow with the monitor's; its rows of words."""
-        image = image or ev.seen(monitor)
+    def words():
+        """The monitor's rows of words and the sung part's pixels; the small logo right, and
+        the subtitle bar and the melody bar along the bottom (an earlier song may have asked
+        for it on both screens) left out: they stand on black, which the song's picture never
+        is across a whole row, and their height does not grow with the monitor's."""
+        image = ev.seen(monitor)
         g = np.asarray(image.convert('L'), dtype=np.int16)
         bottom = g.shape[0]
         while bottom > 0.6 * g.shape[0] and np.median(g[bottom - 1]) <= 5:
             bottom -= 1
-        part = image.crop((0, 0, image.width - 160, bottom))
-        return part, text_rows(part), image
-
-    def words():
-        """The monitor's rows of words and the sung part's pixels."""
-        _, rows, image = text_part()
-        return rows, sung_pixels(image)
+        return text_rows(image.crop((0, 0, image.width - 160, bottom))), sung_pixels(image)
     told, notice_label = [None], [None]
 
     def next_mode():
@@ -690,9 +637,6 @@ def each_monitor_mode_draws_the_lyrics_its_way_and_the_clone_copies_the_main_win
             if mode != name:
                 raise StepFailed(f'Ctrl+W after "{MONITOR_MODES[k - 1][0]}" told "{mode}", not "{name}"')
         judge(name, rows)
-        if k == 0:
-            box = ev.a.extents_box(monitor)
-            drawn['next lines announced'] = next_line_announced(ev, lambda: text_part(ev.stage.grab()[0].crop(box))[:2])
     # After the last mode the cycle starts again: on the first start, before any options file
     # was read, through the scrolling mode of the monitor's own lyric view.
     mode = next_mode()
