@@ -309,6 +309,20 @@ TEST_F(AudioSongRoadTest, AFileOpenedAfterABookedSongTakesNoKeyOfTheList) {
   }
 }
 
+// A MIDI song after a multitrack is no multitrack: the melody button mutes its melody
+// channel, not the multitrack's first track.
+TEST_F(AudioSongRoadTest, AMidiSongAfterAMultitrackLeavesNoMultitrackBehind) {
+  control.Initialise(21, 0, 0, 0, -1, 0);
+  std::filesystem::create_directories(dir.Path("Stems"));
+  for (const char* name : {"Stems/Bass.mp3", "Stems/Keys.mp3"}) Tone(name, 1.0);
+  ASSERT_TRUE(LoadAudioMultitrack(dir.Path("Stems/Bass.mp3")));
+  ASSERT_TRUE(AudioState().MultitrackLoaded);
+  const std::string midi = TB_SOURCE_DIR "/res/demosongs/Tamboro - Demo Groove.mid";
+  ASSERT_TRUE(std::filesystem::exists(midi)) << midi;
+  LoadSongOfKind(midi, "MID", kMidiSong);
+  EXPECT_FALSE(AudioState().MultitrackLoaded);
+}
+
 // The booked song waits in the idle player and the load takes it from there; a crossfade
 // that sounds the old song there keeps it.
 TEST_F(AudioSongRoadTest, TheBookedSongIsPreloadedIntoTheIdlePlayer) {

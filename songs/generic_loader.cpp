@@ -93,6 +93,9 @@ void LoadSongOfKind(const std::string& path, const std::string& type, SongKind k
       entry.File = path;
       LoadSong(path, false, false);
       if (LoadState().CurrentSongPath != path) entry.File = before;
+      // A MIDI song that took leaves no multitrack behind: its mixer and melody button are
+      // the song's channels again.
+      else AudioState().MultitrackLoaded = false;
       break;
     }
     case kAudioSong: {
