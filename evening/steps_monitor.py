@@ -5,7 +5,11 @@ import numpy as np
 from fixtures_monitor import lines_kar
 from show import step
 from station import StepFailed, wait_for
+from steps_effects import with_options
 from steps_evening import countdown_pixels, sung_pixels
+
+# The options file's number of the monitor's scrolling mode.
+MONITOR_SCROLLING_MODE = 1
 
 
 def strip_top(a):
@@ -84,9 +88,15 @@ def bar_shown(ev, monitor):
 
 @step
 def a_small_audience_monitor_shows_whole_lines_and_the_count_down_clear_of_them(ev):
-    """The monitor made 880 x 506 and 640 x 380 while a KAR of many lines rests: each lyric
-    line stands whole above the subtitle strip, none cut by it or by the window's bottom, and
-    the count-down bar of the rest stands clear of every line."""
+    """The monitor, in its first start's mode, "Scrolling multi-line karaoke", made 880 x 506
+    and 640 x 380 while a KAR of many lines rests: each lyric line stands whole above the
+    subtitle strip, none cut by it or by the window's bottom, and the count-down bar of the
+    rest stands clear of every line."""
+    # An earlier step may have left the monitor in another mode.
+    return with_options(ev, {'KaraokeMonitorMode': MONITOR_SCROLLING_MODE}, lambda: small_monitor_lines(ev))
+
+
+def small_monitor_lines(ev):
     ev.click('STOP')
     monitor = ev.monitor_shown()
     window = ev.stage.x('search', '--name', 'Karaoke Monitor').split()[-1]
