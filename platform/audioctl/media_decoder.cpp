@@ -113,22 +113,26 @@ bool IsUrl(const std::string& s) {
   return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
 }
 
-// FFmpeg's MP3 reader when the content is an MPEG audio stream, after its ID3v2 tag if it has
-// one: two frames in a row of one stream. Else nullptr, and the content is probed. The file is
+// FFmpeg's MP3 reader when the content is an MPEG audio stream, after its ID3v2 tags if it has
+// any: two frames in a row of one stream. Else nullptr, and the content is probed. The file is
 // left at its start.
 const AVInputFormat* MpegAudioKind(const Ffmpeg& ff, AVIOContext* io) {
   uint8_t head[10] = {};
   const AVInputFormat* kind = nullptr;
-  if (ff.avio_read(io, head, 10) == 10) {
-    const int64_t start = int64_t(Id3v2TagBytes(head));
-    uint8_t a[4], b[4];
-    MpegAudioFrame first, second;
-    if (ff.avio_seek(io, start, SEEK_SET) == start && ff.avio_read(io, a, 4) == 4 &&
-        (first = ReadMpegAudioFrame(a)).bytes > 4 &&
-        ff.avio_seek(io, start + int64_t(first.bytes), SEEK_SET) == start + int64_t(first.bytes) &&
-        ff.avio_read(io, b, 4) == 4 && (second = ReadMpegAudioFrame(b)).bytes > 4 && second.stream == first.stream) {
-      kind = ff.av_find_input_format("mp3");
-    }
+  int64_t start = 0;
+  // A tag may follow another (a tagger's before the encoder's): the frames start after the last.
+  for (int tags = 0; tags < 4 && ff.avio_seek(io, start, SEEK_SET) == start && ff.avio_read(io, head, 10) == 10; ++tags) {
+    const size_t bytes = Id3v2TagBytes(head);
+    if (bytes == 0) break;
+    start += int64_t(bytes);
+  }
+  uint8_t a[4], b[4];
+  MpegAudioFrame first, second;
+  if (ff.avio_seek(io, start, SEEK_SET) == start && ff.avio_read(io, a, 4) == 4 &&
+      (first = ReadMpegAudioFrame(a)).bytes > 4 &&
+      ff.avio_seek(io, start + int64_t(first.bytes), SEEK_SET) == start + int64_t(first.bytes) &&
+      ff.avio_read(io, b, 4) == 4 && (second = ReadMpegAudioFrame(b)).bytes > 4 && second.stream == first.stream) {
+    kind = ff.av_find_input_format("mp3");
   }
   ff.avio_seek(io, 0, SEEK_SET);
   return kind;

@@ -142,6 +142,28 @@ TEST(MediaDecoder, AVideoWithoutSoundPlaysSilenceAsLongAsItsPicture) {
   EXPECT_FALSE(MediaDecoder().Open(dir.Path("noise.mp3"), 44100));
 }
 
+// A tag larger than the probe reads (a big cover), then the encoder's own tag: the frames after
+// both are found, for the tags as for playback.
+TEST(MediaDecoder, ASongWhoseBigTagPrecedesTheEncodersOwnOpens) {
+  tb::testing::TempFolder dir;
+  const std::string tone = dir.Path("tone.mp3"), tagged = dir.Path("tagged.mp3");
+  ASSERT_TRUE(testing::WriteMp3Tone(tone, 440, 1.0));
+  const size_t padding = MediaDecoder::kProbeBytes + (1 << 20);
+  std::string tag = "ID3\x04";
+  tag.resize(6, '\0');
+  for (int shift : {21, 14, 7, 0}) tag += char((padding >> shift) & 0x7F);
+  tag.resize(tag.size() + padding, '\0');
+  std::ifstream in(tone, std::ios::binary);
+  std::ofstream(tagged, std::ios::binary) << tag << in.rdbuf();
+  EXPECT_TRUE(MediaDecoder().OpenTags(tagged));
+  MediaDecoder decoder;
+  ASSERT_TRUE(decoder.Open(tagged, 44100));
+  std::vector<float> samples;
+  while (decoder.Read(&samples, 4096) > 0) {
+  }
+  EXPECT_NEAR(double(samples.size()) / 2 / 44100, 1.0, 0.1);
+}
+
 // A tag flooded with frames of distinct keys, which FFmpeg's tag reader would take seconds
 // to walk (past the open's deadline): the song after it opens, and its sound plays whole.
 TEST(MediaDecoder, ASongAfterATagFloodOpensAndPlays) {
