@@ -1,13 +1,14 @@
 """The sound of the instruments the performer plays besides the songs: the style player's
-dynamics and percussion layer, the sample pads kept in their bank, and the sounds that the
-remap tables put in place of those a song asks for."""
+dynamics and percussion layer, the sample pads kept in their bank, the sounds that the remap
+tables put in place of those a song asks for, and the digital piano's parts played from a MIDI
+keyboard."""
 import time
 
 import fixtures_sound as fs
 from show import note_hz, semitones, step
 from station import RATE, StepFailed, onsets, pitch, rms_db, wait_for
-from steps_performer import band_db
 from steps_effects import with_options
+from steps_performer import band_db
 from steps_services import button, load_free_pad, type_path
 
 # --- the style player ---------------------------------------------------------------------------
@@ -49,7 +50,7 @@ def the_styles_dynamics_move_its_drums_and_its_percussion_sounds_only_when_on(ev
     ev.stage.key('Down', 'Return')  # "Metronome 4/4"
     ev.a.find('the metronome style chosen', role='label', name='Metronome 4/4')
     caption = ev.a.find('the dynamics caption', role='label', name='Dyn')
-    heard = {}
+    heard, perc = {}, False
     ev.click('Start/Stop')
     try:
         ev.heard_level('the metronome style heard', -50)
@@ -59,11 +60,12 @@ def the_styles_dynamics_move_its_drums_and_its_percussion_sounds_only_when_on(ev
         set_dynamics(ev, caption, -1)
         heard['dynamics -64'] = style_heard(ev)
         ev.click('Perc')
+        perc = True
         heard['dynamics -64, Perc on'] = style_heard(ev)
         set_dynamics(ev, caption, 0)
         heard['Perc on'] = style_heard(ev)
     finally:
-        if 'Perc on' in heard or 'dynamics -64, Perc on' in heard:
+        if perc:
             ev.click('Perc')
         set_dynamics(ev, caption, 0)
         ev.click('Start/Stop')
@@ -267,3 +269,4 @@ def a_muted_piano_part_takes_nothing_from_the_keyboard(ev):
             raise StepFailed(f'the muted bells still sound, or the pad changed with them: {figures}')
         return figures
     return with_options(ev, {'MidiIn': '1'}, judged)
+
