@@ -74,17 +74,17 @@ def the_styles_dynamics_move_its_drums_and_its_percussion_sounds_only_when_on(ev
     plain = heard['dynamics 0']
     up = heard['dynamics +64']['blocks dB'] - plain['blocks dB']
     down = heard['dynamics -64']['blocks dB'] - plain['blocks dB']
-    perc = heard['Perc on']['claves dB'] - plain['claves dB']
+    added = heard['Perc on']['claves dB'] - plain['claves dB']
     kept = heard['dynamics -64, Perc on']['claves dB'] - heard['Perc on']['claves dB']
     if up < 2.5 or down > -8:
         raise StepFailed(f'the dynamics turn the wood blocks {up:+.1f} dB at +64 and {down:+.1f} dB at -64 '
                          f'(louder by 2.5 dB and softer by 8 dB wanted): {heard}')
-    if perc < 8:
-        raise StepFailed(f'"Perc" on adds {perc:+.1f} dB in the claves\' band, 8 dB or more wanted: '
+    if added < 8:
+        raise StepFailed(f'"Perc" on adds {added:+.1f} dB in the claves\' band, 8 dB or more wanted: '
                          f'the percussion layer sounds while off, or not when on: {heard}')
     if abs(kept) > 3:
         raise StepFailed(f'the dynamics at -64 move the percussion layer by {kept:+.1f} dB: {heard}')
-    return {'dynamics +64 dB': round(up, 1), 'dynamics -64 dB': round(down, 1), 'Perc on dB': round(perc, 1),
+    return {'dynamics +64 dB': round(up, 1), 'dynamics -64 dB': round(down, 1), 'Perc on dB': round(added, 1),
             'Perc at dynamics -64 dB': round(kept, 1)}
 
 
