@@ -1,5 +1,6 @@
 """The stage of the evening: an X display with a window manager, a session bus with the
-accessibility bus, a private PulseAudio server with a null sink, and the real program on them.
+accessibility bus, a private PulseAudio server with a null sink, a MIDI keyboard (evening_keys.c)
+and the real program on them.
 
 Everything is started in a folder of its own and stopped when the stage closes, also on failure.
 The program is driven only from outside: keys through XTEST, clicks at positions read from the
@@ -238,6 +239,7 @@ class Stage:
             self._start_display()
             self._start_bus()
             self._start_pulse()
+            self._make_keys()
             self.recorder = Recorder(self.env, self.root / 'heard.raw')
         except BaseException:
             self.close()
@@ -322,10 +324,29 @@ class Stage:
                 p.wait()
         self.processes.clear()
 
+    def _make_keys(self):
+        """The MIDI keyboard, built for the program's RtMidi to find first: its one input plays
+        what play_keys writes into its FIFO."""
+        folder = self.root / 'keys'
+        folder.mkdir()
+        subprocess.run(['gcc', '-shared', '-fPIC', '-O2', '-o', str(folder / 'librtmidi.so.6'),
+                        str(pathlib.Path(__file__).with_name('evening_keys.c')), '-lpthread'], check=True)
+        self.keys = folder / 'keys.fifo'
+        os.mkfifo(self.keys)
+
+    def play_keys(self, *messages):
+        """MIDI messages of three bytes each played on the keyboard, as they are given."""
+        fd = os.open(self.keys, os.O_WRONLY | os.O_NONBLOCK)
+        try:
+            os.write(fd, b''.join(bytes(m) for m in messages))
+        finally:
+            os.close(fd)
+
     # --- the program ------------------------------------------------------------------------
     def start_program(self, *args):
         env = dict(self.env, QT_QPA_PLATFORM='xcb', QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1',
-                   QT_ACCESSIBILITY='1', NO_AT_BRIDGE='0')
+                   QT_ACCESSIBILITY='1', NO_AT_BRIDGE='0', EVENING_KEYS=str(self.keys),
+                   LD_LIBRARY_PATH=str(self.keys.parent))
         if os.geteuid() == 0:
             env['QTWEBENGINE_DISABLE_SANDBOX'] = '1'
         self.app_log = self.root / 'program.log'

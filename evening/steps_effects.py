@@ -19,7 +19,7 @@ from station import RATE, StepFailed, pitch, rms_db, strikes, wait_for
 import steps_foreign  # noqa: F401
 from steps_evening import apply_options, envelope_db, heard_beat, key_shown, menu_entry, open_options
 from steps_performer import heard_place
-from steps_services import MEDLEY_HZ, MEDLEY_PARTS, _read_wav, band_level, medley_project, open_medley, \
+from steps_services import MEDLEY_HZ, MEDLEY_PARTS, _read_wav, band_level, load_free_pad, medley_project, open_medley, \
     save_medley_wave, type_path
 
 
@@ -759,23 +759,6 @@ def with_auto_next_off_a_song_from_the_list_ends_in_silence(ev):
 
 
 # --- the sampler in mono ------------------------------------------------------------------------
-def load_free_pad(ev, song):
-    """The first pad without a file given the song from its menu's "Load File"; its key, the
-    number on its row."""
-    pad = min(ev.a.find_all(role='label', name='No file load'), key=lambda n: ev.a.extents(n)[1], default=None)
-    if pad is None:
-        raise StepFailed('no pad without a file')
-    row = ev.a.extents(pad)[1]
-    number = next((n.name[0] for n in ev.a.find_all(role='label') if re.fullmatch(r'\d\.', n.name or '')
-                   and abs(ev.a.extents(n)[1] - row) < 4), None)
-    ev.a.click(pad)
-    ev.stage.key('Down', 'Down', 'Return')  # the pad menu's "Load File"
-    type_path(ev, song)
-    wait_for(f'the pad named by {song.name}', lambda: any(
-        abs(ev.a.extents(n)[1] - row) < 4 for n in ev.a.find_all(role='label', name=song.stem)))
-    return number
-
-
 @step
 def in_mono_a_second_pad_cuts_the_first(ev):
     """The sampler set to one pad at a time in the options file: a pad of 660 Hz, then a pad

@@ -65,6 +65,23 @@ def type_path(ev, path, dialog='Open'):
     ev.stage.key('Return')
 
 
+def load_free_pad(ev, song):
+    """The first pad without a file given the song from its menu's "Load File"; its key, the
+    number on its row."""
+    pad = min(ev.a.find_all(role='label', name='No file load'), key=lambda n: ev.a.extents(n)[1], default=None)
+    if pad is None:
+        raise StepFailed('no pad without a file')
+    row = ev.a.extents(pad)[1]
+    number = next((n.name[0] for n in ev.a.find_all(role='label') if re.fullmatch(r'\d\.', n.name or '')
+                   and abs(ev.a.extents(n)[1] - row) < 4), None)
+    ev.a.click(pad)
+    ev.stage.key('Down', 'Down', 'Return')  # the pad menu's "Load File"
+    type_path(ev, song)
+    wait_for(f'the pad named by {song.name}', lambda: any(
+        abs(ev.a.extents(n)[1] - row) < 4 for n in ev.a.find_all(role='label', name=song.stem)))
+    return number
+
+
 # --- the phone remote ------------------------------------------------------------------------
 
 class Phone:
