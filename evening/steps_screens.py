@@ -4,14 +4,15 @@ import time
 
 import numpy as np
 
+import fixtures
 import fixtures_performer as fp
 import fixtures_screens as fs
 from show import step
 from station import StepFailed, wait_for
-from steps_effects import apply_options, options_row, with_options
-from steps_evening import open_options
+from steps_effects import apply_options, options_row, set_options_rows, with_options
+from steps_evening import frame_number, open_options
 from steps_monitor import bands, strip_top
-from steps_performer import chord_bar, chords_read_at_keys, settled_cells, watch_the_chord_bar
+from steps_performer import chord_bar, chords_read_at_keys, settled_cells, tone_changes, watch_the_chord_bar
 
 
 def near(a, rgb, tolerance):
@@ -165,3 +166,199 @@ def the_classic_monitor_shows_the_line_sung_next(ev):
                              f'({len(looks)} looks, {len(pairs)} with two rows)')
         return {'looks with two rows': len(pairs), 'lines seen of n words': sorted(lines)}
     return with_options(ev, {'KaraokeMonitorMode': CLASSIC_MONITOR, 'MelodyBarMON': 0}, judged)
+
+
+# --- the video's lyric strip -----------------------------------------------------------------
+# "VideoASSt": where the lyric strip over a video shows.
+STRIP_PLACES = {0: ('main', 'monitor'), 1: ('monitor',), 2: ('main',), 3: ()}
+
+
+SUNG = (249, 30, 30)
+
+
+def strip_ink(ev, monitor):
+    """The sung red of the strip's line over the blue clip, its lines sung a second each: its
+    pixels on the main window (where the monitor, always on top, does not cover it) and on the
+    monitor."""
+    shot = ev.stage.screenshot()
+    box = ev.a.extents_box(monitor)
+    on_monitor = near(np.asarray(shot.crop(box), dtype=np.int16), SUNG, 16).sum()
+    shot.paste((0, 0, 0), box)
+    on_main = near(np.asarray(shot.crop(ev.a.extents_box(ev.main_window())), dtype=np.int16), SUNG, 16).sum()
+    return {'main': int(on_main), 'monitor': int(on_monitor)}
+
+
+@step
+def the_video_lyric_strip_shows_on_the_screens_chosen_for_it(ev):
+    """A dark blue clip with a side sync file, the monitor shown at the top right, for each
+    choice of the video lyric strip (the program started again with it): the sung red of the
+    strip's line on the screens chosen, 400 pixels or more, and on the others under 100 (both,
+    the monitor only, the main window only, none)."""
+    clip = fs.strip_clip(ev.stage.home / 'Strip', ev.stage.home / 'Documents' / 'TamboroPro' / 'STORE')
+    seen = {}
+
+    def judged():
+        for k, (choice, places) in enumerate(STRIP_PLACES.items()):
+            if k:
+                ev.quit_through_the_exit_question()
+                set_options_rows(ev, {'VideoASSt': choice})
+                ev.ensure_program()
+            monitor = ev.monitor_shown()
+            # The monitor small at the right, clear of the main window's strip along the top of
+            # its picture and of the buttons along its bottom.
+            window = ev.stage.x('search', '--name', 'Karaoke Monitor').split()[-1]
+            w, h = int(ev.w * 0.3), int(ev.h * 0.35)
+            ev.stage.x('windowsize', window, str(w), str(h))
+            ev.stage.x('windowmove', window, str(ev.w - w), str(ev.h // 4))
+            wait_for('the monitor small at the right', lambda: ev.a.extents(monitor)[0] >= ev.w - w - 10
+                     and ev.a.extents(monitor)[2] <= w + 10)
+            ev.open_song(clip)
+            ev.caption_shows('Evening Strip')
+            ev.heard_tone(fs.STRIP_HZ, 'the strip clip')
+            # Through two of its lines, the most of each screen.
+            most = {'main': 0, 'monitor': 0}
+            end = time.monotonic() + 2.5
+            while time.monotonic() < end:
+                most = {where: max(most[where], n) for where, n in strip_ink(ev, monitor).items()}
+            ev.stage.screenshot(ev.out / f'the lyric strip set to {choice}.png')
+            ev.click('STOP')
+            ev.silence('silence after STOP')
+            seen[choice] = most
+            wrong = [where for where in most if (most[where] >= 400) != (where in places) or 100 <= most[where] < 400]
+            if wrong:
+                raise StepFailed(f'with the lyric strip set to show on {" and ".join(places) or "neither screen"}, '
+                                 f'its line\'s sung red pixels are {most} (400 or more where chosen, under 100 elsewhere)')
+        ev.monitor_shown(False)
+        return {'sung pixels by choice': seen}
+    return with_options(ev, {'VideoASSt': 0}, judged)
+
+
+# --- the picture's delay over a jump ---------------------------------------------------------
+PICTURE_DELAY_MS = 1000
+
+
+def clip_times(ev, mark, mark_at):
+    """The clip's time as heard from a recorder mark (and its moment): each change of its
+    tone to the next second's (after a second of the tone before it) is that second's start.
+    A function of a moment to the clip's time by the change nearest before it in its own run,
+    a jump between runs; and the changes seen (moment, second)."""
+    tones = [fs.DELAY_TONE_HZ + fs.DELAY_TONE_STEP * k for k in range(fs.CLIP_SECONDS)]
+    changes = tone_changes(ev.stage.recorder.since(mark), mark_at, tones, hold=8)
+    starts = [(t, k) for (t0, k0), (t, k) in zip(changes, changes[1:]) if k == k0 + 1]
+    return starts, changes
+
+
+def picture_lead(ev, looks, starts, gap):
+    """Each look's (moment, frame) lead over the clip's time heard, in frames less the delay:
+    measured against the second's start nearest it with no jump between (a start no more than
+    gap s away, in the same second's run)."""
+    out = []
+    for moment, frame in looks:
+        near_start = min(starts, key=lambda s: abs(s[0] - moment))
+        if abs(near_start[0] - moment) > gap:
+            continue
+        heard = near_start[1] + moment - near_start[0]
+        wanted = (heard + PICTURE_DELAY_MS / 1000) * fixtures.VIDEO_FPS
+        out.append((moment, round((frame - wanted + 128) % 256 - 128 + 0.5, 1)))
+    return out
+
+
+def paused_jump(ev, look):
+    """PAUSE, ">>" and, once the picture stands, PAUSE again: the frame the picture stood at
+    against the clip's time the sound goes on from, heard as its first sound and the start of
+    its next second."""
+    ev.click('PAUSE')
+    ev.silence('silence after PAUSE')
+    ev.click('>>')
+    seen = []
+
+    def standing():
+        seen.append(look()[1])
+        return len(seen) > 10 and len(set(seen[-10:])) == 1
+    wait_for('the paused picture standing after ">>"', standing, timeout=10, interval=0.05)
+    mark, mark_at = ev.stage.recorder.mark(), time.monotonic()
+    ev.click('PAUSE')
+    wait_for('the sound going on, and its next second', lambda: len(clip_times(ev, mark, mark_at)[1]) >= 2,
+             timeout=8, interval=0.3)
+    changes = clip_times(ev, mark, mark_at)[1]
+    (went_on, second), (next_at, next_second) = changes[:2]
+    if next_second != second + 1:
+        raise StepFailed(f'the sound went on with its seconds {changes}')
+    heard = next_second - (next_at - went_on)
+    frame = seen[-1]
+    wanted = (heard + PICTURE_DELAY_MS / 1000) * fixtures.VIDEO_FPS
+    return {'frame': frame, 'sound s': round(heard, 2),
+            'frames off the delay': round((frame - wanted + 128) % 256 - 128, 1)}
+
+
+@step
+def the_picture_delay_holds_the_picture_ahead_over_a_jump(ev):
+    """A picture delay of 1000 ms, a clip whose frames carry their number and whose every
+    second sounds its own tone: once the picture runs 25 frames (the delay) ahead of the
+    clip's time as heard, before a jump ahead (">>") and through the first 1.5 s after the
+    picture has jumped, every frame shown is that one, within 4 frames: a frame behind the
+    sound is a delay turned round, one standing a jump not followed. Paused, ">>" again: the
+    picture stands at the frame 25 ahead of where the sound goes on, within 4 frames."""
+    clip = fs.delay_clip(ev.stage.home / 'Delay')
+
+    def judged():
+        mark, mark_at = ev.stage.recorder.mark(), time.monotonic()
+        ev.open_song(clip)
+        ev.caption_shows('Evening Delay')
+        box = ev.lyric_box()
+        wait_for('the clip\'s picture', lambda: frame_number(ev, ev.stage.grab()[0], box) is not None, timeout=15)
+
+        def look():
+            image, moment = ev.stage.grab()
+            return moment, frame_number(ev, image, box)
+        # The picture follows its sound once that is heard, and takes its lead at the program's
+        # next realignment, every few seconds: the jump comes once it holds it.
+        def ahead():
+            looks = [look() for _ in range(5)]
+            leads = picture_lead(ev, looks, clip_times(ev, mark, mark_at)[0], 1.5)
+            return len(leads) == 5 and all(abs(o) <= 4 for _, o in leads)
+        wait_for(f'the picture {PICTURE_DELAY_MS} ms ahead of its sound', ahead, timeout=15, interval=0.2)
+        before = [look() for _ in range(30)]
+        pressed = time.monotonic()
+        ev.click('>>')
+        after = []
+        while time.monotonic() < pressed + 2.5:
+            after.append(look())
+        wait_for('two seconds\' starts heard after the jump',
+                 lambda: len([s for s in clip_times(ev, mark, mark_at)[0] if s[0] > pressed]) >= 2, timeout=8, interval=0.5)
+        starts, changes = clip_times(ev, mark, mark_at)
+        paused = paused_jump(ev, look)
+        ev.click('STOP')
+        ev.silence('silence after STOP')
+        if any(f is None for _, f in before + after):
+            raise StepFailed('the clip\'s frame code was not read in a look')
+        # The picture's jump: the first look whose frame leaves the run of those before.
+        last = before[-1]
+        jumped = next((i for i, (m, f) in enumerate(after)
+                       if abs((f - last[1] - (m - last[0]) * fixtures.VIDEO_FPS + 128) % 256 - 128) > 10), None)
+        if jumped is None:
+            raise StepFailed(f'the picture did not jump after ">>": frames {[f for _, f in after]}')
+        jump_at = after[jumped][0]
+        sound_after = [s for s in starts if s[0] > pressed]
+        sound_before = [s for s in starts if s[0] < pressed]
+        window = [lk for lk in after[jumped:] if lk[0] < jump_at + 1.5]
+        leads_before = picture_lead(ev, before, sound_before, 1.5)
+        leads_after = picture_lead(ev, window, sound_after, 2.5)
+        if abs(paused['frames off the delay']) > 4:
+            raise StepFailed(f'after a jump while paused the picture stands {paused["frames off the delay"]} frames '
+                             f'off the one {PICTURE_DELAY_MS} ms ahead of the sound: {paused}')
+
+        def spread(leads):
+            return f'{min(o for _, o in leads)} to {max(o for _, o in leads)}' if leads else None
+        figures = {'frames off the delay before the jump': spread(leads_before),
+                   'in the 1.5 s after it': spread(leads_after), 'looks after it': len(leads_after),
+                   'paused, after a jump': paused['frames off the delay']}
+        heard = [(round(t - mark_at, 2), k) for t, k in changes]
+        if len(leads_before) < 10 or len(leads_after) < 5:
+            raise StepFailed(f'the clip\'s time was not heard about the looks: {figures}; its seconds heard {heard}')
+        off = [(round(m - jump_at, 2), o) for m, o in leads_before + leads_after if abs(o) > 4]
+        if off:
+            raise StepFailed(f'the picture leaves its place {PICTURE_DELAY_MS} ms ahead of the sound (s after the '
+                             f'picture\'s jump, frames off): {off[:10]}; {figures}; its seconds heard {heard}')
+        return figures
+    return with_options(ev, {'Delayed': PICTURE_DELAY_MS}, judged)
