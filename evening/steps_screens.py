@@ -1,5 +1,6 @@
-"""What the performer's and the audience's screens show of a song's words and chords: slash
-chords transposed, the second voice's colour, the classic monitor's next line."""
+"""What the performer's and the audience's screens show of a song's words and chords and of
+a clip: slash chords transposed, the second voice's colour, the classic monitor's next line,
+the video's lyric strip on the screens chosen for it, and the picture's delay kept over a jump."""
 import time
 
 import numpy as np
