@@ -160,26 +160,26 @@ def three_channel_song(folder, seconds=40):
     return saved_midi(mid, folder, 'Evening Three Channels.mid')
 
 
-def chord_song(folder):
+def chord_song(folder, chords=CHORDS, name='Evening Chords.mid'):
     """A MIDI song sung a syllable a beat on channel 4, its chords in lyric events beginning
     with "%", its note changing with each chord."""
     mid = new_midi()
     track = mid.tracks[0]
-    beats = int((CHORDS[-1][0] + 2 * CHORD_PART) / 0.5)
+    beats = int((chords[-1][0] + 2 * CHORD_PART) / 0.5)
     rest = 0
     for i in range(beats):
         t = i * 0.5
-        note = next((n for at, _, n in reversed(CHORDS) if at <= t < at + CHORD_PART), CHORD_FREE_NOTE)
-        for at, name, _ in CHORDS:
+        note = next((n for at, _, n in reversed(chords) if at <= t < at + CHORD_PART), CHORD_FREE_NOTE)
+        for at, chord, _ in chords:
             if at == t:
-                track.append(mido.MetaMessage('lyrics', text='%' + name, time=rest))
+                track.append(mido.MetaMessage('lyrics', text='%' + chord, time=rest))
                 rest = 0
         track.append(mido.MetaMessage('lyrics', text='la ' if i % 4 != 3 else 'la\r', time=rest))
         track.append(mido.Message('note_on', channel=3, note=note, velocity=100, time=0))
         track.append(mido.Message('note_off', channel=3, note=note, velocity=0, time=400))
         rest = 80
     track.append(mido.MetaMessage('end_of_track', time=rest))
-    return saved_midi(mid, folder, 'Evening Chords.mid')
+    return saved_midi(mid, folder, name)
 
 
 def stems(folder, seconds=10):

@@ -197,17 +197,22 @@ def a_silent_video_shows_its_colours_whole_and_follows_the_tempo(ev):
     red, blue = (r > 150) & (g < 90) & (b < 90), (b > 150) & (r < 90) & (g < 90)
     if red.sum() < 0.01 * red.size or blue.sum() < 0.01 * blue.size:
         raise StepFailed(f'the clip\'s red and blue patches are not seen: {red.sum()} red, {blue.sum()} blue pixels')
-    # The picture: as wide as its patches, from their top to the last row of its grey.
+    # The picture: as wide as its patches; its height from its top to the end of its code band,
+    # which ends at 65 % of it: the chord bar along the bottom of the picture box covers the
+    # picture's lowest rows.
     patch = np.where(red | blue)
     left, right, top = patch[1].min(), patch[1].max(), patch[0].min()
     middle = a[:, (left + right) // 2]
-    grey = np.where((np.abs(middle - 128) < 20).all(axis=1))[0]
-    rows, cols = grey.max() - top + 1, right - left + 1
-    figures = {'picture px': f'{cols}x{rows}'}
+    grey = (np.abs(middle - 128) < 20).all(axis=1)
+    below = top + int(np.argmax(grey[top:]))
+    band = below + int(np.argmax(~grey[below:]))
+    band_end = band + int(np.argmax(grey[band:]))
+    rows, cols = (band_end - top) / 0.65, right - left + 1
+    figures = {'picture px': f'{cols}x{rows:.0f}'}
     if not np.where(red)[1].mean() < np.where(blue)[1].mean():
         raise StepFailed('the clip\'s red patch is drawn right of its blue one: red and blue traded')
-    if abs(cols / rows / (4 / 3) - 1) > 0.08:
-        raise StepFailed(f'the 4:3 clip is drawn {cols} x {rows} px, a shape of {cols / rows:.2f}')
+    if abs(cols / rows / (4 / 3) - 1) > 0.02:
+        raise StepFailed(f'the 4:3 clip is drawn {cols} x {rows:.0f} px, a shape of {cols / rows:.3f}')
     before = frame_rate(ev)
     ev.stage.key(*['Prior'] * 10)
     ev.a.find('the tempo played, "110%", shown beside the transport', role='label', name='110%')

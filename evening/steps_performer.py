@@ -774,17 +774,17 @@ def key_now(ev):
                 and n.name.lstrip('-').isdigit())
 
 
-def watch_the_chord_bar(ev, box, m, m_at, key=0):
+def watch_the_chord_bar(ev, box, m, m_at, key=0, chords=fp.CHORDS):
     """The chord bar's current cell looked at from a recorder mark (and its moment) taken before
     the song started, through its last chord; the moments each chord's note was heard, the
     song's notes key semitones up. Returns the looks (moment, cell) and the chords' starts."""
     seen = []
-    end = m_at + fp.CHORDS[-1][0] + fp.CHORD_PART + 3
+    end = m_at + chords[-1][0] + fp.CHORD_PART + 3
     while time.monotonic() < end:
         t0 = time.monotonic()
         cell = np.asarray(grab(ev, box).convert('L')) < 100
         seen.append(((t0 + time.monotonic()) / 2, cell.tobytes()))
-    notes = sorted({fp.CHORD_FREE_NOTE} | {n for _, _, n in fp.CHORDS})
+    notes = sorted({fp.CHORD_FREE_NOTE} | {n for _, _, n in chords})
     # Each note lasts its chord's two seconds: a piano's attack that rings like another for a
     # few steps is not a note.
     heard = [(t, notes[k]) for t, k in tone_changes(ev.stage.recorder.since(m), ev.stage.recorder.moment_of(m // 4),
@@ -793,16 +793,16 @@ def watch_the_chord_bar(ev, box, m, m_at, key=0):
     ev.silence('silence after STOP')
     # From the first chord-free note on: a key changed after PLAY may sound a note at the key before.
     first = next((i for i, (_, n) in enumerate(heard) if n == fp.CHORD_FREE_NOTE), 0)
-    chords = heard[first + 1:first + len(fp.CHORDS) + 1]
-    if [n for _, n in chords] != [n for _, _, n in fp.CHORDS]:
+    sounded = heard[first + 1:first + len(chords) + 1]
+    if [n for _, n in sounded] != [n for _, _, n in chords]:
         raise StepFailed(f'the chords\' notes at key {key} were heard as {heard}')
-    return seen, [t for t, _ in chords]
+    return seen, [t for t, _ in sounded]
 
 
-def settled_cells(seen, starts):
+def settled_cells(seen, starts, chords=fp.CHORDS):
     """The current cell's look once each chord's slide has ended."""
     cells = []
-    for (_, name, _), start in zip(fp.CHORDS, starts):
+    for (_, name, _), start in zip(chords, starts):
         settled = next((c for t, c in seen if t > start + 0.8), None)
         if settled is None:
             raise StepFailed(f'the chord bar was not read after "{name}"')
@@ -848,9 +848,18 @@ def chords_are_shown_at_their_moments(ev):
                                  f'that of "{names[j]}"')
     # The song again at a semitone up, then down: each chord's cell against the cells of the
     # chords a semitone away, as drawn at the song's own key.
+    moved = chords_read_at_keys(ev, box, fp.CHORDS, drawn, {1: {'B': 'C', 'E': 'F'}, -1: {'C': 'B', 'F': 'E'}})
+    return {'chord lags s': lags, 'read at keys +1 and -1': moved}
+
+
+def chords_read_at_keys(ev, box, chords, drawn, likes):
+    """The song played again at each key of likes (semitones: {chord: the chord of the song
+    it is to read as}): each chord's settled cell against the cells drawn at the song's own
+    key, any chord not named reading as none of the song's. The song's own key again after."""
+    names = [name for _, name, _ in chords]
     shown = dict(zip(names, drawn))
     moved = {}
-    for key, like in ((1, {'B': 'C', 'E': 'F'}), (-1, {'C': 'B', 'F': 'E'})):
+    for key, like in likes.items():
         # The key set while the song stands, so that its notes are all at it; PLAY keeps it.
         for _ in range(abs(key - key_now(ev))):
             ev.stage.key('KP_Add' if key > key_now(ev) else 'KP_Subtract')
@@ -859,17 +868,19 @@ def chords_are_shown_at_their_moments(ev):
         ev.click('PLAY')
         if key_now(ev) != key:
             raise StepFailed(f'PLAY put the key {key} set before it to {key_now(ev)}')
-        cells = dict(zip(names, settled_cells(*watch_the_chord_bar(ev, box, m, m_at, key))))
+        cells = dict(zip(names, settled_cells(*watch_the_chord_bar(ev, box, m, m_at, key, chords), chords)))
         reads = {name: next((other for other in names if shown[other] == cells[name]), 'another chord') for name in names}
         moved[key] = reads
         wrong = {name: read for name, read in reads.items() if read != like.get(name, 'another chord')}
         if wrong:
-            raise StepFailed(f'a semitone {"up" if key > 0 else "down"}, the chords {names} read as the song\'s '
+            raise StepFailed(f'{abs(key)} semitones {"up" if key > 0 else "down"}, the chords {names} read as the song\'s '
                              f'{[reads[n] for n in names]} did at its own key, not as {[like.get(n, "another chord") for n in names]}')
     # The song's own key again, as the step found it.
-    ev.stage.key('KP_Add')
+    now = key_now(ev)
+    if now:
+        ev.stage.key(*['KP_Add' if now < 0 else 'KP_Subtract'] * abs(now))
     wait_for('the key 0 shown again', lambda: key_now(ev) == 0, timeout=5)
-    return {'chord lags s': lags, 'read at keys +1 and -1': moved}
+    return moved
 
 
 # --- a multitrack song -----------------------------------------------------------------------

@@ -28,6 +28,8 @@ class KaraokeEvents : public QObject {
   void GenerateChordLinesRequested();
   // The song's key as the chord list now has it (LabelKey1).
   void SongKeyShown(const std::string& key);
+  // The lyric strips over a video drawn on their surfaces: the windows show them.
+  void VideoLyricStripsDrawn();
   // The count-down bar before singing, in song position units; 0 hides it.
   void ShowSingStartBarRequested(int units);
   // Karaoke monitor.

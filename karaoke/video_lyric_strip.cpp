@@ -102,6 +102,7 @@ void DrawVideoLyricStrip(bool monitorOpen) {
     monitor.SetForeColor(o.ColoreKaraoke[0]);
     monitor.TextOut(f.StripMonitorLineX, 0, sung);
   }
+  emit karaoke::Events().VideoLyricStripsDrawn();
   emit karaoke::Events().HighlightChordCellRequested(false);
   UpdateSingStartBar(in.now, kind == kMidiSong ? in.oneSecond : 1000, in.speed);
 }

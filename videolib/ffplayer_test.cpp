@@ -570,6 +570,41 @@ TEST_F(Player, APictureWhoseSoundIsNeverHeardPlaysOn) {
   FFPlayer_SetClock(nullptr);
 }
 
+// A jump: the host seeks the picture ahead, and its sound gets there a moment later. The frame
+// found waits for the sound, and shows as soon as the sound's clock reaches it, not when the
+// clock it read before the jump would have.
+TEST_F(Player, ASoughtFrameShowsOnceItsSoundGetsThere) {
+  const std::string clip = Clips::Get().Make("intra.mp4", "-c:v libx264 -pix_fmt yuv420p -g 1 -c:a aac", "160x120", 25, 4.0);
+  TestClock clock;
+  ClockSink sink(clock);
+  FFPlayer_SetMaxFps(0);
+  ASSERT_EQ(FFPlayer_Load(clip.c_str(), sink.Window(), nullptr, 0), 1);
+  FFPlayer_SetClock(clock.Get());
+  FFPlayer_SetAutoDraw(1, 0, 0, 0);
+  clock.Run(0, 1);
+  FFPlayer_Play();
+  ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetPosition() > 0.5; }, kWait));
+  const double stand = clock.Ms();
+  clock.Run(stand, 0);
+  // Between two frames: the position is the frame found's once that frame waits for its sound.
+  FFPlayer_Seek(2.51);
+  ASSERT_TRUE(QTest::qWaitFor([] {
+    const double at = FFPlayer_GetPosition();
+    return at > 2.4 && at < 2.6 && std::abs(at - 2.51) > 1e-3;
+  }, kWait)) << "at " << FFPlayer_GetPosition();
+  sink.Take();
+  const auto moved = std::chrono::steady_clock::now();
+  clock.Run(2500, 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    const auto shown = sink.Take();
+    return std::any_of(shown.begin(), shown.end(), [](const ClockSink::Shown& s) { return s.frameMs >= 2400; });
+  }, kWait));
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - moved);
+  EXPECT_LT(waited.count(), 300) << "the frame waited for the clock as it stood before the jump, "
+                                 << 2500 - stand << " ms behind";
+  FFPlayer_SetClock(nullptr);
+}
+
 // The host reads the position and the sound, and a frame falls due before its ReAlign: the
 // lead is still the one it asked for, measured from what it read, not a frame more.
 TEST_F(Player, ARealignmentMeasuresFromThePositionTheHostRead) {

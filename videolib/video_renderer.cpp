@@ -22,6 +22,9 @@ constexpr size_t kAheadFrames = 8;
 constexpr int64_t kDueMs = 2;
 // No frame waits longer than this, whatever its clock says.
 constexpr int64_t kMaxFrameWaitMs = 10000;
+// A frame waiting for its sound reads the sound's clock again at least this often: after a
+// jump the clock reaches its new place only once the output plays it.
+constexpr int64_t kClockReadMs = 20;
 // Late frames are dropped, but the picture never stands still longer than this for them.
 constexpr int64_t kMaxDroppingMs = 100;
 // The sound asked to play with the picture runs on while the file opens: until a play's first
@@ -732,7 +735,7 @@ bool TVideoRenderer::WaitForSound(double t) {
       Lock lock(lock_);
       if (Overtaken()) return true;
     }
-    WaitForDue(std::min(due.waitMs, left));
+    WaitForDue(std::min({due.waitMs, left, kClockReadMs}));
   }
 }
 

@@ -6,7 +6,10 @@
 #include "karaoke/view/subtitles_panel.h"
 #include "controls/ex_progress_bar.h"
 #include "core/ui_state.h"
+#include "karaoke/karaoke_events.h"
+#include "karaoke/video_lyric_strip.h"
 #include "karaoke/view/karaoke_monitor.h"
+#include "karaoke/view/video_strip_label.h"
 #include "app/mainw/mainw.h"
 #include "karaoke/view/subtitles_panel.h"
 #include "video/ff_video_player.h"
@@ -37,6 +40,9 @@ void AudienceMonitor::ToggleKarMonitor() {
         [this] { layout_.LayoutVideoDllPicture(2); }});
     KarMonitorWindow->FfControl = &video::FfVideoFrames();
     overlay_.WatchMonitorForOverlay(*KarMonitorWindow);
+    QLabel* strip = KarMonitorWindow->PictureLogVid;
+    QObject::connect(&karaoke::Events(), &karaoke::KaraokeEvents::VideoLyricStripsDrawn, strip,
+                     [strip] { ShowVideoStrip(*strip, MonitorVideoStripSurface()); });
   }
   KarMonitorWindow->ShowOnScreen(main_.screen());
   video::GiveMonitorThePicture();
@@ -57,6 +63,7 @@ void AudienceMonitor::ShowNoteOnKarMonitor(const std::string& note) {
 
 void AudienceMonitor::ShowLogStrip(bool shown) {
   if (!KarMonitorWindow) return;
+  if (shown) FitVideoStrip(*KarMonitorWindow->PictureLogVid, MonitorVideoStripSurface());
   KarMonitorWindow->PictureLogVid->setVisible(shown);
   if (shown) KarMonitorWindow->PictureLogVid->raise();
 }

@@ -16,6 +16,8 @@
 #include "karaoke/karaoke_surface.h"
 #include "karaoke/karaoke_events.h"
 #include "karaoke/scrolling_karaoke.h"
+#include "karaoke/video_lyric_strip.h"
+#include "karaoke/view/video_strip_label.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
 #include "midi/song_commands.h"
@@ -93,6 +95,8 @@ void LyricAreaPanel::ConnectEvents() {
   });
   // Another display mode chosen: the view gives the area back to the window's own lyrics.
   connect(&karaoke::Events(), &karaoke::KaraokeEvents::HideDxViewRequested, this, [] { SetLyricViewShown(false); });
+  connect(&karaoke::Events(), &karaoke::KaraokeEvents::VideoLyricStripsDrawn, this,
+          [this] { ShowVideoStrip(*PictureLogVid, MainVideoStripSurface()); });
 }
 
 void LyricAreaPanel::StartLyricView() {
@@ -261,6 +265,7 @@ void LyricAreaPanel::PlaceLogStrip(int32_t mode, int statusHeight, int bottom) {
 
 void LyricAreaPanel::ShowLogStrip(bool shown, int width) {
   SetWidth(PictureLogVid, width);
+  if (shown) FitVideoStrip(*PictureLogVid, MainVideoStripSurface());
   PictureLogVid->setVisible(shown);
   if (shown) PictureLogVid->raise();
 }

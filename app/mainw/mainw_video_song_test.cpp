@@ -14,8 +14,10 @@
 #include "controls/kaw_button.h"
 #include "controls/video_picture.h"
 #include "slider/custom_slider.h"
+#include "karaoke/video_lyric_strip.h"
 #include "karaoke/view/karaoke_monitor.h"
 #include "karaoke/view/monitor_scroll_bar.h"
+#include "midi/lyric_chord_state.h"
 #include "platform/os/special_folders.h"
 #include "platform/video/tff_player_library.h"
 #include "songs/generic_loader.h"
@@ -173,6 +175,30 @@ TEST_F(VideoSongWindows, TheLyricStripsShowOnBothWindowsAndTheMonitorsPassClears
   EXPECT_FALSE(w->LyricArea.PictureLogVid->isVisible());
   emit midi::Events().HideMonitorPictureLogVidRequested();
   EXPECT_FALSE(k.PictureLogVid->isVisible());
+}
+
+// What the lyric drawing writes on the strips' surfaces is what both windows' strips show:
+// the sung line in the first voice's colour on the strip's ground, each the size of its strip.
+TEST_F(VideoSongWindows, TheLyricStripsShowTheLineTheLyricDrawingWrites) {
+  KarMonitor& k = OpenMonitor(640, 480);
+  emit midi::Events().LyricStripsShown(true, true);
+  Lyrics().LyricLine[0] = "Strip line";
+  Lyrics().SlotRedraw[1] = true;
+  Settings().BackText[0] = 0xFFFFFF;
+  DrawVideoLyricStrip(true);
+  for (QLabel* strip : {w->LyricArea.PictureLogVid, k.PictureLogVid}) {
+    const QImage shown = strip->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), strip->size()) << (strip == k.PictureLogVid ? "the monitor" : "the main window");
+    int text = 0, ground = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) {
+        const QRgb c = shown.pixel(x, y);
+        text += c == qRgb(255, 255, 255);
+        ground += c == qRgb(12, 12, 12);
+      }
+    EXPECT_GT(text, 100) << (strip == k.PictureLogVid ? "the monitor" : "the main window");
+    EXPECT_GT(ground, shown.width() * shown.height() / 2);
+  }
 }
 
 // A monitor opened while a video song plays shows its picture at once; the start shows the

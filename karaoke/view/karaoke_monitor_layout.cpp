@@ -15,6 +15,7 @@
 #include "karaoke/view/monitor_scroll_bar.h"
 #include "controls/window_helpers.h"
 #include "karaoke/monitor_drawing.h"
+#include "core/ui_state.h"
 #include "karaoke/scrolling_karaoke.h"
 #include "midi/lyric_chord_state.h"
 #include "settings/program_settings.h"
@@ -81,6 +82,7 @@ void KarMonitor::Form_Resize() {
   QFont stripFont = PictureLogVid->font();
   stripFont.setPointSizeF(MonitorKaraokeSurface().WindowFontPoints());
   PictureLogVid->setFont(stripFont);
+  Ui().KarMonitorFontSize = int32_t(std::lround(stripFont.pointSizeF()));
   PictureLogVid->resize(W, PictureLogVid->height());
 
   FrameBanner->setGeometry(0, 0, W, H / 6);
