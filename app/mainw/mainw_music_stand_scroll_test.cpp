@@ -108,6 +108,32 @@ TEST_F(MusicStandScroll, ALongTextIsPagedThroughAPieceAtATime) {
   }
 }
 
+// The song's timed jumps take a long text's stand to the text's very end and back to its
+// start, not only to the end or the start of the pieces the box holds.
+TEST_F(MusicStandScroll, ALongTextJumpsToItsEndAndToItsStart) {
+  Mainw& m = Open(800, 400);
+  const int lines = 8 * static_cast<int>(kStandPieceLines);
+  const std::string path = Paths().TempFolderPath + "/Long.txt";
+  {
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < lines; ++i) out << "Line " << i << "\r\n";
+  }
+  Settings().scrllTxt = 2;
+  Settings().txtc = false;
+  ShowLeggioText(path);
+  QTextEdit& box = *m.Stand.LeggioRTF;
+  ASSERT_FALSE(box.isHidden());
+  QScrollBar& bar = *box.verticalScrollBar();
+  ScrollableText& stand = *m.Stand.VisibleMainStand();
+  constexpr int kToTop = 255, kToBottom = 1 << 24;
+  ScrollTextControl(stand, 0, kToBottom, true);
+  EXPECT_TRUE(box.toPlainText().contains(QString("Line %1").arg(lines - 1))) << "the last line is in the box";
+  EXPECT_EQ(bar.value(), bar.maximum()) << "and the view at its end";
+  ScrollTextControl(stand, 0, kToTop, false);
+  EXPECT_TRUE(box.toPlainText().contains(QStringLiteral("Line 0\n"))) << "the first line is in the box";
+  EXPECT_EQ(bar.value(), 0) << "and the view at its top";
+}
+
 // Each step of the songbook's set-up shows in the debug box, in order, only in debug mode.
 TEST_F(MusicStandScroll, SongbookSetUpIsTracedInDebugMode) {
   Mainw& m = Open(800, 400);

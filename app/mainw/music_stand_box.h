@@ -49,6 +49,8 @@ class MusicStandBox : public MusicStandBoxes {
   void Fill();
   void Moved(int value);
   void MoveWindow(size_t first);
+  // The box holds the text's last pieces, the view at their end, or its first, at its top.
+  void ShowEnd(bool last);
   int PieceBlocks(size_t piece);
   int FirstBlockOf(size_t piece);
   QString Piece(size_t piece) const;
