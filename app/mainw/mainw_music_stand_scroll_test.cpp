@@ -134,6 +134,29 @@ TEST_F(MusicStandScroll, ALongTextJumpsToItsEndAndToItsStart) {
   EXPECT_EQ(bar.value(), 0) << "and the view at its top";
 }
 
+// The stand's text that the phones get is the whole text, also where the box holds a part.
+TEST_F(MusicStandScroll, TheStandsTextIsTheWholeOfALongText) {
+  Mainw& m = Open(800, 400);
+  const int lines = 8 * static_cast<int>(kStandPieceLines);
+  for (const char* type : {"txt", "rtf"}) {
+    const std::string path = Paths().TempFolderPath + "/Long." + type;
+    {
+      std::ofstream out(path, std::ios::binary);
+      if (*type == 'r') out << "{\\rtf1\\ansi\\pard ";
+      for (int i = 0; i < lines; ++i) out << "Line " << i << (*type == 'r' ? "\\par\r\n" : "\r\n");
+      if (*type == 'r') out << "}";
+    }
+    Settings().scrllTxt = 2;
+    ShowLeggioText(path);
+    ASSERT_FALSE(m.Stand.LeggioRTF->isHidden());
+    ASSERT_FALSE(m.Stand.LeggioRTF->toPlainText().contains(QString("Line %1").arg(lines - 1))) << type;
+    const QString text = m.Stand.PlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Line 0\n"))) << type;
+    EXPECT_TRUE(text.contains(QString("Line %1").arg(lines - 1))) << type;
+    EXPECT_EQ(text.count(QStringLiteral("Line ")), lines) << type;
+  }
+}
+
 // Each step of the songbook's set-up shows in the debug box, in order, only in debug mode.
 TEST_F(MusicStandScroll, SongbookSetUpIsTracedInDebugMode) {
   Mainw& m = Open(800, 400);

@@ -60,7 +60,18 @@ ScrollableText* MusicStandBox::VisibleMonitorStand() { return nullptr; }
 
 bool MusicStandBox::Shown() const { return LeggioRTF && LeggioRTF->isVisible(); }
 
-QString MusicStandBox::PlainText() const { return LeggioRTF->toPlainText(); }
+QString MusicStandBox::PlainText() const {
+  if (Ui().SongbookMode || ends_.size() <= kPiecesKept) return LeggioRTF->toPlainText();
+  // The box holds a part of a long text: the whole of it, as the box would show it.
+  QTextDocument whole;
+  const QString text = blank_ + QString::fromStdString(text_);
+  if (rich_) {
+    whole.setHtml(text);
+  } else {
+    whole.setPlainText(text);
+  }
+  return whole.toPlainText();
+}
 
 void MusicStandBox::FitShown(int width, int height) {
   if (!LeggioRTF->isHidden()) LeggioRTF->resize(width, height);

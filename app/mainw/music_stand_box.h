@@ -37,7 +37,7 @@ class MusicStandBox : public MusicStandBoxes {
   void ShowError(const QString& text);
   void Hide();
   bool Shown() const;
-  // What the box holds now: the whole text when it is short.
+  // The text shown, as plain text: the whole of a long one, not only the part the box holds.
   QString PlainText() const;
   // The box and the page inside it, whose clicks and focus filter watches.
   void InstallEventFilter(QObject* filter);
