@@ -22,6 +22,21 @@ namespace {
 
 using MusicStandScroll = MainWindowTest;
 
+// A text of `lines` lines, "Line 0" on, in the temporary folder, plain ("txt") or as RTF,
+// centred; shown on the stand with the auto-scroll's blank lines before it.
+void ShowLongText(const char* type, int lines) {
+  const std::string path = Paths().TempFolderPath + "/Long." + type;
+  {
+    std::ofstream out(path, std::ios::binary);
+    if (*type == 'r') out << "{\\rtf1\\ansi\\pard\\qc ";
+    for (int i = 0; i < lines; ++i) out << "Line " << i << (*type == 'r' ? "\\par\r\n" : "\r\n");
+    if (*type == 'r') out << "}";
+  }
+  Settings().scrllTxt = 2;
+  Settings().txtc = false;
+  ShowLeggioText(path);
+}
+
 TEST_F(MusicStandScroll, EachSpeedHasItsIntervalAndStep) {
   Mainw& m = Open(800, 400);
   const std::string path = Paths().TempFolderPath + "/Long.txt";
@@ -59,16 +74,7 @@ TEST_F(MusicStandScroll, ALongTextIsPagedThroughAPieceAtATime) {
   const int kept = 4 * static_cast<int>(kStandPieceLines);
   QTextEdit& box = *m.Stand.LeggioRTF;
   for (const char* type : {"txt", "rtf"}) {
-    const std::string path = Paths().TempFolderPath + "/Long." + type;
-    {
-      std::ofstream out(path, std::ios::binary);
-      if (*type == 'r') out << "{\\rtf1\\ansi\\pard\\qc ";
-      for (int i = 0; i < lines; ++i) out << "Line " << i << (*type == 'r' ? "\\par\r\n" : "\r\n");
-      if (*type == 'r') out << "}";
-    }
-    Settings().scrllTxt = 2;
-    Settings().txtc = false;
-    ShowLeggioText(path);
+    ShowLongText(type, lines);
     ASSERT_FALSE(box.isHidden());
     // The number of the line at the top of the view, -1 among the blank lines before it.
     auto topLine = [&box] {
@@ -113,14 +119,7 @@ TEST_F(MusicStandScroll, ALongTextIsPagedThroughAPieceAtATime) {
 TEST_F(MusicStandScroll, ALongTextJumpsToItsEndAndToItsStart) {
   Mainw& m = Open(800, 400);
   const int lines = 8 * static_cast<int>(kStandPieceLines);
-  const std::string path = Paths().TempFolderPath + "/Long.txt";
-  {
-    std::ofstream out(path, std::ios::binary);
-    for (int i = 0; i < lines; ++i) out << "Line " << i << "\r\n";
-  }
-  Settings().scrllTxt = 2;
-  Settings().txtc = false;
-  ShowLeggioText(path);
+  ShowLongText("txt", lines);
   QTextEdit& box = *m.Stand.LeggioRTF;
   ASSERT_FALSE(box.isHidden());
   QScrollBar& bar = *box.verticalScrollBar();
@@ -139,15 +138,7 @@ TEST_F(MusicStandScroll, TheStandsTextIsTheWholeOfALongText) {
   Mainw& m = Open(800, 400);
   const int lines = 8 * static_cast<int>(kStandPieceLines);
   for (const char* type : {"txt", "rtf"}) {
-    const std::string path = Paths().TempFolderPath + "/Long." + type;
-    {
-      std::ofstream out(path, std::ios::binary);
-      if (*type == 'r') out << "{\\rtf1\\ansi\\pard ";
-      for (int i = 0; i < lines; ++i) out << "Line " << i << (*type == 'r' ? "\\par\r\n" : "\r\n");
-      if (*type == 'r') out << "}";
-    }
-    Settings().scrllTxt = 2;
-    ShowLeggioText(path);
+    ShowLongText(type, lines);
     ASSERT_FALSE(m.Stand.LeggioRTF->isHidden());
     ASSERT_FALSE(m.Stand.LeggioRTF->toPlainText().contains(QString("Line %1").arg(lines - 1))) << type;
     const QString text = m.Stand.PlainText();
