@@ -107,14 +107,14 @@ void LyricAreaPanel::StartLyricView() {
   viewFrames_.start();
 }
 
-void LyricAreaPanel::SetSongPicture(const QString& path, int crop, int leftOffset) {
-  QImage picture(path);
+QImage LyricAreaPanel::FittedToArea(QImage picture, int crop, int leftOffset) const {
   const int areaHeight = window_->height() - (bottom_->height() - status_->Height());
-  if (picture.isNull() || !ResizePicture(picture, window_->width(), areaHeight, crop, leftOffset)) {
-    Picture = QImage();
-  } else {
-    Picture = picture;
-  }
+  if (picture.isNull() || !ResizePicture(picture, window_->width(), areaHeight, crop, leftOffset)) return {};
+  return picture;
+}
+
+void LyricAreaPanel::SetSongPicture(const QString& path, int crop, int leftOffset) {
+  Picture = FittedToArea(QImage(path), crop, leftOffset);
   ShowKaraokeBackground();
 }
 
@@ -131,10 +131,7 @@ bool LyricAreaPanel::HasBackground() const {
 }
 
 QImage LyricAreaPanel::DefaultBackground() const {
-  QImage picture = InterfacePictures().KaraokeBackgroundPicture;
-  const int areaHeight = window_->height() - (bottom_->height() - status_->Height());
-  if (picture.isNull() || !ResizePicture(picture, window_->width(), areaHeight, BackgroundCropPercent(), 0)) return {};
-  return picture;
+  return FittedToArea(InterfacePictures().KaraokeBackgroundPicture, BackgroundCropPercent(), 0);
 }
 
 void LyricAreaPanel::SetSurfaceBackground() {

@@ -110,6 +110,8 @@ class LyricAreaPanel : public QObject {
   void SetSurfaceBackground();
   bool HasBackground() const;
   QImage DefaultBackground() const;
+  // The picture fitted to the lyric area, cropped and moved left; null when it does not fit.
+  QImage FittedToArea(QImage picture, int crop, int leftOffset) const;
   void RedrawLyrics();
   QWidget* window_ = nullptr;
   QTimer viewFrames_;

@@ -22,6 +22,21 @@ namespace {
 
 using MusicStandScroll = MainWindowTest;
 
+// A text of `lines` lines, "Line 0" on, in the temporary folder, plain ("txt") or as RTF,
+// centred; shown on the stand with the auto-scroll's blank lines before it.
+void ShowLongText(const char* type, int lines) {
+  const std::string path = Paths().TempFolderPath + "/Long." + type;
+  {
+    std::ofstream out(path, std::ios::binary);
+    if (*type == 'r') out << "{\\rtf1\\ansi\\pard\\qc ";
+    for (int i = 0; i < lines; ++i) out << "Line " << i << (*type == 'r' ? "\\par\r\n" : "\r\n");
+    if (*type == 'r') out << "}";
+  }
+  Settings().scrllTxt = 2;
+  Settings().txtc = false;
+  ShowLeggioText(path);
+}
+
 TEST_F(MusicStandScroll, EachSpeedHasItsIntervalAndStep) {
   Mainw& m = Open(800, 400);
   const std::string path = Paths().TempFolderPath + "/Long.txt";
@@ -59,16 +74,7 @@ TEST_F(MusicStandScroll, ALongTextIsPagedThroughAPieceAtATime) {
   const int kept = 4 * static_cast<int>(kStandPieceLines);
   QTextEdit& box = *m.Stand.LeggioRTF;
   for (const char* type : {"txt", "rtf"}) {
-    const std::string path = Paths().TempFolderPath + "/Long." + type;
-    {
-      std::ofstream out(path, std::ios::binary);
-      if (*type == 'r') out << "{\\rtf1\\ansi\\pard\\qc ";
-      for (int i = 0; i < lines; ++i) out << "Line " << i << (*type == 'r' ? "\\par\r\n" : "\r\n");
-      if (*type == 'r') out << "}";
-    }
-    Settings().scrllTxt = 2;
-    Settings().txtc = false;
-    ShowLeggioText(path);
+    ShowLongText(type, lines);
     ASSERT_FALSE(box.isHidden());
     // The number of the line at the top of the view, -1 among the blank lines before it.
     auto topLine = [&box] {
@@ -105,6 +111,40 @@ TEST_F(MusicStandScroll, ALongTextIsPagedThroughAPieceAtATime) {
     }
     EXPECT_EQ(top, -1) << type << ": back to the blank lines before the text";
     EXPECT_TRUE(box.toPlainText().contains(QStringLiteral("Line 0\n"))) << type;
+  }
+}
+
+// The song's timed jumps take a long text's stand to the text's very end and back to its
+// start, not only to the end or the start of the pieces the box holds.
+TEST_F(MusicStandScroll, ALongTextJumpsToItsEndAndToItsStart) {
+  Mainw& m = Open(800, 400);
+  const int lines = 8 * static_cast<int>(kStandPieceLines);
+  ShowLongText("txt", lines);
+  QTextEdit& box = *m.Stand.LeggioRTF;
+  ASSERT_FALSE(box.isHidden());
+  QScrollBar& bar = *box.verticalScrollBar();
+  ScrollableText& stand = *m.Stand.VisibleMainStand();
+  constexpr int kToTop = 255, kToBottom = 1 << 24;
+  ScrollTextControl(stand, 0, kToBottom, true);
+  EXPECT_TRUE(box.toPlainText().contains(QString("Line %1").arg(lines - 1))) << "the last line is in the box";
+  EXPECT_EQ(bar.value(), bar.maximum()) << "and the view at its end";
+  ScrollTextControl(stand, 0, kToTop, false);
+  EXPECT_TRUE(box.toPlainText().contains(QStringLiteral("Line 0\n"))) << "the first line is in the box";
+  EXPECT_EQ(bar.value(), 0) << "and the view at its top";
+}
+
+// The stand's text that the phones get is the whole text, also where the box holds a part.
+TEST_F(MusicStandScroll, TheStandsTextIsTheWholeOfALongText) {
+  Mainw& m = Open(800, 400);
+  const int lines = 8 * static_cast<int>(kStandPieceLines);
+  for (const char* type : {"txt", "rtf"}) {
+    ShowLongText(type, lines);
+    ASSERT_FALSE(m.Stand.LeggioRTF->isHidden());
+    ASSERT_FALSE(m.Stand.LeggioRTF->toPlainText().contains(QString("Line %1").arg(lines - 1))) << type;
+    const QString text = m.Stand.PlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Line 0\n"))) << type;
+    EXPECT_TRUE(text.contains(QString("Line %1").arg(lines - 1))) << type;
+    EXPECT_EQ(text.count(QStringLiteral("Line ")), lines) << type;
   }
 }
 

@@ -60,7 +60,18 @@ ScrollableText* MusicStandBox::VisibleMonitorStand() { return nullptr; }
 
 bool MusicStandBox::Shown() const { return LeggioRTF && LeggioRTF->isVisible(); }
 
-QString MusicStandBox::PlainText() const { return LeggioRTF->toPlainText(); }
+QString MusicStandBox::PlainText() const {
+  if (Ui().SongbookMode || ends_.size() <= kPiecesKept) return LeggioRTF->toPlainText();
+  // The box holds a part of a long text: the whole of it, as the box would show it.
+  QTextDocument whole;
+  const QString text = blank_ + QString::fromStdString(text_);
+  if (rich_) {
+    whole.setHtml(text);
+  } else {
+    whole.setPlainText(text);
+  }
+  return whole.toPlainText();
+}
 
 void MusicStandBox::FitShown(int width, int height) {
   if (!LeggioRTF->isHidden()) LeggioRTF->resize(width, height);
@@ -159,6 +170,16 @@ void MusicStandBox::Moved(int value) {
   const int page = LeggioRTF->viewport()->height();
   // The document's own height: the bar's range may lag behind its layout.
   auto height = [this] { return LeggioRTF->document()->documentLayout()->documentSize().height(); };
+  // The bar's ends, once it has its whole range, are the text's: a jump there (a song's event,
+  // a drag of the thumb) goes to the text's first or last piece, not to the end of those the
+  // box holds.
+  height();
+  const bool toTop = bar->value() == bar->minimum() && first_ > 0;
+  if (toTop || (bar->value() == bar->maximum() && last_ < ends_.size())) {
+    ShowEnd(!toTop);
+    lastValue_ = bar->value();
+    return;
+  }
   const int before = lastValue_;
   if (value > before) {
     while (last_ < ends_.size() && bar->value() + 2 * page >= height()) MoveWindow(first_ + 1);
@@ -199,6 +220,17 @@ void MusicStandBox::MoveWindow(size_t first) {
   const QTextBlock found = doc->findBlockByNumber(std::min(block, doc->blockCount() - 1));
   layout->documentSize();  // lays the box out, so that the bar has its range
   bar->setValue(static_cast<int>(layout->blockBoundingRect(found).top()) + into);
+  moving_ = false;
+}
+
+void MusicStandBox::ShowEnd(bool last) {
+  moving_ = true;
+  first_ = last ? ends_.size() - kPiecesKept : 0;
+  last_ = first_ + kPiecesKept;
+  Fill();
+  LeggioRTF->document()->documentLayout()->documentSize();  // lays the box out, so that the bar has its range
+  QScrollBar* bar = LeggioRTF->verticalScrollBar();
+  bar->setValue(last ? bar->maximum() : bar->minimum());
   moving_ = false;
 }
 

@@ -37,7 +37,7 @@ class MusicStandBox : public MusicStandBoxes {
   void ShowError(const QString& text);
   void Hide();
   bool Shown() const;
-  // What the box holds now: the whole text when it is short.
+  // The text shown, as plain text: the whole of a long one, not only the part the box holds.
   QString PlainText() const;
   // The box and the page inside it, whose clicks and focus filter watches.
   void InstallEventFilter(QObject* filter);
@@ -49,6 +49,8 @@ class MusicStandBox : public MusicStandBoxes {
   void Fill();
   void Moved(int value);
   void MoveWindow(size_t first);
+  // The box holds the text's last pieces, the view at their end, or its first, at its top.
+  void ShowEnd(bool last);
   int PieceBlocks(size_t piece);
   int FirstBlockOf(size_t piece);
   QString Piece(size_t piece) const;

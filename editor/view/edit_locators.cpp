@@ -215,7 +215,7 @@ void EditLocatorFrame::CmdDelete_Click() {
 }
 
 void EditLocatorFrame::FlexLocatori_DblClick() {
-  const int s = std::max(0, FlexLocatori->currentColumn()) + 1;
+  const int s = Selected();
   if (Locators().Current[size_t(s)].Position <= 0) {
     Rec_AT(s);
     return;

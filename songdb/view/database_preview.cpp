@@ -167,8 +167,9 @@ void DatabasePreview::vbkPlay_Click() {
     CurrentSongSlot().Id = static_cast<int32_t>(dao::Value(S(LabelID->text())).AsLong());
     // Text, pictures and PDF go to their own loaders; what no engine names plays as audio.
     const SongKind kind = MediaKindOfType(type);
-    // A file that is not there starts nothing, whose log would take the next performance.
-    Ui().PreviewStartPending = FileExists(path);
+    // A file that is not there starts nothing, nor is a start logged while the log is off:
+    // the mark would take the next performance's line.
+    Ui().PreviewStartPending = FileExists(path) && !Ui().RoyaltyLogOff;
     LoadSongOfKind(path, type, kind == kNoSong ? kAudioSong : kind);
   } catch (const std::exception&) {
     Ui().PreviewStartPending = false;

@@ -110,5 +110,22 @@ TEST_F(PreviewPlay, APreviewAddsNoPerformedSong) {
   EXPECT_NE(History().PlayedSongsLog.find("Night"), std::string::npos) << History().PlayedSongsLog;
 }
 
+// A preview while the songs performed are not logged leaves no mark behind: once the log is
+// on again, the next start, a performance, is logged.
+TEST_F(PreviewPlay, APreviewWhileTheLogIsOffLeavesTheNextStartLogged) {
+  QObject context;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::LogPlayedSongRequested, &context,
+                   [](const std::string& title, const std::string& author, const std::string& performer) {
+                     LogPlayedSong(title, author, performer);
+                   });
+  Ui().RoyaltyLogOff = true;
+  Play(1);
+  w->Preview().vbkSTOP_Click();
+  Ui().RoyaltyLogOff = false;
+  CurrentSongSlot().Title = "Evening";
+  LogPlayedSong("", "", "");
+  EXPECT_NE(History().PlayedSongsLog.find("Evening"), std::string::npos) << History().PlayedSongsLog;
+}
+
 }  // namespace
 }  // namespace tb::testing
