@@ -725,7 +725,10 @@ def the_media_explorer_plays_songs_from_the_disk(ev):
     ev.a.find('the type "MID" of the song handed over', role='label', name='MID')
     ev.click('STOP')
     ev.silence('silence after STOP')
-    ev.stage.key('ctrl+alt+m')
+    # Back to the performance layout: Ctrl+Alt+M only ever opens the explorer's.
+    ev.stage.key('ctrl+alt+p')
+    wait_for('the performance layout without the explorer', lambda: not ev.a.find_all(contains='Media Explorer'),
+             timeout=10)
     return {'transposed MP3 Hz': round(heard['hz'], 1), 'next title': next_title.name}
 
 
