@@ -110,32 +110,29 @@ def choose_from_the_right_click_menu(ev, at, entry):
 
 
 def lyric_ground(ev):
-    """The mean colour of the lyric area's ground between the words: its upper corners, clear
-    of the lyric lines, the logo and the panels at its sides."""
+    """The share of the lyric area's ground, the words' bright letters left out, in the dark
+    red of the stage picture the theme brings: none of the near-black ground colour has it,
+    and it is found wherever the picture stands, stretched or with bands beside or above it.
+    The notices' bell at the right corner is left out."""
     x0, y0, x1, y1 = ev.lyric_box()
-    shot = np.asarray(ev.stage.screenshot(), dtype=np.float64)
-    w = x1 - x0
-    patches = [shot[y0 + 10:y0 + 90, x0 + w // 3:x0 + w // 3 + 120], shot[y0 + 10:y0 + 90, x1 - w // 3 - 120:x1 - w // 3]]
-    return np.concatenate([p.reshape(-1, 3) for p in patches]).mean(axis=0)
-
-
-def pictured(rgb):
-    """The dark red of the stage picture the theme brings, not the near-black ground colour."""
-    return bool(rgb[0] - rgb[1] > 20)
+    area = np.asarray(ev.stage.screenshot(), dtype=np.int16)[y0:y1, x0:x1 - 80]
+    ground = area.max(axis=2) < 200
+    return float(((area[..., 0] - area[..., 1] > 20) & ground).sum() / max(1, ground.sum()))
 
 
 def ground_when(ev, what, shown):
-    """Waits until the lyric area's ground shows the picture, or only its near-black colour;
-    the colour seen."""
+    """Waits until the lyric area's ground shows the picture over most of it, or only its
+    near-black colour; the share of the picture seen."""
     last = {}
 
     def looks():
-        last['rgb'] = c = lyric_ground(ev)
-        return [int(v) for v in c] if pictured(c) == shown and (shown or c.max() < 40) else None
+        last['share'] = share = lyric_ground(ev)
+        # As text: a share of 0 is an answer too.
+        return f'{share:.2f}' if (share > 0.3 if shown else share < 0.05) else None
     try:
         return wait_for(what, looks, timeout=10)
     except StepFailed as e:
-        raise StepFailed(f'{e}: the ground reads {last.get("rgb", np.zeros(3)).round()}') from None
+        raise StepFailed(f'{e}: the picture\'s share of the ground reads {last.get("share", 0):.2f}') from None
 
 
 @step

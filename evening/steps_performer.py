@@ -11,6 +11,7 @@ import fixtures_performer as fp
 from show import note_hz, step
 from station import RATE, StepFailed, pitch, rms_db, wait_for
 from steps_evening import menu_entry, sung_pixels
+from steps_foreign import part_sung_row
 
 
 # --- the performer's ears and eyes, finer than a whole second ----------------------------
@@ -591,7 +592,8 @@ def each_monitor_mode_draws_the_lyrics_its_way_and_the_clone_copies_the_main_win
         bottom = g.shape[0]
         while bottom > 0.6 * g.shape[0] and np.median(g[bottom - 1]) <= 5:
             bottom -= 1
-        return text_rows(image.crop((0, 0, image.width - 160, bottom))), sung_pixels(image)
+        text = image.crop((0, 0, image.width - 160, bottom))
+        return text_rows(text), sung_pixels(image), text
     told, notice_label = [None], [None]
 
     def next_mode():
@@ -623,7 +625,7 @@ def each_monitor_mode_draws_the_lyrics_its_way_and_the_clone_copies_the_main_win
         last = {}
 
         def drawn_its_way():
-            last['rows'], last['sung'] = words()
+            last['rows'], last['sung'], _ = words()
             return len(last['rows']) in rows and (last['sung'] > 300) == (rows != {0})
         try:
             wait_for(f'the lyrics drawn in "{name}"', drawn_its_way, timeout=4, interval=0.2)
@@ -637,6 +639,10 @@ def each_monitor_mode_draws_the_lyrics_its_way_and_the_clone_copies_the_main_win
             if mode != name:
                 raise StepFailed(f'Ctrl+W after "{MONITOR_MODES[k - 1][0]}" told "{mode}", not "{name}"')
         judge(name, rows)
+    # Line by line: the two rows sung stand in the sung colour, the row being sung fills with
+    # it from the left, its words not sung yet still white.
+    wait_for('in "Line by Line (5 rows)" a row part sung, part not yet',
+             lambda: part_sung_row(words()[2]) is not None, timeout=6, interval=0.2)
     # After the last mode the cycle starts again: on the first start, before any options file
     # was read, through the scrolling mode of the monitor's own lyric view.
     mode = next_mode()
