@@ -63,8 +63,8 @@ def the_converter_turns_a_48_khz_song_into_an_mp3_and_a_wav_as_long_and_as_high(
         run_converter(ev, source, target, quality)
         frames = decoded(target)
         seconds = len(frames) / RATE
-        middle = frames[int(1 * RATE):int((seconds - 1) * RATE)]
-        sides = [round(pitch(middle[:, k]), 1) if len(middle) > RATE else 0 for k in (0, 1)]
+        middle = frames[int(0.5 * RATE):int((seconds - 0.5) * RATE)]
+        sides = [round(pitch(middle[:, k]), 1) if len(middle) >= RATE // 2 else 0 for k in (0, 1)]
         info = probed(target)
         figures[name] = {'s': round(seconds, 3), 'left, right Hz': sides, **info}
         if abs(seconds / CONVERTER_S - 1) > 0.02:
