@@ -178,7 +178,8 @@ def song_keys(ev):
 
 def pan_left_in_the_channel_details(ev):
     """Channel 1's details from its voice name's menu, its "Pan :" slider pressed at its left
-    end until the pan shown beside it is hard left; the details closed."""
+    end; the ear judges the pan, then the pan shown beside the slider is read, hard left, and
+    the details are closed: the levels heard and the pan shown."""
     voice, _ = strip(ev, 1)
     ev.a.click(voice, button=3)
     time.sleep(0.4)
@@ -198,14 +199,17 @@ def pan_left_in_the_channel_details(ev):
             if abs(y - cy) < 4 and sx + sw <= x < sx + sw + 60 and text.lstrip('-').isdigit():
                 return int(text)
         return None
-    for _ in range(12):
-        if (pan_shown() or 0) <= -60:
-            break
-        ev.stage.click(sx + 4, sy + sh // 2)
-        time.sleep(0.2)
-    shown = wait_for('the pan shown hard left beside its slider', lambda: (lambda v: v if v is not None and v <= -60 else None)(pan_shown()), timeout=5)
+    # One press: the thumb jumps to the pointer (two would make a double click, the centre).
+    ev.stage.click(sx + 2, sy + sh // 2)
+    heard = panned(ev, 'the pan set left against the song', 'left', readings=3)
+    shown = {}
+    try:
+        wait_for('the pan shown hard left beside its slider',
+                 lambda: shown.update(pan=pan_shown()) or (shown['pan'] is not None and shown['pan'] <= -60), timeout=5)
+    except StepFailed:
+        raise StepFailed(f'the pan beside its slider shows {shown.get("pan")}, not hard left (-64)') from None
     ev.a.click(ev.a.find_all(role='filler', name='X')[0])
-    return shown
+    return heard, shown['pan']
 
 
 @step
@@ -221,8 +225,7 @@ def a_pan_set_in_the_channel_details_holds_against_the_song_and_is_saved_with_it
     figures['the song\'s own pan'] = panned(ev, 'the song panned right by itself', 'right')
     mixer_shown(ev, True)
     try:
-        figures['pan shown'] = pan_left_in_the_channel_details(ev)
-        figures['pan set left'] = panned(ev, 'the pan set left against the song', 'left', readings=3)
+        figures['pan set left'], figures['pan shown'] = pan_left_in_the_channel_details(ev)
     finally:
         mixer_shown(ev, False)
     song_keys(ev)
