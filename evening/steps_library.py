@@ -130,7 +130,8 @@ def the_database_finds_sorts_and_shows_the_songs_asked(ev):
     ev.click('None')
     grid_shows(ev, 'the selection reset again', found)
     # As found: no search, the grid in the order of its IDs.
-    ev.a.click(ev.a.find_all(role='filler', name='X')[0])
+    shown = ev.a.extents(ev.a.find('the search in force', role='label', contains='TITLE = '))
+    ev.a.click(min(ev.a.find_all(role='filler', name='X'), key=lambda n: abs(ev.a.extents(n)[1] - shown[1])))
     wait_for('the search removed', lambda: not ev.a.find_all(role='label', contains='TITLE = '), timeout=10)
     sort_by(ev, cells_under(ev, 'ID')[0], descending=False)
     leave_the_database_window(ev, performance)
