@@ -20,16 +20,12 @@ def library_in_the_database(ev):
     folder = fl.library(ev.stage.home)
     performance = open_the_database_window(ev)
     if database_rows(ev, f"SELECT count(*) FROM Songs WHERE instr(File, '{fl.FOLDER}') > 0") == [['0']]:
-        # The explorer is where an earlier step left it: up from there to the home folder.
-        for _ in range(6):
-            shown = ev.a.find_all(role='list item', name=folder.name)
-            if shown:
-                break
-            ev.a.click(ev.a.find('"..", the folder above', role='list item', name='..'), double=True)
-            time.sleep(0.3)
-        else:
-            raise StepFailed(f'the explorer never shows the folder {folder}')
-        ev.a.click(shown[0], double=True)
+        # The explorer is where an earlier step left it: its drive box brings the home folder.
+        drive = next(b for b in ev.a.find_all(role='combo box') if (b.name or '').startswith('/'))
+        ev.a.click(drive)
+        ev.a.click(ev.a.find('the home folder in the drive box', role='list item', name=str(ev.stage.home)))
+        ev.a.click(ev.a.find(f'the folder {folder.name} in the explorer', role='list item', name=folder.name),
+                   double=True)
         ev.a.find('the library in the file list', role='list item', name=fl.file_name(0))
         import_the_files_shown(ev)
     return performance
