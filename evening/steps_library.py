@@ -3,7 +3,6 @@ titles, a column sorted both ways, the chosen songs shown alone and hidden; and 
 pan set in its details against a song that pans it the other way, saved with the song."""
 import time
 
-
 import fixtures_library as fl
 from show import note_hz, step
 from station import RATE, StepFailed, wait_for
@@ -65,9 +64,9 @@ def title_cell(ev, title):
     return ev.a.find(f'"{title}" in the grid', role='table cell', name=title)
 
 
-# The grid's menu (the right button on a cell), its entries below the first that can be chosen:
-# "Select all", "Reset selection", "Edit", "Order A-> Z", "Order Z-> A", ... (the cell entries
-# and the multi-edit menu are hidden or greyed with no selection).
+# The grid's menu (the right button on a cell) with no selection, its entries taken with the
+# arrows, which pass over what is hidden or greyed (the cell entries, the multi-edit menu):
+# "Select all", "Reset selection", "Edit", "Order A-> Z", "Order Z-> A", ...
 ORDER_DOWNS = {False: 4, True: 5}
 
 
@@ -146,8 +145,8 @@ def sides(ev, seconds=2.0):
 
 def panned(ev, what, side, readings=1):
     """Waits until the tone stands on one side, the other side at least 15 dB under it (a
-    hard pan leaves the far side silent), and holds so over more readings of four beats each,
-    the song's pan messages among them: the levels heard."""
+    hard pan leaves it some 25 dB under, the centre level), and holds so over more readings
+    of four beats each, the song's pan messages among them: the levels heard."""
     heard = []
 
     def on_side():
