@@ -23,8 +23,10 @@ def library_in_the_database(ev):
         drive = next(b for b in ev.a.find_all(role='combo box') if (b.name or '').startswith('/'))
         ev.a.click(drive)
         ev.a.click(ev.a.find('the home folder in the drive box', role='list item', name=str(ev.stage.home)))
-        ev.a.click(ev.a.find(f'the folder {folder.name} in the explorer', role='list item', name=folder.name),
-                   double=True)
+        # Among the home's folders it may lie below the list's view: clicked, it is wheeled in.
+        folders = ev.a.find('the home folder\'s list', role='list item', name='..').parent
+        ev.a.click(ev.a.find(f'the folder {folder.name} in the explorer', role='list item', name=folder.name,
+                             within=folders, showing=False), double=True)
         ev.a.find('the library in the file list', role='list item', name=fl.file_name(0))
         import_the_files_shown(ev)
     return performance
