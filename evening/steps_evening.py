@@ -46,6 +46,12 @@ def import_the_songs_folder(ev):
     """The songs' folder imported from the open database window, tags read: the import's result."""
     ev.a.click(ev.a.find('the song folder', role='list item', name='Evening Songs'), double=True)
     ev.a.find('the songs in the file list', role='list item', name='Evening Melody.mid')
+    return import_the_files_shown(ev)
+
+
+def import_the_files_shown(ev):
+    """Every file of the folder the open database window's explorer shows imported, tags
+    read: the import's result."""
     ev.a.click([n for n in ev.a.find_all(role='filler', name='All')
                 if ev.a.extents(n)[1] > ev.a.extents(ev.control('Import'))[1] - 5][0])
     ev.click('Import')
