@@ -3,6 +3,7 @@ sorted from its menu, auto-next down a column and over to the next, the booked s
 from the keys; and a text song on the stands the options name."""
 import numpy as np
 
+import fixtures_booking as fb
 from show import step
 from station import StepFailed, wait_for
 from steps_controls import menu_rows
@@ -83,13 +84,13 @@ def booked_label(ev, title, what):
         raise StepFailed(f'{what}: "{title}" is not told as the next song; the labels show {shown}') from None
 
 
-def start_from_the_list(ev, title):
+def start_from_the_list(ev, title, song):
     """The booking list shown (F10) and the song started from it."""
     if not ev.a.find_all(role='table cell', name=title):
         ev.stage.key('F10')
     ev.a.click(cell(ev, title))
     ev.stage.key('Return')
-    ev.caption_shows(ev.songs['mp3'].stem)
+    ev.caption_shows(song.stem)
 
 
 @step
@@ -97,7 +98,8 @@ def auto_next_books_the_last_row_of_a_column_then_the_top_of_the_next(ev):
     """Eight bookings in columns: the song before a column's last row books that last row, the
     last row books the top of the next column."""
     titles = [f'Column Song {i}' for i in range(1, 9)]
-    write_list(ev, 'Columns', titles, ev.songs['mp3'])
+    song = fb.long_tone(ev.stage.home / 'Booking')
+    write_list(ev, 'Columns', titles, song)
     xs = {}
     for n in ev.a.find_all(role='table cell'):
         if (n.name or '').startswith('Column Song'):
@@ -108,9 +110,9 @@ def auto_next_books_the_last_row_of_a_column_then_the_top_of_the_next(ev):
         raise StepFailed(f'the booking list is not in columns: {columns}')
     first = columns[0]
     try:
-        start_from_the_list(ev, first[-2])
+        start_from_the_list(ev, first[-2], song)
         booked_label(ev, first[-1], f'"{first[-1]}", the last row of the column, booked after "{first[-2]}"')
-        start_from_the_list(ev, first[-1])
+        start_from_the_list(ev, first[-1], song)
         booked_label(ev, columns[1][0], f'"{columns[1][0]}", the top of the next column, booked after "{first[-1]}"')
     finally:
         ev.click('STOP')
@@ -119,18 +121,28 @@ def auto_next_books_the_last_row_of_a_column_then_the_top_of_the_next(ev):
 
 
 # --- the booked song's tempo from the keys ---------------------------------------------------------
+def tempo_row(ev, booked=True):
+    """The T- and T+ of the booked song's tempo in the mixer, or of the playing song's on the
+    bottom bar below it."""
+    def row(name):
+        return sorted(ev.a.find_all(role='filler', name=name), key=lambda n: ev.a.extents(n)[1])
+    downs, ups = row('T-'), row('T+')
+    if len(ups) < 2 or len(downs) < 2:
+        raise StepFailed(f'{len(downs)} T- and {len(ups)} T+ buttons shown, not the playing and the booked song\'s')
+    return ev.a.extents(downs[0 if booked else -1]), ev.a.extents(ups[0 if booked else -1])
+
+
 def tempo_beside(ev, booked=True):
-    """The tempo shown left of a T+: the booked song's beside the mixer's, the playing song's
-    beside the bottom bar's, the lower one."""
-    ups = sorted(ev.a.find_all(role='filler', name='T+'), key=lambda n: ev.a.extents(n)[1])
-    if len(ups) < 2:
-        raise StepFailed(f'{len(ups)} T+ buttons shown, not the playing and the booked song\'s')
-    ux, uy, _, uh = ev.a.extents(ups[0 if booked else -1])
-    labels = [(ev.a.extents(n), n.name) for n in ev.a.find_all(role='label')
-              if abs(ev.a.extents(n)[1] + ev.a.extents(n)[3] / 2 - uy - uh / 2) < 6 and ev.a.extents(n)[0] < ux]
+    """The tempo shown between a T- and its T+, the label nearest the T+."""
+    (dx, _, dw, _), (ux, uy, _, uh) = tempo_row(ev, booked)
+    labels = []
+    for n in ev.a.find_all(role='label'):
+        x, y, w, h = ev.a.extents(n)
+        if abs(y + h / 2 - uy - uh / 2) < 6 and dx + dw <= x + 2 and x + w <= ux + 2:
+            labels.append((x, n.name))
     if not labels:
-        raise StepFailed(f'no label beside the {"booked" if booked else "playing"} song\'s T+')
-    return max(labels, key=lambda l: l[0][0])[1]
+        raise StepFailed(f'no label between the {"booked" if booked else "playing"} song\'s T- and T+')
+    return max(labels)[1]
 
 
 def focused(ev):
@@ -149,18 +161,20 @@ def booked_tempo_reads(ev, wanted, what):
 
 @step
 def ctrl_page_up_and_down_step_the_booked_songs_tempo(ev):
-    """Two audio songs booked, the first started from the list: Ctrl+Page Up three times puts the
+    """Two audio songs booked, the first (40 s) started from the list: Ctrl+Page Up three times puts the
     booked song's tempo up to 103 %, Ctrl+Page Down three times back to 100 %; the playing
     song's tempo stays as it was."""
-    write_list(ev, 'Tempo', ['Tempo First', 'Tempo Booked'], ev.songs['mp3'])
+    song = fb.long_tone(ev.stage.home / 'Booking')
+    write_list(ev, 'Tempo', ['Tempo First', 'Tempo Booked'], song)
     ev.a.click(cell(ev, 'Tempo First'))
     ev.stage.key('Return')
-    ev.caption_shows(ev.songs['mp3'].stem)
+    ev.caption_shows(song.stem)
     ev.a.find('the second song booked', role='label', name='Tempo Booked')
     ev.heard_level('the first song heard', -40)
     mixer_shown(ev, True)
     try:
         start, playing = tempo_beside(ev), tempo_beside(ev, booked=False)
+        rows = [tempo_row(ev, booked)[1][:2] for booked in (True, False)]
         ev.stage.key('ctrl+Prior', 'ctrl+Prior', 'ctrl+Prior')
         booked_tempo_reads(ev, '103%', f'Ctrl+Page Up three times from {start!r}')
         ev.stage.key('ctrl+Next', 'ctrl+Next', 'ctrl+Next')
@@ -172,7 +186,8 @@ def ctrl_page_up_and_down_step_the_booked_songs_tempo(ev):
         ev.click('STOP')
         ev.silence('silence after STOP')
         mixer_shown(ev, False)
-    return {'booked tempo before': start, 'playing song tempo': playing}
+    return {'booked tempo before': start, 'playing song tempo': playing,
+            'booked and playing T+ at': rows}
 
 
 # --- the stand's text on the screens the options name -------------------------------------------
