@@ -26,7 +26,7 @@ def listed(ev, prefix):
     the columns left to right."""
     cells = [(ev.a.extents(n), n.name) for n in ev.a.find_all(role='table cell')
              if (n.name or '').startswith(prefix)]
-    return [name for (x, y, _, _), name in sorted(cells, key=lambda c: (c[0][0], c[0][1]))]
+    return [name for _, name in sorted(cells, key=lambda c: (c[0][0], c[0][1]))]
 
 
 def listed_as(ev, prefix, wanted, what):
@@ -80,7 +80,8 @@ def booked_label(ev, title, what):
     try:
         ev.a.find(what, role='label', name=title, timeout=10)
     except StepFailed:
-        shown = [n.name for n in ev.a.find_all(role='label') if (n.name or '').startswith('Column ') or n.name == 'STOP']
+        shown = [n.name for n in ev.a.find_all(role='label')
+                 if (n.name or '').startswith('Column ') or n.name == 'STOP']
         raise StepFailed(f'{what}: "{title}" is not told as the next song; the labels show {shown}') from None
 
 
@@ -161,9 +162,9 @@ def booked_tempo_reads(ev, wanted, what):
 
 @step
 def ctrl_page_up_and_down_step_the_booked_songs_tempo(ev):
-    """Two audio songs booked, the first (40 s) started from the list: Ctrl+Page Up three times puts the
-    booked song's tempo up to 103 %, Ctrl+Page Down three times back to 100 %; the playing
-    song's tempo stays as it was."""
+    """Two audio songs booked, the first (40 s) started from the list: Ctrl+Page Up three times
+    puts the booked song's tempo up to 103 %, Ctrl+Page Down three times back to 100 %; the
+    playing song's tempo stays as it was."""
     song = fb.long_tone(ev.stage.home / 'Booking')
     write_list(ev, 'Tempo', ['Tempo First', 'Tempo Booked'], song)
     ev.a.click(cell(ev, 'Tempo First'))
@@ -207,7 +208,8 @@ def stand_look(area, covered=None):
     ink = (a < 60).all(axis=2) & seen
     rows = seen.sum(axis=1) >= 20
     white_rows = rows & (white.sum(axis=1) > 0.5 * seen.sum(axis=1))
-    return round(float(white_rows.sum() / max(int(rows.sum()), 1)), 2), int((white_rows & (ink.sum(axis=1) >= 3)).sum())
+    share = float(white_rows.sum() / max(int(rows.sum()), 1))
+    return round(share, 2), int((white_rows & (ink.sum(axis=1) >= 3)).sum())
 
 
 def stand_seen(ev, monitor):
@@ -220,15 +222,16 @@ def stand_seen(ev, monitor):
 
     def holds(window):
         return any(WORDS in ev.a.text(n) for n in ev.a.find_all(within=window, role='text'))
-    return {'the main window': stand_look(shot.crop((x0, y0, x1, y1)), (mx - x0, my - y0, mx + mw - x0, my + mh - y0))
-            + (holds(ev.main_window()),),
+    main = stand_look(shot.crop((x0, y0, x1, y1)), (mx - x0, my - y0, mx + mw - x0, my + mh - y0))
+    return {'the main window': main + (holds(ev.main_window()),),
             'the monitor': stand_look(shot.crop((mx, my, mx + mw, my + mh))) + (holds(monitor),)}
 
 
 def stand_on(ev, where):
     """The text song opened with the monitor shown: the stand on the screens named, and not on
-    the other, within seconds."""
-    monitor = ev.monitor_shown()
+    the other, within seconds. The monitor is seen whole: its stand shows the song's lines; the
+    monitor may cover the main window's, whose box is then told by the words it holds."""
+    ev.monitor_shown()
     ev.open_song(ev.songs['txt'])
     ev.caption_shows('Evening Words')
     wanted = {'the main window': where in ('both', 'main window'), 'the monitor': where in ('both', 'monitor')}
@@ -236,14 +239,14 @@ def stand_on(ev, where):
 
     def as_wanted():
         last.update(stand_seen(ev, ev.a.find('the audience monitor', role='filler', name='Karaoke Monitor')))
-        return all((white >= 0.5 and words) == shown for (white, _, words), shown
-                   in ((last[name], wanted[name]) for name in wanted))
+        return all((white >= 0.5 and words and (rows >= 8 or name == 'the main window')) == wanted[name]
+                   for name, (white, rows, words) in last.items())
     try:
         wait_for(f'the stand text on {where}', as_wanted, timeout=10, interval=0.5)
     except StepFailed:
         ev.stage.screenshot(ev.out / f'the stand on {where}.png')
-        raise StepFailed(f'"txtKmon" {where}: (white share, rows of text, the words in its box) seen {last}; the stand is wanted '
-                         f'{wanted}') from None
+        raise StepFailed(f'"txtKmon" {where}: (white share, rows of text, the words in its box) seen {last}; '
+                         f'the stand is wanted {wanted}') from None
     finally:
         ev.click('STOP')
         ev.monitor_shown(False)
