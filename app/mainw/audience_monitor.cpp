@@ -1,6 +1,7 @@
 // The audience monitor as the main window opens it and what it shows of the window.
 #include <QFrame>
 #include <QLabel>
+#include <QTextEdit>
 
 #include "app/mainw/audience_monitor.h"
 #include "karaoke/view/subtitles_panel.h"
@@ -11,6 +12,7 @@
 #include "karaoke/view/karaoke_monitor.h"
 #include "karaoke/view/video_strip_label.h"
 #include "app/mainw/mainw.h"
+#include "app/mainw/music_stand_box.h"
 #include "karaoke/view/subtitles_panel.h"
 #include "video/ff_video_player.h"
 #include "video/video_transport.h"
@@ -20,9 +22,9 @@ namespace tb {
 
 AudienceMonitor::AudienceMonitor(Mainw& main, const SongTitlePanel& titles, const TimeLinePanel& timeLine,
                                  const SongListPanel& list, MelodyBarPanel& melody, WindowLayout& layout,
-                                 OverlayPanel& overlay, const WebVideoPanel& web)
+                                 OverlayPanel& overlay, const WebVideoPanel& web, MusicStandBox& stand)
     : main_(main), titles_(titles), timeLine_(timeLine), list_(list), melody_(melody), layout_(layout), overlay_(overlay),
-      web_(web) {}
+      web_(web), stand_(stand) {}
 
 AudienceMonitor::~AudienceMonitor() = default;
 
@@ -43,11 +45,25 @@ void AudienceMonitor::ToggleKarMonitor() {
     QLabel* strip = KarMonitorWindow->PictureLogVid;
     QObject::connect(&karaoke::Events(), &karaoke::KaraokeEvents::VideoLyricStripsDrawn, strip,
                      [strip] { ShowVideoStrip(*strip, MonitorVideoStripSurface()); });
+    MonitorStand = std::make_unique<MusicStandBox>();
+    MonitorStand->Attach(KarMonitorWindow->LeggioRTF);
+    stand_.SetMonitorStand(MonitorStand.get());
   }
   KarMonitorWindow->ShowOnScreen(main_.screen());
   video::GiveMonitorThePicture();
   // The song's strip, drawn while the monitor was closed.
   melody_.MirrorOnMonitor();
+}
+
+void AudienceMonitor::ShowMonitorStand(const songs::StandText& look) {
+  if (!MonitorStand) return;
+  // The stand keeps its own place below the banner, over the lyrics.
+  MonitorStand->ShowText(look, KarMonitorWindow->LeggioRTF->geometry());
+  KarMonitorWindow->LeggioRTF->raise();
+}
+
+void AudienceMonitor::HideMonitorStand() {
+  if (MonitorStand) MonitorStand->Hide();
 }
 
 void AudienceMonitor::ShowMonitorChordGrid(bool shown) {

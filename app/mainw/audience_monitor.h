@@ -7,10 +7,14 @@
 #include <string>
 
 namespace tb {
+namespace songs {
+struct StandText;
+}
 
 class KarMonitor;
 class Mainw;
 class MelodyBarPanel;
+class MusicStandBox;
 class OverlayPanel;
 class SongListPanel;
 class SongTitlePanel;
@@ -24,9 +28,11 @@ class ctrSottotitoli;
 class AudienceMonitor {
  public:
   // What the monitor copies of the window: the titles, the count-down, the song list, the
-  // melody bar, the web video; the layout places its video picture, the overlay follows it.
+  // melody bar, the web video; the layout places its video picture, the overlay follows it;
+  // the window's music stand tells the monitor's stand the songs' texts.
   AudienceMonitor(Mainw& main, const SongTitlePanel& titles, const TimeLinePanel& timeLine, const SongListPanel& list,
-                  MelodyBarPanel& melody, WindowLayout& layout, OverlayPanel& overlay, const WebVideoPanel& web);
+                  MelodyBarPanel& melody, WindowLayout& layout, OverlayPanel& overlay, const WebVideoPanel& web,
+                  MusicStandBox& stand);
   ~AudienceMonitor();
   // Opened on the audience screen, or closed when it is shown.
   void ToggleKarMonitor();
@@ -50,6 +56,9 @@ class AudienceMonitor {
   void RefreshOpenMonitor();
   void ShowMonitorBanner(const QImage& banner);
   void ColourMonitorChordProgress(uint32_t back, uint32_t fill);
+  // A song's text on the monitor's music stand, when the monitor is made; the stand hidden.
+  void ShowMonitorStand(const songs::StandText& look);
+  void HideMonitorStand();
   // The monitor's logo and CD+G picture hidden while a web video plays.
   void HideMonitorPictures();
   // The subtitles panel shown, or hidden when shown; whether it is made; its bar switched over,
@@ -61,6 +70,7 @@ class AudienceMonitor {
   // keysBack hands the keyboard back to the window after its buttons.
   void CreateSubtitles(int top, const std::function<void()>& keysBack);
   std::unique_ptr<KarMonitor> KarMonitorWindow;
+  std::unique_ptr<MusicStandBox> MonitorStand;  // on the monitor's LeggioRTF
   ctrSottotitoli* ctrSottotitoli1 = nullptr;  // the subtitles panel, a child of the window
 
  private:
@@ -72,6 +82,7 @@ class AudienceMonitor {
   WindowLayout& layout_;
   OverlayPanel& overlay_;
   const WebVideoPanel& web_;
+  MusicStandBox& stand_;
 };
 
 }  // namespace tb

@@ -108,7 +108,7 @@ class Mainw : public QWidget, public MouseWheelForm {
   ProgramExit Exit{*this, Tablet, LyricArea, BackgroundSongs, SongList, LowerArea};
   ShellCommands ShellCmds{*this};
   WindowFrame OuterFrame{*this, StatusBar};
-  AudienceMonitor Audience{*this, SongTitles, TimeLine, SongList, MelodyArea, Layout, Overlay, WebVideo};
+  AudienceMonitor Audience{*this, SongTitles, TimeLine, SongList, MelodyArea, Layout, Overlay, WebVideo, Stand};
   WindowInput Input{*this, SongList, LyricArea};
   WindowLayout Layout{*this, StatusBar, SongList, OuterFrame, Audience, Input, Road, SongTitles, Drops, LyricArea,
                       Transport, ChordArea, MelodyArea, TimeLine, Notices, QuickIcons, Video, Tablet, TabletButton, Pad,

@@ -334,6 +334,22 @@ TEST_F(GridEvents, ABookingListFileFillsAndShowsTheBookingList) {
   }
 }
 
+// Delete over the shown booking list takes out the chosen booking, and that one only; the key
+// is no typed character for the list's search.
+TEST_F(GridEvents, DeleteOverTheBookingListRemovesTheChosenBooking) {
+  Settings().PosSlist = 0;
+  for (const char* title : {"/s/one.mp3", "/s/two.mp3", "/s/three.mp3"}) AddSongToF10(title, 0, "");
+  w->SongList.OpenSongList(10);
+  ASSERT_TRUE(w->SongList.ListShown());
+  ASSERT_EQ(ListedTitles(), (std::vector<std::string>{"one", "two", "three"}));
+  w->SongList.MSfilesgrid->setFocus();
+  FilesGrid().SetCurrentCell(1, 0);
+  // As X11 delivers it: with the DEL character as its text.
+  QTest::sendKeyEvent(QTest::Click, w->SongList.MSfilesgrid, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
+  EXPECT_EQ(Booking().F10Count, 2);
+  EXPECT_EQ(ListedTitles(), (std::vector<std::string>{"one", "three"}));
+}
+
 // The open-file command: the filter of every song type, then the file by its ending, outside the
 // database; a CD+G file plays its MP3; Cancel changes nothing.
 TEST_F(GridEvents, TheOpenFileCommand) {

@@ -50,16 +50,19 @@ void WindowWiring::ConnectSongDisplay() {
   QObject::connect(&ev, &songs::SongsEvents::ZoomPictureShown, &main_.Performance, &PerformanceViewPanel::ShowZoomSwitch);
   QObject::connect(&ev, &songs::SongsEvents::EventsLabelShown, &main_.SongTitles, &SongTitlePanel::ShowEventsLabel);
   QObject::connect(&ev, &songs::SongsEvents::StandTextShown, &main_,
-                   [&stand = main_.Stand, &layout = main_.Layout](songs::Stand which, const songs::StandText& look) {
-                     if (which != songs::Stand::MainWindow) return;
+                   [&stand = main_.Stand, &layout = main_.Layout, &audience = main_.Audience](
+                       songs::Stand which, const songs::StandText& look) {
+                     if (which == songs::Stand::KaraokeMonitor) return audience.ShowMonitorStand(look);
                      // The box fills the lyric area beside the mixer.
                      stand.ShowText(look, layout.AreaBetweenBars(Ui().FrameMixerVisible ? 251 : 0));
                    });
-  // Every stop and every new song take the stand away, and its auto-scroll with it.
-  QObject::connect(&mev, &midi::MidiEvents::HideMusicStandRequested, &main_, [&stand = main_.Stand, &scroll = main_.StandScroll] {
-    stand.Hide();
-    scroll.Stop();
-  });
+  // Every stop and every new song take the stands away, and their auto-scroll with them.
+  QObject::connect(&mev, &midi::MidiEvents::HideMusicStandRequested, &main_,
+                   [&stand = main_.Stand, &scroll = main_.StandScroll, &audience = main_.Audience] {
+                     stand.Hide();
+                     audience.HideMonitorStand();
+                     scroll.Stop();
+                   });
   QObject::connect(&ev, &songs::SongsEvents::StandErrorShown, &main_,
                    [&stand = main_.Stand](const std::string& text) { stand.ShowError(QString::fromStdString(text)); });
   QObject::connect(&ev, &songs::SongsEvents::TabletButtonShown, &main_,

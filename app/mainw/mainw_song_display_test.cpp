@@ -60,6 +60,39 @@ TEST_F(SongDisplay, TheMusicStandShowsATextSong) {
   ASSERT_EQ(MusicStandBoxesSlot.Get().VisibleMainStand() != nullptr, true);
 }
 
+// "txtKmon" puts a text song on both stands, the monitor's alone or the window's alone; the
+// monitor's fills its window below the banner, over the lyrics, and a stop takes it away.
+TEST_F(SongDisplay, TheMonitorsMusicStandShowsWhereTheOptionsSay) {
+  Settings().scrllTxt = 0;
+  Settings().FixedKmon = false;
+  Mainw& m = Open(1024, 600);
+  m.Audience.ToggleKarMonitor();
+  KarMonitor& monitor = *m.Audience.KarMonitorWindow;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
+  const std::string song = Paths().TempFolderPath + "/Both.txt";
+  tb::testing::WriteBytes(song, "Amazing grace\r\nHow sweet the sound\r\n");
+  struct Case {
+    uint8_t where;
+    bool main, onMonitor;
+  };
+  for (const Case c : {Case{0, true, true}, Case{1, false, true}, Case{2, true, false}}) {
+    emit midi::Events().HideMusicStandRequested();
+    ASSERT_FALSE(monitor.LeggioRTF->isVisible());
+    Settings().txtKmon = c.where;
+    ShowLeggioText(song);
+    EXPECT_EQ(m.Stand.LeggioRTF->isVisible(), c.main) << int(c.where);
+    EXPECT_EQ(monitor.LeggioRTF->isVisible(), c.onMonitor) << int(c.where);
+    EXPECT_EQ(MusicStandBoxesSlot.Get().VisibleMonitorStand() != nullptr, c.onMonitor) << int(c.where);
+    if (!c.onMonitor) continue;
+    EXPECT_EQ(monitor.LeggioRTF->toPlainText(), "Amazing grace\nHow sweet the sound\n") << int(c.where);
+    EXPECT_EQ(monitor.LeggioRTF->geometry(),
+              QRect(0, monitor.BannerHeight, monitor.width(), monitor.height() - monitor.BannerHeight));
+  }
+  emit midi::Events().HideMusicStandRequested();
+  EXPECT_FALSE(monitor.LeggioRTF->isVisible());
+  EXPECT_EQ(MusicStandBoxesSlot.Get().VisibleMonitorStand(), nullptr);
+}
+
 // Singing more than a second ahead runs the main window's count-down bar ("altkbr" picks the
 // second one), and the start passing hides it again.
 TEST_F(SongDisplay, TheCountDownBarRunsBeforeSinging) {

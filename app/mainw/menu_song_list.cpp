@@ -87,10 +87,7 @@ void MenuW::popOnList_Click() {
     Enable(pick, false);
     Enable(release, false);
     if (o.PushSlists) {
-      for (int i = 0; i < 2; ++i) {
-        Enable(Item("popAddToFav", i), false);
-        Enable(Item("PopOrderList", i), false);
-      }
+      for (int i = 0; i < 2; ++i) Enable(Item("popAddToFav", i), false);
     }
   } else if (p.Taken()) {
     pick->setText(take);
@@ -103,11 +100,8 @@ void MenuW::popOnList_Click() {
     release->setText(QTx("release", "Release:"));
     Enable(release, false);
   }
-  // The booking list has no sorting of its own here.
-  for (int i = 0; i < 2; ++i) {
-    if (f10Shown) Enable(Item("PopOrderList", i), false);
-    else if (!o.PushSlists) Enable(Item("PopOrderList", i), true);
-  }
+  // The order items sort every list shown, the booking list too, unless lists are kept pushed.
+  for (int i = 0; i < 2; ++i) Enable(Item("PopOrderList", i), !o.PushSlists);
   if (!f10Shown) {
     const uint8_t code = SongLists().SongListOrderCode[shown];
     const std::string order = code == 0 ? o.ListOrder : code == 11 ? "CUSTOM_ORDER" : "";

@@ -883,6 +883,40 @@ TEST_F(MenusTest, BookingListTakeAndRelease) {
   EXPECT_EQ(box.Texts(), std::vector<std::string>{"Cannot release here!"});
 }
 
+TEST_F(MenusTest, OrderItemsSortTheBookingListUnlessListsArePushed) {
+  Mainw& m = Open(1024, 600);
+  Settings().PosSlist = 0;
+  for (const char* t : {"b", "D", "a", "C"}) {
+    FileEntry e;
+    e.Title = t;
+    e.FilePath = std::string("/songs/") + t + ".mid";
+    e.FileType = "MID";
+    Booking().F10List[size_t(Booking().F10Count++)] = e;
+  }
+  m.SongList.OpenSongList(10);
+  MenuW& mw = m.Menus();
+  auto order = [] {
+    std::string s;
+    for (int i = 0; i < Booking().F10Count; ++i) s += Booking().F10List[size_t(i)].Title;
+    return s;
+  };
+  mw.popOnList_Click();
+  ASSERT_TRUE(Enabled(mw, "PopOrderList", 0));
+  ASSERT_TRUE(Enabled(mw, "PopOrderList", 1));
+  mw.Item("PopOrderList", 1)->trigger();
+  EXPECT_EQ(order(), "DCba");
+  EXPECT_EQ(SongLists().GridEntries.At(0, 0).Title, "D");
+  mw.Item("PopOrderList", 0)->trigger();
+  EXPECT_EQ(order(), "abCD");
+  Settings().PushSlists = true;
+  mw.popOnList_Click();
+  EXPECT_FALSE(Enabled(mw, "PopOrderList", 0));
+  EXPECT_FALSE(Enabled(mw, "PopOrderList", 1));
+  Settings().PushSlists = false;
+  mw.popOnList_Click();
+  EXPECT_TRUE(Enabled(mw, "PopOrderList", 0));
+}
+
 TEST_F(MenusTest, OrderItemsSortASetListByTitle) {
   // A real song database in place of the empty stub.
   std::filesystem::create_directories(program.Path("res"));
@@ -901,9 +935,6 @@ TEST_F(MenusTest, OrderItemsSortASetListByTitle) {
   EXPECT_EQ(SongLists().CurrentSlot, 3);
   mw.Item("PopOrderList", 0)->trigger();
   EXPECT_EQ(SongLists().SongListOrderCode[3], 2);
-  m.SongList.OpenSongList(10);
-  mw.popOnList_Click();
-  EXPECT_FALSE(Enabled(mw, "PopOrderList", 0));
 }
 
 TEST(CustomOrder, AReleasedSongLandsBeforeItsTarget) {

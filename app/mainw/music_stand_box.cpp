@@ -46,17 +46,26 @@ constexpr size_t kPiecesKept = 3;
 }  // namespace
 
 void MusicStandBox::Create(QWidget* window) {
-  LeggioRTF = new QTextEdit(window);
-  LeggioRTF->setGeometry(0, 53, 1024, 472);
-  LeggioRTF->setReadOnly(true);
-  LeggioRTF->hide();
+  auto* box = new QTextEdit(window);
+  box->setGeometry(0, 53, 1024, 472);
+  box->setReadOnly(true);
+  box->hide();
+  Attach(box);
+}
+
+void MusicStandBox::Attach(QTextEdit* box) {
+  LeggioRTF = box;
   scroll_ = std::make_unique<TextBoxScroll>(LeggioRTF);
   QObject::connect(LeggioRTF->verticalScrollBar(), &QScrollBar::valueChanged, LeggioRTF, [this](int value) { Moved(value); });
 }
 
+void MusicStandBox::SetMonitorStand(MusicStandBox* monitor) { monitor_ = monitor; }
+
 ScrollableText* MusicStandBox::VisibleMainStand() { return LeggioRTF->isHidden() ? nullptr : scroll_.get(); }
 
-ScrollableText* MusicStandBox::VisibleMonitorStand() { return nullptr; }
+ScrollableText* MusicStandBox::VisibleMonitorStand() {
+  return monitor_ && monitor_->LeggioRTF->isVisible() ? monitor_->scroll_.get() : nullptr;
+}
 
 bool MusicStandBox::Shown() const { return LeggioRTF && LeggioRTF->isVisible(); }
 

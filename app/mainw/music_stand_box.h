@@ -17,12 +17,15 @@ namespace songs {
 struct StandText;
 }
 
-// The window's music stand: the text box LeggioRTF over the lyric area, and the stands the
-// songs' texts and the auto-scroll move (the karaoke monitor has no box of its own yet).
+// A music stand: the text box LeggioRTF over the lyric area of the window or of the karaoke
+// monitor. The window's stand tells the songs' texts and the auto-scroll both stands.
 class MusicStandBox : public MusicStandBoxes {
  public:
-  // The box, hidden, in its place on the window.
+  // The box, hidden, in its place on the window; or a box the monitor made.
   void Create(QWidget* window);
+  void Attach(QTextEdit* box);
+  // The monitor's stand, once the monitor is made.
+  void SetMonitorStand(MusicStandBox* monitor);
   ScrollableText* VisibleMainStand() override;
   ScrollableText* VisibleMonitorStand() override;
   // Its place as the window lays it out: a shown box fills the lyric area; across the
@@ -56,6 +59,7 @@ class MusicStandBox : public MusicStandBoxes {
   QString Piece(size_t piece) const;
 
   std::unique_ptr<ScrollableText> scroll_;
+  MusicStandBox* monitor_ = nullptr;
   // The text shown, cut into pieces; the box holds pieces [first_, last_), after the blank
   // lines when it holds the first.
   std::string text_;

@@ -26,9 +26,11 @@ namespace {
 
 constexpr int kVkLeft = 37, kVkUp = 38, kVkRight = 39, kVkDown = 40;
 
-// The character a key press types, as its Windows-1252 code; 0 for none.
+// The character a key press types, as its Windows-1252 code; 0 for none. Delete types
+// none: it goes on to the window's keys, which take the booking out of list 10.
 int16_t KeyAsciiOf(const QKeyEvent& k) {
   if (k.key() == Qt::Key_Return || k.key() == Qt::Key_Enter) return 13;
+  if (k.key() == Qt::Key_Delete) return 0;
   const std::string bytes = Utf8ToCp1252(k.text().toStdString());
   return bytes.size() == 1 ? int16_t(uint8_t(bytes[0])) : int16_t{0};
 }

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QHeaderView>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QTime>
 
 #include "karaoke/view/chord_bar.h"
@@ -165,13 +166,18 @@ void KarMonitor::Form_Load() {
   MidiSheetCtl1 = new MidiSheetCtl(this);
   MidiSheetCtl1->hide();
   MidiSheetCtl1->Init_sheet(1);
+  LeggioRTF = new QTextEdit(this);
+  LeggioRTF->setReadOnly(true);
+  LeggioRTF->setFocusPolicy(Qt::NoFocus);
+  LeggioRTF->hide();
   // Shown or hidden, or its settings changed: the sheet's height moves the areas above it.
   connect(MidiSheetCtl1, &MidiSheetCtl::LayoutRequested, this, &KarMonitor::Form_Resize);
   if (const QScreen* primary = QGuiApplication::primaryScreen()) {
     DxViewK().Resize(primary->size().width(), primary->size().height());
   }
   for (QWidget* w : {static_cast<QWidget*>(ImageCDG), static_cast<QWidget*>(ImageBANNER),
-                     static_cast<QWidget*>(ImageLogo), static_cast<QWidget*>(PictureVideo)}) {
+                     static_cast<QWidget*>(ImageLogo), static_cast<QWidget*>(PictureVideo),
+                     LeggioRTF->viewport()}) {
     w->installEventFilter(this);
   }
 

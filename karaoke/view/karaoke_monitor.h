@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QScreen;
 class QTableWidget;
+class QTextEdit;
 class QTime;
 
 namespace tb::video {
@@ -102,6 +103,9 @@ class KarMonitor : public QWidget {
   ExProgressBar* ChordProgressBar = nullptr;
   MelodyBar* MelodyBarPICALL = nullptr;
   MidiSheetCtl* MidiSheetCtl1 = nullptr;  // the running music sheet, where the melody bar stands
+  // The music stand: a song's text for the audience, below the banner; the keys stay with the
+  // main window.
+  QTextEdit* LeggioRTF = nullptr;
   QTimer RSTimer1;
   QTimer YTBTimer;
   // The FFmpeg control whose frames the video copy tick shows; none until the video engine

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextEdit>
 
 #include <cmath>
 
@@ -90,6 +91,7 @@ void KarMonitor::Form_Resize() {
   BannerHeight = o.banner.empty() ? 0 : FrameBanner->height();
   ImageCDG->setGeometry(0, BannerHeight, W, std::max(H - BannerHeight, 0));
   PictureVideo->setGeometry(ImageCDG->geometry());
+  LeggioRTF->setGeometry(ImageCDG->geometry());
   // Until the status tick has fitted the lyric view, its size stays.
   const int viewHeight = std::max(H - BannerHeight, 0);
   if (m.MonitorDxViewReady) DxViewK().Resize(W, viewHeight);
