@@ -1,13 +1,21 @@
 """The web monitor's messages, the second track's key, the melody bar placed at a start and
 the random background pictures."""
+import http.server
+import json
+import re
+import threading
+
+import mido
 import numpy as np
 
 import fixtures
 import fixtures_web as fw
+from fixtures_monitor import lines_kar
 from show import semitones, step
 from station import RATE, StepFailed, wait_for
-from steps_effects import keys_to_the_song, options_row, with_options
+from steps_effects import keys_to_the_song, options_file, options_row, with_options
 from steps_evening import key_shown, menu_entry
+from steps_services import answer, close_window
 
 
 def tone_in_band(samples, hz):
@@ -62,57 +70,49 @@ def master_key_panel(ev):
     return button
 
 
-@step
-def the_second_track_keeps_its_key_when_told_and_follows_the_song_when_not(ev):
-    """An MP3+ song (a tone of its own, its second track another). The second track's
-    no-transpose option set: loaded with the master key two semitones up, the song's tone
-    sounds two up and the second track's in its own key; the key moved two down and two up
-    again, the second track's stays. The option off: two semitones up, both move. Each tone
-    within a third of a semitone."""
-    path = fw.second_track_song(ev.stage.home / 'Two Tracks')
-    figures = {}
-
-    def told_not_to():
-        button = master_key_panel(ev)
-        ev.a.click(button('+'))
-        ev.a.click(button('+'))
-        ev.a.find('the master key "2"', role='label', name='2')
+def loaded_with_the_master_key_two_up(ev, path, second, judged):
+    """The master key two semitones up (Tools > "Global transpose"), the song loaded: its
+    tone and its second track's (two up, or in its own key) heard, then judged(); the master
+    key removed again and the song stopped."""
+    button = master_key_panel(ev)
+    ev.a.click(button('+'))
+    ev.a.click(button('+'))
+    ev.a.find('the master key "2"', role='label', name='2')
+    try:
         ev.open_song(path)
         ev.caption_shows('Evening Two Tracks')
         key_shown(ev, 2)
-        try:
-            figures['kept, loaded two up'] = heard_tones(
-                ev, {'song': song_up(2), 'second track': second_up(0)},
-                'the song loaded two semitones up, its second track in its own key')
-            keys_to_the_song(ev)
-            ev.stage.key('KP_Subtract', 'KP_Subtract')
-            key_shown(ev, 0)
-            figures['kept, key moved down'] = heard_tones(ev, {'song': song_up(0), 'second track': second_up(0)},
-                                                          'both tracks in their own key')
-            ev.stage.key('KP_Add', 'KP_Add')
-            key_shown(ev, 2)
-            figures['kept, key moved up'] = heard_tones(ev, {'song': song_up(2), 'second track': second_up(0)},
-                                                        'the song two semitones up again, its second track in its own key')
-        finally:
-            ev.a.click(button('X'))
-        ev.click('STOP')
-        ev.silence('silence after STOP')
-    with_options(ev, {'2ndnotrn': '#TRUE#'}, told_not_to)
-
-    ev.open_song(path)
-    ev.caption_shows('Evening Two Tracks')
-    key_shown(ev, 0)
-    heard_tones(ev, {'song': song_up(0), 'second track': second_up(0)}, 'both tracks in the song\'s key')
-    keys_to_the_song(ev)
-    ev.stage.key('KP_Add', 'KP_Add')
-    key_shown(ev, 2)
-    figures['followed, key moved up'] = heard_tones(ev, {'song': song_up(2), 'second track': second_up(2)},
-                                                    'both tracks two semitones up')
-    ev.stage.key('KP_Subtract', 'KP_Subtract')
-    key_shown(ev, 0)
+        heard = heard_tones(ev, {'song': song_up(2), 'second track': second_up(second)},
+                            f'the song loaded two semitones up, its second track {second:+d}')
+        figures = judged()
+    finally:
+        ev.a.click(button('X'))
     ev.click('STOP')
     ev.silence('silence after STOP')
-    return figures
+    return {'loaded two up': heard, **figures}
+
+
+@step
+def the_second_track_keeps_its_key_when_told_and_follows_the_song_when_not(ev):
+    """An MP3+ song (a tone of its own, its second track another), loaded with the master key
+    two semitones up. The second track's no-transpose option set: the song's tone sounds two
+    up, the second track's in its own key; the key moved two down, both in their own key; two
+    up again, the second track's stays. The option off: both two up; two down, both back.
+    Each tone within a third of a semitone."""
+    path = fw.second_track_song(ev.stage.home / 'Two Tracks')
+
+    def key_moved(keys, now, second):
+        keys_to_the_song(ev)
+        ev.stage.key(*keys)
+        key_shown(ev, now)
+        return heard_tones(ev, {'song': song_up(now), 'second track': second_up(second)},
+                           f'the song at {now:+d}, its second track at {second:+d}')
+    down, up = ['KP_Subtract'] * 2, ['KP_Add'] * 2
+    told_not_to = with_options(ev, {'2ndnotrn': '#TRUE#'}, lambda: loaded_with_the_master_key_two_up(
+        ev, path, 0, lambda: {'key moved down': key_moved(down, 0, 0), 'key moved up again': key_moved(up, 2, 0)}))
+    followed = loaded_with_the_master_key_two_up(ev, path, 2, lambda: {'key moved down': key_moved(down, 0, 0)})
+    return {'kept': told_not_to, 'followed': followed}
+
 
 def options_open_from_the_tools_menu(ev):
     """Tools > Options opens (each notice of what this system lacks answered) and closes
@@ -180,3 +180,98 @@ def a_random_background_picture_shows_behind_a_song_without_one(ev):
         return {'green before': round(before, 3), 'green while playing': round(shares[-1], 3)}
     return with_options(ev, {'randomimg': '#TRUE#', 'rndimgfldr': f'"{folder}"',
                              'ImageKar': options_row(ev, 'ImageKar')}, judged)
+
+
+# --- the web monitor ------------------------------------------------------------------------------
+class WebMonitorService:
+    """The vendor's web monitor script on this stage's loopback: every form the program posts
+    to /wm101.php kept as its JSON, each poll answered with no messages."""
+    def __init__(self):
+        self.posts = []
+        service = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_POST(self):
+                body = self.rfile.read(int(self.headers.get('Content-Length', 0))).decode('cp1252')
+                found = re.search(r'name="json"\r\n\r\n(.*)\r\n--', body, re.S)
+                if self.path.startswith('/wm101.php') and found:
+                    service.posts.append(json.loads(found.group(1)))
+                reply = b'{"messages":[]}'
+                self.send_response(200)
+                self.send_header('Content-Length', str(len(reply)))
+                self.end_headers()
+                self.wfile.write(reply)
+
+            def log_message(self, *args):
+                pass
+        self.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
+        self.address = f'http://127.0.0.1:{self.server.server_address[1]}'
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+    def posted(self, ev, action, what, check=lambda post: True):
+        return wait_for(what, lambda: next((p for p in self.posts if p.get('action') == action and check(p)), None),
+                        timeout=20, interval=0.2)
+
+
+def html_colour(row):
+    """An options file colour (a BGR number) as the web monitor names it, "#RRGGBB"."""
+    v = int(row)
+    return f'#{v & 0xFF:02X}{(v >> 8) & 0xFF:02X}{(v >> 16) & 0xFF:02X}'
+
+
+def text_lines(text):
+    """The lines of a lyric text, a new one at each "/", "\\" or line break, spaces dropped."""
+    return [line.strip() for line in re.split(r'[/\\\r\n]+', text) if line.strip()]
+
+
+def kar_lines(path):
+    """The sung lines of a KAR file, read back by mido: its text events past the @ headers."""
+    return text_lines(''.join(m.text for track in mido.MidiFile(path).tracks for m in track
+                              if m.type == 'text' and not m.text.startswith('@')))
+
+
+@step
+def the_web_monitor_is_sent_the_colours_and_every_lyric_line(ev):
+    """The vendor's host pointed at a web monitor service on the loopback (online.ini), a KAR
+    of twelve lines loaded and Tools > "Web Monitor & Remote Control" opened: the service is
+    sent the settings with the options' lyric text colour as "fore-color" and their sung colour
+    as "active-color", and the song with every lyric line of the file, in order, its last one
+    among them."""
+    service = WebMonitorService()
+    addresses = ev.stage.program.parent / 'online.ini'
+    addresses.write_text(f'VendorHost={service.address}\n')
+    song = lines_kar(ev.stage.home / 'Web Monitor')
+    expected_lines = kar_lines(song)
+
+    def judged():
+        try:
+            colours = {'fore-color': html_colour(options_row(ev, 'BackText')),
+                       'active-color': html_colour(options_row(ev, 'ColoreKaraoke'))}
+            ev.open_song(song)
+            ev.caption_shows('Evening Lines')
+            menu_entry(ev, 'Tools', 10)  # "Web Monitor & Remote Control"
+            ev.a.find('the web monitor window', name='Tamboro Web Monitor & Remote Control', timeout=20)
+            settings = service.posted(ev, 'settings', 'the web monitor\'s settings posted')['settings']
+            sent = {name: settings.get(name) for name in colours}
+            if sent != colours:
+                raise StepFailed(f'the web monitor is sent the colours {sent}, not the options\' {colours}')
+            posted = service.posted(ev, 'song', 'the song posted with its lyrics',
+                                    lambda p: p['song'].get('lyrics'))['song']
+            lines = text_lines(''.join(entry['text'] for entry in posted['lyrics']))
+            if lines != expected_lines:
+                raise StepFailed(f'the web monitor is sent the lines {lines}, the song holds {expected_lines}')
+            ev.click('STOP')
+            ev.silence('silence after STOP')
+            close_window(ev, 'Tamboro Web Monitor & Remote Control')
+            answer(ev, 'Close service')
+            wait_for('the web monitor window closed',
+                     lambda: not ev.a.find_all(name='Tamboro Web Monitor & Remote Control'))
+            return {'colours': sent, 'lines': len(lines), 'last line': lines[-1]}
+        finally:
+            addresses.unlink()
+            service.close()
+    return with_options(ev, {}, judged)
