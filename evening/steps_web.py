@@ -13,7 +13,7 @@ import fixtures_web as fw
 from fixtures_monitor import lines_kar
 from show import semitones, step
 from station import RATE, StepFailed, wait_for
-from steps_effects import keys_to_the_song, options_file, options_row, with_options
+from steps_effects import keys_to_the_song, options_row, with_options
 from steps_evening import key_shown, menu_entry
 from steps_services import answer, close_window
 
