@@ -15,6 +15,7 @@
 #include "platform/os/special_folders.h"
 #include "platform/os/temporary_files.h"
 #include "settings/debug_options.h"
+#include "settings/online_addresses.h"
 #include "settings/interface_pictures.h"
 #include "settings/program_settings.h"
 #include "settings/user_folders.h"
@@ -84,6 +85,7 @@ void ReadOptions() {
   WriteReadmeDisclaimer();
   LoadDebugOptions();
   ReloadOptions();
+  LoadOnlineAddresses();
   InitDrumNoteMap();
 }
 

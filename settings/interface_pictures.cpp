@@ -258,6 +258,16 @@ const ProgramStateReset kRandomImageListReset("RandomImageList", [] { RandomImag
 
 bool ReloadKaraokeBackground() { return LoadKaraokeBackground(InterfacePictures(), BackgroundRead::Now); }
 
+bool LoadDefaultBackground(const std::string& path) {
+  QImage picture;
+  if (!ReadPicture(path, picture)) return false;
+  InterfacePictureSet& set = InterfacePictures();
+  set.KaraokeBackgroundPicture = std::move(picture);
+  set.KaraokeBackgroundPath = path;
+  Settings().ImageKar = path;
+  return true;
+}
+
 void LoadInterfacePictures() {
   if (!LoadAll(InterfacePictures()))
     DialogBox().Query("Media and images corrupted! Please reinstall Tamboro", "OK", "", 0);

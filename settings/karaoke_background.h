@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace tb {
 
@@ -6,5 +7,8 @@ namespace tb {
 // when it is there, else the theme's; empty while backgrounds are off. False when the picture
 // cannot be read: the one in use stays.
 bool ReloadKaraokeBackground();
+// A picture drawn for a song becomes the karaoke background, whatever "Usa Sfondo" says, and
+// "ImageKar"; false, with nothing changed, when it cannot be read.
+bool LoadDefaultBackground(const std::string& path);
 
 }  // namespace tb

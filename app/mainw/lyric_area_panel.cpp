@@ -24,6 +24,7 @@
 #include "midi/song_model.h"
 #include "platform/forms/forms.h"
 #include "settings/interface_pictures.h"
+#include "settings/karaoke_background.h"
 #include "settings/derived_settings.h"
 #include "settings/picture_helpers.h"
 #include "settings/program_settings.h"
@@ -69,6 +70,12 @@ void LyricAreaPanel::ConnectEvents() {
   });
   connect(&songs::Events(), &songs::SongsEvents::MainPictureCleared, this, [this] {
     Picture = QImage();
+    ShowKaraokeBackground();
+  });
+  // The random picture drawn for a song without one of its own: its background from now on.
+  connect(&mev, &midi::MidiEvents::LoadDefaultBackgroundRequested, this, [this](const std::string& path) {
+    if (!LoadDefaultBackground(path)) return;
+    Ui().CurrentBackground = path;
     ShowKaraokeBackground();
   });
   connect(&mev, &midi::MidiEvents::ShowSongPictureRequested, this,

@@ -102,6 +102,17 @@ TEST_F(MelodyBarWindow, TheTickMovesTheBarUntilTheStripRunsOut) {
   EXPECT_EQ(m.MelodyArea.MelodyBarPICALL->x(), -20);
 }
 
+// The bar the options show from the start, before any song drew it, stands on the bottom
+// panel, clear of the menu bar.
+TEST_F(MelodyBarWindow, TheBarShownAtTheStartStandsWhereTheOptionPutsIt) {
+  Settings().MelodyBarMON = 2;
+  Settings().Mel_mode = 2;
+  Mainw& m = Open(1024, 600);
+  const MelodyBar& bar = *m.MelodyArea.MelodyBarPICALL;
+  ASSERT_TRUE(bar.isVisible());
+  EXPECT_EQ(bar.y(), m.height() - bar.height() - m.FrameBottom->height());
+}
+
 TEST_F(MelodyBarWindow, PagedStripTurnsAPageJustAfterItsEnd) {
   Settings().MBARSCROLL = false;
   Mainw& m = Open(1024, 600);

@@ -17,6 +17,7 @@
 #include "karaoke/classic_renderer.h"
 #include "karaoke/display_frame.h"
 #include "karaoke/karaoke_events.h"
+#include "karaoke/karaoke_surface.h"
 #include "midi/lyric_chord_state.h"
 #include "karaoke/monitor_drawing.h"
 #include "karaoke/scrolling_karaoke.h"
@@ -230,6 +231,24 @@ TEST_F(SongDisplay, ASongPictureIsTheWindowsBackground) {
   EXPECT_TRUE(m.LyricArea.Picture.isNull());
   emit songs::Events().StatusBarToggleRequested();
   EXPECT_TRUE(m.StatusBar.FrameStatus->isHidden());
+}
+
+// The random picture drawn at a song's start stands behind its lyrics, with backgrounds off
+// too, and is remembered as the background chosen.
+TEST_F(SongDisplay, ARandomPictureDrawnForASongIsItsBackground) {
+  Open(1024, 600);
+  Settings().UsaSfondo = false;
+  QImage picture(64, 48, QImage::Format_RGB32);
+  picture.fill(QColor(30, 160, 40));
+  const std::string path = Paths().TempFolderPath + "/Random.png";
+  ASSERT_TRUE(picture.save(QString::fromStdString(path)));
+  emit midi::Events().LoadDefaultBackgroundRequested(Paths().TempFolderPath + "/Missing.png");
+  EXPECT_NE(MainKaraokeSurface().Image().pixelColor(512, 300), QColor(30, 160, 40));
+  EXPECT_TRUE(Ui().CurrentBackground.empty());
+  emit midi::Events().LoadDefaultBackgroundRequested(path);
+  EXPECT_EQ(MainKaraokeSurface().Image().pixelColor(512, 300), QColor(30, 160, 40));
+  EXPECT_EQ(Ui().CurrentBackground, path);
+  EXPECT_EQ(Settings().ImageKar, path);
 }
 
 // A PDF song's page fills the picture area with its aspect ratio kept, beside the song list.

@@ -108,17 +108,18 @@ void MelodyBarPanel::PrepareMelodyBar() {
   in.HasSongEvents = LoadState().SongEventsLoaded;
   for (const TimedSongEvent& e : SongEvents().List) in.SongEvents.push_back({e.Time, "E:" + std::to_string(e.Kind)});
   MelodyBarPICALL->SetPicture(DrawMelodyBar(in));
-  const int h = MelodyBarPICALL->height();
   // A new drawing starts at the song's start: a strip that ran out with the last song moves again.
-  int top = MelodyBarPICALL->y();
-  switch (Settings().PosMelodybar) {
-    case 0: top = window_->height() - h - bottomFrame_->height(); break;
-    case 1: top = statusFrame_->height(); break;
-    default: break;
-  }
-  MelodyBarPICALL->move(0, top);
+  MelodyBarPICALL->move(0, MelodyBarTop());
   MelodyBarPICALL->MoveCursor(kMelodyBarMargin);
   MirrorOnMonitor();
+}
+
+int MelodyBarPanel::MelodyBarTop() const {
+  switch (Settings().PosMelodybar) {
+    case 0: return window_->height() - MelodyBarPICALL->height() - bottomFrame_->height();
+    case 1: return statusFrame_->height();
+    default: return MelodyBarPICALL->y();
+  }
 }
 
 void MelodyBarPanel::MirrorOnMonitor() {
@@ -177,7 +178,11 @@ void MelodyBarPanel::Set_MelBarMode() {
     return;
   }
   if (o.Mel_mode != 2) return;
-  if ((o.MelodyBarMON == 0 || o.MelodyBarMON == 2) && Ui().MainWindowLoaded) ShowMelodyBar(true);
+  if ((o.MelodyBarMON == 0 || o.MelodyBarMON == 2) && Ui().MainWindowLoaded) {
+    // Shown before any song drew it, it stands where the option puts it, not over the menus.
+    MelodyBarPICALL->move(MelodyBarPICALL->x(), MelodyBarTop());
+    ShowMelodyBar(true);
+  }
   if ((o.MelodyBarMON == 1 || o.MelodyBarMON == 2) && kar && Ui().KarMonitorOpen) {
     kar->ShowMelodyBar(true);
   }

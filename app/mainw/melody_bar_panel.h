@@ -49,6 +49,8 @@ class MelodyBarPanel : public QObject {
   MidiSheetCtl* MidiSheetCtl1 = nullptr;
 
  private:
+  // The bar's top by "PosMelodybar"; any other value leaves it where it stands.
+  int MelodyBarTop() const;
   QWidget* window_ = nullptr;
   QWidget* statusFrame_ = nullptr;
   QWidget* bottomFrame_ = nullptr;
