@@ -198,6 +198,7 @@ class Mainw : public QWidget, public MouseWheelForm {
   bool eventFilter(QObject* watched, QEvent* e) override;
   void changeEvent(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
   // The close request: refused, and turned into the exit command until the exit runs.
   void closeEvent(QCloseEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;

@@ -32,6 +32,7 @@ void Mainw::changeEvent(QEvent* e) {
 
 void Mainw::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
+  Ui().MainWindowVisible = true;
   // Where no window manager activates windows no activation comes: the first show then
   // counts as the first activation, once the start-up's steps after the show have run.
   if (!Activation.ActivatedOnce) {
@@ -41,6 +42,12 @@ void Mainw::showEvent(QShowEvent* e) {
       if (!Activation.ActivatedOnce && isVisible()) Activation.Form_Activate();
     });
   }
+}
+
+void Mainw::hideEvent(QHideEvent* e) {
+  QWidget::hideEvent(e);
+  // A minimised window stays visible, on the task bar.
+  Ui().MainWindowVisible = isVisible();
 }
 
 void WindowActivation::StartSoftwareSynthesisWhenBanksRead() {

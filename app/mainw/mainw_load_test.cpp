@@ -16,6 +16,7 @@
 #include "app/engine_wiring.h"
 #include "app/form_loading.h"
 #include "app/mainw/mainw_test_support.h"
+#include "core/ui_state.h"
 #include "core/shell_state.h"
 #include "audio/audio_song_state.h"
 #include "audio/synth_engine.h"
@@ -77,6 +78,19 @@ TEST_F(MainWindowLoad, LeavesNoInterfaceUnregistered) {
   w.reset();
   EXPECT_FALSE(LowerPanelsSlot.Registered());
   EXPECT_FALSE(MusicStandBoxesSlot.Registered());
+}
+
+// The engines see the window on the screen (a second track then takes the song's key, the
+// panels give the keys back to it), minimised too, and not once it is hidden.
+TEST_F(MainWindowLoad, TheEnginesSeeWhetherTheWindowIsShown) {
+  Open(1024, 600);
+  EXPECT_TRUE(Ui().MainWindowVisible);
+  w->showMinimized();
+  EXPECT_TRUE(Ui().MainWindowVisible);
+  w->hide();
+  EXPECT_FALSE(Ui().MainWindowVisible);
+  w->showNormal();
+  EXPECT_TRUE(Ui().MainWindowVisible);
 }
 
 // The load tells its steps on the loading window, ends with the window's title unmarked,
