@@ -97,8 +97,8 @@ def the_second_track_keeps_its_key_when_told_and_follows_the_song_when_not(ev):
     """An MP3+ song (a tone of its own, its second track another), loaded with the master key
     two semitones up. The second track's no-transpose option set: the song's tone sounds two
     up, the second track's in its own key; the key moved two down, both in their own key; two
-    up again, the second track's stays. The option off, loaded in its own key: two up, both
-    move; two down, both back. Each tone within a third of a semitone."""
+    up again, the second track's stays. The option off: both two up; two down, both back.
+    Each tone within a third of a semitone."""
     path = fw.second_track_song(ev.stage.home / 'Two Tracks')
 
     def key_moved(keys, now, second):
@@ -110,12 +110,7 @@ def the_second_track_keeps_its_key_when_told_and_follows_the_song_when_not(ev):
     down, up = ['KP_Subtract'] * 2, ['KP_Add'] * 2
     told_not_to = with_options(ev, {'2ndnotrn': '#TRUE#'}, lambda: loaded_with_the_master_key_two_up(
         ev, path, 0, lambda: {'key moved down': key_moved(down, 0, 0), 'key moved up again': key_moved(up, 2, 0)}))
-    ev.open_song(path)
-    ev.caption_shows('Evening Two Tracks')
-    heard_tones(ev, {'song': song_up(0), 'second track': second_up(0)}, 'both tracks in the song\'s key')
-    followed = {'key moved up': key_moved(up, 2, 2), 'key moved down': key_moved(down, 0, 0)}
-    ev.click('STOP')
-    ev.silence('silence after STOP')
+    followed = loaded_with_the_master_key_two_up(ev, path, 2, lambda: {'key moved down': key_moved(down, 0, 0)})
     return {'kept': told_not_to, 'followed': followed}
 
 
