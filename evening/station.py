@@ -288,8 +288,10 @@ class Stage:
         sock = pulse / 'native'
         env = dict(self.env, PULSE_RUNTIME_PATH=str(pulse), PULSE_STATE_PATH=str(pulse))
         self._spawn('pulseaudio', [
+            # Neither its CPU limiter nor realtime scheduling, whose time limit ends the server
+            # on a loaded machine: the evening's two stages lost theirs at a load of 30.
             'pulseaudio', '-n', '--daemonize=no', '--exit-idle-time=-1', '--use-pid-file=no',
-            '--disallow-exit', '-L', 'module-null-sink sink_name=evening rate=44100 channels=2',
+            '--disallow-exit', '--no-cpu-limit', '--realtime=no', '--high-priority=no', '-L', 'module-null-sink sink_name=evening rate=44100 channels=2',
             '-L', f'module-native-protocol-unix socket={sock} auth-anonymous=1',
             '-L', 'module-always-sink'], env=env)
 
