@@ -2,13 +2,12 @@
 // first and ends.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTest>
 
 #include <filesystem>
 
 #include "platform/os/special_folders.h"
+#include "platform/os/test_support.h"
 #include "testing/file_bytes.h"
 #include "testing/temp_folder.h"
 
@@ -16,6 +15,8 @@ namespace tb {
 namespace {
 namespace fs = std::filesystem;
 
+// Both starts go through the program's own process starter: ThreadSanitizer cannot follow
+// the clone QProcess starts children with, and ends the tests that start threads after it.
 class SecondStart : public ::testing::Test {
  protected:
   SecondStart() {
@@ -23,36 +24,26 @@ class SecondStart : public ::testing::Test {
     const fs::path user = fs::path(home) / "Documents" / "TamboroPro" / "USER";
     fs::create_directories(user);
     tb::testing::WriteBytes(user / "lang.def", "EN\r\n");
-    env.insert("HOME", QString::fromStdString(home));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(home + "/.config"));
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(home));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
   }
   ~SecondStart() override {
-    if (first.state() != QProcess::NotRunning) {
-      first.kill();
-      first.waitForFinished(5000);
-    }
-  }
-  void Start(QProcess& p, const QStringList& args) {
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(program, args);
+    first.Terminate();
+    first.WaitForExit(5000);
   }
 
   const tb::testing::TempFolder tmp{"tb_second_start"};
   const std::string home = tmp.path();
-  const QString program = QString::fromStdString(os::ProgramFolder() + "/TamboroM_Synth");
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  QProcess first;
+  const std::string program = os::ProgramFolder() + "/TamboroM_Synth";
+  const std::vector<std::string> env{"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
+                                     "XDG_RUNTIME_DIR=" + home, "QT_QPA_PLATFORM=offscreen"};
+  os::ConsoleProcess first;
 };
 
 // How soon the second ends is the forwarding's own deadline; a loaded machine only makes a
 // process start slower, so the test asks that it ends, not how fast.
 TEST_F(SecondStart, ForwardsItsFileAndEnds) {
-  ASSERT_TRUE(fs::exists(program.toStdString())) << program.toStdString();
-  Start(first, {});
-  ASSERT_TRUE(first.waitForStarted(5000));
+  ASSERT_TRUE(fs::exists(program)) << program;
+  ASSERT_EQ(first.Start({program}, env).error, 0);
+  first.ReleaseOutput();
   const fs::path socket = fs::path(home) / ("Tamboro Pro 16.0-" + std::to_string(::getuid()));
   ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(socket); }, 20000));
 
@@ -60,15 +51,12 @@ TEST_F(SecondStart, ForwardsItsFileAndEnds) {
   // all the same, and once the first is up it confirms at once.
   int confirmed = -1;
   for (int attempt = 0; attempt < 20 && confirmed != 0; ++attempt) {
-    QProcess second;
-    Start(second, {"/music/a song.kar"});
-    ASSERT_TRUE(second.waitForFinished(30000)) << "attempt " << attempt;
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    confirmed = second.exitCode();
-    EXPECT_TRUE(confirmed == 0 || confirmed == 2) << confirmed;
+    const os::testing::ProgramRun second = os::testing::RunProgram({program, "/music/a song.kar"}, env, 30000);
+    confirmed = second.exitCode;
+    ASSERT_TRUE(confirmed == 0 || confirmed == 2) << "attempt " << attempt << ": " << confirmed << second.output;
   }
   EXPECT_EQ(confirmed, 0);
-  EXPECT_EQ(first.state(), QProcess::Running);
+  EXPECT_FALSE(first.HasExited());
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 #include "midi/output_router.h"
 #include "midi/song_model.h"
 #include "platform/forms/forms.h"
-#include "platform/os/process.h"
+#include "platform/os/test_support.h"
 #include "settings/program_settings.h"
 #include "settings/test_defaults.h"
 #include "testing/registrations.h"
@@ -31,14 +31,8 @@ namespace tb::testing {
 // What /usr/bin/python3 prints for the script run on the file (python3-mutagen is installed
 // there by scripts/install-deps); "no python" when it cannot start.
 inline std::string PythonOutput(const char* script, const std::string& path) {
-  os::ConsoleProcess python;
-  if (python.Start({"/usr/bin/python3", "-c", script, path}).error != 0) return "no python";
-  std::string out;
-  char buffer[4096];
-  size_t got = 0;
-  while (python.Read(buffer, sizeof buffer, &got, 10000) == os::ConsoleProcess::ReadStatus::Data) out.append(buffer, got);
-  python.WaitForExit(10000);
-  return out;
+  const os::testing::ProgramRun python = os::testing::RunProgram({"/usr/bin/python3", "-c", script, path});
+  return python.exitCode < 0 && python.output.empty() ? "no python" : python.output;
 }
 
 // Plays the song on from now to ms, one display tick each 100 ms.

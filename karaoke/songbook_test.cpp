@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
 #include <mutex>
 
 #include "karaoke/chord_notation.h"
@@ -11,6 +9,7 @@
 #include "midi/player_test_fakes.h"
 #include "midi/song_model.h"
 #include "midi/song_texts.h"
+#include "platform/os/test_support.h"
 #include "settings/program_settings.h"
 #include "settings/test_defaults.h"
 #include "testing/file_bytes.h"
@@ -151,21 +150,6 @@ TEST_F(SongbookTest, ChordsFollowTheTranspositionOnlyWithTheOption) {
 
 // What our songbook files are to other programs: a ChordPro typesetter takes the text without
 // a warning and prints our chords and lyrics; an RTF reader finds our lines and colours.
-struct PeerRun {
-  int exitCode = -1;
-  std::string out, err;
-};
-PeerRun RunPeer(const QString& program, const QStringList& arguments) {
-  QProcess p;
-  p.start(program, arguments);
-  PeerRun r;
-  if (!p.waitForFinished(60000)) return r;
-  r.exitCode = p.exitCode();
-  r.out = p.readAllStandardOutput().toStdString();
-  r.err = p.readAllStandardError().toStdString();
-  return r;
-}
-
 TEST_F(SongbookTest, ChordiiAndUnrtfReadWhatWeWrite) {
   MidiEvents({{5, "Vo"}, {5, "%C"}, {5, "la"}, {5, "re\r"}, {5, "%Am"}, {5, "oh "}, {5, "oh"}, {5, "%G7"}});
   const std::optional<std::string> rtf = GenerateChordPro({"Volare", "Modugno"}, false, 0);
@@ -173,19 +157,22 @@ TEST_F(SongbookTest, ChordiiAndUnrtfReadWhatWeWrite) {
   testing::TempFolder tmp;
   testing::WriteBytes(tmp.Path("song.pro"), Book().ChordProText);
   testing::WriteBytes(tmp.Path("song.rtf"), *rtf);
-  const QString folder = QString::fromStdString(tmp.path());
-  const PeerRun chordii = RunPeer("chordii", {"-o", folder + "/song.ps", folder + "/song.pro"});
+  using os::testing::RunProgram;
+  // The typesetter says nothing, not even a warning.
+  const os::testing::ProgramRun chordii = RunProgram({"chordii", "-o", tmp.Path("song.ps"), tmp.Path("song.pro")});
   EXPECT_EQ(chordii.exitCode, 0);
-  EXPECT_EQ(chordii.err, "");
-  const PeerRun text = RunPeer("gs", {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=txtwrite", "-sOutputFile=-", folder + "/song.ps"});
-  for (const char* part : {"Volare", "Modugno", "oh oh", "Am", "G7"}) EXPECT_NE(text.out.find(part), std::string::npos) << part << text.out;
-  const PeerRun plain = RunPeer("unrtf", {"--text", folder + "/song.rtf"});
+  EXPECT_EQ(chordii.output, "");
+  const std::string text =
+      RunProgram({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=txtwrite", "-sOutputFile=-", tmp.Path("song.ps")})
+          .output;
+  for (const char* part : {"Volare", "Modugno", "oh oh", "Am", "G7"}) EXPECT_NE(text.find(part), std::string::npos) << part << text;
+  const std::string plain = RunProgram({"unrtf", "--text", tmp.Path("song.rtf")}).output;
   // Its text output folds runs of spaces: the columns are ours to check, above.
   for (const char* part : {"Volare (Modugno)", "C Am ", "Volare", "oh oh", "G7 "}) {
-    EXPECT_NE(plain.out.find(part), std::string::npos) << part << plain.out;
+    EXPECT_NE(plain.find(part), std::string::npos) << part << plain;
   }
-  const PeerRun html = RunPeer("unrtf", {"--html", folder + "/song.rtf"});
-  for (const char* colour : {"#880015", "#010101", "#0c395b"}) EXPECT_NE(html.out.find(colour), std::string::npos) << colour;
+  const std::string html = RunProgram({"unrtf", "--html", tmp.Path("song.rtf")}).output;
+  for (const char* colour : {"#880015", "#010101", "#0c395b"}) EXPECT_NE(html.find(colour), std::string::npos) << colour;
 }
 
 }  // namespace

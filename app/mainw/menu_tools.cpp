@@ -3,8 +3,6 @@
 #include <QAction>
 #include <QColorDialog>
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QProcess>
 #include <QThread>
 
 #include "core/commands.h"
@@ -37,6 +35,8 @@
 #include "midi/midi_recorder.h"
 #include "midi/output_router.h"
 #include "midi/play_stop.h"
+#include "platform/forms/forms.h"
+#include "platform/os/process.h"
 #include "platform/os/special_folders.h"
 #include "settings/program_settings.h"
 #include "songs/file_locations.h"
@@ -46,18 +46,17 @@ namespace tb {
 namespace {
 
 constexpr const char* kOverwriteQuestion = "File already exists, overwrite the file?";
+constexpr int kScriptWaitSliceMs = 50;
 
 // Runs the script with /bin/sh and waits for its end while the window keeps running; false
-// when it is not there or cannot be started.
+// when it is not there or cannot be started. It starts through the program's own process
+// starter: ThreadSanitizer cannot follow the clone QProcess starts children with.
 bool RunScriptAndWait(const std::string& script) {
   if (!FileExists(script)) return false;
-  QProcess process;
-  QEventLoop loop;
-  QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-  QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-  process.start(QStringLiteral("/bin/sh"), {QString::fromStdString(script)});
-  if (!process.waitForStarted()) return false;
-  if (process.state() != QProcess::NotRunning) loop.exec();
+  os::ConsoleProcess process;
+  if (process.Start({"/bin/sh", script}).error != 0) return false;
+  process.ReleaseOutput();
+  while (!process.WaitForExit(kScriptWaitSliceMs)) forms::DoEvents();
   return true;
 }
 

@@ -1569,7 +1569,11 @@ TEST_F(MenusTest, CodecRepairEndsTheProgramOnlyAfterItsScriptRan) {
   ASSERT_EQ(box.calls.size(), 1u);
   EXPECT_EQ(box.calls[0].text, "Error in module " + script);
   EXPECT_FALSE(Shell().ProgramClosingFlag);
-  std::ofstream(script) << "touch \"$0.ran\"\n";
+  // The script runs to its end while the window keeps running: it goes on only once the
+  // window has answered (within 20 s), then leaves its mark.
+  std::ofstream(script) << "i=0; while [ ! -e \"$0.go\" ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i + 1)); done\n"
+                           "[ -e \"$0.go\" ] && touch \"$0.ran\"\n";
+  QTimer::singleShot(0, [&] { std::ofstream(script + ".go") << "go"; });
   b.popInstallCodecSubMenu_Click(3);
   EXPECT_TRUE(std::filesystem::exists(script + ".ran"));
   ASSERT_EQ(box.calls.size(), 2u);

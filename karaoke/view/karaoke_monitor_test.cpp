@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +17,7 @@
 #include "karaoke/monitor_drawing.h"
 #include "karaoke/view/karaoke_monitor_test_fixture.h"
 #include "midi/midi_events.h"
+#include "platform/os/test_support.h"
 #include "settings/test_defaults.h"
 
 namespace tb {
@@ -121,17 +121,12 @@ TEST(KarMonitorScreens, OpensFullScreenOnTheScreenTheSettingsName) {
     ASSERT_TRUE(dir.isValid());
     const QString config = dir.filePath(QStringLiteral("screens.json"));
     std::ofstream(config.toStdString()) << kTwoScreens;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=KarMonitorScreens.OpensFullScreenOnTheScreenTheSettingsName")});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const QString out = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+    const os::testing::ProgramRun child = os::testing::RunProgram(
+        {QCoreApplication::applicationFilePath().toStdString(),
+         "--gtest_filter=KarMonitorScreens.OpensFullScreenOnTheScreenTheSettingsName"},
+        {"QT_QPA_PLATFORM=offscreen:configfile=" + config.toStdString()});
+    EXPECT_EQ(child.exitCode, 0) << child.output;
+    EXPECT_NE(child.output.find("[  PASSED  ] 1 test"), std::string::npos) << child.output;
     return;
   }
   // The platform lists its screens in an order of its own: they are told apart by name.

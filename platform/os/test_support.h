@@ -1,16 +1,18 @@
 #pragma once
-// For tests only: the system's own md5sum as a reference digest, whether a process is gone,
-// and work run in a child process with its peak memory measured.
+// For tests only: a program run to its end, the system's own md5sum as a reference digest,
+// whether a process is gone, and work run in a child process with its peak memory measured.
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include <cctype>
 #include <cerrno>
@@ -20,19 +22,43 @@
 
 namespace tb::os::testing {
 
+// What a program wrote (standard output and error in one) and its exit code. The exit code
+// is -1 when it could not start, a signal ended it or it had not ended within timeoutMs, when
+// it is ended with whatever it started.
+struct ProgramRun {
+  int exitCode = -1;
+  std::string output;
+};
+inline ProgramRun RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {},
+                             int timeoutMs = 60000) {
+  ProgramRun run;
+  ConsoleProcess program;
+  if (program.Start(argv, environment).error != 0) return run;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  const auto left = [&] {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<int64_t>(0, ms.count()));
+  };
+  char buffer[4096];
+  size_t got = 0;
+  for (ConsoleProcess::ReadStatus status; (status = program.Read(buffer, sizeof buffer, &got, left())) !=
+                                          ConsoleProcess::ReadStatus::End;) {
+    if (status == ConsoleProcess::ReadStatus::Data) run.output.append(buffer, got);
+    if (status == ConsoleProcess::ReadStatus::TimedOut && left() == 0) break;
+  }
+  if (program.WaitForExit(left()))
+    run.exitCode = program.ExitStatus();
+  else
+    program.Terminate();
+  return run;
+}
+
 // The digest /usr/bin/md5sum gives for a file, upper-cased; a text that is no digest when the
 // tool fails, so that a comparison with it fails too. The path reaches the tool as one
 // argument: no shell sees it.
 inline std::string Md5sumOf(const std::string& path) {
-  ConsoleProcess md5sum;
-  if (md5sum.Start({"/usr/bin/md5sum", "--", path}).error != 0) return "no md5sum";
-  std::string out;
-  char buffer[256];
-  size_t got = 0;
-  while (md5sum.Read(buffer, sizeof buffer, &got, 10000) == ConsoleProcess::ReadStatus::Data) {
-    out.append(buffer, got);
-  }
-  md5sum.WaitForExit(10000);
+  const ProgramRun md5sum = RunProgram({"/usr/bin/md5sum", "--", path}, {}, 10000);
+  const std::string& out = md5sum.output;
   // A name with a backslash or a line break makes md5sum start its line with a backslash.
   const size_t start = !out.empty() && out[0] == '\\' ? 1 : 0;
   std::string hex = out.substr(start, 32);
