@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <optional>
 
@@ -135,6 +136,25 @@ class MenusTest : public testing::MainWindowTest {
   static QString Text(MenuHolder& h, const char* name, int index = -1) { return h.Item(name, index)->text(); }
   static bool Checked(MenuHolder& h, const char* name, int index = -1) { return h.Item(name, index)->isChecked(); }
   static bool Enabled(MenuHolder& h, const char* name, int index = -1) { return h.Item(name, index)->isEnabled(); }
+
+  // The booking list holding songs of these titles, shown as list 10.
+  static void BookAndShow(Mainw& m, std::initializer_list<const char*> titles) {
+    Settings().PosSlist = 0;
+    for (const char* t : titles) {
+      FileEntry e;
+      e.Title = t;
+      e.FilePath = std::string("/songs/") + t + ".mid";
+      e.FileType = "MID";
+      Booking().F10List[size_t(Booking().F10Count++)] = e;
+    }
+    m.SongList.OpenSongList(10);
+  }
+  // The booking list's titles in their order.
+  static std::string BookedOrder() {
+    std::string s;
+    for (int i = 0; i < Booking().F10Count; ++i) s += Booking().F10List[size_t(i)].Title;
+    return s;
+  }
 
   std::vector<std::string> shown;
   std::vector<QPoint> shownAt;
@@ -830,21 +850,8 @@ TEST_F(MenusTest, ScreenSharingAndTheShortcutSheetAreGreyed) {
 
 TEST_F(MenusTest, BookingListTakeAndRelease) {
   Mainw& m = Open(1024, 600);
-  Settings().PosSlist = 0;
-  for (const char* t : {"A", "B", "C", "D"}) {
-    FileEntry e;
-    e.Title = t;
-    e.FilePath = std::string("/songs/") + t + ".mid";
-    e.FileType = "MID";
-    Booking().F10List[size_t(Booking().F10Count++)] = e;
-  }
-  m.SongList.OpenSongList(10);
+  BookAndShow(m, {"A", "B", "C", "D"});
   MenuW& mw = m.Menus();
-  auto order = [] {
-    std::string s;
-    for (int i = 0; i < Booking().F10Count; ++i) s += Booking().F10List[size_t(i)].Title;
-    return s;
-  };
   FilesGrid().SetCurrentCell(1, 0);
   mw.popOnList_Click();
   EXPECT_TRUE(Enabled(mw, "PopPick"));
@@ -856,20 +863,20 @@ TEST_F(MenusTest, BookingListTakeAndRelease) {
   EXPECT_TRUE(Enabled(mw, "PopRelease"));
   EXPECT_EQ(Text(mw, "PopRelease"), "Release:B (list 10)");
   mw.Item("PopRelease")->trigger();
-  EXPECT_EQ(order(), "ACDB");
+  EXPECT_EQ(BookedOrder(), "ACDB");
   EXPECT_FALSE(PickedSong().Taken());
 
   FilesGrid().SetCurrentCell(3, 0);
   mw.Item("PopPick")->trigger();
   FilesGrid().SetCurrentCell(0, 0);
   mw.Item("PopRelease")->trigger();
-  EXPECT_EQ(order(), "BACD");
+  EXPECT_EQ(BookedOrder(), "BACD");
   // Past the last entry the pick stays and nothing moves.
   FilesGrid().SetCurrentCell(0, 0);
   mw.Item("PopPick")->trigger();
   FilesGrid().SetCurrentCell(4, 0);
   mw.Item("PopRelease")->trigger();
-  EXPECT_EQ(order(), "BACD");
+  EXPECT_EQ(BookedOrder(), "BACD");
   EXPECT_EQ(box.Texts().back(), "Cannot release here!");
   EXPECT_TRUE(PickedSong().Taken());
   // A list changed under the pick: the entry now at its place is not the one picked.
@@ -879,35 +886,22 @@ TEST_F(MenusTest, BookingListTakeAndRelease) {
   FilesGrid().SetCurrentCell(3, 0);
   box.calls.clear();
   mw.Item("PopRelease")->trigger();
-  EXPECT_EQ(order(), "ABCD");
+  EXPECT_EQ(BookedOrder(), "ABCD");
   EXPECT_EQ(box.Texts(), std::vector<std::string>{"Cannot release here!"});
 }
 
 TEST_F(MenusTest, OrderItemsSortTheBookingListUnlessListsArePushed) {
   Mainw& m = Open(1024, 600);
-  Settings().PosSlist = 0;
-  for (const char* t : {"b", "D", "a", "C"}) {
-    FileEntry e;
-    e.Title = t;
-    e.FilePath = std::string("/songs/") + t + ".mid";
-    e.FileType = "MID";
-    Booking().F10List[size_t(Booking().F10Count++)] = e;
-  }
-  m.SongList.OpenSongList(10);
+  BookAndShow(m, {"b", "D", "a", "C"});
   MenuW& mw = m.Menus();
-  auto order = [] {
-    std::string s;
-    for (int i = 0; i < Booking().F10Count; ++i) s += Booking().F10List[size_t(i)].Title;
-    return s;
-  };
   mw.popOnList_Click();
   ASSERT_TRUE(Enabled(mw, "PopOrderList", 0));
   ASSERT_TRUE(Enabled(mw, "PopOrderList", 1));
   mw.Item("PopOrderList", 1)->trigger();
-  EXPECT_EQ(order(), "DCba");
+  EXPECT_EQ(BookedOrder(), "DCba");
   EXPECT_EQ(SongLists().GridEntries.At(0, 0).Title, "D");
   mw.Item("PopOrderList", 0)->trigger();
-  EXPECT_EQ(order(), "abCD");
+  EXPECT_EQ(BookedOrder(), "abCD");
   Settings().PushSlists = true;
   mw.popOnList_Click();
   EXPECT_FALSE(Enabled(mw, "PopOrderList", 0));
