@@ -9,7 +9,7 @@ from station import RATE, StepFailed, wait_for
 from steps_controls import leave_the_database_window, open_the_database_window
 from steps_effects import keys_to_the_lyric_area
 from steps_evening import import_the_files_shown, label_value
-from steps_performer import band_db, mixer_shown, strip
+from steps_performer import band_db, channel_editor_slider, mixer_shown, strip, voice_menu
 from steps_services import database_rows, play_from_list
 
 
@@ -178,25 +178,9 @@ def pan_left_in_the_channel_details(ev):
     """Channel 1's details from its voice name's menu, its "Pan :" slider pressed at its left
     end; the ear judges the pan, then the pan shown beside the slider is read, hard left, and
     the details are closed: the levels heard and the pan shown."""
-    voice, _ = strip(ev, 1)
-    ev.a.click(voice, button=3)
-    time.sleep(0.4)
-    ev.stage.key('Down', 'Return')  # "Channel details"
+    voice_menu(ev, strip(ev, 1)[0], 1)  # "Channel details"
     ev.a.find('the channel editor', role='label', name='Channel Manager')
-    caption = ev.a.find('the editor\'s pan caption', role='label', name='Pan :')
-    cx, cy, cw, ch = ev.a.extents(caption)
-    slider = min((n for n in ev.a.find_all(role='filler', name='')
-                  if abs(ev.a.extents(n)[1] - cy) < 4 and ev.a.extents(n)[0] > cx + cw - 4),
-                 key=lambda n: ev.a.extents(n)[0])
-    sx, sy, sw, sh = ev.a.extents(slider)
-
-    def pan_shown():
-        for n in ev.a.find_all(role='label'):
-            x, y, _, _ = ev.a.extents(n)
-            text = (n.name or '').strip()
-            if abs(y - cy) < 4 and sx + sw <= x < sx + sw + 60 and text.lstrip('-').isdigit():
-                return int(text)
-        return None
+    (sx, sy, sw, sh), pan_shown = channel_editor_slider(ev, 'Pan :')
     # One press: the thumb jumps to the pointer (two would make a double click, the centre).
     ev.stage.click(sx + 2, sy + sh // 2)
     heard = panned(ev, 'the pan set left against the song', 'left', readings=3)

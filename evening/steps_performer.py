@@ -474,33 +474,14 @@ def a_mixer_channel_muted_soloed_and_turned_down_is_heard(ev):
         expect('channel 1 muted', (20, None, None))
         ev.a.click(volume)
         expect('channel 1 on again', (None, None, None))
-        # The voice name's menu (the right button): "Channel details", "On - Off", "Solo",
-        # "All On", ...
-        def voice_menu(node, item):
-            ev.a.click(node, button=3)
-            time.sleep(0.4)
-            ev.stage.key(*(['Down'] * item), 'Return')
         # Channel 2 soloed: the channel below it and the one above it both fall silent.
-        voice_menu(strip(ev, 2)[0], 3)
+        voice_menu(ev, strip(ev, 2)[0], 3)
         expect('channel 2 soloed', (20, None, 20))
-        voice_menu(voice, 4)
+        voice_menu(ev, voice, 4)
         expect('all channels on', (None, None, None))
-        voice_menu(voice, 1)
+        voice_menu(ev, voice, 1)
         ev.a.find('the channel editor', role='label', name='Channel Manager')
-        caption = ev.a.find('the editor\'s volume caption', role='label', name='Volume :')
-        cx, cy, cw, ch = ev.a.extents(caption)
-        slider = min((n for n in ev.a.find_all(role='filler', name='')
-                      if abs(ev.a.extents(n)[1] - cy) < 4 and ev.a.extents(n)[0] > cx + cw - 4),
-                     key=lambda n: ev.a.extents(n)[0])
-        sx, sy, sw, sh = ev.a.extents(slider)
-
-        def volume_shown():
-            for n in ev.a.find_all(role='label'):
-                x, y, _, _ = ev.a.extents(n)
-                text = (n.name or '').strip().rstrip('%').strip()
-                if abs(y - cy) < 4 and sx + sw <= x < sx + sw + 60 and text.isdigit():
-                    return int(text)
-            return None
+        (sx, sy, sw, sh), volume_shown = channel_editor_slider(ev, 'Volume :')
         # From the slider's 100 % (its double click) to a quarter of its way.
         def contrast(what):
             """Channel 1 over channel 2 in dB, the median of three readings: one reading on a
@@ -553,6 +534,33 @@ def text_rows(image):
                 bands.append((start, i - start))
             start = None
     return bands
+
+
+def voice_menu(ev, node, item):
+    """The item that many down the menu of a mixer strip's voice name (the right button):
+    "Channel details", "On - Off", "Solo", "All On", ..."""
+    ev.a.click(node, button=3)
+    time.sleep(0.4)
+    ev.stage.key(*(['Down'] * item), 'Return')
+
+
+def channel_editor_slider(ev, caption_name):
+    """The channel editor's slider right of its caption, as (x, y, w, h), and a reading of the
+    number shown beside it (a "%" after it left off; None while none is)."""
+    cx, cy, cw, ch = ev.a.extents(ev.a.find(f'the editor\'s caption "{caption_name}"', role='label', name=caption_name))
+    slider = min((n for n in ev.a.find_all(role='filler', name='')
+                  if abs(ev.a.extents(n)[1] - cy) < 4 and ev.a.extents(n)[0] > cx + cw - 4),
+                 key=lambda n: ev.a.extents(n)[0])
+    sx, sy, sw, sh = ev.a.extents(slider)
+
+    def shown():
+        for n in ev.a.find_all(role='label'):
+            x, y, _, _ = ev.a.extents(n)
+            text = (n.name or '').strip().rstrip('%').strip()
+            if abs(y - cy) < 4 and sx + sw <= x < sx + sw + 60 and text.lstrip('-').isdigit():
+                return int(text)
+        return None
+    return (sx, sy, sw, sh), shown
 
 
 # Each monitor mode Ctrl+W cycles to, as its notice names it, and the rows of words it draws.
