@@ -302,8 +302,8 @@ def an_srt_subtitle_due_after_a_minute_waits_for_its_minute(ev):
 @step
 def fade_lowers_a_midi_song_step_by_step_to_silence(ev):
     """FADE on a MIDI song struck every beat: the beats after it fall, two or more of them
-    between 2 and 25 dB under the song's level before it, none louder than the one before
-    it by more than 1 dB, and the song silent within 8 s."""
+    between 2 and 25 dB under the song's level before it, none once the fall has begun louder
+    than the one before it by more than 1 dB, and the song silent within 8 s."""
     song = ev.stage.home / 'Fade' / 'Evening Fade.mid'
     song.parent.mkdir(exist_ok=True)
     fixtures._song(fixtures.MIDI_NOTE, 40, 'lyrics').save(song)
@@ -317,7 +317,9 @@ def fade_lowers_a_midi_song_step_by_step_to_silence(ev):
     peaks = beat_peaks(ev.stage.recorder.since(m))
     ev.click('STOP')
     between = [p for p in peaks if loud - 25 < p < loud - 2]
-    rises = [round(b - a, 1) for a, b in zip(peaks, peaks[1:]) if b > a + 1 and b > -60]
+    # Until the fade bites the song's own beats vary by a dB or so, under load by more.
+    fading = peaks[next((i for i, p in enumerate(peaks) if p < loud - 2), len(peaks)):]
+    rises = [round(b - a, 1) for a, b in zip(fading, fading[1:]) if b > a + 1 and b > -60]
     figures = {'beats after FADE dB': [round(p - loud, 1) for p in peaks if p > -70]}
     if len(between) < 2 or rises:
         raise StepFailed(f'the MIDI song under FADE: its beats at {figures["beats after FADE dB"]} dB from its '
