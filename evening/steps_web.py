@@ -264,12 +264,13 @@ def the_web_monitor_is_sent_the_colours_and_every_lyric_line(ev):
             lines = text_lines(''.join(entry['text'] for entry in posted['lyrics']))
             if lines != expected_lines:
                 raise StepFailed(f'the web monitor is sent the lines {lines}, the song holds {expected_lines}')
-            ev.click('STOP')
-            ev.silence('silence after STOP')
+            # The window closed first: on a small screen it stands over the transport's STOP.
             close_window(ev, 'Tamboro Web Monitor & Remote Control')
             answer(ev, 'Close service')
             wait_for('the web monitor window closed',
                      lambda: not ev.a.find_all(name='Tamboro Web Monitor & Remote Control'))
+            ev.click('STOP')
+            ev.silence('silence after STOP')
             return {'colours': sent, 'lines': len(lines), 'last line': lines[-1]}
         finally:
             addresses.unlink()
