@@ -172,17 +172,18 @@ int MusicStandBox::FirstBlockOf(size_t piece) {
   return block;
 }
 
+// The document's own height, laid out: the bar's range may lag behind the layout until then.
+double MusicStandBox::LaidOutHeight() const { return LeggioRTF->document()->documentLayout()->documentSize().height(); }
+
 // Near the end of what the box holds the next pieces go in, near its top the earlier ones.
 void MusicStandBox::Moved(int value) {
   if (moving_ || Ui().SongbookMode || ends_.size() <= kPiecesKept) return;
   QScrollBar* bar = LeggioRTF->verticalScrollBar();
   const int page = LeggioRTF->viewport()->height();
-  // The document's own height: the bar's range may lag behind its layout.
-  auto height = [this] { return LeggioRTF->document()->documentLayout()->documentSize().height(); };
   // The bar's ends, once it has its whole range, are the text's: a jump there (a song's event,
   // a drag of the thumb) goes to the text's first or last piece, not to the end of those the
   // box holds.
-  height();
+  LaidOutHeight();
   const bool toTop = bar->value() == bar->minimum() && first_ > 0;
   if (toTop || (bar->value() == bar->maximum() && last_ < ends_.size())) {
     ShowEnd(!toTop);
@@ -191,7 +192,7 @@ void MusicStandBox::Moved(int value) {
   }
   const int before = lastValue_;
   if (value > before) {
-    while (last_ < ends_.size() && bar->value() + 2 * page >= height()) MoveWindow(first_ + 1);
+    while (last_ < ends_.size() && bar->value() + 2 * page >= LaidOutHeight()) MoveWindow(first_ + 1);
   } else if (value < before) {
     while (first_ > 0 && bar->value() <= page) MoveWindow(first_ - 1);
   }
@@ -227,7 +228,7 @@ void MusicStandBox::MoveWindow(size_t first) {
     block = doc->blockCount() - 1;
   }
   const QTextBlock found = doc->findBlockByNumber(std::min(block, doc->blockCount() - 1));
-  layout->documentSize();  // lays the box out, so that the bar has its range
+  LaidOutHeight();
   bar->setValue(static_cast<int>(layout->blockBoundingRect(found).top()) + into);
   moving_ = false;
 }
@@ -237,7 +238,7 @@ void MusicStandBox::ShowEnd(bool last) {
   first_ = last ? ends_.size() - kPiecesKept : 0;
   last_ = first_ + kPiecesKept;
   Fill();
-  LeggioRTF->document()->documentLayout()->documentSize();  // lays the box out, so that the bar has its range
+  LaidOutHeight();
   QScrollBar* bar = LeggioRTF->verticalScrollBar();
   bar->setValue(last ? bar->maximum() : bar->minimum());
   moving_ = false;

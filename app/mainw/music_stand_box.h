@@ -50,6 +50,8 @@ class MusicStandBox : public MusicStandBoxes {
 
  private:
   void Fill();
+  // Lays the box out, so that its bar has its range; the document's height.
+  double LaidOutHeight() const;
   void Moved(int value);
   void MoveWindow(size_t first);
   // The box holds the text's last pieces, the view at their end, or its first, at its top.
