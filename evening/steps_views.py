@@ -79,21 +79,24 @@ def another_display_mode_takes_the_lyric_area_back_from_the_scrolling_view(ev):
 # --- a multitrack track's pan -------------------------------------------------------------------
 def import_the_multitrack(ev, main):
     """The database window's "ADD", its "Import song 'AUDIO MULTITRACK'", the main file chosen
-    and imported: one song of its folder's name."""
+    and imported: one song of its folder's name, "TMT"."""
     performance = open_the_database_window(ev)
-    if database_rows(ev, f"SELECT count(*) FROM Songs WHERE Type = 'TMT' AND Title = '{fv.STEMS_FOLDER}'") == [['0']]:
-        ev.click('ADD')
-        time.sleep(0.4)
-        ev.stage.key('Down', 'Down', 'Return')
-        ev.a.click(ev.a.find('the multitrack import\'s notice OK', role='push button', name='OK'))
-        ev.a.find('the file chooser', role='dialog', name='Open')
-        ev.stage.key('ctrl+a')
-        ev.stage.type(str(main))
-        ev.stage.key('Return')
-        ev.a.click(ev.a.find_all(role='filler', name='Import')[-1])
-        ev.a.find('the import\'s result', role='label', contains='Import of ', timeout=60)
-        ev.a.click(ev.a.find('the result\'s OK', role='push button', name='OK'))
+    ev.click('ADD')
+    time.sleep(0.4)
+    ev.stage.key('Down', 'Down', 'Return')
+    ev.a.click(ev.a.find('the multitrack import\'s notice OK', role='push button', name='OK'))
+    ev.a.find('the file chooser', role='dialog', name='Open')
+    ev.stage.key('ctrl+a')
+    ev.stage.type(str(main))
+    ev.stage.key('Return')
+    ev.a.click(ev.a.find_all(role='filler', name='Import')[-1])
+    told = ev.a.find('the import\'s result', role='label', contains='Song imported', timeout=60).name
+    ev.a.click(ev.a.find('the result\'s OK', role='push button', name='OK'))
     leave_the_database_window(ev, performance)
+    rows = wait_for('the multitrack\'s row in the database', lambda: database_rows(
+        ev, f"SELECT Type, Title, File FROM Songs WHERE instr(File, '{fv.STEMS_FOLDER}') > 0") or None, timeout=10)
+    if rows != [['TMT', fv.STEMS_FOLDER, str(main)]]:
+        raise StepFailed(f'{told}: the database holds {rows} for the stems\' folder, not one TMT of {main}')
 
 
 def stem_sides(ev, seconds=2.0):
@@ -138,7 +141,8 @@ def stems_placed(ev, what, left=None, readings=1, centred=None):
 
 def pan_track_left(ev, track):
     """The track's details from its strip's voice name, its "Pan :" pressed at its left end, the
-    pan shown read, the details closed: the pan shown."""
+    pan shown read (a track shows its balance, -50 hard left), the details closed: the pan
+    shown."""
     mixer_shown(ev, True)
     try:
         strips = {}
@@ -155,10 +159,10 @@ def pan_track_left(ev, track):
         shown = {}
         try:
             wait_for('the pan shown hard left beside its slider',
-                     lambda: shown.update(pan=pan_shown()) or (shown['pan'] is not None and shown['pan'] <= -60),
+                     lambda: shown.update(pan=pan_shown()) or shown['pan'] == -50,
                      timeout=5)
         except StepFailed:
-            raise StepFailed(f'the pan beside its slider shows {shown.get("pan")}, not hard left (-64)') from None
+            raise StepFailed(f'the pan beside its slider shows {shown.get("pan")}, not the track\'s hard left (-50)') from None
         ev.a.click(ev.a.find_all(role='filler', name='X')[0])
     finally:
         mixer_shown(ev, False)
