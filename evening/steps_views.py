@@ -1,17 +1,20 @@
 """What a performer sees change on the main screen and hears move in the mix: the scrolling
-lyric view giving the area back to another display mode, and a multitrack track's pan kept
-with its song."""
+lyric view giving the area back to another display mode, a multitrack track's pan kept with
+its song, and a clip on the FFmpeg engine at the tempo it is played at."""
 import time
 
 import numpy as np
 
+import fixtures
 import fixtures_performer as fp
 import fixtures_views as fv
 from show import step
 from station import RATE, StepFailed, wait_for
 from steps_controls import leave_the_database_window, open_the_database_window
-from steps_effects import keys_to_the_lyric_area
+from steps_effects import keys_to_the_lyric_area, with_options
+from steps_evening import frame_number
 from steps_foreign import FOUR_LINES_MODE, SCROLLING_MODE, main_screen_mode
+from steps_media import frame_rate, silent_video
 from steps_performer import band_db, channel_editor_slider, mixer_shown, strip, voice_menu
 from steps_services import database_rows, play_from_list
 
@@ -198,3 +201,42 @@ def a_multitrack_tracks_pan_is_heard_on_its_side_and_loaded_again_with_the_song(
     ev.click('STOP')
     ev.silence('silence after STOP')
     return figures
+
+
+# --- a silent video on the FFmpeg control -----------------------------------------------------
+def rate_when_played_again(ev, keys, shown):
+    """The tempo keys pressed, the tempo shown, STOP and PLAY: the frames a second of the
+    picture once it is back, the tempo still shown."""
+    ev.stage.key(*keys)
+    ev.a.find(f'the tempo "{shown}" shown beside the transport', role='label', name=shown)
+    ev.click('STOP')
+    ev.click('PLAY')
+    wait_for('the clip\'s picture played again', lambda: frame_number(ev, ev.stage.grab()[0]) is not None, timeout=15)
+    ev.a.find(f'the tempo "{shown}" still shown after PLAY', role='label', name=shown, timeout=5)
+    return frame_rate(ev)
+
+
+@step
+def a_silent_video_on_the_ffmpeg_engine_shows_the_tempo_it_plays_at(ev):
+    """"OSX-FF Video Engine" off in the options: the FFmpeg control shows a video, its picture
+    on its own clock, taking the tempo when it starts. A clip without sound: 25 frames a
+    second; ten tempo steps up (110 %), STOP and PLAY: 27.5 a second; twenty steps down from
+    there (90 %), STOP and PLAY: 22.5 a second; each within 3 %, the tempo still shown."""
+    def judged():
+        ev.open_song(silent_video(ev.stage.home / 'Silent'))
+        ev.caption_shows('Evening Silent')
+        wait_for('the silent clip\'s picture', lambda: frame_number(ev, ev.stage.grab()[0]) is not None, timeout=15)
+        rates = {'100 %': frame_rate(ev)}
+        try:
+            rates['110 %'] = rate_when_played_again(ev, ['Prior'] * 10, '110%')
+            rates['90 %'] = rate_when_played_again(ev, ['Next'] * 20, '90%')
+        finally:
+            ev.click('STOP')
+        figures = {k: round(v, 2) for k, v in rates.items()}
+        for tempo, ratio in (('100 %', 1.0), ('110 %', 1.1), ('90 %', 0.9)):
+            wanted = fixtures.VIDEO_FPS * ratio
+            if abs(rates[tempo] / wanted - 1) > 0.03:
+                raise StepFailed(f'at {tempo} the clip shows {rates[tempo]:.2f} frames a second, {wanted:.1f} wanted '
+                                 f'({figures})')
+        return {'frames a second': figures}
+    return with_options(ev, {'Tbffmode': '#FALSE#'}, judged)
