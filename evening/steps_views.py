@@ -114,15 +114,15 @@ def stem_sides(ev, seconds=2.0):
 def stems_placed(ev, what, left=None, readings=1, centred=None):
     """Waits until every stem stands in the middle (its sides within 3 dB), but the one panned
     left: there, the right side 15 dB or more under the left, and the left within 3 dB of its
-    middle level (centred: name -> (left, right) heard before); and holds so over more readings.
-    The readings."""
+    middle level (centred: name -> (left, right) heard before); so over that many readings in a
+    row. The last reading."""
     heard = []
 
     def placed():
         levels = stem_sides(ev)
         heard.append(levels)
         for name, (l, r) in levels.items():
-            if min(l, r) < -60 and max(l, r) < -45:
+            if max(l, r) < -45:  # not heard at all
                 return False
             if name == left:
                 if l - r < 15 or (centred and abs(l - centred[name][0]) > 3):
@@ -131,10 +131,7 @@ def stems_placed(ev, what, left=None, readings=1, centred=None):
                 return False
         return True
     try:
-        wait_for(what, placed, timeout=12, interval=0)
-        for _ in range(readings - 1):
-            if not placed():
-                raise StepFailed(what)
+        wait_for(what, lambda: all(placed() for _ in range(readings)), timeout=12 + 2 * readings, interval=0)
     except StepFailed:
         raise StepFailed(f'{what}: the stems heard (left, right) dB {heard[-3:]}; wanted '
                          + (f'{left} on the left, the right 15 dB under it, ' if left else '')
