@@ -297,15 +297,19 @@ std::string SaveAudioSong(RowWriter& row, const CommonValues& common, bool video
   row.Write("trackCho", int64_t{s.Gain});
   row.Write("DrumEX1", ex1);
   if (!video && AudioSide().MultitrackMode()) {
-    const MultitrackSongState& m = MultitrackSong();
-    row.Write("Extra2", int64_t{PackBoolsToMask(m.TrackNoTranspose, -1)});
+    // The tracks as they play now: the mixer and the channel details change the track table,
+    // not the values the song was loaded with.
+    const auto& tracks = MultitrackTrack();
+    std::array<bool, 16> noTranspose{};
     Slots pan, vol, out;
     const int base = BaseMultitrackLevel();
     for (size_t t = 0; t < 16; ++t) {
-      pan.Add(m.TrackPan[t] == 64 ? kNotStored : PlusOne(m.TrackPan[t]));
-      vol.Add(m.TrackVolume[t] == base ? kNotStored : PlusOne(m.TrackVolume[t]));
-      out.Add(PlusOne(m.TrackOutput[t]));
+      noTranspose[t] = tracks[t].TrackNoTranspose;
+      pan.Add(OffCentre(tracks[t].TrackPan));
+      vol.Add(tracks[t].TrackVolume == base ? kNotStored : PlusOne(tracks[t].TrackVolume));
+      out.Add(PlusOne(tracks[t].TrackOutput));
     }
+    row.Write("Extra2", int64_t{PackBoolsToMask(noTranspose, -1)});
     row.Write("trackTim", pan);
     row.Write("trackCut", vol);
     if (!Ui().CheckLock) row.Write("trackAtk", out);

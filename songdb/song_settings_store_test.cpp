@@ -275,11 +275,13 @@ TEST_F(SongSettingsStore, AudioVideoAndWebVideoSongsWriteTheirOwnFields) {
   Kind(kAudioSong);
   audio.multitrack = true;
   Ui().CheckLock = true;
+  // The song came in centred at the base level; the performer then changed its tracks.
   MultitrackSong().TrackVolume.fill(75);
   MultitrackSong().TrackPan.fill(64);
-  MultitrackSong().TrackPan[0] = 30;
-  MultitrackSong().TrackVolume[1] = 90;
-  MultitrackSong().TrackNoTranspose[0] = true;
+  for (MultitrackTrackEntry& t : MultitrackTrack()) t.TrackVolume = 75;
+  MultitrackTrack()[0].TrackPan = 30;
+  MultitrackTrack()[1].TrackVolume = 90;
+  MultitrackTrack()[0].TrackNoTranspose = true;
   {
     std::lock_guard lock(EngineMutex());
     Song().Transpose = 2;

@@ -21,6 +21,7 @@
 #include "platform/video/tff_player_library.h"
 #include "songs/generic_loader.h"
 #include "songs/songs_test_support.h"
+#include "songs/tempo_ratio.h"
 #include "testing/file_bytes.h"
 #include "testing/registrations.h"
 #include "platform/video/ff_player_control.h"
@@ -215,6 +216,24 @@ TEST_F(VideoSongRoadTest, PlaysPictureAndSoundAndMovesThemTogether) {
   // would have come by now.
   ASSERT_TRUE(TimersDueWithinFired(2 * 200));
   EXPECT_TRUE(windows.shown) << "the hide of the song stopped by this load does not come after it";
+}
+
+// A tempo the performer set stays when the stopped video is played again, which loads it
+// anew with the settings in force; a song loaded from the grid takes its own.
+TEST_F(VideoSongRoadTest, ATempoSetOnAVideoStaysWhenItPlaysAgainAfterAStop) {
+  ASSERT_TRUE(video::StartWantedVideoPlayer());
+  LoadFromGrid(Clip());
+  ApplyMediaTempoRatio(1.1f);
+  StopSong();
+  ASSERT_TRUE(video::VideoState().reloadBeforePlay);
+  video::LoadVideoSong(video::VideoState().loadedVideoPath, true, true);
+  EXPECT_FLOAT_EQ(AudioState().TempoRatio, 1.1f);
+  EXPECT_NEAR(video::TffPlayer().FFPlayer_GetSpeed(), 1.1, 1e-6);
+  EXPECT_EQ(window.captions[L::LbLtempo2], "110%");
+  LoadFromGrid(Clip());
+  EXPECT_FLOAT_EQ(AudioState().TempoRatio, 1.0f);
+  EXPECT_NEAR(video::TffPlayer().FFPlayer_GetSpeed(), 1.0, 1e-6);
+  EXPECT_EQ(window.captions[L::LbLtempo2], "-");
 }
 
 // A key that comes to exactly 0 is played at the pitch 0.0001, so that the key stage is there

@@ -147,7 +147,8 @@ bool OpenVideo(const std::string& path, bool keepSongSettings) {
     }
   }
   KeepKeyStage(p, s.BaseTransposition);
-  float ratio = s.TempoRatio;
+  // Played again after a stop, the video keeps the tempo the performer gave it.
+  float ratio = keepSongSettings ? a.TempoRatio : s.TempoRatio;
   if (ratio == 0.0f) ratio = 1.0f;
   a.TempoRatio = ratio;
   if (library && o.vlctempo) SetVideoTempo(ratio);
