@@ -78,6 +78,12 @@ void LyricAreaPanel::ConnectEvents() {
     Ui().CurrentBackground = path;
     ShowKaraokeBackground();
   });
+  // A song's start without a picture of its own: the default background, beside the mixer
+  // when it shows, becomes the window's picture in place of the song's before.
+  connect(&mev, &midi::MidiEvents::ShowBackgroundRequested, this, [this](int crop, int margin) {
+    Picture = FittedToArea(InterfacePictures().KaraokeBackgroundPicture, crop, margin);
+    ShowKaraokeBackground();
+  });
   connect(&mev, &midi::MidiEvents::ShowSongPictureRequested, this,
           [this](const std::string& path, int crop, int margin) {
             SetSongPicture(QString::fromStdString(path), crop, margin);

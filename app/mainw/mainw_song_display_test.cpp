@@ -26,6 +26,7 @@
 #include "midi/player_test_fakes.h"
 #include "midi/song_model.h"
 #include "platform/forms/forms.h"
+#include "settings/interface_pictures.h"
 #include "songdb/song_state.h"
 #include "songs/document_songs.h"
 #include "songs/music_stand.h"
@@ -231,6 +232,36 @@ TEST_F(SongDisplay, ASongPictureIsTheWindowsBackground) {
   EXPECT_TRUE(m.LyricArea.Picture.isNull());
   emit songs::Events().StatusBarToggleRequested();
   EXPECT_TRUE(m.StatusBar.FrameStatus->isHidden());
+}
+
+// A start without a song picture shows the default background at the lyric area's size, in
+// place of the song picture before; beside the mixer it is drawn right of the mixer's room.
+TEST_F(SongDisplay, AStartWithoutASongPictureShowsTheDefaultBackground) {
+  Mainw& m = Open(1024, 600);
+  const auto filled = [](QColor colour) {
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(colour);
+    return picture;
+  };
+  const QColor song(200, 30, 30), background(30, 40, 190);
+  const std::string songPicture = Paths().TempFolderPath + "/Song.png";
+  ASSERT_TRUE(filled(song).save(QString::fromStdString(songPicture)));
+  emit midi::Events().ShowSongPictureRequested(songPicture, 0, 0);
+  ASSERT_FALSE(m.LyricArea.Picture.isNull());
+  const QSize area = m.LyricArea.Picture.size();
+  InterfacePictures().KaraokeBackgroundPicture = filled(background);
+  struct Case {
+    int margin;
+    QColor atLeft;
+  };
+  for (const Case& c : {Case{0, background}, Case{251, QColor(Qt::black)}}) {
+    SCOPED_TRACE(c.margin);
+    emit midi::Events().ShowBackgroundRequested(0, c.margin);
+    ASSERT_EQ(m.LyricArea.Picture.size(), area);
+    EXPECT_EQ(m.LyricArea.Picture.pixelColor(100, 300), c.atLeft);
+    EXPECT_EQ(m.LyricArea.Picture.pixelColor(600, 300), background);
+    EXPECT_EQ(MainKaraokeSurface().Image().pixelColor(600, 300), background);
+  }
 }
 
 // The random picture drawn at a song's start stands behind its lyrics, with backgrounds off
