@@ -78,10 +78,12 @@ void LyricAreaPanel::ConnectEvents() {
     Ui().CurrentBackground = path;
     ShowKaraokeBackground();
   });
-  // A song's start without a picture of its own: the default background, beside the mixer
-  // when it shows, becomes the window's picture in place of the song's before.
-  connect(&mev, &midi::MidiEvents::ShowBackgroundRequested, this, [this](int crop, int margin) {
-    Picture = FittedToArea(InterfacePictures().KaraokeBackgroundPicture, crop, margin);
+  // A song's start without a picture of its own: the default background in place of the
+  // song's before, beside the mixer when it shows. Its crop is the setting's, read as it is
+  // fitted again.
+  connect(&mev, &midi::MidiEvents::ShowBackgroundRequested, this, [this](int, int margin) {
+    Picture = QImage();
+    backgroundMargin_ = margin;
     ShowKaraokeBackground();
   });
   connect(&mev, &midi::MidiEvents::ShowSongPictureRequested, this,
@@ -144,7 +146,7 @@ bool LyricAreaPanel::HasBackground() const {
 }
 
 QImage LyricAreaPanel::DefaultBackground() const {
-  return FittedToArea(InterfacePictures().KaraokeBackgroundPicture, BackgroundCropPercent(), 0);
+  return FittedToArea(InterfacePictures().KaraokeBackgroundPicture, BackgroundCropPercent(), backgroundMargin_);
 }
 
 void LyricAreaPanel::SetSurfaceBackground() {
