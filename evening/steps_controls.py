@@ -232,8 +232,8 @@ def songs_performed(ev):
 
 @step
 def a_song_previewed_in_the_database_is_no_performance(ev):
-    """The database window's preview plays a song; the songs performed gain no line by it, and
-    one for the song performed after it."""
+    """The database window's preview plays a song, then one whose file is there but is no
+    song; the songs performed gain no line by them, and one for the song performed after."""
     # What earlier steps left open or greyed changes the menus: the step starts afresh.
     ev.quit_through_the_exit_question()
     ev.ensure_program()
@@ -246,6 +246,18 @@ def a_song_previewed_in_the_database_is_no_performance(ev):
     ev.click('Play')
     ev.heard_tone(fixtures.MP3_HZ, 'the MP3 previewed')
     ev.click('Stop')
+    melody = ev.songs['mid']
+    kept = melody.read_bytes()
+    melody.write_bytes(b'no song at all ' * 64)
+    try:
+        ev.a.click(ev.a.find('the MIDI song\'s row', role='table cell', name='Evening Melody'))
+        ev.click('Play')
+        # Told on the main window, behind the database window.
+        wait_for('the notice that the MIDI file cannot be read', lambda: [
+            n for n in ev.a.find_all(role='label', contains='cannot be read', showing=False) if melody.name in n.name],
+                 timeout=10)
+    finally:
+        melody.write_bytes(kept)
     leave_the_database_window(ev, performance)
     after = songs_performed(ev)
     if after != before:

@@ -16,7 +16,7 @@ from show import note_hz, semitones, step
 from station import RATE, StepFailed, pitch, rms_db, strikes, wait_for
 # The step modules this one borrows from register their steps as they are imported: the one
 # before them by name first, so that theirs keep the order of their names and these follow them.
-import steps_foreign  # noqa: F401
+import steps_foreign
 from steps_evening import apply_options, envelope_db, heard_beat, key_shown, menu_entry, open_options
 from steps_performer import heard_place
 from steps_services import MEDLEY_HZ, MEDLEY_PARTS, _read_wav, band_level, load_free_pad, medley_project, open_medley, \
@@ -575,6 +575,13 @@ def with_options(ev, values, judged):
             ev.stage.quit_program(kill=True)
         set_options_rows(ev, kept)
         ev.ensure_program()
+
+
+@step
+def the_scrolling_mode_sings_with_a_text_texture_of_no_size_in_the_options(ev):
+    """The options file's text-texture size hand-edited to 0: the scrolling mode sings as it
+    does with the texture's own size."""
+    return with_options(ev, {'dxt': '0'}, lambda: steps_foreign.the_scrolling_karaoke_mode_sings_on_the_main_window(ev))
 
 
 @step

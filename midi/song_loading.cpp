@@ -71,32 +71,34 @@ class Loader {
   Loader(const std::string& path, bool quiet, bool eventsOnly)
       : path_(path), quiet_(quiet), eventsOnly_(eventsOnly) {}
 
-  void Run() {
+  bool Run() {
     if (!FileExists(path_)) {
       emit ev_.NotificationShown(NotFoundNotice(path_));
-      return;
+      return false;
     }
     // A file that cannot be read as a MIDI file (a folder, a FIFO, no MIDI header) is told
     // before anything is cleared: the previous song stays loaded.
     if (MidiFileControl probe; probe.FileName = path_, !probe.ReadFile()) {
       emit ev_.NotificationShown(FileNotice("file_unreadable", "The file cannot be read.", path_));
-      return;
+      return false;
     }
     Checks();
     Prepare();
     if (path_.size() < 3) {
       emit ev_.StartDisplayTimerRequested();
-      return;
+      return false;
     }
     st_.LoadingSong = true;
     DebugMark("Inizio-");
     try {
       Load();
+      return true;
     } catch (const std::exception& e) {
       ErrorPath(e.what());
     } catch (...) {
       ErrorPath("Unknown failure");
     }
+    return false;
   }
 
  private:
@@ -395,11 +397,11 @@ SongLoadState& LoadState() {
 }
 const ProgramStateReset kLoadStateReset("LoadState", [] { LoadState().reset(); });
 
-void LoadSong(const std::string& path, bool quiet, bool eventsOnly) {
-  if (gLoadRunning.exchange(true)) return;
+bool LoadSong(const std::string& path, bool quiet, bool eventsOnly) {
+  if (gLoadRunning.exchange(true)) return false;
   midi::Raise(&midi::MidiEvents::SoftwareSynthesisNeeded);
   LoadRun run;
-  Loader(path, quiet, eventsOnly).Run();
+  return Loader(path, quiet, eventsOnly).Run();
 }
 
 std::string NotFoundNotice(const std::string& path) { return FileNotice("not_found", "Not found.", path); }

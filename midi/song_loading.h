@@ -24,7 +24,8 @@ SongLoadState& LoadState();
 // Makes the MIDI, KAR or MGV file the current song. quiet leaves out the song's stored
 // settings and ends after the labels; eventsOnly neither stops the current song nor loads
 // a second track and ends after the conversion. A call while a load runs is refused. UI thread.
-void LoadSong(const std::string& path, bool quiet, bool eventsOnly);
+// False when the file did not become the song: not there, unreadable, refused or failed.
+bool LoadSong(const std::string& path, bool quiet, bool eventsOnly);
 
 // The chord detector's command line for a song file: the program and its arguments, no shell,
 // so a path with blanks or quotes goes whole.

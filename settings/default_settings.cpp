@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <string>
+#include <string_view>
 
 #include "core/file_helpers.h"
 #include "core/named_paths.h"
@@ -75,6 +76,12 @@ void ApplyDefault(const OptionRow& row, ProgramSettings& s) {
 }
 
 }  // namespace
+
+void SetDefaultOf(const char* label, ProgramSettings& settings) {
+  for (const OptionRow& row : OptionRows()) {
+    if (std::string_view(row.label) == label) ApplyDefault(row, settings);
+  }
+}
 
 void InitSongbookDefaults() {
   ProgramSettings& s = Settings();

@@ -139,11 +139,12 @@ void ApplyForcedValues(ProgramSettings& s) {
   if (s.MTTASKMidiEngine == 2) s.MTTASKMidiEngine = kClockModeThreadTimer;
   s.PdfRenderDpi = 150;
 
-  // A hand-edited file must not make the song list divide by zero or the crop index run
-  // past its table.
+  // A hand-edited file must not make the song list divide by zero, the crop index run past
+  // its table or the lyric view's text texture lose its height.
   if (s.RowsSlist < 1) s.RowsSlist = 1;
   if (s.MainCols < 1) s.MainCols = 1;
   if (s.ImageCrop > 10) s.ImageCrop = 10;
+  if (s.dxt < 1) SetDefaultOf("dxt", s);
 }
 
 // The user's own settings are never lost to the defaults: the damaged file stays beside.

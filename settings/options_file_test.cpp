@@ -305,6 +305,21 @@ TEST_F(OptionsFile, ValuesThatWouldBreakTheSongListAreClamped) {
   EXPECT_EQ(Settings().ImageCrop, 10);
 }
 
+// The scrolling lyrics' text texture divides by its size: none, or a negative one, is read
+// as the default; any other size stays.
+TEST_F(OptionsFile, ATextTextureWithoutSizeIsReadAsTheDefault) {
+  SetDefaultOptions(0);
+  const int32_t standard = Settings().dxt;
+  ASSERT_GT(standard, 0);
+  for (const auto& [stored, read] : {std::pair{0, standard}, {-512, standard}, {1, 1}, {2048, 2048}}) {
+    Settings().dxt = stored;
+    SaveOptions();
+    Settings().reset();
+    LoadOptions(9999, false);
+    EXPECT_EQ(Settings().dxt, read) << stored;
+  }
+}
+
 TEST_F(OptionsFile, TheLaterOfTheTwoPreloadRowsWins) {
   SetDefaultOptions(0);
   std::vector<std::string> lines = Lines(FormatOptionsFile());

@@ -178,7 +178,7 @@ int32_t PlayingLengthMs(int32_t fileMs, float tempoRatio) {
   return static_cast<int32_t>(std::nearbyint(double(fileMs) / double(tempoRatio)));
 }
 
-void LoadAudioSong(std::string& path) {
+bool LoadAudioSong(std::string& path) {
   AudioSongState& a = AudioState();
   const ProgramSettings& o = Settings();
   const std::string typeCode = AsciiUpper(CurrentSongSlot().Type);
@@ -187,7 +187,7 @@ void LoadAudioSong(std::string& path) {
   if (RunFlags().MidiRecordingOn) {
     Notice("MIDI IS IN RECORDING. Exit record to load audio files");
     a.AudioLoading = false;
-    return;
+    return false;
   }
   if (!a.IsStream && !FileExists(path)) {
     const std::string zip = path.size() > 3 ? path.substr(0, path.size() - 3) + "zip" : std::string();
@@ -196,7 +196,7 @@ void LoadAudioSong(std::string& path) {
     } else {
       Notice(NotFoundNotice(path));
       a.AudioLoading = false;
-      return;
+      return false;
     }
   }
   const std::string type = UpperLastThree(path);
@@ -212,7 +212,7 @@ void LoadAudioSong(std::string& path) {
     if (a.ZipAudioEntry.empty()) {
       Notice(InterfaceTexts().GetOr("file_unreadable", "The file cannot be read.") + " -" + path);
       a.AudioLoading = false;
-      return;
+      return false;
     }
   }
   LoadState().StopAfterSong = Ui().ListStopsAfterSong || Ui().DjPanelShown;
@@ -224,7 +224,7 @@ void LoadAudioSong(std::string& path) {
   a.MultitrackLoaded = false;
   DisplayTimerOff timerOff;
   a.LoadTick = GetTickCount();
-  if (path.size() <= 2) return;
+  if (path.size() <= 2) return false;
 
   Raise(&MidiEvents::HideMonitorPictureLogVidRequested);
   if (Ui().CrossfadeRunning) {
@@ -259,7 +259,7 @@ void LoadAudioSong(std::string& path) {
     if (!PrepareMultitrack(path)) {
       a.MultitrackLoaded = a.MultitrackLoading = false;
       a.AudioFilePath.clear();
-      return;
+      return false;
     }
   } else {
     SetTrackEqBands(true);
@@ -287,7 +287,7 @@ void LoadAudioSong(std::string& path) {
     a.MultitrackLoaded = a.MultitrackLoading = false;
     a.Preloaded = false;
     Ui().MultitrackOpen = false;
-    return;
+    return false;
   }
   LoadSecondTracks(path);
   if (!Ui().CrossfadeRunning) {
@@ -350,6 +350,7 @@ void LoadAudioSong(std::string& path) {
     a.MultitrackReady = false;
   }
   if (Ui().TracksWindowOpen) Raise(&MidiEvents::InitNewSongRequested);
+  return true;
 }
 
 }  // namespace tb

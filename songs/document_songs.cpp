@@ -190,8 +190,8 @@ int32_t SteppedPage(int32_t current, int32_t step, int& half) {
 
 std::string PdfPagePicturePath() { return Paths().TempFolderPath + "/temp_pdf.tjpg"; }
 
-void LoadTextSong(const std::string& path) {
-  if (Missing(path, path) || path.size() < 3) return;
+bool LoadTextSong(const std::string& path) {
+  if (Missing(path, path) || path.size() < 3) return false;
   // The style player leaves the song's sync and stops (the drummer panel's command 13).
   if (StylePlayerRunning()) emit midi::Events().StyleSyncStopRequested();
   SetUpDocumentSong(path, Document::Text, true);
@@ -210,10 +210,11 @@ void LoadTextSong(const std::string& path) {
   HideSongList();
   LogDocument();
   TracksAndEvents();
+  return true;
 }
 
-void LoadImageSong(const std::string& path) {
-  if (Missing(path, path) || path.size() < 3) return;
+bool LoadImageSong(const std::string& path) {
+  if (Missing(path, path) || path.size() < 3) return false;
   SetUpDocumentSong(path, Document::Picture, true);
   DocumentSongState& d = DocumentSongs();
   SetSongKind(kDocumentSong);
@@ -227,18 +228,19 @@ void LoadImageSong(const std::string& path) {
   HideSongList();
   TracksAndEvents();
   RemoteDisplay().NewPicture(path);
+  return true;
 }
 
-void LoadPdfSong(const std::string& path, int32_t& page, int32_t step, bool linked, const std::string& half) {
+bool LoadPdfSong(const std::string& path, int32_t& page, int32_t step, bool linked, const std::string& half) {
   DocumentSongState& d = DocumentSongs();
   ProgramSettings& o = Settings();
   int& shownHalf = PictureView().PdfPageHalf;
   d.LinkedPdfShown = linked;
   if (!path.empty()) d.PdfDocument.Path = path;
-  if (Missing(d.PdfDocument.Path, path)) return;
+  if (Missing(d.PdfDocument.Path, path)) return false;
   // A paging call names no file: the engines go on with the PDF shown.
   if (!linked) d.CurrentMediaFile = d.PdfDocument.Path;
-  if (d.PdfDocument.Path.size() < 3) return;
+  if (d.PdfDocument.Path.size() < 3) return false;
 
   const std::string view = AsciiUpper(half);
   if (view == "F") {
@@ -255,7 +257,7 @@ void LoadPdfSong(const std::string& path, int32_t& page, int32_t step, bool link
   } else if (page < 1 || page > d.PdfPageCount) {
     page = page < 1 ? 1 : d.PdfPageCount;
     shownHalf = halfBefore;
-    return;
+    return false;
   }
   d.PdfDocument.CurrentPage = page;
   if (!linked && !path.empty()) SetUpDocumentSong(path, Document::Pdf, step == 0);
@@ -266,7 +268,7 @@ void LoadPdfSong(const std::string& path, int32_t& page, int32_t step, bool link
   const auto areaHeight = static_cast<int32_t>(std::ceil(Ui().PictureAreaHeight / shown));
   if (!RenderPdfPageToJpeg(d.PdfDocument.Path, picture, page, areaHeight)) {
     DialogBox().Query("Not supported file", DialogBox().OKOnly(), "File error", 1);
-    return;
+    return false;
   }
   PictureView().PdfPageShown = true;
   if (FileExists(picture)) {
@@ -292,6 +294,7 @@ void LoadPdfSong(const std::string& path, int32_t& page, int32_t step, bool link
   if (!Ui().RoyaltyLogOff && !d.LinkedPdfShown && FileExists(path)) LogPlayedSong("", "", "");
   if (!linked && !path.empty()) TracksAndEvents();
   RemoteDisplay().NewPdfPage(PdfPagePicturePath());
+  return true;
 }
 
 void LeaveDocumentSong() {

@@ -81,7 +81,7 @@ void StoreKeyShift(SongKind kind, int32_t keyShift) {
   }
 }
 
-void LoadSongOfKind(const std::string& path, const std::string& type, SongKind kind) {
+bool LoadSongOfKind(const std::string& path, const std::string& type, SongKind kind) {
   int32_t firstPage = 1;
   if (kind != kDocumentSong) LeaveDocumentSong();
   switch (kind) {
@@ -91,26 +91,24 @@ void LoadSongOfKind(const std::string& path, const std::string& type, SongKind k
       SongEntry& entry = CurrentSongSlot();
       const std::string before = entry.File;
       entry.File = path;
-      LoadSong(path, false, false);
-      if (LoadState().CurrentSongPath != path) entry.File = before;
+      const bool taken = LoadSong(path, false, false);
+      if (!taken) entry.File = before;
       // A MIDI song that took leaves no multitrack behind: its mixer and melody button are
       // the song's channels again.
       else AudioState().MultitrackLoaded = false;
-      break;
+      return taken;
     }
     case kAudioSong: {
       std::string loaded = path;
-      LoadAudioSong(loaded);
-      break;
+      return LoadAudioSong(loaded);
     }
-    case kVideoSong: video::LoadVideoSong(path, false, false); break;
-    case kWebVideoSong: video::LoadWebVideoSong(path); break;
+    case kVideoSong: return video::LoadVideoSong(path, false, false);
+    case kWebVideoSong: video::LoadWebVideoSong(path); return true;
     case kDocumentSong:
-      if (type == "TXT" || type == "RTF") LoadTextSong(path);
-      else if (type == "PDF") LoadPdfSong(path, firstPage, 0, false, "");
-      else LoadImageSong(path);
-      break;
-    default: break;
+      if (type == "TXT" || type == "RTF") return LoadTextSong(path);
+      if (type == "PDF") return LoadPdfSong(path, firstPage, 0, false, "");
+      return LoadImageSong(path);
+    default: return false;
   }
 }
 

@@ -16,7 +16,8 @@ void LoadFileGeneric(const std::string& path, int32_t keyShift, bool keepNextLab
 // media explorer's layout gives each song its own key.
 void StoreKeyShift(SongKind kind, int32_t keyShift);
 // Opens the file in the engine of its kind, with the path as it is; type is upper case.
-void LoadSongOfKind(const std::string& path, const std::string& type, SongKind kind);
+// False when the engine did not take the file (its own notice says why).
+bool LoadSongOfKind(const std::string& path, const std::string& type, SongKind kind);
 // A file the performer opened or dropped: when its type (SongTypeOfPath) is one of types, the
 // current song loses its database identity, the next title becomes "STOP", the file loads
 // (a CD+G file by its MP3) and the type labels follow it. Any other type changes nothing and

@@ -188,20 +188,20 @@ void LoadFailed(const std::string& description) {
 
 }  // namespace
 
-void LoadVideoSong(const std::string& path, bool keepSongSettings, bool noAutoStart) {
+bool LoadVideoSong(const std::string& path, bool keepSongSettings, bool noAutoStart) {
   if (RunFlags().MidiRecordingOn) {
     Notice("MIDI IS IN RECORDING. Exit record to load video files");
-    return;
+    return false;
   }
   LoadingFlag loading;
   VideoModuleState& v = VideoState();
   if (!FileExists(path)) {
     Notice(NotFoundNotice(path));
-    return;
+    return false;
   }
   if (v.videoFailed) {
     DialogBox().Query("Restart tamboro to enable VideoPlayer", DialogBox().OKOnly(), "OS-Video service not found!", 0);
-    return;
+    return false;
   }
   Delay().countdown.Cancel();
   v.loadTick = GetTickCount();
@@ -221,14 +221,15 @@ void LoadVideoSong(const std::string& path, bool keepSongSettings, bool noAutoSt
     if (!OpenVideo(path, keepSongSettings)) Notice("Not supported file");
   } catch (const std::exception& error) {
     LoadFailed(error.what());
-    return;
+    return false;
   }
   Delay().autoStart = !noAutoStart && Settings().Autostart == 1;
   if (v.loadTick != 0 && Settings().DelayMS > 0) {
     WaitStartDelay(v.loadTick + Settings().DelayMS);
-    return;
+    return true;
   }
   AfterDelay();
+  return true;
 }
 
 }  // namespace tb::video

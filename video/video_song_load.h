@@ -8,6 +8,7 @@ namespace tb::video {
 // (unless keepSongSettings, a reload of the same song), then the start delay ("Delay..MS",
 // Esc stops it) on the UI thread's event loop and, with "Autostart" and not noAutoStart, the
 // start. A file no engine can take is told, and every later load of this run is refused.
-void LoadVideoSong(const std::string& path, bool keepSongSettings, bool noAutoStart);
+// False when the file did not become the song.
+bool LoadVideoSong(const std::string& path, bool keepSongSettings, bool noAutoStart);
 
 }  // namespace tb::video

@@ -78,6 +78,14 @@ void LyricAreaPanel::ConnectEvents() {
     Ui().CurrentBackground = path;
     ShowKaraokeBackground();
   });
+  // A song's start without a picture of its own: the default background in place of the
+  // song's before, beside the mixer when it shows. Its crop is the setting's, read as it is
+  // fitted again.
+  connect(&mev, &midi::MidiEvents::ShowBackgroundRequested, this, [this](int, int margin) {
+    Picture = QImage();
+    backgroundMargin_ = margin;
+    ShowKaraokeBackground();
+  });
   connect(&mev, &midi::MidiEvents::ShowSongPictureRequested, this,
           [this](const std::string& path, int crop, int margin) {
             SetSongPicture(QString::fromStdString(path), crop, margin);
@@ -138,7 +146,7 @@ bool LyricAreaPanel::HasBackground() const {
 }
 
 QImage LyricAreaPanel::DefaultBackground() const {
-  return FittedToArea(InterfacePictures().KaraokeBackgroundPicture, BackgroundCropPercent(), 0);
+  return FittedToArea(InterfacePictures().KaraokeBackgroundPicture, BackgroundCropPercent(), backgroundMargin_);
 }
 
 void LyricAreaPanel::SetSurfaceBackground() {

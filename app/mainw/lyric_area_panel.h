@@ -114,6 +114,9 @@ class LyricAreaPanel : public QObject {
   QImage FittedToArea(QImage picture, int crop, int leftOffset) const;
   void RedrawLyrics();
   QWidget* window_ = nullptr;
+  // Where the default background starts from the left: beside the mixer that showed at the
+  // song's start.
+  int backgroundMargin_ = 0;
   QTimer viewFrames_;
   const QWidget* bottom_ = nullptr;
   const StatusBarPanel* status_ = nullptr;

@@ -26,6 +26,8 @@
 #include "midi/player_test_fakes.h"
 #include "midi/song_model.h"
 #include "platform/forms/forms.h"
+#include "settings/derived_settings.h"
+#include "settings/interface_pictures.h"
 #include "songdb/song_state.h"
 #include "songs/document_songs.h"
 #include "songs/music_stand.h"
@@ -231,6 +233,43 @@ TEST_F(SongDisplay, ASongPictureIsTheWindowsBackground) {
   EXPECT_TRUE(m.LyricArea.Picture.isNull());
   emit songs::Events().StatusBarToggleRequested();
   EXPECT_TRUE(m.StatusBar.FrameStatus->isHidden());
+}
+
+// A start without a song picture shows the default background over the whole lyric area in
+// place of the song picture before; beside the mixer it is drawn right of the mixer's room.
+TEST_F(SongDisplay, AStartWithoutASongPictureShowsTheDefaultBackground) {
+  Mainw& m = Open(1024, 600);
+  const auto filled = [](QColor colour) {
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(colour);
+    return picture;
+  };
+  const QColor song(200, 30, 30), background(30, 40, 190);
+  const std::string songPicture = Paths().TempFolderPath + "/Song.png";
+  ASSERT_TRUE(filled(song).save(QString::fromStdString(songPicture)));
+  emit midi::Events().ShowSongPictureRequested(songPicture, 0, 0);
+  ASSERT_FALSE(m.LyricArea.Picture.isNull());
+  // The crop keeps as much room above the picture as under it.
+  const int crop = BackgroundCropPercent();
+  const int bottom = m.LyricArea.Picture.height() - crop - 2;
+  InterfacePictures().KaraokeBackgroundPicture = filled(background);
+  struct Case {
+    int margin;
+    QColor atLeft;
+  };
+  for (const Case& c : {Case{251, QColor(Qt::black)}, Case{0, background}}) {
+    SCOPED_TRACE(c.margin);
+    emit midi::Events().ShowBackgroundRequested(crop, c.margin);
+    EXPECT_TRUE(m.LyricArea.Picture.isNull());
+    const QImage& shown = MainKaraokeSurface().Image();
+    EXPECT_EQ(shown.pixelColor(100, 300), c.atLeft);
+    for (const QPoint at : {QPoint(300, 300), QPoint(1020, 300), QPoint(1020, bottom)})
+      EXPECT_EQ(shown.pixelColor(at), background) << at.x() << "," << at.y();
+  }
+  // The background switched off leaves the window's colour.
+  InterfacePictures().KaraokeBackgroundPicture = QImage();
+  m.LyricArea.ShowKaraokeBackground();
+  EXPECT_EQ(MainKaraokeSurface().Image().pixelColor(600, 300), forms::Bgr(uint32_t(Settings().BGcl)));
 }
 
 // The random picture drawn at a song's start stands behind its lyrics, with backgrounds off

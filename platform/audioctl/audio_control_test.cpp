@@ -303,6 +303,22 @@ TEST_F(AudioControlTest, LoopedPlayNeverEnds) {
   EXPECT_EQ(ctl.Status(0), kPlaying);
 }
 
+// A looped song whose sound ends in a fault (a part the converter cannot take) plays what it
+// could and ends, rather than looping over nothing.
+TEST_F(AudioControlTest, ALoopedSongEndedByAFaultEnds) {
+  const std::string song = dir.Path("chained.ogg");
+  ASSERT_TRUE(WriteChainedOgg(dir, song, {2, 9}));
+  ASSERT_EQ(ctl.Load(0, song), 0);
+  auto out = RenderMix(ctl, dir, 1000, [&] { ctl.PlayLooped(0); });
+  EXPECT_NEAR(ToneLevel(Left(out, 0.1, 0.4), 440, 44100), 0.125, 0.02);  // the tool's sine
+  EXPECT_LT(audio::Peak(Left(out, 0.6, 0.95)), 1e-6);
+  EXPECT_TRUE(tb::testing::WaitUntil([&] {
+    std::lock_guard l(events.m);
+    return !events.ended.empty();
+  }));
+  EXPECT_EQ(ctl.Status(0), kStopped);
+}
+
 TEST_F(AudioControlTest, FadesInAtPlayAndOutAtStop) {
   const std::string wav = dir.Path("f.wav");
   WriteTones(wav, {{440, 2.0, 0.5, 0.5}});

@@ -396,8 +396,10 @@ void AudioPlayer::Work(std::unique_ptr<SoundSource> source, std::string url) {
 
     decoded.clear();
     const size_t n = flushing ? 0 : dec->Read(&decoded, 2048);
-    if (n == 0 && looped_.load() && !flushing) {
-      dec->Seek(0);
+    // A looped song goes back to its start; one that cannot (its sound ended by a fault) ends,
+    // and its end mark says so.
+    const bool loops = n == 0 && looped_.load() && !flushing;
+    if (loops && dec->Seek(0)) {
       if (pending.empty()) pendingMs = reversing ? double(lengthMs_.load()) : 0;
       continue;
     }
@@ -424,6 +426,7 @@ void AudioPlayer::Work(std::unique_ptr<SoundSource> source, std::string url) {
           Chunk& c = chunks_[w % kChunks];
           c.serial = serial;
           c.end = true;
+          c.endsLoop = loops;
           c.frames = 0;
           c.sourceMs = pendingMs;
           c.msPerFrame = msPerFrame;
@@ -502,7 +505,7 @@ void AudioPlayer::Render(float* out, int frames) noexcept {
       read_.store(r + 1, std::memory_order_release);
       continue;
     }
-    if (c.end && looped_.load(std::memory_order_relaxed)) {
+    if (c.end && !c.endsLoop && looped_.load(std::memory_order_relaxed)) {
       // The file ended before looping was asked for: start it over.
       readOffset_ = 0;
       read_.store(r + 1, std::memory_order_release);

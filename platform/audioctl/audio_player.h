@@ -130,6 +130,7 @@ class AudioPlayer : public audio::MixSource {
   struct Chunk {
     uint32_t serial = 0;
     bool end = false;
+    bool endsLoop = false;   // the end of a looped sound that cannot start over
     int frames = 0;
     double sourceMs = 0;     // source position of the first frame
     double msPerFrame = 0;   // source time that one frame stands for

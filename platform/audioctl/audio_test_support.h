@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -87,6 +88,22 @@ inline bool WriteMp3Tone(const std::string& path, double freq, double seconds) {
                           std::to_string(int(freq)) + ":duration=" + std::to_string(seconds) +
                           " -ac 2 -b:a 192k -y '" + path + "' </dev/null";
   return std::system(cmd.c_str()) == 0;
+}
+
+// A chained Ogg Vorbis file: half a second of a 440 Hz tone on every channel of each song in
+// turn, each song with the channels given.
+inline bool WriteChainedOgg(const tb::testing::TempFolder& dir, const std::string& path, const std::vector<int>& songs) {
+  for (const int channels : songs) {
+    std::string copies;
+    for (int c = 0; c < channels; ++c) copies += "[a" + std::to_string(c) + "]";
+    const std::string piece = dir.Path("piece.ogg"), n = std::to_string(channels);
+    if (!Ffmpeg("-f lavfi -i sine=frequency=440:duration=0.5 -filter_complex \"asplit=" + n + copies + ";" + copies +
+                "amerge=inputs=" + n + "\" -c:a libvorbis '" + piece + "'"))
+      return false;
+    std::ifstream in(piece, std::ios::binary);
+    std::ofstream(path, std::ios::binary | std::ios::app) << in.rdbuf();
+  }
+  return true;
 }
 
 // Renders `ms` of the control's mix offline, after `start` has set the players going.

@@ -417,6 +417,9 @@ bool MediaDecoder::ConvertFrom(const AVFrame& frame, int outFormat) {
       ff.swr_alloc_set_opts2(&swr_, &out, AVSampleFormat(outFormat), outRate_, &in, AVSampleFormat(frame.format),
                              frame.sample_rate, 0, nullptr) < 0 ||
       ff.swr_init(swr_) < 0) {
+    // Half made or gone, the converter takes no frame of either format: the song ends here.
+    if (swr_) ff.swr_free(&swr_);
+    error_ = "cannot convert the audio";
     return false;
   }
   swrInFormat_ = frame.format;
@@ -442,14 +445,17 @@ bool MediaDecoder::DecodeSome(std::vector<Sample>* out) {
         seekTargetMs_ = -1;
       }
       // A frame that changed its sample format, channels or rate on the way (an MP3 may, from
-      // frame to frame) takes the converter along; one it cannot take is dropped, as it would
-      // be read past its planes.
+      // frame to frame) takes the converter along, and one the converter cannot take ends the
+      // song; a frame without planes is dropped, as it would be read past them.
       const bool changed = frame_->format != swrInFormat_ || frame_->ch_layout.nb_channels != swrInChannels_ ||
                            frame_->sample_rate != swrInRate_;
-      if (!frame_->extended_data || !frame_->extended_data[0] ||
-          (changed && !ConvertFrom(*frame_, std::is_same_v<Sample, float> ? AV_SAMPLE_FMT_FLT : AV_SAMPLE_FMT_S16))) {
+      if (!frame_->extended_data || !frame_->extended_data[0]) {
         ff.av_frame_unref(frame_);
         continue;
+      }
+      if (changed && !ConvertFrom(*frame_, std::is_same_v<Sample, float> ? AV_SAMPLE_FMT_FLT : AV_SAMPLE_FMT_S16)) {
+        ff.av_frame_unref(frame_);
+        return false;
       }
       const int maxOut = ff.swr_get_out_samples(swr_, frame_->nb_samples);
       const size_t base = out->size();
@@ -496,14 +502,15 @@ size_t MediaDecoder::ReadSamples(std::vector<Sample>* out, size_t maxFrames) {
     silentAtMs_ += double(frames) * 1000.0 / outRate_;
     return frames;
   }
-  if (!codec_) return 0;  // closed, or opened for its tags only
+  // Closed, opened for its tags only, or ended by a frame the converter could not take.
+  if (!codec_ || !swr_) return 0;
   const Ffmpeg& ff = LoadFfmpeg();
   const size_t channels = size_t(outChannels_);
   const size_t start = out->size();
   while ((out->size() - start) / channels < maxFrames) {
     if (!DecodeSome(out)) {
       // Whatever the resampler still holds ends the file.
-      const int rest = ff.swr_get_out_samples(swr_, 0);
+      const int rest = swr_ ? ff.swr_get_out_samples(swr_, 0) : 0;
       if (rest > 0) {
         const size_t base = out->size();
         out->resize(base + size_t(rest) * channels);
@@ -538,7 +545,7 @@ bool MediaDecoder::Seek(int64_t ms) {
     silentAtMs_ = double(std::clamp<int64_t>(ms, 0, lengthMs_));
     return true;
   }
-  if (!codec_) return false;
+  if (!codec_ || !swr_) return false;
   const Ffmpeg& ff = LoadFfmpeg();
   ms = std::max<int64_t>(ms, 0);
   AVStream* st = format_->streams[stream_];

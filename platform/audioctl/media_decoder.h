@@ -72,7 +72,8 @@ class MediaDecoder : public SoundSource {
   bool OpenAs(const std::string& pathOrUrl, int outRate, bool source);
   // The picture's length as a silent sound track, when the container has a picture.
   bool OpenSilence();
-  // The converter made anew for a frame of another format, its output as before.
+  // The converter made anew for a frame of another format, its output as before; when it
+  // cannot be, it is gone and the song ends, told by LastError.
   bool ConvertFrom(const AVFrame& frame, int outFormat);
   template <typename Sample>
   bool DecodeSome(std::vector<Sample>* out);

@@ -116,6 +116,29 @@ TEST(MediaDecoder, AnMp3WhoseFramesChangeFormatPlaysWhole) {
   }
 }
 
+// A chained Ogg whose second song has nine channels, which no converter can fold to stereo:
+// the song ends there, told, and what comes after it (a stereo song again) plays nothing.
+TEST(MediaDecoder, AFrameTheConverterCannotTakeEndsTheSong) {
+  tb::testing::TempFolder dir;
+  const std::string song = dir.Path("chained.ogg");
+  ASSERT_TRUE(testing::WriteChainedOgg(dir, song, {2, 9, 2}));
+  MediaDecoder decoder;
+  ASSERT_TRUE(decoder.Open(song, 44100)) << decoder.LastError();
+  EXPECT_EQ(decoder.LastError(), "");
+  std::vector<float> samples;
+  while (decoder.Read(&samples, 4096) > 0) {
+  }
+  EXPECT_EQ(decoder.LastError(), "cannot convert the audio");
+  // The first song, whole, at its pitch; nothing of the others.
+  EXPECT_NEAR(double(samples.size()) / 2, 0.5 * 44100, 0.05 * 44100);
+  const std::vector<float> left = audio::Channel(samples, 2, 0);
+  EXPECT_NEAR(audio::Pitch(std::vector<float>(left.begin(), left.begin() + ptrdiff_t(left.size() * 3 / 4)), 44100),
+              440.0, 5.0);
+  // Ended for good: a seek finds nothing to play.
+  EXPECT_FALSE(decoder.Seek(0));
+  EXPECT_EQ(decoder.Read(&samples, 4096), 0u);
+}
+
 TEST(MediaDecoder, AVideoWithoutSoundPlaysSilenceAsLongAsItsPicture) {
   tb::testing::TempFolder dir;
   const std::string clip = dir.Path("silent.mp4");

@@ -167,10 +167,10 @@ void DatabasePreview::vbkPlay_Click() {
     CurrentSongSlot().Id = static_cast<int32_t>(dao::Value(S(LabelID->text())).AsLong());
     // Text, pictures and PDF go to their own loaders; what no engine names plays as audio.
     const SongKind kind = MediaKindOfType(type);
-    // A file that is not there starts nothing, nor is a start logged while the log is off:
-    // the mark would take the next performance's line.
+    // A file that is not there or does not load starts nothing, nor is a start logged while
+    // the log is off: the mark would take the next performance's line.
     Ui().PreviewStartPending = FileExists(path) && !Ui().RoyaltyLogOff;
-    LoadSongOfKind(path, type, kind == kNoSong ? kAudioSong : kind);
+    if (!LoadSongOfKind(path, type, kind == kNoSong ? kAudioSong : kind)) Ui().PreviewStartPending = false;
   } catch (const std::exception&) {
     Ui().PreviewStartPending = false;
     Settings().Autostart = autostart;

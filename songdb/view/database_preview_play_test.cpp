@@ -127,5 +127,36 @@ TEST_F(PreviewPlay, APreviewWhileTheLogIsOffLeavesTheNextStartLogged) {
   EXPECT_NE(History().PlayedSongsLog.find("Evening"), std::string::npos) << History().PlayedSongsLog;
 }
 
+// A preview whose file is there but does not load starts nothing: it leaves no mark, and the
+// next start, a performance, is logged. Each engine's own failure.
+TEST_F(PreviewPlay, APreviewThatDoesNotLoadLeavesTheNextStartLogged) {
+  QObject context;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::LogPlayedSongRequested, &context,
+                   [](const std::string& title, const std::string& author, const std::string& performer) {
+                     LogPlayedSong(title, author, performer);
+                   });
+  auto db = dao::Database::Open(GetDatabasePath(true));
+  int id = 10;
+  // The video goes last: a video the engine cannot take turns the video player off.
+  for (const char* type : {"MID", "MP3", "PDF", "MP4"}) {
+    SCOPED_TRACE(type);
+    const std::string file = dir.Write(std::string("broken.") + type, "these bytes are no song at all");
+    db->Execute("INSERT INTO Songs (ID, SongList, Title, File, Type) VALUES (?1, 1, 'Broken', ?2, ?3)",
+                {dao::Value(int64_t(id)), file, std::string(type)});
+    w->RefreshList();
+    const dbw::DatabaseGridModel& m = w->Grid().Model();
+    int row = 1;
+    while (row < m.Rows() && m.TextMatrix(row, dbw::kColId) != std::to_string(id)) ++row;
+    Play(row);
+    ASSERT_EQ(CurrentSongSlot().Id, id);
+    EXPECT_FALSE(Ui().PreviewStartPending);
+    const std::string title = std::string("Evening ") + type;
+    CurrentSongSlot().Title = title;
+    LogPlayedSong("", "", "");
+    EXPECT_NE(History().PlayedSongsLog.find(title), std::string::npos) << History().PlayedSongsLog;
+    ++id;
+  }
+}
+
 }  // namespace
 }  // namespace tb::testing
