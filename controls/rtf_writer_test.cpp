@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "platform/os/test_support.h"
 #include "testing/file_bytes.h"
 #include "testing/temp_folder.h"
 
@@ -40,13 +40,12 @@ TEST(DocumentToRtf, UnrtfReadsTheTextBack) {
   c.insertText(QString::fromUtf8("{second} é"));
   testing::TempFolder tmp;
   testing::WriteBytes(tmp.Path("doc.rtf"), DocumentToRtf(doc));
-  // Its HTML output names the letters beyond ASCII, which its text output cannot show.
-  QProcess unrtf;
-  unrtf.start(QStringLiteral("unrtf"), {QStringLiteral("--html"), QString::fromStdString(tmp.Path("doc.rtf"))});
-  ASSERT_TRUE(unrtf.waitForFinished(60000));
-  const QString html = QString::fromUtf8(unrtf.readAllStandardOutput());
-  EXPECT_TRUE(html.contains(QStringLiteral("first"))) << html.toStdString();
-  EXPECT_TRUE(html.contains(QStringLiteral("{second} &eacute;"))) << html.toStdString();
+  // Its HTML output names the letters beyond ASCII, which its text output cannot show. It
+  // starts through the program's own process starter, which ThreadSanitizer can follow.
+  const os::testing::ProgramRun unrtf = os::testing::RunProgram({"unrtf", "--html", tmp.Path("doc.rtf")});
+  ASSERT_EQ(unrtf.exitCode, 0) << unrtf.output;
+  EXPECT_NE(unrtf.output.find("first"), std::string::npos) << unrtf.output;
+  EXPECT_NE(unrtf.output.find("{second} &eacute;"), std::string::npos) << unrtf.output;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "karaoke/chord_lines.h"
 
 #include <gmock/gmock.h>
+#include <time.h>
 
 #include <string>
 
@@ -80,15 +81,27 @@ TEST_F(ChordLines, MidiChordsTakeTheLineAndColumnOfTheLyricsTheyFallOn) {
   EXPECT_EQ(c.ChordColumn[3], 4);
 }
 
+// The processor time this thread has spent, in seconds: unlike the clock on the wall it does
+// not grow while a loaded machine runs other work.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 // A song whose every lyric event stands in one line, as many as a song holds: each chord
-// takes its column in that line.
+// takes its column in that line, and the line is read once, not again at each syllable. Read
+// again, its 600,000 letters cost some 6e10 steps, over ten seconds of processor time even
+// unsanitized; read once, milliseconds, under a tenth of a second under the thread checker.
 TEST_F(ChordLines, ChordsFindTheirColumnsInALineOfEverySyllable) {
   Lyrics().LyricsFromTextEvents = false;
   const int32_t syllables = kEventSlots - 10;
   for (int32_t i = 0; i < syllables; ++i) AddLyric("la ", 10 * i + 5);
   Chord(1, "C", 10 * 1000, 0, 0);
   Chord(2, "G", 10 * (syllables - 1), 0, 0);
+  const double start = ThreadSeconds();
   MapChordsToLyricLines();
+  EXPECT_LT(ThreadSeconds() - start, 1.0);
   const ChordList& c = Chords();
   EXPECT_EQ(c.ChordLine[1], 0);
   EXPECT_EQ(c.ChordColumn[1], 3 * 1001);  // the syllable it falls on counts

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QProcess>
 #include <QProgressBar>
 #include <QTest>
 
@@ -12,6 +11,7 @@
 #include <fstream>
 
 #include "cmake/reference_image.h"
+#include "platform/os/test_support.h"
 #include "testing/temp_folder.h"
 
 namespace tb::converter {
@@ -31,7 +31,9 @@ TEST(FormMainView, AtTheStartAndHalfWay) {
 }
 
 // The program itself, on job files written by another program, in a folder of its own: the
-// job file goes however it ends, the status is 0 only with the destination written.
+// job file goes however it ends, the status is 0 only with the destination written. Every
+// child starts through the program's own process starter: ThreadSanitizer cannot follow the
+// clone QProcess starts children with, and ends the tests that start threads after it.
 class Converter : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -40,58 +42,49 @@ class Converter : public ::testing::Test {
   }
   std::string Program() const { return dir_.Path("tbconverter"); }
   std::string Job() const { return dir_.Path("tbconverter.par"); }
-  static std::string Sh(const std::string& command) {
-    QProcess p;
-    p.start("/bin/sh", {"-c", QString::fromStdString(command)});
-    p.waitForFinished(60000);
-    return p.readAllStandardOutput().trimmed().toStdString();
+  static std::string Run(const std::vector<std::string>& argv) {
+    return QByteArray::fromStdString(os::testing::RunProgram(argv).output).trimmed().toStdString();
   }
   // The job as the station writes it, from a Windows folder of another letter case.
   void WriteJob(const std::string& source, int quality) {
     const std::string station = "C:/Program Files/Tamboro";
     const std::string line = "c:/program files/tamboro/TMP/" + source + "|" + station + "/TMP/tmpfout.tmp|" + station + "|" +
                              std::to_string(quality);
-    Sh("python3 -c 'import sys; open(sys.argv[1], \"w\", encoding=\"cp1252\", newline=\"\").write(sys.argv[2] + \"\\r\\n\")' '" +
-       Job() + "' '" + line + "'");
+    Run({"python3", "-c", "import sys; open(sys.argv[1], 'w', encoding='cp1252', newline='').write(sys.argv[2] + '\\r\\n')",
+         Job(), line});
   }
-  QProcess* Start() {
-    auto* p = new QProcess;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    p->setProcessEnvironment(env);
-    p->start(QString::fromStdString(Program()), {});
-    return p;
-  }
+  os::testing::ProgramRun Start() { return os::testing::RunProgram({Program()}, {"QT_QPA_PLATFORM=offscreen"}); }
   testing::TempFolder dir_{"converter_app"};
 };
 
 TEST_F(Converter, WritesEachQualityAndEndsWithoutItsJob) {
-  Sh("ffmpeg -nostdin -v error -y -f lavfi -i sine=duration=3 -ac 2 -f wav '" + dir_.Path("TMP/tmpfin.tmp") + "'");
+  Run({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=duration=3", "-ac", "2", "-f", "wav",
+       dir_.Path("TMP/tmpfin.tmp")});
+  const std::vector<std::string> kProbe{"ffprobe", "-v", "error", "-show_entries", "stream=codec_name,channels,bit_rate",
+                                        "-of", "csv=p=0"};
   const struct {
     int quality;
-    const char* check;
+    std::vector<std::string> check;
     const char* want;
   } cases[] = {
-      {0, "python3 -c 'import wave,sys; w=wave.open(sys.argv[1]); print(w.getnchannels(), w.getsampwidth(), w.getframerate())'",
+      {0, {"python3", "-c", "import wave,sys; w=wave.open(sys.argv[1]); print(w.getnchannels(), w.getsampwidth(), w.getframerate())"},
        "2 2 44100"},
-      {2, "ffprobe -v error -show_entries stream=codec_name,channels,bit_rate -of csv=p=0", "mp3,1,32000"},
-      {7, "ffprobe -v error -show_entries stream=codec_name,channels,bit_rate -of csv=p=0", "mp3,2,192000"},
+      {2, kProbe, "mp3,1,32000"},
+      {7, kProbe, "mp3,2,192000"},
   };
   for (const auto& c : cases) {
     WriteJob("tmpfin.tmp", c.quality);
-    std::unique_ptr<QProcess> p(Start());
-    ASSERT_TRUE(p->waitForFinished(60000)) << c.quality;
-    EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p->exitCode(), 0) << c.quality << p->readAll().toStdString();
+    const os::testing::ProgramRun run = Start();
+    EXPECT_EQ(run.exitCode, 0) << c.quality << run.output;
     EXPECT_FALSE(fs::exists(Job())) << c.quality;
-    EXPECT_EQ(Sh(std::string(c.check) + " '" + dir_.Path("TMP/tmpfout.tmp") + "'"), c.want) << c.quality;
+    std::vector<std::string> check = c.check;
+    check.push_back(dir_.Path("TMP/tmpfout.tmp"));
+    EXPECT_EQ(Run(check), c.want) << c.quality;
   }
   // A job it cannot run: status 1, the job gone all the same, nothing written.
   fs::remove(dir_.Path("TMP/tmpfout.tmp"));
   WriteJob("missing.wav", 6);
-  std::unique_ptr<QProcess> p(Start());
-  ASSERT_TRUE(p->waitForFinished(60000));
-  EXPECT_EQ(p->exitCode(), 1);
+  EXPECT_EQ(Start().exitCode, 1);
   EXPECT_FALSE(fs::exists(Job()));
   EXPECT_FALSE(fs::exists(dir_.Path("TMP/tmpfout.tmp")));
 }
@@ -99,7 +92,7 @@ TEST_F(Converter, WritesEachQualityAndEndsWithoutItsJob) {
 // The stop button ends a conversion under way: the job goes, the old destination stays.
 TEST_F(Converter, TheStopButtonEndsTheRun) {
   const std::string source = dir_.Path("TMP/long.wav");
-  Sh("ffmpeg -nostdin -v error -y -f lavfi -i sine=duration=120 -ac 2 '" + source + "'");
+  Run({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=duration=120", "-ac", "2", source});
   std::ofstream(dir_.Path("TMP/tmpfout.tmp")) << "old";
   WriteJob("long.wav", 9);
   FormMain form(dir_.path() + "/");

@@ -7,12 +7,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "cmake/reference_image.h"
 #include "core/ui_state.h"
 #include "karaoke/video_lyric_strip.h"
+#include "platform/os/test_support.h"
 #include "settings/program_settings.h"
 #include "testing/wait_until.h"
 
@@ -121,20 +121,17 @@ TEST_F(OverlayFormTest, ScreenGrabOnX11SeesTheVideoThroughTheKeyColour) {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) {
     const QString display = qEnvironmentVariable("DISPLAY");
     if (display.isEmpty()) GTEST_SKIP() << "no X server";
-    if (QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("command -v ffmpeg >/dev/null")}) != 0)
-      GTEST_SKIP() << "no ffmpeg";
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=OverlayFormTest.ScreenGrabOnX11SeesTheVideoThroughTheKeyColour")});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    const QString out = QString::fromLocal8Bit(child.readAll());
-    if (out.contains(QLatin1String("could not connect to display"))) GTEST_SKIP() << "no X server at " << display.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains(QLatin1String("[  PASSED  ] 1 test"))) << out.toStdString();
+    // The child and the tools start through the program's own process starter, which
+    // ThreadSanitizer can follow.
+    if (os::testing::RunProgram({"ffmpeg", "-version"}).exitCode != 0) GTEST_SKIP() << "no ffmpeg";
+    const os::testing::ProgramRun child = os::testing::RunProgram(
+        {QCoreApplication::applicationFilePath().toStdString(),
+         "--gtest_filter=OverlayFormTest.ScreenGrabOnX11SeesTheVideoThroughTheKeyColour"},
+        {"QT_QPA_PLATFORM=xcb"}, 120000);
+    if (child.output.find("could not connect to display") != std::string::npos)
+      GTEST_SKIP() << "no X server at " << display.toStdString();
+    EXPECT_EQ(child.exitCode, 0) << child.output;
+    EXPECT_NE(child.output.find("[  PASSED  ] 1 test"), std::string::npos) << child.output;
     return;
   }
   monitor_.setWindowFlag(Qt::FramelessWindowHint);
@@ -154,10 +151,8 @@ TEST_F(OverlayFormTest, ScreenGrabOnX11SeesTheVideoThroughTheKeyColour) {
   const auto lineAndVideoSeen = [&] {
     QCoreApplication::processEvents();
     QFile::remove(frame);
-    QProcess::execute(QStringLiteral("ffmpeg"), {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-f"),
-                                                 QStringLiteral("x11grab"), QStringLiteral("-video_size"), QStringLiteral("320x200"),
-                                                 QStringLiteral("-i"), display + QStringLiteral("+0,0"), QStringLiteral("-frames:v"),
-                                                 QStringLiteral("1"), frame});
+    os::testing::RunProgram({"ffmpeg", "-loglevel", "error", "-f", "x11grab", "-video_size", "320x200", "-i",
+                             (display + QStringLiteral("+0,0")).toStdString(), "-frames:v", "1", frame.toStdString()});
     shot = QImage(frame).convertToFormat(QImage::Format_RGB32);
     if (shot.isNull()) return false;
     int line = 0;
