@@ -1,7 +1,9 @@
 #include "songdb/mp3_file_tags.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -33,6 +35,48 @@ uint32_t BigEndian(std::string_view s, size_t at, int bytes) {
   uint32_t v = 0;
   for (int i = 0; i < bytes; ++i) v = v << 8 | Byte(s, at + size_t(i));
   return v;
+}
+
+// Whether any of the marks (two bytes or more each) stands in bytes. Sixty-four places a step
+// are weighed against every mark's first two bytes at once, and only a step where some match
+// is looked at place by place: in audio a mark's first byte alone turns up every few hundred
+// bytes, its first two hardly ever.
+template <typename... Marks>
+bool HoldsAny(std::string_view bytes, Marks... given) {
+  using Lanes = uint8_t __attribute__((vector_size(16)));
+  using Halves = uint64_t __attribute__((vector_size(16)));
+  constexpr size_t kCount = sizeof...(Marks), kStep = 4 * sizeof(Lanes);
+  const std::array<std::string_view, kCount> marks{given...};
+  Lanes firsts[kCount], seconds[kCount];
+  for (size_t m = 0; m < kCount; ++m) {
+    firsts[m] = Lanes{} + uint8_t(marks[m][0]);
+    seconds[m] = Lanes{} + uint8_t(marks[m][1]);
+  }
+  const auto load = [&](size_t at) {
+    Lanes v;
+    std::memcpy(&v, bytes.data() + at, sizeof v);
+    return v;
+  };
+  const auto markAt = [&](size_t at) {
+    return std::ranges::any_of(marks, [&](std::string_view mark) { return bytes.substr(at).starts_with(mark); });
+  };
+  size_t at = 0;
+  for (; at + kStep + 1 <= bytes.size(); at += kStep) {
+    Lanes hits{};
+    for (size_t part = at; part < at + kStep; part += sizeof(Lanes)) {
+      const Lanes first = load(part), second = load(part + 1);
+      for (size_t m = 0; m < kCount; ++m) hits |= Lanes((first == firsts[m]) & (second == seconds[m]));
+    }
+    const Halves halves = Halves(hits);
+    if ((halves[0] | halves[1]) == 0) continue;
+    for (size_t place = at; place < at + kStep; ++place) {
+      if (markAt(place)) return true;
+    }
+  }
+  for (; at < bytes.size(); ++at) {
+    if (markAt(at)) return true;
+  }
+  return false;
 }
 
 bool SameAsciiText(std::string_view a, std::string_view b) {
@@ -405,7 +449,7 @@ Mp3FileTags ParseMp3FileTags(std::string_view head, std::string_view tail, int64
   }
   tags.marks.lyrics3 = HasLyrics3Tag(id3v1 ? tail.substr(0, tail.size() - kId3v1Bytes) : tail);
   constexpr std::string_view kSyncBlock = "<TB5SYNCT>";
-  tags.marks.ownSyncBlock = tail.find(kSyncBlock) != std::string_view::npos;
+  tags.marks.ownSyncBlock = HoldsAny(tail, kSyncBlock);
   tags.secondTrack = !FindMp3PlusTrack(head).empty();
   return tags;
 }
@@ -423,10 +467,8 @@ struct ReadBuffers {
 };
 
 bool MayHoldBlocks(std::string_view end) {
-  // A search led by memchr: the marks' first bytes are rare in audio, and it is many times
-  // faster than memmem over the same bytes.
-  return std::ranges::any_of(std::initializer_list<std::string_view>{"<TB5", "LYRICS200", "APETAGEX"},
-                             [&](std::string_view mark) { return end.find(mark) != std::string_view::npos; });
+  using namespace std::string_view_literals;
+  return HoldsAny(end, "<TB5"sv, "LYRICS200"sv, "APETAGEX"sv);
 }
 
 // Up to n bytes of the file from offset, into buffer from its byte at on; the bytes read.

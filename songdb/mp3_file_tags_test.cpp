@@ -210,6 +210,27 @@ TEST_F(Mp3FileTagsTest, EveryFieldAsBefore) {
   }
 }
 
+// A mark at every place of a short file and of a long one's end, across the reader's steps
+// of sixteen bytes, and texts that only begin like a mark: the lyric kind as the whole
+// file's search finds it.
+TEST_F(Mp3FileTagsTest, EndMarksAtEveryPlace) {
+  const std::string tag = Tag(3, Frame(3, "TIT2", Text("Place")));
+  const std::string lyrics3 = Lyrics3("[00:01]" + std::string(20000, 'l'));
+  for (size_t shift = 0; shift < 40; ++shift) {
+    const std::string pad(shift, 'x');
+    for (const std::string& audio : {tag + kCbr, tag + Frames(60)}) {
+      for (const std::string& end : {"<TB5SYNCT>0|la|/<TB5SYNCT>" + pad, pad + "<TB5SYNCT>0|la|/<TB5SYNCT>" + Id3v1("S", "B", 2),
+                                     pad + lyrics3, pad + lyrics3 + Id3v1("L", "3", 1), "<TB5SYNCX>0|la|/" + pad,
+                                     pad + "<TB5SYNC", pad + "LYRICS20"}) {
+        const std::string path = Write(audio + end);
+        std::string tempoText;
+        EXPECT_EQ(Now(path)[E::kKaraoke], Before(path, tempoText)[E::kKaraoke])
+            << shift << ", " << audio.size() << " bytes before: " << end.substr(0, 20);
+      }
+    }
+  }
+}
+
 // Every genre number, of an ID3v1 tag and of a genre frame.
 TEST_F(Mp3FileTagsTest, GenresAsBefore) {
   for (int n = 0; n < 256; ++n) {
