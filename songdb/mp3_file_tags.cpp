@@ -167,6 +167,10 @@ struct TagTexts {
   }
 };
 
+bool StartsWithByteOrderMark(std::string_view data) {
+  return data.size() >= 2 && (BigEndian(data, 0, 2) == 0xFFFE || BigEndian(data, 0, 2) == 0xFEFF);
+}
+
 // One text of a frame in its encoding, taken off the front of data up to its terminator,
 // decoded to UTF-8 as FFmpeg decodes it: Latin-1, UTF-16 after a byte order mark (which it
 // must have), UTF-16 big-endian, UTF-8 as it stands. False for UTF-16 without its mark.
@@ -187,13 +191,11 @@ bool TakeText(std::string_view& data, uint8_t encoding, std::string& out) {
     case 2: {
       bool bigEndian = true;
       if (encoding == 1) {
-        if (data.size() < 2) return false;
-        const uint32_t mark = BigEndian(data, 0, 2);
-        if (mark != 0xFFFE && mark != 0xFEFF) {
-          data.remove_prefix(2);
+        if (!StartsWithByteOrderMark(data)) {
+          data.remove_prefix(std::min<size_t>(data.size(), 2));
           return false;
         }
-        bigEndian = mark == 0xFEFF;
+        bigEndian = BigEndian(data, 0, 2) == 0xFEFF;
         at = 2;
       }
       const auto unit = [&](size_t i) -> uint32_t {
@@ -246,9 +248,14 @@ void ReadDescribedFrame(bool comment, std::string_view data, TagTexts& texts) {
   const uint8_t encoding = Byte(data, 0);
   data.remove_prefix(4);
   std::string description, text;
-  if (!TakeText(data, encoding, description) || !TakeText(data, encoding, text)) return;
-  if (comment) texts.Set(description.empty() ? "comment" : std::move(description), std::move(text));
-  else texts.Set("lyrics-" + description, std::move(text));
+  if (!TakeText(data, encoding, description)) return;
+  if (!comment) {
+    // The lyrics themselves are never decoded, only whether FFmpeg takes them: a UTF-16 text
+    // needs its byte order mark.
+    if (encoding != 1 || StartsWithByteOrderMark(data)) texts.Set("lyrics-" + description, {});
+    return;
+  }
+  if (TakeText(data, encoding, text)) texts.Set(description.empty() ? "comment" : std::move(description), std::move(text));
 }
 
 // A frame ID, or padding, where FFmpeg looks whether a version-4 size is synchsafe.

@@ -169,6 +169,10 @@ TEST_F(Mp3FileTagsTest, EveryFieldAsBefore) {
            Case{"ID3v1 without genre", kCbr + Id3v1("T\xE9", "", 255), true},
            Case{"empty ID3v2 and ID3v1", Tag(3, Frame(3, "TIT2", Text(""))) + kCbr + Id3v1("One", "Two", 0), true},
            Case{"comment and ID3v1", Tag(3, Frame(3, "COMM", "\0eng\0hello"s)) + kCbr + Id3v1("One", "Two", 0), true},
+           Case{"lyrics and ID3v1", Tag(3, Frame(3, "USLT", "\1eng\xFF\xFE\0\0\xFF\xFEl\0a\0"s)) + kCbr + Id3v1("One", "Two", 0), true},
+           Case{"lyrics without their mark and ID3v1", Tag(3, Frame(3, "USLT", "\1eng\xFF\xFE\0\0l\0a\0"s)) + kCbr +
+                                                          Id3v1("One", "Two", 0), true},
+           Case{"empty lyrics and ID3v1", Tag(4, Frame(4, "USLT", "\3eng\0"s)) + kCbr + Id3v1("One", "Two", 0), true},
            Case{"Lyrics3", Tag(3, latin) + kCbr + Lyrics3("[00:01]la la la la la la la la la la") + Id3v1("L", "3", 1), true},
            Case{"short Lyrics3", kCbr + Lyrics3("la") + Id3v1("L", "3", 1), true},
            Case{"Lyrics3 at the end", kCbr + Lyrics3("[00:01]la la la la la la la la la la"), true},
