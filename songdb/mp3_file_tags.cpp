@@ -22,9 +22,10 @@ constexpr size_t kFirstRead = 16 * 1024;
 constexpr size_t kAfterTag = 12 * 1024;
 // Our own blocks (up to 64,000 characters each) and the Lyrics3 tag stand in front of the
 // ID3v1 tag at the end. The last bytes tell whether any of them is there (their end marks, or
-// an APE tag after them): only then is all they may fill read.
+// the footer of an APE tag after them, all within the last few hundred bytes): only then is
+// all they may fill read.
 constexpr int64_t kTailBytes = 256 * 1024;
-constexpr int64_t kTailProbeBytes = 16 * 1024;
+constexpr int64_t kTailProbeBytes = 4 * 1024;
 constexpr size_t kId3v1Bytes = 128;
 // A thread's read buffers are kept for its next file up to this size.
 constexpr size_t kKeptBufferBytes = 1024 * 1024;
