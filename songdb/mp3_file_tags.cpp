@@ -17,9 +17,10 @@
 namespace tb {
 namespace {
 
-constexpr size_t kFirstRead = 16 * 1024;
+// Enough for most tags without a cover and what follows them.
+constexpr size_t kFirstRead = 12 * 1024;
 // Past the tag: the first three audio frames (at most 2,881 bytes each) and a header.
-constexpr size_t kAfterTag = 12 * 1024;
+constexpr size_t kAfterTag = 3 * 2881 + 4;
 // Our own blocks (up to 64,000 characters each) and the Lyrics3 tag stand in front of the
 // ID3v1 tag at the end. The last bytes tell whether any of them is there (their end marks, or
 // the footer of an APE tag after them, all within the last few hundred bytes): only then is
