@@ -1,7 +1,9 @@
 #include "songdb/mp3_file_tags.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -15,14 +17,16 @@
 namespace tb {
 namespace {
 
-constexpr size_t kFirstRead = 16 * 1024;
+// Enough for most tags without a cover and what follows them.
+constexpr size_t kFirstRead = 12 * 1024;
 // Past the tag: the first three audio frames (at most 2,881 bytes each) and a header.
-constexpr size_t kAfterTag = 12 * 1024;
+constexpr size_t kAfterTag = 3 * 2881 + 4;
 // Our own blocks (up to 64,000 characters each) and the Lyrics3 tag stand in front of the
 // ID3v1 tag at the end. The last bytes tell whether any of them is there (their end marks, or
-// an APE tag after them): only then is all they may fill read.
+// the footer of an APE tag after them, all within the last few hundred bytes): only then is
+// all they may fill read.
 constexpr int64_t kTailBytes = 256 * 1024;
-constexpr int64_t kTailProbeBytes = 16 * 1024;
+constexpr int64_t kTailProbeBytes = 4 * 1024;
 constexpr size_t kId3v1Bytes = 128;
 // A thread's read buffers are kept for its next file up to this size.
 constexpr size_t kKeptBufferBytes = 1024 * 1024;
@@ -33,6 +37,48 @@ uint32_t BigEndian(std::string_view s, size_t at, int bytes) {
   uint32_t v = 0;
   for (int i = 0; i < bytes; ++i) v = v << 8 | Byte(s, at + size_t(i));
   return v;
+}
+
+// Whether any of the marks (two bytes or more each) stands in bytes. Sixty-four places a step
+// are weighed against every mark's first two bytes at once, and only a step where some match
+// is looked at place by place: in audio a mark's first byte alone turns up every few hundred
+// bytes, its first two hardly ever.
+template <typename... Marks>
+bool HoldsAny(std::string_view bytes, Marks... given) {
+  using Lanes = uint8_t __attribute__((vector_size(16)));
+  using Halves = uint64_t __attribute__((vector_size(16)));
+  constexpr size_t kCount = sizeof...(Marks), kStep = 4 * sizeof(Lanes);
+  const std::array<std::string_view, kCount> marks{given...};
+  Lanes firsts[kCount], seconds[kCount];
+  for (size_t m = 0; m < kCount; ++m) {
+    firsts[m] = Lanes{} + uint8_t(marks[m][0]);
+    seconds[m] = Lanes{} + uint8_t(marks[m][1]);
+  }
+  const auto load = [&](size_t at) {
+    Lanes v;
+    std::memcpy(&v, bytes.data() + at, sizeof v);
+    return v;
+  };
+  const auto markAt = [&](size_t at) {
+    return std::ranges::any_of(marks, [&](std::string_view mark) { return bytes.substr(at).starts_with(mark); });
+  };
+  size_t at = 0;
+  for (; at + kStep + 1 <= bytes.size(); at += kStep) {
+    Lanes hits{};
+    for (size_t part = at; part < at + kStep; part += sizeof(Lanes)) {
+      const Lanes first = load(part), second = load(part + 1);
+      for (size_t m = 0; m < kCount; ++m) hits |= Lanes((first == firsts[m]) & (second == seconds[m]));
+    }
+    const Halves halves = Halves(hits);
+    if ((halves[0] | halves[1]) == 0) continue;
+    for (size_t place = at; place < at + kStep; ++place) {
+      if (markAt(place)) return true;
+    }
+  }
+  for (; at < bytes.size(); ++at) {
+    if (markAt(at)) return true;
+  }
+  return false;
 }
 
 bool SameAsciiText(std::string_view a, std::string_view b) {
@@ -123,6 +169,10 @@ struct TagTexts {
   }
 };
 
+bool StartsWithByteOrderMark(std::string_view data) {
+  return data.size() >= 2 && (BigEndian(data, 0, 2) == 0xFFFE || BigEndian(data, 0, 2) == 0xFEFF);
+}
+
 // One text of a frame in its encoding, taken off the front of data up to its terminator,
 // decoded to UTF-8 as FFmpeg decodes it: Latin-1, UTF-16 after a byte order mark (which it
 // must have), UTF-16 big-endian, UTF-8 as it stands. False for UTF-16 without its mark.
@@ -143,13 +193,11 @@ bool TakeText(std::string_view& data, uint8_t encoding, std::string& out) {
     case 2: {
       bool bigEndian = true;
       if (encoding == 1) {
-        if (data.size() < 2) return false;
-        const uint32_t mark = BigEndian(data, 0, 2);
-        if (mark != 0xFFFE && mark != 0xFEFF) {
-          data.remove_prefix(2);
+        if (!StartsWithByteOrderMark(data)) {
+          data.remove_prefix(std::min<size_t>(data.size(), 2));
           return false;
         }
-        bigEndian = mark == 0xFEFF;
+        bigEndian = BigEndian(data, 0, 2) == 0xFEFF;
         at = 2;
       }
       const auto unit = [&](size_t i) -> uint32_t {
@@ -202,9 +250,14 @@ void ReadDescribedFrame(bool comment, std::string_view data, TagTexts& texts) {
   const uint8_t encoding = Byte(data, 0);
   data.remove_prefix(4);
   std::string description, text;
-  if (!TakeText(data, encoding, description) || !TakeText(data, encoding, text)) return;
-  if (comment) texts.Set(description.empty() ? "comment" : std::move(description), std::move(text));
-  else texts.Set("lyrics-" + description, std::move(text));
+  if (!TakeText(data, encoding, description)) return;
+  if (!comment) {
+    // The lyrics themselves are never decoded, only whether FFmpeg takes them: a UTF-16 text
+    // needs its byte order mark.
+    if (encoding != 1 || StartsWithByteOrderMark(data)) texts.Set("lyrics-" + description, {});
+    return;
+  }
+  if (TakeText(data, encoding, text)) texts.Set(description.empty() ? "comment" : std::move(description), std::move(text));
 }
 
 // A frame ID, or padding, where FFmpeg looks whether a version-4 size is synchsafe.
@@ -405,7 +458,7 @@ Mp3FileTags ParseMp3FileTags(std::string_view head, std::string_view tail, int64
   }
   tags.marks.lyrics3 = HasLyrics3Tag(id3v1 ? tail.substr(0, tail.size() - kId3v1Bytes) : tail);
   constexpr std::string_view kSyncBlock = "<TB5SYNCT>";
-  tags.marks.ownSyncBlock = tail.find(kSyncBlock) != std::string_view::npos;
+  tags.marks.ownSyncBlock = HoldsAny(tail, kSyncBlock);
   tags.secondTrack = !FindMp3PlusTrack(head).empty();
   return tags;
 }
@@ -423,10 +476,8 @@ struct ReadBuffers {
 };
 
 bool MayHoldBlocks(std::string_view end) {
-  // A search led by memchr: the marks' first bytes are rare in audio, and it is many times
-  // faster than memmem over the same bytes.
-  return std::ranges::any_of(std::initializer_list<std::string_view>{"<TB5", "LYRICS200", "APETAGEX"},
-                             [&](std::string_view mark) { return end.find(mark) != std::string_view::npos; });
+  using namespace std::string_view_literals;
+  return HoldsAny(end, "<TB5"sv, "LYRICS200"sv, "APETAGEX"sv);
 }
 
 // Up to n bytes of the file from offset, into buffer from its byte at on; the bytes read.

@@ -26,8 +26,8 @@ struct Mp3FileTags {
 
 // Nothing is answered for a file that cannot be read.
 Mp3FileTags ReadMp3FileTags(const std::string& path);
-// The same from the file's first bytes (its whole tag and at least 12 KiB after it, or the whole
-// file) and its last bytes (the whole file when it is small).
+// The same from the file's first bytes (its whole tag and at least 8,647 bytes after it, or
+// the whole file) and its last bytes (the whole file when it is small).
 Mp3FileTags ParseMp3FileTags(std::string_view head, std::string_view tail, int64_t fileSize);
 
 }  // namespace tb

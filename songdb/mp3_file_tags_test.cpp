@@ -169,6 +169,10 @@ TEST_F(Mp3FileTagsTest, EveryFieldAsBefore) {
            Case{"ID3v1 without genre", kCbr + Id3v1("T\xE9", "", 255), true},
            Case{"empty ID3v2 and ID3v1", Tag(3, Frame(3, "TIT2", Text(""))) + kCbr + Id3v1("One", "Two", 0), true},
            Case{"comment and ID3v1", Tag(3, Frame(3, "COMM", "\0eng\0hello"s)) + kCbr + Id3v1("One", "Two", 0), true},
+           Case{"lyrics and ID3v1", Tag(3, Frame(3, "USLT", "\1eng\xFF\xFE\0\0\xFF\xFEl\0a\0"s)) + kCbr + Id3v1("One", "Two", 0), true},
+           Case{"lyrics without their mark and ID3v1", Tag(3, Frame(3, "USLT", "\1eng\xFF\xFE\0\0l\0a\0"s)) + kCbr +
+                                                          Id3v1("One", "Two", 0), true},
+           Case{"empty lyrics and ID3v1", Tag(4, Frame(4, "USLT", "\3eng\0"s)) + kCbr + Id3v1("One", "Two", 0), true},
            Case{"Lyrics3", Tag(3, latin) + kCbr + Lyrics3("[00:01]la la la la la la la la la la") + Id3v1("L", "3", 1), true},
            Case{"short Lyrics3", kCbr + Lyrics3("la") + Id3v1("L", "3", 1), true},
            Case{"Lyrics3 at the end", kCbr + Lyrics3("[00:01]la la la la la la la la la la"), true},
@@ -207,6 +211,27 @@ TEST_F(Mp3FileTagsTest, EveryFieldAsBefore) {
     for (const E::Element field : {E::kStatus, E::kTitle, E::kInterpreter, E::kKaraoke, E::kTempo, E::kAuthor, E::kGenre, E::kExtras})
       EXPECT_EQ(now[field], before[field]) << c.name << ", field " << int(field);
     EXPECT_EQ(now.key, before.key) << c.name;
+  }
+}
+
+// A mark at every place of a short file and of a long one's end, across the reader's steps
+// of sixteen bytes, and texts that only begin like a mark: the lyric kind as the whole
+// file's search finds it.
+TEST_F(Mp3FileTagsTest, EndMarksAtEveryPlace) {
+  const std::string tag = Tag(3, Frame(3, "TIT2", Text("Place")));
+  const std::string lyrics3 = Lyrics3("[00:01]" + std::string(20000, 'l'));
+  for (size_t shift = 0; shift < 40; ++shift) {
+    const std::string pad(shift, 'x');
+    for (const std::string& audio : {tag + kCbr, tag + Frames(60)}) {
+      for (const std::string& end : {"<TB5SYNCT>0|la|/<TB5SYNCT>" + pad, pad + "<TB5SYNCT>0|la|/<TB5SYNCT>" + Id3v1("S", "B", 2),
+                                     pad + lyrics3, pad + lyrics3 + Id3v1("L", "3", 1), "<TB5SYNCX>0|la|/" + pad,
+                                     pad + "<TB5SYNC", pad + "LYRICS20"}) {
+        const std::string path = Write(audio + end);
+        std::string tempoText;
+        EXPECT_EQ(Now(path)[E::kKaraoke], Before(path, tempoText)[E::kKaraoke])
+            << shift << ", " << audio.size() << " bytes before: " << end.substr(0, 20);
+      }
+    }
   }
 }
 

@@ -28,29 +28,31 @@ Mp3TagsReadAhead::~Mp3TagsReadAhead() {
 }
 
 void Mp3TagsReadAhead::Run() {
+  std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    size_t next = 0;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      if (claimed_ < paths_.size() && claimed_ >= taken_ + kFilesAhead)
-        room_.wait(lock, [&] { return stop_ || claimed_ <= taken_ + kResumeAhead; });
-      if (stop_ || claimed_ == paths_.size()) return;
-      next = claimed_++;
-    }
-    std::optional<Mp3ReadAhead> file;
-    try {
-      const std::string& path = paths_[next];
-      file = Mp3ReadAhead{ReadMp3FileTags(path), FindAudioCompanions(path), FindStoreLyricsFiles(storeFolder_, path)};
-    } catch (const std::exception&) {
-      // Left to the import's own read, which reports what it meets.
-    }
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      files_[next] = std::move(file);
-      read_[next] = true;
-    }
-    read_done_.notify_one();  // only the import waits here
+    if (claimed_ < paths_.size() && claimed_ >= taken_ + kFilesAhead)
+      room_.wait(lock, [&] { return stop_ || claimed_ <= taken_ + kResumeAhead; });
+    if (stop_ || !ReadNext(lock)) return;
   }
+}
+
+bool Mp3TagsReadAhead::ReadNext(std::unique_lock<std::mutex>& lock) {
+  if (claimed_ == paths_.size()) return false;
+  const size_t next = claimed_++;
+  lock.unlock();
+  std::optional<Mp3ReadAhead> file;
+  try {
+    const std::string& path = paths_[next];
+    file = Mp3ReadAhead{ReadMp3FileTags(path), FindAudioCompanions(path), FindStoreLyricsFiles(storeFolder_, path)};
+  } catch (const std::exception&) {
+    // Left to the import's own read, which reports what it meets.
+  }
+  lock.lock();
+  files_[next] = std::move(file);
+  read_[next] = true;
+  // A wake for any other file would only put the import back to sleep.
+  if (next == awaited_) read_done_.notify_one();
+  return true;
 }
 
 std::optional<Mp3ReadAhead> Mp3TagsReadAhead::Take(const std::string& path) {
@@ -58,7 +60,14 @@ std::optional<Mp3ReadAhead> Mp3TagsReadAhead::Take(const std::string& path) {
   if (taken_ == paths_.size() || paths_[taken_] != path) return std::nullopt;
   const size_t at = taken_++;
   if (claimed_ == taken_ + kResumeAhead) room_.notify_all();  // where sleeping readers resume
-  read_done_.wait(lock, [&] { return bool(read_[at]); });
+  // While its file is still being read, the import reads the next ones itself rather than sleep:
+  // the rows' thread is a reader too.
+  while (!read_[at]) {
+    if (claimed_ < taken_ + kFilesAhead && ReadNext(lock)) continue;
+    awaited_ = at;
+    read_done_.wait(lock, [&] { return bool(read_[at]); });
+  }
+  awaited_ = kNone;
   return std::move(files_[at]);
 }
 

@@ -148,8 +148,14 @@ void TVideoRenderer::DrawFrame(FFPlayerSink* hwnd, bool osd) {
   const FrameBuffer& frame = *frontBuffer_;
   const QRect place = PictureRect(w, h, frame.width, frame.height, KeepRatio);
   const int x = place.x(), y = place.y(), dw = place.width(), dh = place.height();
-  QImage shown(w, h, QImage::Format_RGB32);
-  shown.fill(Qt::black);
+  const bool capture = DoCaptureFrame || !capture_;
+  // The whole window's image is made only where it is drawn or captured: at a large window its
+  // fill alone would hold each picture back by milliseconds.
+  QImage shown;
+  if (osd || capture) {
+    shown = QImage(w, h, QImage::Format_RGB32);
+    shown.fill(Qt::black);
+  }
   if (state_ == psStopped) {
     hwnd->present(hwnd, nullptr, 0, 0, w, h);
   } else if (osd) {
@@ -167,9 +173,9 @@ void TVideoRenderer::DrawFrame(FFPlayerSink* hwnd, bool osd) {
   } else {
     const QImage picture = PictureFor(hwnd, dw, dh);
     hwnd->present(hwnd, &picture, x, y, dw, dh);
-    if (DoCaptureFrame || !capture_) QPainter(&shown).drawImage(x, y, picture);
+    if (capture) QPainter(&shown).drawImage(x, y, picture);
   }
-  if (DoCaptureFrame || !capture_) {
+  if (capture) {
     capture_ = std::make_unique<QImage>(shown);
     DoCaptureFrame = false;
   }
