@@ -15,7 +15,7 @@ SLASH_CHORDS = [(2.0, 'C/E', 64), (4.0, 'D/Gb', 67), (6.0, 'Bb/D', 71), (8.0, 'A
 
 # The duet: the first voice's lines and the second's, "&" first, in turn.
 DUET = ['One two three', '&Four five six', 'Sev en eight', '&Nine ten twelve'] * 3
-DUET_LEAD = 4 * 480      # a bar of silence before the first syllable: every line unsung
+DUET_LEAD = 16 * 480     # four bars of silence before the first syllable: every line unsung while judged
 
 # Lines whose numbers of words differ from those of the lines one and two after them.
 COUNTED = ['Go', 'Go up to me', 'Go up', 'Go up to my sky', 'Go up to', 'Go up to my big sky'] * 2

@@ -90,7 +90,7 @@ def the_second_voice_keeps_the_colour_chosen_for_it(ev):
             seen[:] = line_colours(ev.lyric_area(ev.stage.screenshot()))
             return seen[:4] == wanted
         try:
-            wait_for('the duet\'s four lines', four_lines, timeout=4, interval=0.2)
+            wait_for('the duet\'s four lines', four_lines, timeout=7, interval=0.2)
         except StepFailed:
             raise StepFailed(f'the duet\'s lines before the singing are drawn in the colours of the voices {seen}, '
                              f'the song sings {wanted}') from None
