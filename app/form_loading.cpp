@@ -291,11 +291,12 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
 
   ShowProgress(10, "Reading images and media data");
   LoadPicturesAndTables();
-  // The pictures the main window's load puts on its bars are decoded meanwhile, while the
-  // window is made.
+  // The pictures the main window's load puts on its bars, and the lyric area's background its
+  // show fits to the window, are decoded meanwhile, while the window is made.
   windowPictures_ = std::async(std::launch::async, [] {
     const InterfacePictureSet& pictures = InterfacePictures();
-    for (const InterfacePicture* picture : {&pictures.BottomBar, &pictures.notify3}) picture->Image();
+    for (const InterfacePicture* picture : {&pictures.BottomBar, &pictures.notify3, &pictures.KaraokeBackgroundPicture})
+      picture->Image();
   });
 
   ShowProgress(12, "Initialize main window");
