@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 #include "app/mainw/mainw.h"
 #include "app/mainw/window_look.h"
@@ -90,9 +91,11 @@ FormLoading::FormLoading(QWidget* parent)
       }).share()),
       // The main window's menu bar takes a standard icon of the style, whose reading loads
       // every image plug-in of Qt: they are loaded here, off the window's thread, while the
-      // window fades in; once the logo is decoded, so that its reading never waits on theirs.
-      imagePlugins_(std::async(std::launch::async, [logo = logo_] {
-        logo.wait();
+      // window fades in. Mapped beside the making and showing of this window, their libraries
+      // took processor time and the process's memory map from the window's thread: they wait
+      // for the window shown, or gone unshown.
+      imagePlugins_(std::async(std::launch::async, [shown = shown_.get_future()] {
+        shown.wait();
         QImageReader::supportedImageFormats();
       })) {
   setWindowTitle(QStringLiteral("Loading Tamboro"));
@@ -129,7 +132,9 @@ FormLoading::FormLoading(QWidget* parent)
   ComboLanguage->hide();
 }
 
-FormLoading::~FormLoading() = default;
+FormLoading::~FormLoading() {
+  if (!shownOnce_) shown_.set_value();
+}
 
 void FormLoading::ShowProgress(int position, const char* step) {
   sLoading->setPos(position);
@@ -167,6 +172,7 @@ void FormLoading::FadeIn(const std::vector<std::function<void()>>& meanwhile) {
   if (QScreen* where = screen()) move(where->availableGeometry().center() - rect().center());
   show();
   repaint();
+  if (!std::exchange(shownOnce_, true)) shown_.set_value();
   for (int i = 0; i <= 20; ++i) {
     QElapsedTimer step;
     step.start();

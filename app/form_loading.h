@@ -80,6 +80,9 @@ class FormLoading : public QWidget {
   QElapsedTimer captionPainted_;
   bool captionUnpainted_ = false;
   std::shared_future<QImage> logo_;
+  // Set once the window is first shown, or at its end unshown.
+  std::promise<void> shown_;
+  bool shownOnce_ = false;
   std::future<void> imagePlugins_;
   std::future<void> windowPictures_;
 };
