@@ -122,6 +122,9 @@ FormLoading::FormLoading(QWidget* parent)
   // Only the back colour stands behind the caption: filling it, the label is opaque and each
   // caption's repaint leaves the window under it unpainted.
   info->setAutoFillBackground(true);
+  // A caption left for the next frame that the event loop paints meanwhile (the main
+  // window's load lets it run) is painted as well.
+  info->installEventFilter(this);
   sLoading = new CustomSlider(this);
   sLoading->setGeometry(20, 372, 520, 20);
   sLoading->setOrientation(sldHorizontal);
@@ -144,8 +147,6 @@ void FormLoading::ShowProgress(int position, const char* step) {
   }
   if (!captionUnpainted_ || (captionPainted_.isValid() && captionPainted_.elapsed() < kCaptionFrameMs)) return;
   info->repaint();
-  captionPainted_.start();
-  captionUnpainted_ = false;
 }
 
 void FormLoading::resizeEvent(QResizeEvent* e) {
@@ -156,6 +157,10 @@ void FormLoading::resizeEvent(QResizeEvent* e) {
 }
 
 bool FormLoading::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == info && e->type() == QEvent::Paint && captionUnpainted_) {
+    captionPainted_.start();
+    captionUnpainted_ = false;
+  }
   if (watched == LabelVersionType) {
     if (e->type() == QEvent::MouseButtonPress) versionLabelHeld_ = true;
     if (e->type() == QEvent::MouseButtonRelease) versionLabelHeld_ = false;
