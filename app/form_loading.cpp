@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 #include "app/mainw/mainw.h"
 #include "app/mainw/window_look.h"
@@ -90,9 +91,11 @@ FormLoading::FormLoading(QWidget* parent)
       }).share()),
       // The main window's menu bar takes a standard icon of the style, whose reading loads
       // every image plug-in of Qt: they are loaded here, off the window's thread, while the
-      // window fades in; once the logo is decoded, so that its reading never waits on theirs.
-      imagePlugins_(std::async(std::launch::async, [logo = logo_] {
-        logo.wait();
+      // window fades in. Mapped beside the making and showing of this window, their libraries
+      // took processor time and the process's memory map from the window's thread: they wait
+      // for the window shown, or gone unshown.
+      imagePlugins_(std::async(std::launch::async, [shown = shown_.get_future()] {
+        shown.wait();
         QImageReader::supportedImageFormats();
       })) {
   setWindowTitle(QStringLiteral("Loading Tamboro"));
@@ -119,6 +122,9 @@ FormLoading::FormLoading(QWidget* parent)
   // Only the back colour stands behind the caption: filling it, the label is opaque and each
   // caption's repaint leaves the window under it unpainted.
   info->setAutoFillBackground(true);
+  // A caption left for the next frame that the event loop paints meanwhile (the main
+  // window's load lets it run) is painted as well.
+  info->installEventFilter(this);
   sLoading = new CustomSlider(this);
   sLoading->setGeometry(20, 372, 520, 20);
   sLoading->setOrientation(sldHorizontal);
@@ -129,7 +135,9 @@ FormLoading::FormLoading(QWidget* parent)
   ComboLanguage->hide();
 }
 
-FormLoading::~FormLoading() = default;
+FormLoading::~FormLoading() {
+  if (!shownOnce_) shown_.set_value();
+}
 
 void FormLoading::ShowProgress(int position, const char* step) {
   sLoading->setPos(position);
@@ -139,8 +147,6 @@ void FormLoading::ShowProgress(int position, const char* step) {
   }
   if (!captionUnpainted_ || (captionPainted_.isValid() && captionPainted_.elapsed() < kCaptionFrameMs)) return;
   info->repaint();
-  captionPainted_.start();
-  captionUnpainted_ = false;
 }
 
 void FormLoading::resizeEvent(QResizeEvent* e) {
@@ -151,6 +157,10 @@ void FormLoading::resizeEvent(QResizeEvent* e) {
 }
 
 bool FormLoading::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == info && e->type() == QEvent::Paint && captionUnpainted_) {
+    captionPainted_.start();
+    captionUnpainted_ = false;
+  }
   if (watched == LabelVersionType) {
     if (e->type() == QEvent::MouseButtonPress) versionLabelHeld_ = true;
     if (e->type() == QEvent::MouseButtonRelease) versionLabelHeld_ = false;
@@ -167,6 +177,7 @@ void FormLoading::FadeIn(const std::vector<std::function<void()>>& meanwhile) {
   if (QScreen* where = screen()) move(where->availableGeometry().center() - rect().center());
   show();
   repaint();
+  if (!std::exchange(shownOnce_, true)) shown_.set_value();
   for (int i = 0; i <= 20; ++i) {
     QElapsedTimer step;
     step.start();
@@ -291,11 +302,12 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
 
   ShowProgress(10, "Reading images and media data");
   LoadPicturesAndTables();
-  // The pictures the main window's load puts on its bars are decoded meanwhile, while the
-  // window is made.
+  // The pictures the main window's load puts on its bars, and the lyric area's background its
+  // show fits to the window, are decoded meanwhile, while the window is made.
   windowPictures_ = std::async(std::launch::async, [] {
     const InterfacePictureSet& pictures = InterfacePictures();
-    for (const InterfacePicture* picture : {&pictures.BottomBar, &pictures.notify3}) picture->Image();
+    for (const InterfacePicture* picture : {&pictures.BottomBar, &pictures.notify3, &pictures.KaraokeBackgroundPicture})
+      picture->Image();
   });
 
   ShowProgress(12, "Initialize main window");

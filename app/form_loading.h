@@ -50,7 +50,8 @@ class FormLoading : public QWidget {
   StartupOutcome Form_Load(RunningProgram& program);
 
   // Progress: the bar's position and, unless null, the step's name, painted at once unless a
-  // caption was painted less than a frame ago: then by the first call a frame after it.
+  // caption was painted less than a frame ago, by this or by the event loop: then by the
+  // first call a frame after it.
   void ShowProgress(int position, const char* step = nullptr);
 
   bool VersionLabelHeld() const { return versionLabelHeld_; }
@@ -80,6 +81,9 @@ class FormLoading : public QWidget {
   QElapsedTimer captionPainted_;
   bool captionUnpainted_ = false;
   std::shared_future<QImage> logo_;
+  // Set once the window is first shown, or at its end unshown.
+  std::promise<void> shown_;
+  bool shownOnce_ = false;
   std::future<void> imagePlugins_;
   std::future<void> windowPictures_;
 };

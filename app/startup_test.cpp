@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "app/engine_wiring.h"
 #include "app/form_loading.h"
@@ -87,6 +88,19 @@ class Startup : public ::testing::Test {
   testing::RecordingDialogBox box;
   // The interfaces of the engines that the program does not implement yet.
   testing::EngineFakes engineFakes;
+};
+
+// The captions a label it watches paints, in their order, and the time since the last.
+struct PaintedCaptions : QObject {
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Paint) {
+      painted.push_back(static_cast<QLabel*>(watched)->text());
+      sinceLast.start();
+    }
+    return false;
+  }
+  QStringList painted;
+  QElapsedTimer sinceLast;
 };
 
 // A first start: the whole tree and the disclaimer appear under Documents, the language is
@@ -189,13 +203,7 @@ TEST_F(Startup, TheFadeInTakesItsStepsWithoutSpinning) {
 // last is painted by the first call a frame on, even one that sets no caption. The window
 // looks as it always did.
 TEST_F(Startup, CaptionsArePaintedAtOnceAtMostOnceAFrameOnTheWindowsBackColour) {
-  struct PaintedCaptions : QObject {
-    bool eventFilter(QObject* watched, QEvent* e) override {
-      if (e->type() == QEvent::Paint) painted.push_back(static_cast<QLabel*>(watched)->text());
-      return false;
-    }
-    QStringList painted;
-  } captions;
+  PaintedCaptions captions;
   FormLoading loading;
   loading.ImageLogo->setPixmap(QPixmap(QString::fromStdString(os::ProgramFolder() + "/res/logSynth.rsc")));
   loading.show();
@@ -224,6 +232,33 @@ TEST_F(Startup, CaptionsArePaintedAtOnceAtMostOnceAFrameOnTheWindowsBackColour) 
 
   std::string why;
   EXPECT_TRUE(testing::MatchesReference(loading.grab().toImage(), "app/testdata/loading_window.png", &why)) << why;
+}
+
+// The main window's load lets the event loop run once, which paints the caption left for the
+// next frame: that painting counts, and the next caption within a frame waits for a call a
+// frame on.
+TEST_F(Startup, ACaptionTheEventLoopPaintedCountsAsPainted) {
+  PaintedCaptions captions;
+  FormLoading loading;
+  loading.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&loading));
+  loading.info->installEventFilter(&captions);
+  loading.ShowProgress(10, "Select Language");
+  ASSERT_EQ(captions.painted, QStringList{"Select Language"});
+  loading.ShowProgress(88, "Finalizing environment");
+  ASSERT_EQ(captions.painted.back(), "Select Language");
+  // The load runs on for more than a frame before the event loop paints the caption it left.
+  while (captions.sinceLast.elapsed() <= 20) std::this_thread::yield();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return captions.painted.back() == "Finalizing environment"; }));
+  loading.ShowProgress(90, "Showing windows");
+  // Unless this thread was held for a frame meanwhile, as a loaded machine may.
+  if (captions.sinceLast.elapsed() < 16 || captions.painted.back() == "Finalizing environment") {
+    EXPECT_EQ(captions.painted.back(), "Finalizing environment") << "painted twice within a frame";
+  }
+  EXPECT_TRUE(testing::WaitUntil([&] {
+    loading.ShowProgress(90);
+    return captions.painted.back() == "Showing windows";
+  }));
 }
 
 // Rewrites that a killed run left half done go at the next start, wherever they were

@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <mutex>
 #include <string_view>
 #include <utility>
 
@@ -146,12 +145,6 @@ std::pair<int64_t, int64_t> FileStamp(const std::string& path) {
   return {int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, int64_t(st.st_size)};
 }
 
-// Pictures are read on the thread that first draws them.
-std::mutex& PictureReading() {
-  static std::mutex reading;
-  return reading;
-}
-
 // Nothing draws the background before the first song or the first change of the options: with
 // the other pictures it is checked by its first bytes and read at its first use. A picture
 // chosen from the menu is read at once, so that an unreadable one leaves the old in place.
@@ -213,7 +206,7 @@ bool LoadAll(InterfacePictureSet& set) {
 }  // namespace
 
 InterfacePicture& InterfacePicture::operator=(QImage picture) {
-  std::lock_guard lock(PictureReading());
+  std::lock_guard lock(reading_.m);
   path_.clear();
   source_.clear();
   image_ = std::move(picture);
@@ -221,7 +214,7 @@ InterfacePicture& InterfacePicture::operator=(QImage picture) {
 }
 
 void InterfacePicture::ReadAtFirstUse(std::string path) {
-  std::lock_guard lock(PictureReading());
+  std::lock_guard lock(reading_.m);
   if (path == source_ && FileStamp(path) == stamp_) {
     path_.clear();
     return;
@@ -232,7 +225,7 @@ void InterfacePicture::ReadAtFirstUse(std::string path) {
 }
 
 const QImage& InterfacePicture::Image() const {
-  std::lock_guard lock(PictureReading());
+  std::lock_guard lock(reading_.m);
   if (!path_.empty()) {
     stamp_ = FileStamp(path_);
     image_ = DecodePicture(path_);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,15 @@ class InterfacePicture {
   void ReadAtFirstUse(std::string path);
 
  private:
+  // Each picture is read under a lock of its own: a worker reading one ahead holds back no
+  // window that draws another meanwhile. A copy takes a lock of its own.
+  struct ReadingLock {
+    std::mutex m;
+    ReadingLock() = default;
+    ReadingLock(const ReadingLock&) {}
+    ReadingLock& operator=(const ReadingLock&) { return *this; }
+  };
+  mutable ReadingLock reading_;
   mutable std::string path_;  // to be read; empty once read
   mutable QImage image_;
   // The file image_ was read from, with its time and size then.

@@ -1,11 +1,19 @@
 #include "settings/interface_pictures.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <QImage>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -138,6 +146,40 @@ TEST_F(InterfacePicturesTest, TheBackgroundIsReadAtItsFirstUseAndOneChosenFromTh
   EXPECT_FALSE(ReloadKaraokeBackground());
   EXPECT_EQ(Colour(InterfacePictures().KaraokeBackgroundPicture), qRgb(255, 0, 0));
   EXPECT_THAT(Messages(), ElementsAre());
+}
+
+// The start reads pictures ahead on a worker while the window draws others: a picture being
+// read holds back no other. Here the worker's file is a pipe that nobody has opened to write.
+TEST_F(InterfacePicturesTest, APictureBeingReadHoldsNoOtherBack) {
+  const fs::path pipe = fs::path(docs.path()) / "held.png";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const fs::path own = fs::path(docs.path()) / "stage.png";
+  SavePicture(own, Qt::green);
+  InterfacePicture held, other;
+  held.ReadAtFirstUse(pipe.string());
+  other.ReadAtFirstUse(own.string());
+  std::atomic<pid_t> workerThread{0};
+  std::future<bool> worker = std::async(std::launch::async, [&] {
+    workerThread = ::gettid();
+    return held.Image().isNull();
+  });
+  // The worker is inside its reading once it waits in the pipe's opening.
+  const auto opening = [&workerThread] {
+    std::ifstream call("/proc/self/task/" + std::to_string(workerThread) + "/syscall");
+    long number = -1;
+    call >> number;
+    return number == SYS_openat || number == SYS_open;
+  };
+  while (workerThread == 0 || !opening()) std::this_thread::yield();
+  std::future<QRgb> meanwhile = std::async(std::launch::async, [&other] { return Colour(other.Image()); });
+  const bool readMeanwhile = meanwhile.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  // The worker's reading ends on an empty pipe, as often as it opens it again.
+  while (worker.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+    if (const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0) ::close(writer);
+  }
+  EXPECT_TRUE(readMeanwhile);
+  EXPECT_EQ(meanwhile.get(), qRgb(0, 255, 0));
+  EXPECT_TRUE(worker.get());
 }
 
 TEST_F(InterfacePicturesTest, TheBannerIsEmptyWhenItsFileIsNotThere) {

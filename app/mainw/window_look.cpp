@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QList>
 #include <QPainter>
+#include <QStringList>
 #include <QTimer>
 
 #include <cmath>
@@ -84,10 +85,15 @@ void SetPoints(QWidget* w, double points) {
 }
 
 void LoadShownControlFonts(const QWidget* window) {
+  // A font drawn here before is loaded still: the start draws those of the window's first
+  // controls while the loading window fades in, and only those its load changed at the show.
+  thread_local QStringList drawn;
   QList<QFont> fonts;
   for (const QWidget* w : window->findChildren<QWidget*>()) {
     if (!w->isVisibleTo(window) || !QRect(w->mapTo(window, QPoint()), w->size()).intersects(window->rect())) continue;
-    if (!fonts.contains(w->font())) fonts.append(w->font());
+    if (drawn.contains(w->font().key())) continue;
+    fonts.append(w->font());
+    drawn.append(w->font().key());
   }
   // Each glyph is drawn from its outline the first time it is painted, a good part of the
   // window's first paint: the printable ASCII of each font is drawn once here, as a window's

@@ -13,6 +13,7 @@
 
 #include "platform/archive/archive.h"
 #include "platform/archive/zipcrypto_member.h"
+#include "platform/os/machine.h"
 
 namespace tb::audioctl {
 namespace {
@@ -96,7 +97,9 @@ void ReadSoundBankPackagesAhead(const std::vector<SoundBankMember>& members) {
   });
   // A thread started while others fault in the banks they unpack waits for them, for
   // milliseconds: one launcher starts the readers, and the caller starts the launcher only.
+  // The readers, ahead of the synth's start, leave the processors to the windows first.
   Launchers().push_back(std::async(std::launch::async, [reads = std::move(reads)]() mutable {
+    os::RunBehindOtherWork();
     std::vector<std::thread> readers;
     for (auto& read : reads) readers.emplace_back(std::move(read));
     for (std::thread& reader : readers) reader.join();

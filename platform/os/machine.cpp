@@ -1,6 +1,7 @@
 #include "platform/os/machine.h"
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -111,6 +112,11 @@ void TakeMemoryPages(const void* begin, size_t bytes) {
   const auto first = reinterpret_cast<uintptr_t>(begin) & ~(page - 1);
   const auto end = reinterpret_cast<uintptr_t>(begin) + bytes;
   ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+}
+
+void RunBehindOtherWork() {
+  // Linux gives each thread a nice value of its own, which the threads it starts inherit.
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
 }
 
 }  // namespace tb::os

@@ -29,6 +29,11 @@ bool RunsOnArm();
 // (none is written): their first writes then take no fault. Nothing where the kernel cannot.
 void TakeMemoryPages(const void* begin, size_t bytes);
 
+// The calling thread, and the threads it starts from then on, take a processor only as far as
+// threads of normal priority leave it: work of the start that no window waits for holds back
+// no window on a busy machine, and runs at full speed on an idle one.
+void RunBehindOtherWork();
+
 // The folder read in place of /proc for cpuinfo and meminfo; tests point it at fixtures.
 // An empty path goes back to /proc.
 void SetProcFolder(std::string folder);

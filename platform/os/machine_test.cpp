@@ -1,8 +1,11 @@
 #include "platform/os/machine.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <future>
 
 #include "testing/temp_folder.h"
 
@@ -54,6 +57,21 @@ TEST(MachineKind, ArmByTheKernelsMachineName) {
 TEST_F(FakeProc, MemTotalInKibibytes) {
   dir_.Write("meminfo", "MemTotal:       16777216 kB\nMemFree:         1000 kB\n");
   EXPECT_EQ(tb::os::TotalMemoryBytes(), 16ull << 30);
+}
+
+// Only the thread asked runs behind: the one that asked it keeps its priority, and threads
+// the one behind starts run behind too.
+TEST(RunBehindOtherWork, TheThreadAndThoseItStartsOnly) {
+  const auto niceness = [] { return ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())); };
+  const int own = niceness();
+  const auto [behind, started] = std::async(std::launch::async, [&] {
+                                   tb::os::RunBehindOtherWork();
+                                   return std::pair(niceness(), std::async(std::launch::async, niceness).get());
+                                 }).get();
+  EXPECT_EQ(behind, 19);
+  EXPECT_EQ(started, 19);
+  EXPECT_EQ(niceness(), own);
+  EXPECT_LT(own, 19);
 }
 
 }  // namespace

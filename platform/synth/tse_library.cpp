@@ -7,6 +7,8 @@
 #include <chrono>
 #include <utility>
 
+#include "platform/os/machine.h"
+
 namespace tb::synth {
 namespace {
 
@@ -63,7 +65,9 @@ void FluidTse::Prepare(const std::string& soundSetPath, int polyphony) {
   // One still loading is waited for as its future is replaced.
   preparing_.fonts = SoundSetFonts(soundSetPath);
   preparing_.polyphony = EnginePolyphony(polyphony);
+  // Made ahead of its start, the synth leaves the processors to the windows first.
   preparing_.synth = std::async(std::launch::async, [sources = Files(preparing_.fonts), p = preparing_.polyphony] {
+    os::RunBehindOtherWork();
     return FluidRenderer::Load(sources, p);
   });
 }
