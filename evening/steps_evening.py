@@ -847,20 +847,26 @@ def a_lyric_sync_saved_into_a_tagged_mp3_keeps_its_tags(ev):
     ev.a.click(ok)
     clock = ev.song_clock(mark, what='the song of the sync')
     # A Return about every second marks each line, at a moment of the song as heard; one
-    # more after the last ends the sync.
+    # more after the last ends the sync. The save question is looked for until the next second
+    # is due, so that no Return goes to it.
     pressed = []
     deadline = time.monotonic() + 40
-    while not ev.a.find_all(role='push button', name='YES'):
+
+    def question():
+        return ev.a.find_all(role='push button', name='YES')
+    while True:
+        seen = wait_for('the save question or the next second of the song',
+                        lambda: question() or ('due' if clock(time.monotonic()) > 1.0 + len(pressed) else None),
+                        timeout=5, interval=0.01)
+        if seen != 'due':
+            break
         if time.monotonic() > deadline:
             raise StepFailed('no save question after a Return a second for 40 s')
-        wait_for('the next second of the song', lambda: clock(time.monotonic()) > 1.0 + len(pressed), timeout=5,
-                 interval=0.01)
         t0 = time.monotonic()
         ev.stage.x('keydown', 'Return')
         t1 = time.monotonic()
         ev.stage.x('keyup', 'Return')
         pressed.append((clock((t0 + t1) / 2), (t1 - t0) / 2))
-        time.sleep(0.3)
     ev.a.click(ev.a.find('the save question\'s "YES"', role='push button', name='YES'))
     def synced():
         tags = ID3(path)
