@@ -1,6 +1,7 @@
 """What every step of the evening shares: the list of steps, and the performer's hands, ears
 and eyes on the running program (the Evening each step is given)."""
 import collections
+import contextlib
 import time
 
 import numpy as np
@@ -86,6 +87,20 @@ class Evening:
 
     def click(self, name, role='filler'):
         self.a.click(self.control(name, role))
+
+    @contextlib.contextmanager
+    def popup_opens(self, what, timeout=10):
+        """Waits, after the click of the with block, until the menu or drop-down list it opens
+        is shown, so that the keys after it go to the menu and not to the window under it. The
+        menus are not in the accessibility tree: each is a window the window manager passes by,
+        not shown before the click."""
+        before = self.stage.shown_windows()
+        yield
+        try:
+            wait_for(what, lambda: any(self.stage.is_popup(w) for w in self.stage.shown_windows() - before),
+                     timeout=timeout, interval=0.05)
+        except StepFailed:
+            raise StepFailed(f'{what} did not open within {timeout} s') from None
 
     def monitor_shown(self, shown=True):
         """The audience monitor opened or closed by KMN, which toggles it: pressed only when it

@@ -409,6 +409,19 @@ class Stage:
         return subprocess.run(['xdotool', *argv], env=self.env, capture_output=True, text=True,
                               check=check).stdout
 
+    def shown_windows(self):
+        """The windows shown at the top of the display: the window manager's frames and the
+        windows that pass it by."""
+        return set(self.x('search', '--onlyvisible', '--maxdepth', '1', '--class', '', check=False).split())
+
+    def is_popup(self, window):
+        """Whether a window is a menu or a drop-down list: one the window manager passes by
+        (override-redirect), and no tooltip, which does the same."""
+        def told(*argv):
+            return subprocess.run(argv, env=self.env, capture_output=True, text=True).stdout
+        return ('Override Redirect State: yes' in told('xwininfo', '-id', window)
+                and 'TOOLTIP' not in told('xprop', '-id', window, '_NET_WM_WINDOW_TYPE'))
+
     # --- doing ----------------------------------------------------------------------------
     def key(self, *keys):
         self.x('key', '--clearmodifiers', '--delay', '60', *keys)

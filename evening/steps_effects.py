@@ -514,11 +514,14 @@ def a_midi_songs_key_tempo_and_mute_saved_come_back_with_it(ev):
     # Its own key and tempo saved again, unmuted: the steps after play the song as it is.
     ev.stage.key('KP_Subtract', 'KP_Subtract')
     key_shown(ev, 0)
+    tempo = ev.a.find('the saved tempo, "132"', role='label', name='132')
     for _ in range(20):
-        if ev.a.find_all(role='label', name='120'):
+        shown = tempo.name
+        if shown == '120':
             break
         ev.stage.key('Next')
-        time.sleep(0.2)
+        wait_for(f'the tempo shown to move from {shown} after PageDown', lambda: tempo.name != shown, timeout=5,
+                 interval=0.05)
     ev.a.find('the song\'s own tempo, "120"', role='label', name='120')
     ev.stage.key('ctrl+q')
     ev.a.find('the settings saved again', role='label', contains='Virtually saved!', timeout=10)

@@ -813,11 +813,16 @@ SYNC_LINES = ['First line of the sync', 'Second line of it', 'Third line comes',
               'Fifth line now', 'Sixth line near', 'Seventh and last']
 
 
+def menu_bar_menu(ev, menu):
+    """A menu of the menu bar opened with the mouse, shown."""
+    with ev.popup_opens(f'the "{menu}" menu'):
+        ev.click(menu, role='menu item')
+
+
 def menu_entry(ev, menu, downs):
     """A menu of the menu bar opened with the mouse, its entry chosen with the arrow keys: the
     menus are not in the accessibility tree, and the arrows pass over what is greyed."""
-    ev.click(menu, role='menu item')
-    time.sleep(0.3)
+    menu_bar_menu(ev, menu)
     ev.stage.key(*(['Down'] * downs), 'Return')
 
 
@@ -842,20 +847,26 @@ def a_lyric_sync_saved_into_a_tagged_mp3_keeps_its_tags(ev):
     ev.a.click(ok)
     clock = ev.song_clock(mark, what='the song of the sync')
     # A Return about every second marks each line, at a moment of the song as heard; one
-    # more after the last ends the sync.
+    # more after the last ends the sync. The save question is looked for until the next second
+    # is due, so that no Return goes to it.
     pressed = []
     deadline = time.monotonic() + 40
-    while not ev.a.find_all(role='push button', name='YES'):
+
+    def question():
+        return ev.a.find_all(role='push button', name='YES')
+    while True:
+        seen = wait_for('the save question or the next second of the song',
+                        lambda: question() or ('due' if clock(time.monotonic()) > 1.0 + len(pressed) else None),
+                        timeout=5, interval=0.01)
+        if seen != 'due':
+            break
         if time.monotonic() > deadline:
             raise StepFailed('no save question after a Return a second for 40 s')
-        wait_for('the next second of the song', lambda: clock(time.monotonic()) > 1.0 + len(pressed), timeout=5,
-                 interval=0.01)
         t0 = time.monotonic()
         ev.stage.x('keydown', 'Return')
         t1 = time.monotonic()
         ev.stage.x('keyup', 'Return')
         pressed.append((clock((t0 + t1) / 2), (t1 - t0) / 2))
-        time.sleep(0.3)
     ev.a.click(ev.a.find('the save question\'s "YES"', role='push button', name='YES'))
     def synced():
         tags = ID3(path)
@@ -1120,8 +1131,8 @@ def record_the_monitor(ev, song, title, faster=0):
         dialog = ev.a.find('the save window', role='dialog', name='Save File')
         ev.a.click(max(ev.a.find_all(within=dialog, role='filler', name='>'), key=lambda b: ev.a.extents(b)[0]))
         x, y, w, h = ev.a.extents(ev.a.find('the "Speed" label', within=dialog, role='label', name='Speed'))
-        ev.stage.click(x + w + 50, y + h // 2)
-        time.sleep(0.3)
+        with ev.popup_opens('the speed list'):
+            ev.stage.click(x + w + 50, y + h // 2)
         ev.stage.key(*(['Up'] * faster), 'Return')
     ev.click('Save VIDEO')
     ev.a.find('the file chooser', role='dialog', name='Save As')
@@ -1239,8 +1250,9 @@ def a_sample_pad_loaded_and_played_from_its_key(ev):
     ev.stage.key('Escape')  # the song list hidden: S is the sampler's key
     ev.stage.key('s')
     pad = ev.a.find('the first pad', role='label', name='No file load')
-    ev.a.click(pad)
-    ev.stage.key('Down', 'Down', 'Return')  # the pad menu's "Load File"
+    with ev.popup_opens('the pad menu'):
+        ev.a.click(pad)
+    ev.stage.key('Down', 'Down', 'Return')  # "Load File"
     ev.a.find('the file chooser', role='dialog', name='Open')
     ev.stage.key('ctrl+a')
     ev.stage.type(str(ev.songs['wav']))
@@ -1311,23 +1323,25 @@ def the_notepad_keeps_its_notes_through_a_run_that_never_opens_it(ev):
     return {'notes file': notes_file().strip(), 'pixels the notepad changed': changed}
 
 
+def style_from_group(ev, group, downs, name):
+    """A style group's button on the drummer panel opens its menu of styles: the style that
+    many down is chosen, its name shown."""
+    with ev.popup_opens(f'the "{group}" style menu'):
+        ev.click(group)
+    ev.stage.key(*['Down'] * downs, 'Return')
+    return ev.a.find(f'the style "{name}" chosen', role='label', name=name)
+
+
 @step
 def a_style_and_the_metronome_heard_from_the_drummer_panel(ev):
     ev.stage.key('ctrl+alt+b')
-    # A style group's button opens its menu of styles: the third, "Pop English", is chosen.
-    ev.click('Pop')
-    time.sleep(0.3)
-    ev.stage.key('Down', 'Down', 'Down', 'Return')
-    style = ev.a.find('the chosen style\'s name', role='label', name='Pop English')
+    style = style_from_group(ev, 'Pop', 3, 'Pop English')
     style_grey = reads_light_on_dark(ev, style, 'the style name "Pop English"')
     ev.click('Start/Stop')
     pop = ev.heard_level('the Pop style heard', -45, seconds=2.0)
     ev.click('Start/Stop')
     ev.silence('silence after the style\'s Start/Stop', timeout=8)
-    ev.click('Metronome')
-    time.sleep(0.3)
-    ev.stage.key('Down', 'Return')  # "Metronome 4/4"
-    chosen = ev.a.find('the metronome chosen', role='label', name='Metronome 4/4')
+    chosen = style_from_group(ev, 'Metronome', 1, 'Metronome 4/4')
     # The tempo the panel shows, the number on the row of the name chosen.
     cy = ev.a.extents(chosen)[1]
     shown = min((n for n in ev.a.find_all(role='label') if (n.name or '').isdigit() and 30 <= int(n.name) <= 300),

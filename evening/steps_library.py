@@ -1,7 +1,6 @@
 """A small library of one's own in the database window: a word searched anywhere in the
 titles, a column sorted both ways, the chosen songs shown alone and hidden; and a channel's
 pan set in its details against a song that pans it the other way, saved with the song."""
-import time
 
 import fixtures_library as fl
 from show import note_hz, step
@@ -73,8 +72,8 @@ ORDER_DOWNS = {False: 4, True: 5}
 
 
 def sort_by(ev, cell, descending):
-    ev.a.click(cell, button=3)
-    time.sleep(0.4)
+    with ev.popup_opens('the grid\'s menu'):
+        ev.a.click(cell, button=3)
     ev.stage.key(*['Down'] * ORDER_DOWNS[descending], 'Return')
 
 

@@ -99,11 +99,27 @@ def pause_holds_the_song_where_it_is(ev):
     return {'paused at s': round(place + paused_at - at, 2), 'resumed at s': round(again - (at2 - resumed_at), 2)}
 
 
+def jumped(ev, place, at, what, timeout=5):
+    """Where the sweep is heard, and when, once it has left its course from place at moment at
+    by a second or more: a jump reaches the sound some moments after the click that asks it."""
+    off = {}
+
+    def away():
+        now, t = heard_place(ev)
+        off['s'] = now - place - (t - at)
+        return abs(off['s']) > 1
+    try:
+        wait_for(what, away, timeout=timeout, interval=0)
+    except StepFailed:
+        raise StepFailed(f'{what}: the sweep went on its course, off it by {off.get("s", 0):+.2f} s '
+                         f'after {timeout} s') from None
+    return heard_place(ev)
+
+
 def wound_by(ev, button):
     place, at = heard_place(ev)
     ev.click(button)
-    time.sleep(0.3)
-    after, at2 = heard_place(ev)
+    after, at2 = jumped(ev, place, at, f'the sweep wound by {button}')
     return after - place - (at2 - at)
 
 
@@ -135,10 +151,10 @@ def the_time_slider_moves_the_song_and_next_starts_the_next(ev):
     rx, _, _, _ = ev.a.extents(remaining)
     # The slider lies between the two clocks; its track keeps 9 pixels clear at each end.
     left, right = ex + ew + 9, rx - 9
+    before, before_at = heard_place(ev)
     ev.stage.click(left + 0.6 * (right - left), ey + eh // 2)
     clicked = time.monotonic()
-    time.sleep(0.4)
-    place, at = heard_place(ev)
+    place, at = jumped(ev, before, before_at, 'the sweep moved by a click at 60 % of the slider')
     want = 0.6 * fp.SWEEP_SECONDS + (at - clicked)
     if abs(place - want) > 0.5:
         raise StepFailed(f'a click at 60 % of the slider put the song at {place:.2f} s, not {want:.1f} s')
@@ -158,8 +174,7 @@ def the_time_slider_moves_the_song_and_next_starts_the_next(ev):
     released = time.monotonic()
     if abs(held - (place + held_at - at)) > 0.5:
         raise StepFailed(f'the song moved while the thumb was held: at {held:.2f} s, not {place + held_at - at:.2f} s')
-    time.sleep(0.4)
-    place, at = heard_place(ev)
+    place, at = jumped(ev, held, held_at, 'the sweep moved by the thumb let go')
     want = 0.25 * fp.SWEEP_SECONDS + (at - released)
     if abs(place - want) > 0.5:
         raise StepFailed(f'the thumb let go at a quarter of the slider put the song at {place:.2f} s, not {want:.1f} s')
@@ -539,8 +554,8 @@ def text_rows(image):
 def voice_menu(ev, node, item):
     """The item that many down the menu of a mixer strip's voice name (the right button):
     "Channel details", "On - Off", "Solo", "All On", ..."""
-    ev.a.click(node, button=3)
-    time.sleep(0.4)
+    with ev.popup_opens(f'the menu of the voice name {node.name!r}'):
+        ev.a.click(node, button=3)
     ev.stage.key(*(['Down'] * item), 'Return')
 
 

@@ -74,8 +74,9 @@ def load_free_pad(ev, song):
     row = ev.a.extents(pad)[1]
     number = next((n.name[0] for n in ev.a.find_all(role='label') if re.fullmatch(r'\d\.', n.name or '')
                    and abs(ev.a.extents(n)[1] - row) < 4), None)
-    ev.a.click(pad)
-    ev.stage.key('Down', 'Down', 'Return')  # the pad menu's "Load File"
+    with ev.popup_opens('the pad menu'):
+        ev.a.click(pad)
+    ev.stage.key('Down', 'Down', 'Return')  # "Load File"
     type_path(ev, song)
     wait_for(f'the pad named by {song.name}', lambda: any(
         abs(ev.a.extents(n)[1] - row) < 4 for n in ev.a.find_all(role='label', name=song.stem)))
@@ -318,10 +319,15 @@ def clock_tick(ev):
 
 def clock_moved(ev, phone, code):
     """The elapsed time's move by a wind code, less the time that passed, in seconds: the
-    clock's ticks before and after it tell the song's place within a poll."""
+    clock's ticks before and after it tell the song's place within a poll. The move itself
+    comes between two ticks: the tick after the one that shows it is read."""
     before, t0 = clock_tick(ev)
     phone.send(code, apart=0)
-    time.sleep(0.5)
+
+    def moved():
+        shown, t = clock_tick(ev)
+        return abs(shown - before - (t - t0)) > 1
+    wait_for(f'the elapsed time moved by the code {code}', moved, timeout=6, interval=0)
     after, t1 = clock_tick(ev)
     return after - before - (t1 - t0)
 
@@ -490,8 +496,8 @@ def open_medley(ev, project):
     ev.click('STOP')
     menu_entry(ev, 'Tools', 9)  # "Medley Creator"
     window = ev.a.find('the medley window', role='dialog', name='Medley creator', timeout=20)
-    ev.a.click(ev.a.find('the medley\'s "File" menu', within=window, role='menu item', name='File'))
-    time.sleep(0.3)
+    with ev.popup_opens('the medley\'s "File" menu'):
+        ev.a.click(ev.a.find('the medley\'s "File" menu', within=window, role='menu item', name='File'))
     ev.stage.key('Down', 'Return')  # "Load Medley Project"
     type_path(ev, project)
     ev.a.find('the project loaded', role='label', contains=f'Loaded :{project.name}', timeout=30)
@@ -884,8 +890,8 @@ def a_locator_saved_in_the_song_editor_is_found_at_the_next_load(ev):
 
 def database_menu(ev, downs):
     """The database window's "Database - Menu", its entry chosen with the arrow keys."""
-    ev.a.click(ev.a.find('"Database - Menu"', role='label', name='Database - Menu', timeout=30))
-    time.sleep(0.3)
+    with ev.popup_opens('the "Database - Menu"'):
+        ev.a.click(ev.a.find('"Database - Menu"', role='label', name='Database - Menu', timeout=30))
     ev.stage.key(*(['Down'] * downs), 'Return')
 
 
@@ -951,8 +957,8 @@ def move_to_set_list(ev, song, number):
     ev.click('Move')
     chooser = ev.a.find('the move frame\'s list', role='label', name='F1 - 1 : SongList 1')
     if number == 2:
-        ev.a.click(chooser)
-        time.sleep(0.3)
+        with ev.popup_opens('the move frame\'s list of set lists'):
+            ev.a.click(chooser)
         ev.stage.key('Down', 'Return')
         ev.a.find('set list 2 chosen', role='label', name='F2 - 2 : SongList 2')
     ev.a.click(ev.a.find_all(role='filler', name='OK')[-1])

@@ -8,6 +8,7 @@ import fixtures_sound as fs
 from show import note_hz, semitones, step
 from station import RATE, StepFailed, onsets, pitch, rms_db, wait_for
 from steps_effects import with_options
+from steps_evening import menu_bar_menu, style_from_group
 from steps_performer import band_db
 from steps_services import button, load_free_pad, type_path
 
@@ -45,10 +46,7 @@ def the_styles_dynamics_move_its_drums_and_its_percussion_sounds_only_when_on(ev
     louder, at -64 softer; "Perc" on adds the claves of the percussion layer, which the
     dynamics leave as they are, and off takes them away."""
     ev.stage.key('ctrl+alt+b')
-    ev.click('Metronome')
-    time.sleep(0.3)
-    ev.stage.key('Down', 'Return')  # "Metronome 4/4"
-    ev.a.find('the metronome style chosen', role='label', name='Metronome 4/4')
+    style_from_group(ev, 'Metronome', 1, 'Metronome 4/4')
     caption = ev.a.find('the dynamics caption', role='label', name='Dyn')
     heard, perc = {}, False
     ev.click('Start/Stop')
@@ -130,7 +128,8 @@ def a_pad_at_full_volume_comes_back_one_shot_and_a_looped_pad_looped(ev):
         ev.silence('silence after the pads\' Stop')
         ev.a.click(loop)
     for song in (plain_song, looped_song):
-        ev.a.click(ev.a.find(f'the pad "{song.stem}"', role='label', name=song.stem))
+        with ev.popup_opens(f'the menu of the pad "{song.stem}"'):
+            ev.a.click(ev.a.find(f'the pad "{song.stem}"', role='label', name=song.stem))
         ev.stage.key('Down', 'Down', 'Down', 'Return')  # "Delete from the database"
         ev.a.click(button(ev, 'Yes'))
         wait_for(f'"{song.stem}" taken off its pad', lambda: not ev.a.find_all(role='label', name=song.stem))
@@ -149,8 +148,7 @@ def a_pad_at_full_volume_comes_back_one_shot_and_a_looped_pad_looped(ev):
 # --- the sound remap ----------------------------------------------------------------------------
 def remap_window(ev):
     """Tools, Editor, "Tamboro Sound Remapping": the remapping window."""
-    ev.click('Tools', role='menu item')
-    time.sleep(0.3)
+    menu_bar_menu(ev, 'Tools')
     ev.stage.key('Down', 'Down', 'Right', *['Down'] * 6, 'Return')
     return ev.a.find('the remapping window', name='Tamboro Sound Remapping', timeout=10)
 

@@ -1,7 +1,6 @@
 """Windows a person sees: each fits the screen with its buttons in reach, stands where it
 belongs and shows what its menu item says."""
 import subprocess
-import time
 
 import numpy as np
 
@@ -221,7 +220,8 @@ def the_keyboard_shortcuts_item_is_greyed(ev):
     ev.click('STOP')
     item = ev.control('Extra/Help', role='menu item')
     mx, my, mw, mh = ev.a.extents(item)
-    ev.a.click(item)
+    with ev.popup_opens('the Extra/Help menu'):
+        ev.a.click(item)
 
     def opened():
         """The menu: the light box that opens under its title."""
@@ -242,9 +242,15 @@ def the_keyboard_shortcuts_item_is_greyed(ev):
         # Its separators are grey lines across it, a shade darker than its ground.
         height, width = run(grey[top:, left] > 100), run(light[top + 1, left:])
         return area.crop((left + 1, top + 2, left + width - 3, top + height - 2))
-    wait_for('the Extra/Help menu', opened, timeout=5, interval=0.2)
-    time.sleep(0.3)
-    menu = opened()
+    looks = [None]
+
+    def drawn():
+        """The menu drawn whole: two looks alike."""
+        look = opened()
+        last = looks[-1]
+        looks.append(look)
+        return look if look and last and look.size == last.size and look.tobytes() == last.tobytes() else None
+    menu = wait_for('the Extra/Help menu drawn', drawn, timeout=5, interval=0.2)
     ev.stage.key('Escape')
     menu.save(ev.out / 'the Extra-Help menu.png')
     # The guide, the shortcuts, the mobile and social pages, Screen Sharing.
