@@ -84,8 +84,8 @@ def import_the_multitrack(ev, main):
     """The database window's "ADD", its "Import song 'AUDIO MULTITRACK'", the main file chosen
     and imported: one song of its folder's name, "TMT"."""
     performance = open_the_database_window(ev)
-    ev.click('ADD')
-    time.sleep(0.4)
+    with ev.popup_opens('the "ADD" menu'):
+        ev.click('ADD')
     ev.stage.key('Down', 'Down', 'Return')
     ev.a.click(ev.a.find('the multitrack import\'s notice OK', role='push button', name='OK'))
     ev.a.find('the file chooser', role='dialog', name='Open')
