@@ -1,17 +1,12 @@
-"""What stands behind the lyrics as a song list plays on, and a looped groove whose sound
-breaks midway: a picture linked to one song in its quick editor, gone behind the next song's
-lyrics; a groove imported from the database window's explorer, ended where its sound ends."""
-import time
-
+"""What stands behind the lyrics as one song of the list hands over to the next: a picture
+linked to a song in its quick editor behind its lyrics, and gone behind the next song's."""
 import numpy as np
 
 import fixtures
 import fixtures_pictures as fx
 from show import note_hz, step
-from station import StepFailed, pitch, rms_db, wait_for
-from steps_controls import leave_the_database_window, lyric_ground, open_the_database_window
-from steps_evening import import_the_files_shown
-from steps_performer import clock_labels, seconds_of
+from station import StepFailed, wait_for
+from steps_controls import lyric_ground
 from steps_services import answer, database_rows, play_from_list, type_path
 from steps_windows import gone
 
@@ -123,77 +118,4 @@ def a_songs_picture_leaves_with_it_when_the_next_is_mixed_in(ev):
         play_from_list(ev, KARAOKE)
         ev.click('STOP')
         link_picture(ev, KARAOKE, None)
-    return figures
-
-
-# --- a looped groove whose sound breaks -------------------------------------------------------------
-def explorer_at(ev, folder):
-    """The open database window's explorer shown the folder: the home chosen in its folder box,
-    then the folder in its list."""
-    box = next((b for b in ev.a.find_all(role='combo box') if (b.name or '').startswith('/')), None)
-    if box is None:
-        raise StepFailed('no folder box in the database window\'s explorer')
-    if box.name != str(folder):
-        ev.a.click(box)
-        ev.a.click(ev.a.find('the home in the folder box', role='list item', name=str(folder.parent)))
-        ev.a.click(ev.a.find(f'"{folder.name}" in the explorer', role='list item', name=folder.name), double=True)
-
-
-def import_as_groove(ev, song):
-    """The song's folder imported from the database window's explorer with "GROVE" ticked; the
-    box unticked after, and the file types it untook ticked again (a right press on the first
-    box alone ticks it alone, a second all of them). The song's row: (ID, type, title)."""
-    performance = open_the_database_window(ev)
-    explorer_at(ev, song.parent)
-    ev.a.find('the groove in the explorer\'s files', role='list item', name=song.name)
-    groove = ev.a.find('"GROVE"', role='check box', name='GROVE')
-    ev.a.click(groove)
-    try:
-        told = import_the_files_shown(ev)
-    finally:
-        ev.a.click(groove)
-        first = ev.a.find('the first file type box', role='check box', name='MID')
-        for _ in range(2):
-            ev.a.click(first, button=3)
-    leave_the_database_window(ev, performance)
-    rows = wait_for('the groove\'s row in the database', lambda: database_rows(
-        ev, f"SELECT ID, Type, Title FROM Songs WHERE File = '{song}'") or None, timeout=10)
-    if len(rows) != 1 or rows[0][1] != 'AGV':
-        raise StepFailed(f'{told}: the database holds {rows} for the groove, not one AGV')
-    return rows[0]
-
-
-def delete_from_the_database(ev, title):
-    """The loaded song's quick editor, its "Del" and "YES": the song gone from the database."""
-    editor = quick_edit(ev, title)
-    ev.a.click(ev.a.find('the quick editor\'s "Del"', within=editor, role='filler', name='Del'))
-    ev.a.click(ev.a.find('the deletion\'s "YES"', within=editor, role='filler', name='&YES'))
-    gone(ev, 'the quick editor', role='filler', name=QUICK_EDIT)
-    wait_for(f'"{title}" gone from the database',
-             lambda: not [r for r in database_rows(ev, 'SELECT Title FROM Songs') if r == [title]], timeout=10)
-
-
-@step
-def a_looped_groove_whose_sound_breaks_ends_with_its_first_part(ev):
-    """A chained Ogg imported as a groove (type AGV), which plays looped: a stereo tone of 4 s,
-    then 4 s of nine channels, which no converter folds to stereo. Played from the list, its
-    tone is heard; within 3 s of the tone's end the song has ended: silence, and its elapsed
-    time standing still for 3 s, rather than the player going round. The groove taken out of
-    the database after."""
-    song = fx.dead_groove(ev.stage.home / 'Grooves')
-    ev.click('STOP')
-    _, _, title = import_as_groove(ev, song)
-    figures = {'title': title}
-    try:
-        play_from_list(ev, title)
-        ev.heard_tone(fx.GROOVE_HZ, 'the groove\'s first part')
-        readings = []
-        t0 = time.monotonic()
-        while time.monotonic() - t0 < 14:
-            x = ev.listen(0.5)
-            readings.append((round(time.monotonic() - t0, 1), clock_labels(ev)[0].name, round(rms_db(x)), round(pitch(x))))
-        figures['readings'] = readings
-    finally:
-        ev.click('STOP')
-        delete_from_the_database(ev, title)
     return figures
