@@ -16,10 +16,8 @@ namespace tffplayer {
 namespace {
 
 // Frames decoded and scaled before they are due: the decoder's slow moments are taken up
-// here, not in the picture's step with its clock. With every core busy the decoder, at normal
-// priority, may be held back for over 160 ms, eight frames at double speed: sixteen ride
-// over that.
-constexpr size_t kAheadFrames = 16;
+// here, not in the picture's step with its clock.
+constexpr size_t kAheadFrames = 8;
 // A frame due within this is shown at once: a shorter sleep would end later.
 constexpr int64_t kDueMs = 2;
 // No frame waits longer than this, whatever its clock says.
