@@ -152,6 +152,8 @@ void LoadFromList() {
   const SongEntry selected = SongEntryOf(CurrentGridEntry());
   // A cell no loader takes (an empty one among them) leaves the song and its booking alone.
   if (MediaKindOfType(AsciiUpper(selected.Type)) == kNoSong) return;
+  // A song the performer loads himself is no advance: its stop and start show as they are.
+  Ui().LoadedByAutoAdvance = false;
   BookedSong().Starting = false;
   AudioState().Preloaded = false;
   Song().SongEndFlag = false;
@@ -171,6 +173,12 @@ void LoadNextInList() {
   } busy(road.NextSongBusy);
   BookedSong().Starting = true;
   Song().SongEndFlag = false;
+  // With a song on screen, the stop of the one and the start of the next leave the screen as
+  // it is: no logo flashes between them and the song's picture stays.
+  struct Advance {
+    Advance() { Ui().LoadedByAutoAdvance = !Ui().LogoVisible; }
+    ~Advance() { Ui().LoadedByAutoAdvance = false; }
+  } advance;
   const SongEntry booked = NextSongSlot();
   LoadEntryByType(booked);
   BookFollowingSong();

@@ -90,10 +90,7 @@ void LyricAreaPanel::ConnectEvents() {
           [this](const std::string& path, int crop, int margin) {
             SetSongPicture(QString::fromStdString(path), crop, margin);
           });
-  connect(&mev, &midi::MidiEvents::HideImageLogoRequested, this, [this] {
-    ImageLogo->hide();
-    Ui().LogoVisible = false;
-  });
+  connect(&mev, &midi::MidiEvents::HideImageLogoRequested, this, [this] { ShowLogo(false); });
   connect(&mev, &midi::MidiEvents::SetDxView1RunningRequested, this, [](bool on) { DxView1().SET_RUN_ONOFF(on); });
   connect(&mev, &midi::MidiEvents::SetDxView1BackgroundRequested, this,
           [](const std::string& path) { DxView1().SET_BK_IMAGE(path, true); });
@@ -210,7 +207,11 @@ void LyricAreaPanel::CreateLogStrip(QWidget* window) {
   PictureLogVid->hide();
 }
 
-void LyricAreaPanel::ShowLogo(bool shown) { ImageLogo->setVisible(shown); }
+// The engines read whether the logo covers the area from the UI state.
+void LyricAreaPanel::ShowLogo(bool shown) {
+  ImageLogo->setVisible(shown);
+  Ui().LogoVisible = shown;
+}
 
 void LyricAreaPanel::FocusSink() {
   if (Picture1) Picture1->setFocus();

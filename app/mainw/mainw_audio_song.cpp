@@ -29,7 +29,6 @@ void StopAudioSong(LyricAreaPanel& lyrics, AudienceMonitor& audience, Performanc
   // A song that follows at once keeps the song screen.
   if (!ui.LoadedByAutoAdvance) {
     lyrics.ShowLogo(true);
-    ui.LogoVisible = true;
     if (!ui.SamplePadPicture) emit songs::Events().MainPictureCleared();
     audience.ShowSongStopped(!ui.SamplePadPicture);
   }

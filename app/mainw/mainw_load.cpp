@@ -166,7 +166,7 @@ void Mainw::Form_Load(FormLoading* loading) {
   Layout.ApplySongListLayout();
   StatusBar.ShowClockLabel(o.Watch);
   setWindowTitle(title);
-  LyricArea.ImageLogo->show();
+  LyricArea.ShowLogo(true);
 
   progress(41, "Sizing Windows");
   // The panels under the status bar move up with it.

@@ -114,6 +114,34 @@ TEST_F(SongRoadWindow, TheEndOfASongLoadsTheBookedOneElseTheNextOfTheList) {
   EXPECT_EQ(Kind(), kDocumentSong);
 }
 
+// The advance from a song on screen keeps the screen: no logo comes between the two songs,
+// even for one that waits for Play. A song the performer loads himself shows it at the stop,
+// and from the logo the advance's start hides it as any start does.
+TEST_F(SongRoadWindow, TheAdvanceKeepsTheSongScreenAndTheLogoComesBackForTheOthers) {
+  OpenSongFolder();
+  const auto logoShown = [this] { return !w->LyricArea.ImageLogo->isHidden(); };
+  // Nothing played since the start: the logo is shown, and the booked song's start hides it.
+  Settings().Autostart = 1;
+  Book(2);
+  w->Transport.vbkNext_Click();
+  ASSERT_EQ(Title(), "C Tone");
+  EXPECT_FALSE(logoShown());
+
+  Settings().Autostart = 0;
+  LoadRow(5);
+  ASSERT_EQ(Title(), "F Photo");
+  ASSERT_FALSE(logoShown());
+  Book(1);
+  w->Transport.vbkNext_Click();
+  EXPECT_EQ(Title(), "B Sing");
+  EXPECT_FALSE(logoShown()) << "the logo between the picture and the song that waits";
+  EXPECT_FALSE(Ui().LoadedByAutoAdvance);
+
+  LoadRow(0);
+  EXPECT_EQ(Title(), "A Night");
+  EXPECT_TRUE(logoShown()) << "the performer's own load";
+}
+
 // With the list's Stop option, "Auto next" off or "Stop alla fine", the song stops at its end.
 TEST_F(SongRoadWindow, StopOptionsEndTheRoad) {
   OpenSongFolder();

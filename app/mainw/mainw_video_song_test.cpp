@@ -181,6 +181,7 @@ TEST_F(VideoSongWindows, TheLyricStripsShowOnBothWindowsAndTheMonitorsPassClears
 // the sung line in the first voice's colour on the strip's ground, each the size of its strip.
 TEST_F(VideoSongWindows, TheLyricStripsShowTheLineTheLyricDrawingWrites) {
   KarMonitor& k = OpenMonitor(640, 480);
+  emit midi::Events().HideImageLogoRequested();  // the song's start: over the logo nothing is drawn
   emit midi::Events().LyricStripsShown(true, true);
   Lyrics().LyricLine[0] = "Strip line";
   Lyrics().SlotRedraw[1] = true;
