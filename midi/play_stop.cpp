@@ -400,6 +400,7 @@ void GiveFocusBack() {
 
 void TransportState::reset() {
   JustStopped = false;
+  StartedSinceStop = false;
   Paused = false;
   Stopped = true;
   StartLoadTick = 0;
@@ -437,6 +438,7 @@ void StopSong() {
   const UiState& ui = Ui();
   midi::MidiEvents& ev = midi::Events();
   TransportFlags().JustStopped = true;
+  TransportFlags().StartedSinceStop = false;
   if (ui.FadeOutRunning) emit ev.DisableFadeOutTimerRequested();
   // The crossfade owns the players, and the start of the song it brings in.
   if (Ui().CrossfadeRunning) return;

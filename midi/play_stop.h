@@ -11,6 +11,9 @@ namespace tb {
 struct TransportState {
   // Set by every StopSong; the main window's key timer clears it after about two seconds.
   std::atomic<bool> JustStopped{false};
+  // A song's players started since the last StopSong: their end is the song's own, even in
+  // the quiet time after the stop.
+  std::atomic<bool> StartedSinceStop{false};
   std::atomic<bool> Paused{false};
   // True after ResetPlayer until PlayMidi has finished its start.
   std::atomic<bool> Stopped{true};

@@ -133,6 +133,7 @@ void StartPlayers() {
     for (int t = 1; t < std::min<int>(map.TrackCount, 16); ++t) ctl.Play(map.Players[size_t(t)]);
   }
   TransportFlags().Paused = false;
+  TransportFlags().StartedSinceStop = true;
   const int32_t id = CurrentSongParamsSlot.Get().SongDatabaseId();
   if (id > 0 && id <= kLastMarkedSongId) PlayedSongLog().PlayedSongIds.insert(id);
   if (!Ui().LoadedByAutoAdvance) emit ev.HideImageLogoRequested();

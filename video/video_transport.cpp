@@ -162,6 +162,7 @@ void FinishStart() {
   const int32_t id = CurrentSongParamsSlot.Get().SongDatabaseId();
   if (id > 0 && id <= kLastMarkedSongId) PlayedSongLog().PlayedSongIds.insert(id);
   TransportFlags().Paused = false;
+  TransportFlags().StartedSinceStop = true;
   if (!Ui().LoadedByAutoAdvance) Raise(&MidiEvents::HideImageLogoRequested);
   if (videoSong) {
     ResetVideoLyrics();

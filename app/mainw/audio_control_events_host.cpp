@@ -111,8 +111,13 @@ void AudioControlEventsHost::Viz3od_PlayerFinished(int player) {
   if (player >= PadPlayer(1) && player <= PadPlayer(kSamplePads)) lower_.PadEnded(player - PadPlayer(0));
   const bool linkedVideo = AudioState().LinkedVideo;
   const bool mainPlayer = player == kSongPlayerA || player == kSongPlayerB;
-  // The crossfade decides what follows its own songs; a Stop's quiet time ignores the end.
-  if (Ui().CrossfadeRunning || (mainPlayer && TransportFlags().JustStopped)) return;
+  // A Stop's quiet time ignores the end of what it stopped, not that of the song started
+  // since, which may end early (its sound ended by a fault) on the player that plays it.
+  const int songPlayer = linkedVideo ? int{kSongPlayerB} : int{AudioState().CurrentMainPlayer};
+  const bool ownEnd = TransportFlags().StartedSinceStop && player == songPlayer &&
+                      Viz3od().Status(int16_t(player)) != audioctl::kPlaying;
+  // The crossfade decides what follows its own songs.
+  if (Ui().CrossfadeRunning || (mainPlayer && TransportFlags().JustStopped && !ownEnd)) return;
   // A song with a linked video plays its sound on player 1: only that end counts then.
   if ((mainPlayer && !linkedVideo) || (player == kSongPlayerB && linkedVideo)) Song().SongEndFlag = true;
 }

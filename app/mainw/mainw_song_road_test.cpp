@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "app/mainw/song_road_test_support.h"
+#include "audio/audio_song_state.h"
 #include "core/numbered_kinds.h"
 #include "karaoke/display_frame.h"
 #include "karaoke/karaoke_load_lyrics.h"
@@ -21,6 +22,7 @@
 #include "songdb/song_params_link.h"
 #include "songs/document_state.h"
 #include "songs/generic_loader.h"
+#include "testing/wait_until.h"
 
 namespace tb::testing {
 namespace {
@@ -140,6 +142,31 @@ TEST_F(SongRoadWindow, TheAdvanceKeepsTheSongScreenAndTheLogoComesBackForTheOthe
   LoadRow(0);
   EXPECT_EQ(Title(), "A Night");
   EXPECT_TRUE(logoShown()) << "the performer's own load";
+}
+
+// A song whose sound ends by a fault (a part the converter cannot take) ends early, within
+// the quiet time its own load's stop began: that end is the song's, and the key timer loads
+// the next of the list.
+TEST_F(SongRoadWindow, ASongWhoseSoundEndsByAFaultGivesWayToTheNext) {
+  std::filesystem::create_directories(dir.Path("songs"));
+  ASSERT_TRUE(audioctl::testing::WriteChainedOgg(dir, dir.Path("songs/A Broken.wma"), {2, 9}));
+  Mp3("songs/B Tone.mp3");
+  Settings().DefaultFolder = dir.Path("songs");
+  w->SongList.OpenSongList(41);
+  Settings().Autostart = 1;
+  LoadRow(0);
+  ASSERT_EQ(Title(), "A Broken");
+  ASSERT_EQ(NextTitle(), "B Tone");
+  const int16_t player = AudioState().CurrentMainPlayer;
+  ASSERT_TRUE(TransportFlags().JustStopped);
+  // The end reaches the window queued, after the player stopped.
+  ASSERT_TRUE(WaitUntil([&] {
+    QCoreApplication::processEvents();
+    return Viz3od().Status(player) == audioctl::kStopped && Song().SongEndFlag;
+  }, std::chrono::seconds(20)));
+  w->KeyTick.TimerKey_Timer();
+  EXPECT_EQ(Title(), "B Tone");
+  EXPECT_EQ(Viz3od().Status(AudioState().CurrentMainPlayer), audioctl::kPlaying);
 }
 
 // With the list's Stop option, "Auto next" off or "Stop alla fine", the song stops at its end.
