@@ -83,7 +83,9 @@ struct UiState {
   // Player window: what the transport and the song load read of the main window.
   UiValue<bool> FadeOutRunning = false;
   UiValue<int> CrossfadeState = 0;             // 1 while the mixing timer runs
-  UiValue<bool> LoadedByAutoAdvance = false;   // the song came by the advance to the next in the list
+  // A next-song change is in progress with a song on screen: the stop and start of the engines
+  // neither hide nor show the logo.
+  UiValue<bool> LogoHoldFlag = false;
   UiValue<bool> MediaExplorerIsView = false;   // the media explorer is the current song view
   UiValue<bool> FrameListVisible = false;
   UiValue<bool> SongListLocked = false;        // CheckLockList

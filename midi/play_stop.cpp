@@ -494,7 +494,7 @@ void PlayMidi(bool noClockStart) {
   }
   if (PlaybackTimerRunning()) ResetPlayer();
   midi::MidiEvents& ev = midi::Events();
-  if (!Ui().LoadedByAutoAdvance) {
+  if (!Ui().LogoHoldFlag) {
     emit ev.HideImageLogoRequested();
     emit ev.SetSongDisplayMarkRequested(true);
   }

@@ -136,7 +136,7 @@ void StartPlayers() {
   TransportFlags().StartedSinceStop = true;
   const int32_t id = CurrentSongParamsSlot.Get().SongDatabaseId();
   if (id > 0 && id <= kLastMarkedSongId) PlayedSongLog().PlayedSongIds.insert(id);
-  if (!Ui().LoadedByAutoAdvance) emit ev.HideImageLogoRequested();
+  if (!Ui().LogoHoldFlag) emit ev.HideImageLogoRequested();
   if (a.HasCdg) {
     emit ev.CdgFileCloseRequested();
     const std::string& file = a.AudioFilePath;

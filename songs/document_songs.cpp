@@ -85,7 +85,7 @@ void ForgetShownDocument() {
   PictureView().PdfPageHalf = 0;
   RemoteDisplay().pictureNew = RemoteDisplay().pdfPageNew = false;
   emit songs::Events().ZoomPictureShown(false);
-  if (!Ui().LoadedByAutoAdvance) {
+  if (!Ui().LogoHoldFlag) {
     d.SongPictureShown = false;
     emit songs::Events().MainPictureCleared();
   }

@@ -153,7 +153,7 @@ void LoadFromList() {
   // A cell no loader takes (an empty one among them) leaves the song and its booking alone.
   if (MediaKindOfType(AsciiUpper(selected.Type)) == kNoSong) return;
   // A song the performer loads himself is no advance: its stop and start show as they are.
-  Ui().LoadedByAutoAdvance = false;
+  Ui().LogoHoldFlag = false;
   BookedSong().Starting = false;
   AudioState().Preloaded = false;
   Song().SongEndFlag = false;
@@ -176,8 +176,8 @@ void LoadNextInList() {
   // With a song on screen, the stop of the one and the start of the next leave the screen as
   // it is: no logo flashes between them and the song's picture stays.
   struct Advance {
-    Advance() { Ui().LoadedByAutoAdvance = !Ui().LogoVisible; }
-    ~Advance() { Ui().LoadedByAutoAdvance = false; }
+    Advance() { Ui().LogoHoldFlag = !Ui().LogoVisible; }
+    ~Advance() { Ui().LogoHoldFlag = false; }
   } advance;
   const SongEntry booked = NextSongSlot();
   LoadEntryByType(booked);

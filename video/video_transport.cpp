@@ -163,7 +163,7 @@ void FinishStart() {
   if (id > 0 && id <= kLastMarkedSongId) PlayedSongLog().PlayedSongIds.insert(id);
   TransportFlags().Paused = false;
   TransportFlags().StartedSinceStop = true;
-  if (!Ui().LoadedByAutoAdvance) Raise(&MidiEvents::HideImageLogoRequested);
+  if (!Ui().LogoHoldFlag) Raise(&MidiEvents::HideImageLogoRequested);
   if (videoSong) {
     ResetVideoLyrics();
     Raise(&MidiEvents::CheckInitSongWebMonitorRequested, 2);

@@ -27,7 +27,7 @@ void StopAudioSong(LyricAreaPanel& lyrics, AudienceMonitor& audience, Performanc
   UiState& ui = Ui();
   midi::MidiEvents& ev = midi::Events();
   // A song that follows at once keeps the song screen.
-  if (!ui.LoadedByAutoAdvance) {
+  if (!ui.LogoHoldFlag) {
     lyrics.ShowLogo(true);
     if (!ui.SamplePadPicture) emit songs::Events().MainPictureCleared();
     audience.ShowSongStopped(!ui.SamplePadPicture);

@@ -137,7 +137,7 @@ TEST_F(SongRoadWindow, TheAdvanceKeepsTheSongScreenAndTheLogoComesBackForTheOthe
   w->Transport.vbkNext_Click();
   EXPECT_EQ(Title(), "B Sing");
   EXPECT_FALSE(logoShown()) << "the logo between the picture and the song that waits";
-  EXPECT_FALSE(Ui().LoadedByAutoAdvance);
+  EXPECT_FALSE(Ui().LogoHoldFlag);
 
   LoadRow(0);
   EXPECT_EQ(Title(), "A Night");
