@@ -19,11 +19,21 @@ constexpr int kPumpMs = 20;
 // The output kept for a failure's message.
 constexpr size_t kKeptOutput = 4096;
 
+// The tool's own words for an output it could not write whole (a full disk): it still ends
+// with status 0 then.
+constexpr const char* kUnwritten[] = {"Error writing trailer", "Error closing file"};
+
+// The line of output that holds at.
+std::string LineAt(const std::string& output, size_t at) {
+  const size_t start = output.find_last_of("\r\n", at);
+  const size_t end = output.find_first_of("\r\n", at);
+  const size_t from = start == std::string::npos ? 0 : start + 1;
+  return output.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
 std::string LastLine(const std::string& output) {
-  size_t end = output.find_last_not_of("\r\n");
-  if (end == std::string::npos) return {};
-  const size_t start = output.find_last_of("\r\n", end);
-  return output.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+  const size_t end = output.find_last_not_of("\r\n");
+  return end == std::string::npos ? std::string() : LineAt(output, end);
 }
 
 }  // namespace
@@ -42,12 +52,16 @@ std::string RunFfmpeg(const std::vector<std::string>& arguments, int limitSecond
     tool.WaitForExit(-1);
     return StopRequested ? "stopped" : "ffmpeg did not end within " + std::to_string(limitSeconds) + " s";
   };
-  std::string output;
+  std::string output, unwritten;
   char buffer[4096];
   for (;;) {
     size_t got = 0;
     if (tool.Read(buffer, sizeof buffer, &got, kPumpMs) == os::ConsoleProcess::ReadStatus::End) break;
     output.append(buffer, got);
+    for (const char* words : kUnwritten) {
+      const size_t at = unwritten.empty() ? output.find(words) : std::string::npos;
+      if (at != std::string::npos) unwritten = LineAt(output, at);
+    }
     if (output.size() > 2 * kKeptOutput) output.erase(0, output.size() - kKeptOutput);
     if (std::string why = interrupted(); !why.empty()) return why;
   }
@@ -55,7 +69,7 @@ std::string RunFfmpeg(const std::vector<std::string>& arguments, int limitSecond
     if (std::string why = interrupted(); !why.empty()) return why;
   }
   const int exitStatus = tool.ExitStatus();
-  if (exitStatus == 0) return {};
+  if (exitStatus == 0) return unwritten.empty() ? "" : "ffmpeg could not write its output: " + unwritten;
   return "ffmpeg failed (status " + std::to_string(exitStatus) + "): " + LastLine(output);
 }
 

@@ -99,7 +99,11 @@ TEST_F(RecordMonitor, GrabsTheMonitorsAreaOnX11) {
   struct Server : os::ConsoleProcess {
     ~Server() { Terminate(); }  // also when an assertion ends the test
   } xvfb;
-  ASSERT_EQ(xvfb.Start({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"}).error, 0);
+  // -noreset: a desktop's server outlives its clients, this one would reset whenever a grabber
+  // leaves. A reset builds its socket anew when another server (of another network namespace,
+  // as the evening's stages are) has taken the display's socket file meanwhile, and then it
+  // may accept the next grabber and never answer it.
+  ASSERT_EQ(xvfb.Start({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0", "640x480x24"}).error, 0);
   // Its display number is a line of digits among what the server says.
   std::string said, number;
   ASSERT_TRUE(testing::WaitUntil([&] {

@@ -43,6 +43,9 @@ TEST(RunFfmpeg, TellsHowTheToolEnded) {
   const std::string failed = RunFfmpeg({"-v", "error", "-i", dir.Path("missing.mp4"), out}, 60);
   EXPECT_EQ(failed.rfind("ffmpeg failed (status 1): ", 0), 0u) << failed;
   EXPECT_NE(failed.find("missing.mp4"), std::string::npos) << "with its last line";
+  // A full disk: the tool ends with status 0 all the same, its output cut short.
+  const std::string full = RunFfmpeg({"-v", "error", "-y", "-f", "lavfi", "-i", "sine=duration=0.2", "-f", "wav", "/dev/full"}, 60);
+  EXPECT_EQ(full, "ffmpeg could not write its output: Error writing trailer of /dev/full: No space left on device");
   StopRequested = true;
   EXPECT_EQ(RunFfmpeg({"-v", "error", "-y", "-re", "-f", "lavfi", "-i", "sine=duration=60", out}, 60), "stopped");
   StopRequested = false;
