@@ -65,13 +65,19 @@ void KaraokeSurface::SetBackgroundPicture(const QImage& picture) {
 
 void KaraokeSurface::PaintBackground(const QRect& area) {
   if (image_.isNull() || bare_) return;
+  bare_ = area.contains(image_.rect());
+  // The whole image showing the picture alone is the picture: its pixels are kept once, and
+  // the first text drawn takes a copy of its own.
+  if (bare_ && background_.size() == image_.size() && background_.format() == image_.format()) {
+    image_ = background_;
+    return;
+  }
   QPainter p(&image_);
   if (!background_.isNull()) {
     p.drawImage(area, background_, area);
   } else {
     p.fillRect(area, forms::Bgr(static_cast<uint32_t>(backColor_)));
   }
-  bare_ = area.contains(image_.rect());
 }
 
 QFont KaraokeSurface::WindowFont() const {

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QString>
 
@@ -91,8 +93,16 @@ constexpr FixedPicture kLaterPictures[] = {
 
 std::string PictureFolder() { return os::ProgramFolder() + "/res"; }
 
-// The format of a picture file by its first bytes, whatever its extension says (the .rsc files
-// hold ordinary picture data under another name); empty for any other file.
+// The format of picture data by its first bytes, whatever its file's extension says (the .rsc
+// files hold ordinary picture data under another name); empty for any other data.
+QByteArray FormatOf(std::string_view h) {
+  if (h.starts_with("GIF8")) return "gif";
+  if (h.starts_with("\x89PNG")) return "png";
+  if (h.starts_with("\xFF\xD8\xFF")) return "jpeg";
+  if (h.starts_with("BM")) return "bmp";
+  return {};
+}
+
 QByteArray PictureFormat(const std::string& path) {
   // Four bytes of each of some fifty files at every start: no stream buffer for them.
   char head[4] = {};
@@ -101,17 +111,11 @@ QByteArray PictureFormat(const std::string& path) {
     got = ::pread(fd, head, sizeof head, 0);
     ::close(fd);
   }
-  const std::string_view h(head, size_t(std::max<ssize_t>(got, 0)));
-  if (h.starts_with("GIF8")) return "gif";
-  if (h.starts_with("\x89PNG")) return "png";
-  if (h.starts_with("\xFF\xD8\xFF")) return "jpeg";
-  if (h.starts_with("BM")) return "bmp";
-  return {};
+  return FormatOf(std::string_view(head, size_t(std::max<ssize_t>(got, 0))));
 }
 
-QImage DecodePicture(const std::string& path) {
-  QImageReader reader(QString::fromStdString(path));
-  if (const QByteArray format = PictureFormat(path); !format.isEmpty()) {
+QImage Decode(QImageReader& reader, const QByteArray& format) {
+  if (!format.isEmpty()) {
     // Even with the format named, a reader left to detect it loads every image plugin of Qt
     // and asks each one first; PNG and BMP then need none, GIF and JPEG only their own.
     reader.setFormat(format);
@@ -120,6 +124,18 @@ QImage DecodePicture(const std::string& path) {
     reader.setDecideFormatFromContent(true);
   }
   return reader.read();
+}
+
+QImage DecodePicture(const std::string& path) {
+  QImageReader reader(QString::fromStdString(path));
+  return Decode(reader, PictureFormat(path));
+}
+
+QImage DecodeBytes(const QByteArray& bytes) {
+  QBuffer data;
+  data.setData(bytes);
+  QImageReader reader(&data);
+  return Decode(reader, FormatOf(std::string_view(bytes.constData(), size_t(std::min<qsizetype>(bytes.size(), 4)))));
 }
 
 // The picture in the file, in any format Qt reads.
@@ -209,6 +225,7 @@ InterfacePicture& InterfacePicture::operator=(QImage picture) {
   std::lock_guard lock(reading_.m);
   path_.clear();
   source_.clear();
+  bytes_.clear();
   image_ = std::move(picture);
   return *this;
 }
@@ -222,6 +239,7 @@ void InterfacePicture::ReadAtFirstUse(std::string path) {
   path_ = std::move(path);
   image_ = QImage();
   source_.clear();
+  bytes_.clear();
 }
 
 const QImage& InterfacePicture::Image() const {
@@ -229,10 +247,36 @@ const QImage& InterfacePicture::Image() const {
   if (!path_.empty()) {
     stamp_ = FileStamp(path_);
     image_ = DecodePicture(path_);
+    decodedKey_ = image_.cacheKey();
     source_ = std::move(path_);
     path_.clear();
+  } else if (image_.isNull() && !bytes_.isEmpty()) {
+    image_ = DecodeBytes(bytes_);
+    decodedKey_ = image_.cacheKey();
   }
   return image_;
+}
+
+bool InterfacePicture::isNull() const {
+  {
+    // Let go, the pixels decoded before from the same bytes: no need to decode them to know.
+    std::lock_guard lock(reading_.m);
+    if (image_.isNull() && !bytes_.isEmpty()) return false;
+  }
+  return Image().isNull();
+}
+
+void InterfacePicture::KeepFileBytesOnly() {
+  std::lock_guard lock(reading_.m);
+  if (image_.isNull() || source_.empty() || image_.cacheKey() != decodedKey_) return;
+  if (bytes_.isEmpty()) {
+    QFile file(QString::fromStdString(source_));
+    if (FileStamp(source_) != stamp_ || !file.open(QIODevice::ReadOnly)) return;
+    QByteArray bytes = file.readAll();
+    if (bytes.isEmpty() || FileStamp(source_) != stamp_) return;
+    bytes_ = std::move(bytes);
+  }
+  image_ = QImage();
 }
 
 QImage& InterfacePicture::Image() { return const_cast<QImage&>(std::as_const(*this).Image()); }

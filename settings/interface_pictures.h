@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QImage>
 
 #include <array>
@@ -23,12 +24,16 @@ class InterfacePicture {
   QImage& Image();
   operator const QImage&() const { return Image(); }
   operator QImage&() { return Image(); }
-  bool isNull() const { return Image().isNull(); }
+  bool isNull() const;
   friend bool operator==(const InterfacePicture& a, const InterfacePicture& b) { return a.Image() == b.Image(); }
 
   // Read from `path` at the next use; a picture already read from that file as it stands
   // now keeps what it holds.
   void ReadAtFirstUse(std::string path);
+  // Lets the decoded pixels go while the file they came from stands as it was read: its bytes
+  // are kept instead and decoded again at the next use. For a large picture that is drawn
+  // only through copies fitted to a window. Pixels changed since their reading stay.
+  void KeepFileBytesOnly();
 
  private:
   // Each picture is read under a lock of its own: a worker reading one ahead holds back no
@@ -45,6 +50,9 @@ class InterfacePicture {
   // The file image_ was read from, with its time and size then.
   mutable std::string source_;
   mutable std::pair<int64_t, int64_t> stamp_{};
+  // The pixels as decoded (their cache key), and the file's bytes once they were let go.
+  mutable qint64 decodedKey_ = 0;
+  QByteArray bytes_;
 };
 
 // Pictures indexed from Low to High, as the windows index them.

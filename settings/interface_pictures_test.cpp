@@ -148,6 +148,36 @@ TEST_F(InterfacePicturesTest, TheBackgroundIsReadAtItsFirstUseAndOneChosenFromTh
   EXPECT_THAT(Messages(), ElementsAre());
 }
 
+// A picture let go keeps its file's bytes: it comes back as it was read even once the file is
+// gone, while its pixels are held only by the copies drawn from it. Pixels changed since their
+// reading, or a picture made rather than read, stay as they are.
+TEST_F(InterfacePicturesTest, APictureLetGoComesBackFromItsFilesBytes) {
+  const fs::path own = fs::path(docs.path()) / "stage.png";
+  SavePicture(own, Qt::green);
+  InterfacePicture picture;
+  picture.ReadAtFirstUse(own.string());
+  QImage drawn = picture.Image();
+  EXPECT_FALSE(drawn.isDetached());
+  picture.KeepFileBytesOnly();
+  EXPECT_TRUE(drawn.isDetached()) << "the picture still holds its pixels";
+  drawn = QImage();
+  fs::remove(own);
+  EXPECT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.Image().size(), QSize(4, 3));
+  EXPECT_EQ(Colour(picture), qRgb(0, 255, 0));
+
+  picture.Image().setPixel(0, 0, qRgb(0, 0, 255));
+  picture.KeepFileBytesOnly();
+  EXPECT_EQ(Colour(picture), qRgb(0, 0, 255));
+
+  QImage made(2, 2, QImage::Format_RGB32);
+  made.fill(Qt::red);
+  picture = made;
+  picture.KeepFileBytesOnly();
+  EXPECT_FALSE(made.isDetached());
+  EXPECT_EQ(Colour(picture), qRgb(255, 0, 0));
+}
+
 // The start reads pictures ahead on a worker while the window draws others: a picture being
 // read holds back no other. Here the worker's file is a pipe that nobody has opened to write.
 TEST_F(InterfacePicturesTest, APictureBeingReadHoldsNoOtherBack) {

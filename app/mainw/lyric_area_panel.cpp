@@ -143,7 +143,12 @@ bool LyricAreaPanel::HasBackground() const {
 }
 
 QImage LyricAreaPanel::DefaultBackground() const {
-  return FittedToArea(InterfacePictures().KaraokeBackgroundPicture, BackgroundCropPercent(), backgroundMargin_);
+  InterfacePicture& background = InterfacePictures().KaraokeBackgroundPicture;
+  QImage fitted = FittedToArea(background.Image(), BackgroundCropPercent(), backgroundMargin_);
+  // Until the next fit only the fitted copy is drawn: the picture's file, some kilobytes,
+  // stands in for its pixels, megabytes.
+  background.KeepFileBytesOnly();
+  return fitted;
 }
 
 void LyricAreaPanel::SetSurfaceBackground() {
