@@ -164,7 +164,7 @@ TEST_F(SongImportTest, MidiReaderKeysTemposLyricsAndInvalidFiles) {
 
 TEST_F(SongImportTest, JunkTitles) {
   for (const char* junk : {"X", "a@b@c", "Who? Why?", "piano 1", "ac bass", "   ", "Soft Karaoke", "<(\u00B0L\u00B0)> ant"}) EXPECT_TRUE(SkipMidiTags(junk)) << junk;
-  for (const char* fine : {"Piano Man", "me@home", "My Way"}) EXPECT_FALSE(SkipMidiTags(fine)) << fine;
+  for (const char* fine : {"Piano Man", "me@home", "My Way", "Pian\u00F6"}) EXPECT_FALSE(SkipMidiTags(fine)) << fine;
 }
 
 TEST_F(SongImportTest, TypesByExtensionGrooveAndExternal) {

@@ -36,27 +36,31 @@ dao::Value NextSongId(dao::Database& db) {
 }
 
 // One insert of the named columns and, unless they hold it, its Ordine ID x 10, or neither:
-// a row never lacks its order.
-int64_t InsertRow(dao::Database& db, const std::vector<std::pair<std::string, dao::Value>>& columns) {
+// a row never lacks its order. The insert's text is written into one buffer kept for the
+// thread, and the values are moved, not copied: an import runs this for every row.
+int64_t InsertRow(dao::Database& db, std::vector<std::pair<std::string, dao::Value>> columns) {
+  thread_local std::string sql;
+  sql.assign("INSERT INTO Songs (");
   bool ordered = false;
-  std::string names, marks;
   std::vector<dao::Value> values;
-  for (const auto& [name, value] : columns) {
+  values.reserve(columns.size() + 1);
+  for (auto& [name, value] : columns) {
     ordered = ordered || name == "Ordine";
-    names += (names.empty() ? "" : ",") + name;
-    marks += (marks.empty() ? "?" : ",?") + std::to_string(values.size() + 1);
-    values.push_back(value);
+    if (!values.empty()) sql += ',';
+    sql += name;
+    values.push_back(std::move(value));
   }
-  if (ordered) {
-    return db.Scalar("INSERT INTO Songs (" + names + ") VALUES (" + marks + ") RETURNING ID", values).AsLong();
-  }
+  if (!ordered) sql += ",Ordine";
+  sql += ") VALUES (?";
+  for (size_t i = ordered ? 1 : 0; i < values.size(); ++i) sql += ",?";
+  sql += ')';
+  if (ordered) return db.Scalar(sql + " RETURNING ID", values).AsLong();
   // The order is written with the row where the new ID is the next one, as it is but for a
   // table that reached the largest ID; otherwise it is set once the ID is known. The ID is
   // asked of the connection: a RETURNING clause costs a table of its own each time.
   const dao::Value next = NextSongId(db);
   values.emplace_back(next.AsDouble() * 10);
-  db.Execute("INSERT INTO Songs (" + names + ",Ordine) VALUES (" + marks + ",?" + std::to_string(values.size()) + ")",
-             values);
+  db.Execute(sql, values);
   const int64_t id = sqlite3_last_insert_rowid(db.Handle());
   if (next.IsInteger() && next.AsLong() == id) {
     if (id < INT64_MAX) lastInsert = {db.Handle(), sqlite3_total_changes64(db.Handle()), id + 1};
@@ -94,6 +98,7 @@ int64_t AddImportedSongRecord(dao::Database& db, const std::string& path, const 
   const std::string& type = info[E::kType];
   const bool link = type == "YTB";
   std::vector<std::pair<std::string, dao::Value>> c;
+  c.reserve(14);
   c.emplace_back("SongList", dao::Value(int64_t{options.targetList}));
   c.emplace_back("File", dao::Value(Utf8Left(link ? ReadYoutubeLink(path) : path, 255)));
   c.emplace_back("Title", dao::Value(Utf8Left(info[E::kTitle], 255)));
@@ -110,7 +115,7 @@ int64_t AddImportedSongRecord(dao::Database& db, const std::string& path, const 
   c.emplace_back("Type", dao::Value(type));
   if (IsOneOf(type, {"MID", "KAR", "MGV"})) c.emplace_back("TempoP", Number(info[E::kTempo]));
   c.emplace_back("Extra3", dao::Value(info[E::kGenre]));
-  return InsertRow(db, c);
+  return InsertRow(db, std::move(c));
 }
 
 int64_t AddSongRecordFromTags(dao::Database& db, int targetList, const std::string& link, const std::string& title,
@@ -144,7 +149,7 @@ int64_t AddDataRow(dao::Database& db, const SongDataRow& row) {
   if (row.TempoP > 0) c.emplace_back("TempoP", dao::Value(row.TempoP));
   // The row keeps the order it had where it came from.
   c.emplace_back("Ordine", dao::Value(double(row.Ordine)));
-  return InsertRow(db, c);
+  return InsertRow(db, std::move(c));
 }
 
 }  // namespace tb
