@@ -16,6 +16,7 @@ namespace tb {
 namespace {
 
 using E = SongFileInfoRecord;
+using Columns = std::vector<std::pair<std::string, dao::Value>>;
 
 // The ID after this thread's last row, while nothing else has changed a row through that
 // connection inside the same transaction: an import's rows then skip the largest ID's query.
@@ -38,7 +39,7 @@ dao::Value NextSongId(dao::Database& db) {
 // One insert of the named columns and, unless they hold it, its Ordine ID x 10, or neither:
 // a row never lacks its order. The insert's text is written into one buffer kept for the
 // thread, and the values are moved, not copied: an import runs this for every row.
-int64_t InsertRow(dao::Database& db, std::vector<std::pair<std::string, dao::Value>> columns) {
+int64_t InsertRow(dao::Database& db, Columns columns) {
   thread_local std::string sql;
   sql.assign("INSERT INTO Songs (");
   bool ordered = false;
@@ -89,15 +90,20 @@ bool IsOneOf(const std::string& type, std::initializer_list<const char*> types) 
 
 }  // namespace
 
-int64_t AddImportedSongRecord(dao::Database& db, const std::string& path, const std::string& fileName,
-                              const ImportRecordOptions& options) {
+namespace {
+
+// The row of the classified file (SongFileInfo()). With nullForMissing a missing tempo or author
+// is a Null of its own, as it is left out where the table gives those columns no default: the
+// rows of one kind of file then name the same columns.
+Columns ImportedColumns(const std::string& path, const std::string& fileName, const ImportRecordOptions& options,
+                        bool nullForMissing) {
   SongFileInfoRecord& info = SongFileInfo();
   if (SkipMidiTags(info[E::kTitle]) || options.titleFromFileName) {
     info[E::kTitle] = fileName.substr(0, fileName.size() - std::min<size_t>(fileName.size(), 4));
   }
   const std::string& type = info[E::kType];
   const bool link = type == "YTB";
-  std::vector<std::pair<std::string, dao::Value>> c;
+  Columns c;
   c.reserve(14);
   c.emplace_back("SongList", dao::Value(int64_t{options.targetList}));
   c.emplace_back("File", dao::Value(Utf8Left(link ? ReadYoutubeLink(path) : path, 255)));
@@ -107,15 +113,91 @@ int64_t AddImportedSongRecord(dao::Database& db, const std::string& path, const 
   const bool karaoke = info[E::kKaraoke].rfind("Y", 0) == 0;
   c.emplace_back("Karaoke", dao::Value((karaoke ? "K," : "") + info[E::kExtras]));
   if (IsOneOf(type, {"MID", "KAR"})) c.emplace_back("ChOff", dao::Value(options.mutedChannels));
-  if (!info[E::kTempo].empty()) c.emplace_back("Tempo", Number(info[E::kTempo]));
-  if (!info[E::kAuthor].empty()) c.emplace_back("Author", dao::Value(Utf8Left(info[E::kAuthor], 255)));
+  if (!info[E::kTempo].empty() || nullForMissing) c.emplace_back("Tempo", Number(info[E::kTempo]));
+  if (!info[E::kAuthor].empty()) {
+    c.emplace_back("Author", dao::Value(Utf8Left(info[E::kAuthor], 255)));
+  } else if (nullForMissing) {
+    c.emplace_back("Author", dao::Value());
+  }
   if (link) c.emplace_back("Extra1", dao::Value::Blob(Utf8ToCp1252(ReadYoutubeSongInfo(path, 4))));
   if (IsOneOf(type, {"MID", "KAR", "MP3"})) c.emplace_back("Extra1", dao::Value::Blob(Utf8ToCp1252(info.key)));
   if (type == "TMT") c.emplace_back("Extra2", dao::Value(int64_t{info.multitrackValue}));
   c.emplace_back("Type", dao::Value(type));
   if (IsOneOf(type, {"MID", "KAR", "MGV"})) c.emplace_back("TempoP", Number(info[E::kTempo]));
   c.emplace_back("Extra3", dao::Value(info[E::kGenre]));
-  return InsertRow(db, std::move(c));
+  return c;
+}
+
+}  // namespace
+
+int64_t AddImportedSongRecord(dao::Database& db, const std::string& path, const std::string& fileName,
+                              const ImportRecordOptions& options) {
+  return InsertRow(db, ImportedColumns(path, fileName, options, false));
+}
+
+ImportedSongRows::ImportedSongRows(dao::Database& db, int64_t& written)
+    : db_(db),
+      written_(written),
+      nullForMissing_(db.Scalar("SELECT count(*) FROM pragma_table_info('Songs') "
+                                "WHERE lower(name) IN ('tempo', 'author') AND dflt_value IS NULL")
+                          .AsLong() == 2) {}
+
+void ImportedSongRows::Add(const std::string& path, const std::string& fileName, const ImportRecordOptions& options) {
+  Columns row = ImportedColumns(path, fileName, options, nullForMissing_);
+  const bool sameColumns = !held_.empty() && std::equal(row.begin(), row.end(), held_.front().begin(), held_.front().end(),
+                                                        [](const auto& a, const auto& b) { return a.first == b.first; });
+  if (!held_.empty() && !sameColumns) Flush();
+  held_.push_back(std::move(row));
+  if (held_.size() == kRowsPerInsert) Flush();
+}
+
+void ImportedSongRows::Flush() {
+  std::vector<Columns> rows;
+  rows.swap(held_);  // a row that fails ends the run: those after it are not written
+  // Runs of fewer rows go in halves: an insert of each size is prepared once.
+  for (size_t at = 0, n = kRowsPerInsert; at < rows.size(); at += n) {
+    while (n > rows.size() - at) n /= 2;
+    Write(rows.begin() + std::ptrdiff_t(at), rows.begin() + std::ptrdiff_t(at + n));
+  }
+}
+
+void ImportedSongRows::Write(std::vector<Columns>::iterator first, std::vector<Columns>::iterator last) {
+  const auto oneByOne = [&] {
+    for (auto row = first; row != last; ++row) {
+      InsertRow(db_, std::move(*row));
+      ++written_;
+    }
+  };
+  const auto n = int64_t(last - first);
+  const dao::Value next = NextSongId(db_);
+  // The IDs are those the table would give, next to next + n - 1, written with their order.
+  if (n == 1 || !next.IsInteger() || next.AsLong() > INT64_MAX - n) return oneByOne();
+  thread_local std::string sql;
+  sql.assign("INSERT INTO Songs (ID");
+  for (const auto& column : *first) sql += "," + column.first;
+  sql += ",Ordine) VALUES ";
+  std::vector<dao::Value> values;
+  values.reserve(size_t(n) * (first->size() + 2));
+  for (auto row = first; row != last; ++row) {
+    const int64_t id = next.AsLong() + (row - first);
+    sql += row == first ? "(?" : ",(?";
+    values.emplace_back(id);
+    for (auto& column : *row) {
+      sql += ",?";
+      values.push_back(column.second);
+    }
+    sql += ",?)";
+    values.emplace_back(double(id) * 10);
+  }
+  try {
+    db_.Execute(sql, values);
+  } catch (const dao::DaoError&) {
+    // The statement was taken back: one by one, the rows before the one that fails stay.
+    if (!db_.InTransaction()) throw;
+    return oneByOne();
+  }
+  written_ += n;
+  lastInsert = {db_.Handle(), sqlite3_total_changes64(db_.Handle()), next.AsLong() + n};
 }
 
 int64_t AddSongRecordFromTags(dao::Database& db, int targetList, const std::string& link, const std::string& title,
