@@ -143,13 +143,14 @@ TEST_F(SongImportTest, RowsOfARunHoldWhatEachHoldsWrittenAlone) {
     return rows;
   };
   const auto largestId = [&] { return db->Scalar("SELECT ifnull(max(ID), 0) FROM Songs").AsLong(); };
-  // As shipped, and a table whose author and tempo have defaults of their own.
+  // As shipped, and a table whose author and tempo have defaults of their own and which refuses
+  // one title.
   for (const bool defaults : {false, true}) {
     if (defaults) {
       db->ExecuteScript("DROP TABLE Songs; CREATE TABLE Songs (ID INTEGER PRIMARY KEY, SongList INTEGER, Title TEXT, "
                         "Interpreter TEXT, Author TEXT DEFAULT 'nobody', File TEXT, Type TEXT, Karaoke TEXT DEFAULT '', "
                         "Tempo INTEGER DEFAULT 99, ChOff TEXT, TempoP INTEGER, Ordine DOUBLE, Extra1 BLOB DEFAULT X'FF', "
-                        "Extra2 INTEGER, Extra3 TEXT)");
+                        "Extra2 INTEGER, Extra3 TEXT, CHECK (Title <> 'Bad'))");
     }
     const int64_t before = largestId();
     for (const std::string& path : files) {
@@ -159,6 +160,8 @@ TEST_F(SongImportTest, RowsOfARunHoldWhatEachHoldsWrittenAlone) {
     const std::vector<std::string> alone = rowsAfter(before);
     ASSERT_EQ(alone.size(), files.size());
     EXPECT_NE(alone[0].find("Author=" + std::string(defaults ? "nobody" : "Null")), std::string::npos) << alone[0];
+    // A row another connection added: the run's rows still get their order.
+    Open()->Execute("INSERT INTO Songs (Title, Ordine) VALUES ('other', 1)");
     const int64_t between = largestId();
     int64_t written = 0;
     db->Execute("BEGIN");
@@ -175,8 +178,6 @@ TEST_F(SongImportTest, RowsOfARunHoldWhatEachHoldsWrittenAlone) {
 
   // The failing row among rows of the same columns, in one insert with them.
   const std::string bad = songs.Write("Bad.mid", Smf({Meta(3, "Bad") + Tempo(500000) + Meta(0x4B, "\x03Writer") + Note()}));
-  db->ExecuteScript("CREATE TEMP TRIGGER bad_row BEFORE INSERT ON main.Songs WHEN NEW.Title = 'Bad' BEGIN "
-                    "SELECT RAISE(ABORT, 'no'); END");
   const int64_t before = largestId();
   int64_t written = 0;
   db->Execute("BEGIN");

@@ -140,7 +140,11 @@ ImportedSongRows::ImportedSongRows(dao::Database& db, int64_t& written)
       written_(written),
       nullForMissing_(db.Scalar("SELECT count(*) FROM pragma_table_info('Songs') "
                                 "WHERE lower(name) IN ('tempo', 'author') AND dflt_value IS NULL")
-                          .AsLong() == 2) {}
+                          .AsLong() == 2),
+      triggers_(db.Scalar("SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'Songs' "
+                          "COLLATE NOCASE) + (SELECT count(*) FROM sqlite_temp_master WHERE type = 'trigger' AND "
+                          "tbl_name = 'Songs' COLLATE NOCASE)")
+                    .AsLong() > 0) {}
 
 void ImportedSongRows::Add(const std::string& path, const std::string& fileName, const ImportRecordOptions& options) {
   Columns row = ImportedColumns(path, fileName, options, nullForMissing_);
@@ -169,25 +173,26 @@ void ImportedSongRows::Write(std::vector<Columns>::iterator first, std::vector<C
     }
   };
   const auto n = int64_t(last - first);
-  const dao::Value next = NextSongId(db_);
-  // The IDs are those the table would give, next to next + n - 1, written with their order.
-  if (n == 1 || !next.IsInteger() || next.AsLong() > INT64_MAX - n) return oneByOne();
+  if (n == 1 || triggers_) return oneByOne();
+  // Without triggers that add rows of their own, the rows get the IDs past the largest, one
+  // after the other: their order is written with them. The largest is read afresh, as another
+  // connection may have added a row since this one's last.
+  const dao::Value next = db_.Scalar("SELECT ifnull(max(ID), 0) + 1 FROM Songs");
+  if (!next.IsInteger() || next.AsLong() > INT64_MAX - n) return oneByOne();
   thread_local std::string sql;
-  sql.assign("INSERT INTO Songs (ID");
-  for (const auto& column : *first) sql += "," + column.first;
-  sql += ",Ordine) VALUES ";
+  sql.assign("INSERT INTO Songs (");
+  for (const auto& column : *first) sql += column.first + ",";
+  sql += "Ordine) VALUES ";
   std::vector<dao::Value> values;
-  values.reserve(size_t(n) * (first->size() + 2));
+  values.reserve(size_t(n) * (first->size() + 1));
   for (auto row = first; row != last; ++row) {
-    const int64_t id = next.AsLong() + (row - first);
-    sql += row == first ? "(?" : ",(?";
-    values.emplace_back(id);
+    sql += row == first ? "(" : ",(";
     for (auto& column : *row) {
-      sql += ",?";
+      sql += "?,";
       values.push_back(column.second);
     }
-    sql += ",?)";
-    values.emplace_back(double(id) * 10);
+    sql += "?)";
+    values.emplace_back(double(next.AsLong() + (row - first)) * 10);
   }
   try {
     db_.Execute(sql, values);

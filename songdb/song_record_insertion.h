@@ -46,6 +46,7 @@ class ImportedSongRows {
   dao::Database& db_;
   int64_t& written_;
   const bool nullForMissing_;  // a missing tempo or author is Null in this table
+  const bool triggers_;        // the table has triggers: its rows are written one by one
   std::vector<Columns> held_;  // rows of the same columns
 };
 
