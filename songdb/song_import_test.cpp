@@ -143,9 +143,15 @@ TEST_F(SongImportTest, RowsOfARunHoldWhatEachHoldsWrittenAlone) {
     return rows;
   };
   const auto largestId = [&] { return db->Scalar("SELECT ifnull(max(ID), 0) FROM Songs").AsLong(); };
-  // As shipped, and a table whose author and tempo have defaults of their own and which refuses
-  // one title.
-  for (const bool defaults : {false, true}) {
+  // As shipped, a table whose author and tempo have defaults of their own and which refuses
+  // one title, and one whose IDs count on past a deleted last row (and refuses it too).
+  for (const int table : {0, 1, 2}) {
+    const bool defaults = table == 1;
+    if (table == 2) {
+      db->ExecuteScript("DROP TABLE Songs; CREATE TABLE Songs (ID INTEGER PRIMARY KEY AUTOINCREMENT, SongList INTEGER, "
+                        "Title TEXT, Interpreter TEXT, Author TEXT, File TEXT, Type TEXT, Karaoke TEXT, Tempo INTEGER, "
+                        "ChOff TEXT, TempoP INTEGER, Ordine DOUBLE, Extra1 BLOB, Extra2 INTEGER, Extra3 TEXT, CHECK (Title <> 'Bad'))");
+    }
     if (defaults) {
       db->ExecuteScript("DROP TABLE Songs; CREATE TABLE Songs (ID INTEGER PRIMARY KEY, SongList INTEGER, Title TEXT, "
                         "Interpreter TEXT, Author TEXT DEFAULT 'nobody', File TEXT, Type TEXT, Karaoke TEXT DEFAULT '', "
@@ -163,6 +169,7 @@ TEST_F(SongImportTest, RowsOfARunHoldWhatEachHoldsWrittenAlone) {
     // A row another connection added: the run's rows still get their order.
     Open()->Execute("INSERT INTO Songs (Title, Ordine) VALUES ('other', 1)");
     const int64_t between = largestId();
+    if (table == 2) Open()->Execute("DELETE FROM Songs WHERE ID = ?1", {dao::Value(between)});
     int64_t written = 0;
     db->Execute("BEGIN");
     ImportedSongRows rows(*db, written);
@@ -172,7 +179,7 @@ TEST_F(SongImportTest, RowsOfARunHoldWhatEachHoldsWrittenAlone) {
     }
     rows.Flush();
     db->Execute("COMMIT");
-    EXPECT_EQ(rowsAfter(between), alone) << defaults;
+    EXPECT_EQ(rowsAfter(between), alone) << table;
     EXPECT_EQ(written, int64_t(files.size()));
   }
 

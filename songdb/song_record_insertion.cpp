@@ -202,7 +202,21 @@ void ImportedSongRows::Write(std::vector<Columns>::iterator first, std::vector<C
     return oneByOne();
   }
   written_ += n;
-  lastInsert = {db_.Handle(), sqlite3_total_changes64(db_.Handle()), next.AsLong() + n};
+  const int64_t lastId = sqlite3_last_insert_rowid(db_.Handle());
+  if (lastId == next.AsLong() + n - 1) {
+    lastInsert = {db_.Handle(), sqlite3_total_changes64(db_.Handle()), lastId + 1};
+    return;
+  }
+  // The table gave IDs of its own (one that counts on past deleted rows): the order follows
+  // them, or the rows go, as none stays without its order.
+  const std::vector<dao::Value> range{dao::Value(lastId - n + 1), dao::Value(lastId)};
+  try {
+    db_.Execute("UPDATE Songs SET Ordine = ID * 10.0 WHERE ID BETWEEN ?1 AND ?2", range);
+  } catch (...) {
+    db_.Execute("DELETE FROM Songs WHERE ID BETWEEN ?1 AND ?2", range);
+    written_ -= n;
+    throw;
+  }
 }
 
 int64_t AddSongRecordFromTags(dao::Database& db, int targetList, const std::string& link, const std::string& title,
