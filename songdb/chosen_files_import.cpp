@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include <filesystem>
+#include <optional>
 
 #include "core/folder_scans.h"
 #include "core/dialog_box.h"
@@ -150,10 +151,15 @@ std::string ChosenFilesImport::COPY_IMPORT(const std::string& from, const std::s
   return toPerc;
 }
 
-int64_t ChosenFilesImport::ImportOne(dao::Database& db, const std::string& path, const std::string& copyName) {
+int64_t ChosenFilesImport::ImportOne(dao::Database& db, const std::string& path, const std::string& copyName,
+                                     ImportedSongRows* rows) {
   const std::string name = GetFileNameFromPath(path, true);
   const std::string stored = choices.CopyIn ? COPY_IMPORT(path, Join(choices.copyPath, copyName)) : path;
   const ImportRecordOptions record{targetList, choices.CheckNomeTitolo, choices.CheckFolderInt, mutedChannels};
+  if (rows) {
+    rows->Add(stored, name, record);
+    return 0;
+  }
   const int64_t id = AddImportedSongRecord(db, stored, name, record);
   if (id > 0) ++ImportedCount;
   return id;
@@ -174,6 +180,7 @@ bool ChosenFilesImport::InsertingFile(dao::Database& db, bool saveSingleSettings
     RememberedImportChoices().RememberedImportOptions = choices;
   };
   const size_t last = ImportFileList.size() - 1;
+  std::optional<ImportedSongRows> rows;
   try {
     if (last == 0) {
       const std::string& path = ImportFileList[0];
@@ -198,6 +205,7 @@ bool ChosenFilesImport::InsertingFile(dao::Database& db, bool saveSingleSettings
       Mp3TagsReadAhead readAhead(std::move(mp3s), Paths().StoreFolderPath);
       ClassifyOptions each = classify;
       each.mp3ReadAhead = &readAhead;
+      rows.emplace(db, ImportedCount);
       bool stopped = false;
       for (size_t i = 1; i <= last; ++i) {
         if (ImportStopRequested) {
@@ -207,10 +215,11 @@ bool ChosenFilesImport::InsertingFile(dao::Database& db, bool saveSingleSettings
         const std::string& path = paths[i - 1];
         Check(path, false, each);
         const bool accepted = SongFileInfo()[E::kStatus] == "ok";
-        if (accepted) ImportOne(db, path, GetFileNameFromPath(path, true));
+        if (accepted) ImportOne(db, path, GetFileNameFromPath(path, true), &*rows);
         if (accepted || !multi) emit songdb::ImportEventsHub().ImportProgressSet(int(last), int(i));
         if (i % 10 == 0) QCoreApplication::processEvents();
       }
+      rows->Flush();
       if (!stopped) {
         db.Execute("COMMIT");
         inTransaction_ = false;
@@ -222,6 +231,13 @@ bool ChosenFilesImport::InsertingFile(dao::Database& db, bool saveSingleSettings
     }
   } catch (const dao::DaoError& error) {
     // What was added before stays; the run ends here and says why.
+    if (rows && db.InTransaction()) {
+      try {
+        rows->Flush();
+      } catch (const dao::DaoError&) {
+        // The first error is the one told.
+      }
+    }
     Message(owner, error.what(), DbText("Error!"), false);
     if (FolderImportMode) ImportStopRequested = true;
   }

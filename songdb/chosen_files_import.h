@@ -64,7 +64,9 @@ class ChosenFilesImport {
   std::string COPY_IMPORT(const std::string& from, const std::string& toPerc);
   void BeginRun(dao::Database& db);
   void EndRun(dao::Database& db);
-  int64_t ImportOne(dao::Database& db, const std::string& path, const std::string& copyName);
+  // The file's row, into rows when given (a run of several files), else written at once.
+  int64_t ImportOne(dao::Database& db, const std::string& path, const std::string& copyName,
+                    ImportedSongRows* rows = nullptr);
   std::string uncopied_;
   bool inTransaction_ = false;
 };

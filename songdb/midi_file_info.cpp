@@ -25,6 +25,10 @@ constexpr int kMeta = 255, kSysEx = 240;
 
 std::string Bpm(int64_t microsecondsPerQuarter) { return std::to_string(60000000 / microsecondsPerQuarter); }
 
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+}
+
 QString WithoutSpaces(const std::string& text) { return QString::fromStdString(text).remove(QLatin1Char(' ')); }
 
 // WithoutSpaces(text).size() for well-formed UTF-8; a text that is not may count otherwise, but
@@ -84,6 +88,21 @@ bool SkipMidiTags(const std::string& title) {
     return set;
   }();
   if (const size_t units = Utf16UnitsWithoutSpaces(title); units >= 64 || !(lengths >> units & 1)) return false;
+  // An ASCII title, as most are, needs no QString: only the list's ASCII rows can match it
+  // without regard to case, and they match it lower-cased.
+  if (IsAscii(title)) {
+    static const std::vector<std::string> asciiJunk = [] {
+      std::vector<std::string> rows;
+      for (const QString& row : junk) {
+        const std::string bytes = row.toStdString();
+        if (IsAscii(bytes)) rows.push_back(AsciiLower(bytes));
+      }
+      return rows;
+    }();
+    std::string candidate = AsciiLower(title);
+    candidate.erase(std::remove(candidate.begin(), candidate.end(), ' '), candidate.end());
+    return std::find(asciiJunk.begin(), asciiJunk.end(), candidate) != asciiJunk.end();
+  }
   const QString candidate = WithoutSpaces(title);
   return std::any_of(junk.begin(), junk.end(),
                      [&](const QString& row) { return row.compare(candidate, Qt::CaseInsensitive) == 0; });

@@ -116,6 +116,92 @@ TEST_F(SongImportTest, RowsOfSuccessiveRunsKeepTheirOrder) {
   for (const int64_t id : ids) EXPECT_EQ(Ordine(id), double(id) * 10) << id;
 }
 
+// A run's rows go several to an insert: each holds what it holds written alone (a missing tempo
+// or author the table's default, in order, its order ID x 10), and a row that fails leaves those
+// before it written and none after it.
+TEST_F(SongImportTest, RowsOfARunHoldWhatEachHoldsWrittenAlone) {
+  const std::string tagged = songs.Write("Tagged.mid", Smf({Meta(3, "Tagged") + Tempo(500000) + Meta(0x4B, "\x03Writer") + Note()}));
+  const std::string bare = songs.Write("Bare.mid", Smf({Meta(3, "Bare") + Note()}));
+  const std::string mp3 = songs.Path("Plain.mp3");
+  ASSERT_TRUE(Mp3(mp3, "-metadata title=Plain"));
+  std::vector<std::string> files;
+  for (int i = 0; i < 37; ++i) files.push_back(i % 5 == 4 ? mp3 : i % 3 == 0 ? bare : tagged);
+  const ImportRecordOptions options{3, false, false, "2"};
+  const auto rowsAfter = [&](int64_t id) {
+    std::vector<std::string> rows;
+    for (dao::Recordset rs = db->OpenRecordset("SELECT * FROM Songs WHERE ID > ?1 ORDER BY ID", {dao::Value(id)}); !rs.Eof();
+         rs.MoveNext()) {
+      const int64_t rowId = rs.Fields("ID").AsLong();
+      EXPECT_EQ(rs.Fields("Ordine").AsDouble(), double(rowId) * 10) << rowId;
+      std::string row;
+      for (int i = 0; i < rs.FieldCount(); ++i) {
+        if (rs.FieldName(i) != "ID" && rs.FieldName(i) != "Ordine")
+          row += rs.FieldName(i) + "=" + (rs.Fields(i).IsNull() ? "Null" : rs.Fields(i).AsText()) + ";";
+      }
+      rows.push_back(row);
+    }
+    return rows;
+  };
+  const auto largestId = [&] { return db->Scalar("SELECT ifnull(max(ID), 0) FROM Songs").AsLong(); };
+  // As shipped, a table whose author and tempo have defaults of their own and which refuses
+  // one title, and one whose IDs count on past a deleted last row (and refuses it too).
+  for (const int table : {0, 1, 2}) {
+    const bool defaults = table == 1;
+    if (table == 2) {
+      db->ExecuteScript("DROP TABLE Songs; CREATE TABLE Songs (ID INTEGER PRIMARY KEY AUTOINCREMENT, SongList INTEGER, "
+                        "Title TEXT, Interpreter TEXT, Author TEXT, File TEXT, Type TEXT, Karaoke TEXT, Tempo INTEGER, "
+                        "ChOff TEXT, TempoP INTEGER, Ordine DOUBLE, Extra1 BLOB, Extra2 INTEGER, Extra3 TEXT, CHECK (Title <> 'Bad'))");
+    }
+    if (defaults) {
+      db->ExecuteScript("DROP TABLE Songs; CREATE TABLE Songs (ID INTEGER PRIMARY KEY, SongList INTEGER, Title TEXT, "
+                        "Interpreter TEXT, Author TEXT DEFAULT 'nobody', File TEXT, Type TEXT, Karaoke TEXT DEFAULT '', "
+                        "Tempo INTEGER DEFAULT 99, ChOff TEXT, TempoP INTEGER, Ordine DOUBLE, Extra1 BLOB DEFAULT X'FF', "
+                        "Extra2 INTEGER, Extra3 TEXT, CHECK (Title <> 'Bad'))");
+    }
+    const int64_t before = largestId();
+    for (const std::string& path : files) {
+      Classify(path);
+      AddImportedSongRecord(*db, path, GetFileNameFromPath(path, true), options);
+    }
+    const std::vector<std::string> alone = rowsAfter(before);
+    ASSERT_EQ(alone.size(), files.size());
+    EXPECT_NE(alone[0].find("Author=" + std::string(defaults ? "nobody" : "Null")), std::string::npos) << alone[0];
+    // A row another connection added: the run's rows still get their order.
+    Open()->Execute("INSERT INTO Songs (Title, Ordine) VALUES ('other', 1)");
+    const int64_t between = largestId();
+    if (table == 2) Open()->Execute("DELETE FROM Songs WHERE ID = ?1", {dao::Value(between)});
+    int64_t written = 0;
+    db->Execute("BEGIN");
+    ImportedSongRows rows(*db, written);
+    for (const std::string& path : files) {
+      Classify(path);
+      rows.Add(path, GetFileNameFromPath(path, true), options);
+    }
+    rows.Flush();
+    db->Execute("COMMIT");
+    EXPECT_EQ(rowsAfter(between), alone) << table;
+    EXPECT_EQ(written, int64_t(files.size()));
+  }
+
+  // The failing row among rows of the same columns, in one insert with them.
+  const std::string bad = songs.Write("Bad.mid", Smf({Meta(3, "Bad") + Tempo(500000) + Meta(0x4B, "\x03Writer") + Note()}));
+  const int64_t before = largestId();
+  int64_t written = 0;
+  db->Execute("BEGIN");
+  ImportedSongRows rows(*db, written);
+  const auto run = [&] {
+    for (const std::string& path : {tagged, tagged, tagged, bad, tagged}) {
+      Classify(path);
+      rows.Add(path, GetFileNameFromPath(path, true), options);
+    }
+    rows.Flush();
+  };
+  EXPECT_THROW(run(), dao::DaoError);
+  db->Execute("COMMIT");
+  EXPECT_EQ(written, 3);
+  EXPECT_EQ(rowsAfter(before).size(), 3u);
+}
+
 // A karaoke file's information lines as track names: the first "@T" is the title, the second
 // the artist, the others no names at all; a plain track name before them stays the title
 // unless no one would take it.
@@ -164,7 +250,7 @@ TEST_F(SongImportTest, MidiReaderKeysTemposLyricsAndInvalidFiles) {
 
 TEST_F(SongImportTest, JunkTitles) {
   for (const char* junk : {"X", "a@b@c", "Who? Why?", "piano 1", "ac bass", "   ", "Soft Karaoke", "<(\u00B0L\u00B0)> ant"}) EXPECT_TRUE(SkipMidiTags(junk)) << junk;
-  for (const char* fine : {"Piano Man", "me@home", "My Way"}) EXPECT_FALSE(SkipMidiTags(fine)) << fine;
+  for (const char* fine : {"Piano Man", "me@home", "My Way", "Pian\u00F6"}) EXPECT_FALSE(SkipMidiTags(fine)) << fine;
 }
 
 TEST_F(SongImportTest, TypesByExtensionGrooveAndExternal) {

@@ -1,6 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/dao/dao_value.h"
 
 namespace tb::dao {
 class Database;
@@ -21,6 +25,30 @@ struct ImportRecordOptions {
 // title box) becomes the file name without its extension, also in SongFileInfo().
 int64_t AddImportedSongRecord(dao::Database& db, const std::string& path, const std::string& fileName,
                               const ImportRecordOptions& options);
+
+// The rows of one run of imported files, as AddImportedSongRecord writes them, several to one
+// insert: running a statement costs SQLite about as much again as the row it writes. The rows
+// keep their order; written counts the rows written.
+class ImportedSongRows {
+ public:
+  ImportedSongRows(dao::Database& db, int64_t& written);
+  // The classified file's row, written by the next Flush at the latest; rows held before it may
+  // be written here, and fail as in Flush.
+  void Add(const std::string& path, const std::string& fileName, const ImportRecordOptions& options);
+  // Writes the rows held. Where an insert fails, the rows before the failing one are written as
+  // one by one they would be, and the error goes on.
+  void Flush();
+
+ private:
+  using Columns = std::vector<std::pair<std::string, dao::Value>>;
+  static constexpr size_t kRowsPerInsert = 16;
+  void Write(std::vector<Columns>::iterator first, std::vector<Columns>::iterator last);
+  dao::Database& db_;
+  int64_t& written_;
+  const bool nullForMissing_;  // a missing tempo or author is Null in this table
+  const bool triggers_;        // the table has triggers: its rows are written one by one
+  std::vector<Columns> held_;  // rows of the same columns
+};
 
 // A web-video row whose tags the caller knows.
 int64_t AddSongRecordFromTags(dao::Database& db, int targetList, const std::string& link, const std::string& title,

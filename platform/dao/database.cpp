@@ -57,22 +57,30 @@ void ApplyEngineOptions(Database& db) {
   if (kb > 0) db.Execute("PRAGMA cache_size = -" + std::to_string(kb));
 }
 
-// A statement that is finalized whatever happens.
+// SQLite's count of its memory in use takes a process-wide lock at every allocation, and a
+// row written takes several; nothing here reads that count. Set before SQLite starts.
+const bool kMemoryNotCounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+
+// A statement that is finalized whatever happens. Its values are bound where they stand, not
+// copied: the caller's values outlive the statement's run, which ends before it is kept.
 class Statement {
  public:
-  Statement(const Database& db, std::string_view sql) : db_(db), sql_(sql) {
-    stmt_ = db.TakePrepared(sql);
+  Statement(const Database& db, std::string_view sql) : db_(db) {
+    stmt_ = db.TakePrepared(sql, sql_);
     if (stmt_) return;
+    sql_.assign(sql);
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v2(db.Handle(), sql.data(), static_cast<int>(sql.size()),
                                       &stmt_, &tail);
     if (rc != SQLITE_OK) db.Fail(rc);
     if (!stmt_) throw DaoError(kSyntaxError, "Syntax error: empty statement");
   }
-  ~Statement() { db_.KeepPrepared(sql_, stmt_); }
+  ~Statement() { db_.KeepPrepared(std::move(sql_), stmt_); }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
+  // Values that would be gone before the statement runs are refused here.
+  void Bind(const std::vector<Value>&& params) = delete;
   void Bind(const std::vector<Value>& params) {
     const int wanted = sqlite3_bind_parameter_count(stmt_);
     if (static_cast<int>(params.size()) < wanted) {
@@ -91,10 +99,10 @@ class Statement {
       rc = sqlite3_bind_double(stmt_, index, v.AsDouble());
     } else if (v.IsBlob()) {
       const std::string& b = v.RawBytes();
-      rc = sqlite3_bind_blob64(stmt_, index, b.data(), b.size(), SQLITE_TRANSIENT);
+      rc = sqlite3_bind_blob64(stmt_, index, b.data(), b.size(), SQLITE_STATIC);
     } else {
       const std::string& t = v.RawBytes();
-      rc = sqlite3_bind_text64(stmt_, index, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      rc = sqlite3_bind_text64(stmt_, index, t.data(), t.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
     if (rc != SQLITE_OK) db_.Fail(rc);
   }
@@ -456,29 +464,30 @@ void Database::Close() {
   db_ = nullptr;
 }
 
-sqlite3_stmt* Database::TakePrepared(std::string_view sql) const {
+sqlite3_stmt* Database::TakePrepared(std::string_view sql, std::string& text) const {
   std::lock_guard<std::mutex> lock(prepared_->mutex);
   auto& kept = prepared_->kept;
   for (auto it = kept.begin(); it != kept.end(); ++it) {
     if (it->first != sql) continue;
     sqlite3_stmt* statement = it->second;
+    text = std::move(it->first);
     kept.erase(it);
     return statement;
   }
   return nullptr;
 }
 
-void Database::KeepPrepared(std::string_view sql, sqlite3_stmt* statement) const {
+void Database::KeepPrepared(std::string text, sqlite3_stmt* statement) const {
   if (!statement) return;
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
-  if (!db_ || sql.size() > PreparedStatements::kLongestText) {
+  if (!db_ || text.size() > PreparedStatements::kLongestText) {
     sqlite3_finalize(statement);
     return;
   }
   std::lock_guard<std::mutex> lock(prepared_->mutex);
   auto& kept = prepared_->kept;
-  kept.emplace(kept.begin(), std::string(sql), statement);
+  kept.emplace(kept.begin(), std::move(text), statement);
   if (kept.size() > PreparedStatements::kKept) {
     sqlite3_finalize(kept.back().second);
     kept.pop_back();
@@ -742,7 +751,8 @@ const Value& Recordset::Fields(std::string_view name) const {
 
 std::vector<Value> Recordset::ReadRow(int64_t rowid) const {
   Statement st(*db_, rowQuery_);
-  st.Bind({Value(rowid)});
+  const std::vector<Value> key{Value(rowid)};
+  st.Bind(key);
   std::vector<Value> row;
   if (st.Step()) {
     for (int i = 0; i < st.ColumnCount(); ++i) row.push_back(st.Column(i));
@@ -853,7 +863,8 @@ void Recordset::Close() {
 
 std::vector<FieldDef> TableDef::Fields() const {
   Statement st(*db_, "SELECT name, type, dflt_value FROM pragma_table_info(?1) ORDER BY cid");
-  st.Bind({Value(name_)});
+  const std::vector<Value> tableName{Value(name_)};
+  st.Bind(tableName);
   std::vector<FieldDef> fields;
   while (st.Step()) {
     FieldDef f;
@@ -939,7 +950,8 @@ void TableDef::SetOrdinalPosition(std::string_view name, int position) {
   std::vector<std::string> indexes;
   {
     Statement st(*db_, "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL");
-    st.Bind({Value(name_)});
+    const std::vector<Value> tableName{Value(name_)};
+    st.Bind(tableName);
     while (st.Step()) indexes.push_back(st.Column(0).AsText());
   }
   const std::string table = QuoteIdentifier(name_);

@@ -170,9 +170,10 @@ class Database : public std::enable_shared_from_this<Database> {
   // Turns SQLite's failure into the Jet number callers test; used by the layer's own units.
   [[noreturn]] void Fail(int rc) const;
   // The layer's own: a statement of that text prepared by an earlier run, taken out while it
-  // runs (nullptr when none is kept), and handed back, reset, for the next run.
-  sqlite3_stmt* TakePrepared(std::string_view sql) const;
-  void KeepPrepared(std::string_view sql, sqlite3_stmt* statement) const;
+  // runs (nullptr when none is kept) with its kept text moved into text, and handed back,
+  // reset, with that text for the next run: a statement run for every row copies no text.
+  sqlite3_stmt* TakePrepared(std::string_view sql, std::string& text) const;
+  void KeepPrepared(std::string text, sqlite3_stmt* statement) const;
   // The layer's own: after a statement ended, the rows a committed change touched go to the
   // row change listeners.
   void ReportCommittedRows();
