@@ -197,8 +197,8 @@ TEST_F(SongSearchIndexTest, AWriteWhileLongTextsAreIndexedIsNotHeldUp) {
   {
     auto db = dao::Database::Create(path);
     db->ExecuteScript("CREATE TABLE Songs (ID INTEGER PRIMARY KEY, Title TEXT, Interpreter TEXT, Author TEXT); BEGIN");
-    for (int i = 1; i <= 40; ++i) {
-      std::string title(2 << 20, ' ');
+    for (int i = 1; i <= 30; ++i) {
+      std::string title(1 << 20, ' ');
       for (size_t j = 0; j < title.size(); ++j) title[j] = static_cast<char>('a' + (j * 7 + j / 13 + i) % 26);
       db->Execute("INSERT INTO Songs (ID, Title, Interpreter) VALUES (?1, ?2, 'singer')", {dao::Value(int64_t(i)), title});
     }
@@ -209,14 +209,14 @@ TEST_F(SongSearchIndexTest, AWriteWhileLongTextsAreIndexedIsNotHeldUp) {
   const std::string log = SongSearchIndexPath(path) + "-wal";
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   std::error_code ec;
-  while (!(fs::exists(log, ec) && fs::file_size(log, ec) > (8u << 20)) && std::chrono::steady_clock::now() < deadline) {
+  while (!(fs::exists(log, ec) && fs::file_size(log, ec) > (1u << 20)) && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::yield();
   }
-  ASSERT_GT(fs::file_size(log, ec), 8u << 20);
+  ASSERT_GT(fs::file_size(log, ec), 1u << 20);
   auto writer = dao::Database::Open(path);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_NO_THROW(writer->Execute("UPDATE Songs SET Interpreter = 'renamed' WHERE ID = 1"));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
   writer->Close();
   EXPECT_TRUE(WaitForSongSearchIndex());
   auto reader = dao::Database::Open(path, true);
