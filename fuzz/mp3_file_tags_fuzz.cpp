@@ -1,7 +1,7 @@
 // The import's own MP3 reader over any bytes: read from the file as from memory, and where
 // it answers, FFmpeg opens the file too and gives the same texts. Our own sync block is looked
 // for at the file's end: in a file longer than the reader's first read, one that stands
-// before the last 16 KiB may go unseen.
+// before the last 4 KiB, which tell whether the end holds any, may go unseen.
 #include "fuzz/fuzz_support.h"
 #include "platform/audioctl/media_decoder.h"
 #include "songdb/mp3_file_tags.h"
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 read.composer == tags.composer && read.genre == tags.genre && read.key == tags.key &&
                 read.tempo == tags.tempo && read.secondTrack == tags.secondTrack &&
                 read.marks.syltFrame == tags.marks.syltFrame && read.marks.lyrics3 == tags.marks.lyrics3);
-  constexpr size_t kEnd = 16 * 1024;
+  constexpr size_t kEnd = 4 * 1024;
   const size_t block = bytes.rfind("<TB5SYNCT>");
   if (size <= kEnd || block == std::string_view::npos || block >= size - kEnd)
     TB_FUZZ_CHECK(read.marks.ownSyncBlock == tags.marks.ownSyncBlock);

@@ -9,12 +9,17 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "platform/dao/database.h"
 #include "platform/dao/text_fold.h"
@@ -73,13 +78,32 @@ size_t CodePoints(std::string_view s) {
   return n;
 }
 
-// Of the three texts as stored, a missing one apart from an empty one.
-int64_t TextsHash(const dao::RowView& row) {
+// A song's three texts as stored, a missing one apart from an empty one: held apart from the
+// statement that read them, so that the songs file is not held while they are indexed.
+struct SongTexts {
+  int64_t id = 0;
+  std::optional<std::string> texts[3];
+  size_t Bytes() const {
+    size_t n = 0;
+    for (const auto& t : texts) n += t ? t->size() : 0;
+    return n;
+  }
+};
+
+SongTexts ReadSongTexts(const dao::RowView& row) {
+  SongTexts song{row.Long(0), {}};
+  for (int k = 0; k < 3; ++k) {
+    if (!row.IsNull(k + 1)) song.texts[k] = std::string(row.Text(k + 1));
+  }
+  return song;
+}
+
+int64_t TextsHash(const SongTexts& song) {
   uint64_t h = 1469598103934665603ull;
   auto mix = [&](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
-  for (int col = 1; col <= 3; ++col) {
-    if (row.IsNull(col)) mix(0x1E);
-    for (char c : row.Text(col)) mix(static_cast<unsigned char>(c));
+  for (const auto& text : song.texts) {
+    if (!text) mix(0x1E);
+    for (char c : text.value_or(std::string())) mix(static_cast<unsigned char>(c));
     mix(0x1F);
   }
   return static_cast<int64_t>(h);
@@ -134,14 +158,40 @@ std::shared_ptr<dao::Database> OpenIndexFile(const std::string& path) {
 }
 
 // One song's texts into the index, replacing what it held when known.
-void PutSong(dao::Database& idx, const dao::RowView& row, int64_t hash, bool known) {
-  const dao::Value id(row.Long(0));
+void PutSong(dao::Database& idx, const SongTexts& song, bool known) {
+  const dao::Value id(song.id);
   for (int k = 0; k < 3; ++k) {
     const std::string table = TextTable(kFields[k]);
     if (known) idx.Execute("DELETE FROM " + table + " WHERE rowid = ?1", {id});
-    idx.Execute("INSERT INTO " + table + " (rowid, Text) VALUES (?1, ?2)", {id, SongSearchText(row.Text(k + 1))});
+    idx.Execute("INSERT INTO " + table + " (rowid, Text) VALUES (?1, ?2)", {id, SongSearchText(song.texts[k].value_or(std::string()))});
   }
-  idx.Execute("INSERT OR REPLACE INTO RowHash (ID, Hash) VALUES (?1, ?2)", {id, dao::Value(hash)});
+  idx.Execute("INSERT OR REPLACE INTO RowHash (ID, Hash) VALUES (?1, ?2)", {id, dao::Value(TextsHash(song))});
+}
+
+// The songs in the order of their IDs, read a batch at a time and each batch handed over once
+// its read has ended: indexing long texts takes seconds, and a write to the songs file (an
+// edit in the window, the grid's own index) then waits for one batch's read, not for them.
+constexpr size_t kBatchRows = 500;
+constexpr size_t kBatchBytes = 4 << 20;
+
+void ForEachSongInBatches(dao::Database& songs, const std::atomic<bool>& stop,
+                          const std::function<void(const SongTexts&)>& visit) {
+  int64_t after = std::numeric_limits<int64_t>::min();
+  while (!stop) {
+    std::vector<SongTexts> batch;
+    size_t bytes = 0;
+    songs.ForEachRow(std::string(kSongTexts) + " WHERE ID > ?1 ORDER BY ID", {dao::Value(after)}, [&](const dao::RowView& row) {
+      batch.push_back(ReadSongTexts(row));
+      bytes += batch.back().Bytes();
+      return batch.size() < kBatchRows && bytes < kBatchBytes;
+    });
+    if (batch.empty()) return;
+    after = batch.back().id;
+    for (const SongTexts& song : batch) {
+      if (stop) return;
+      visit(song);
+    }
+  }
 }
 
 void RemoveSong(dao::Database& idx, int64_t id) {
@@ -201,7 +251,7 @@ bool BringUpToDate(const std::string& databasePath, const std::string& indexPath
       if (it == known.end()) {
         changed.emplace(row.Long(0), false);
       } else {
-        if (it->second != TextsHash(row)) changed.emplace(row.Long(0), true);
+        if (it->second != TextsHash(ReadSongTexts(row))) changed.emplace(row.Long(0), true);
         known.erase(it);
       }
       return !stop;
@@ -218,10 +268,9 @@ bool BringUpToDate(const std::string& databasePath, const std::string& indexPath
       CreateTables(*idx);
     }
     if (!stop && (anew || !changed.empty())) {
-      songs->ForEachRow(kSongTexts, {}, [&](const dao::RowView& row) {
-        const auto it = anew ? changed.end() : changed.find(row.Long(0));
-        if (anew || it != changed.end()) PutSong(*idx, row, TextsHash(row), !anew && it->second);
-        return !stop;
+      ForEachSongInBatches(*songs, stop, [&](const SongTexts& song) {
+        const auto it = anew ? changed.end() : changed.find(song.id);
+        if (anew || it != changed.end()) PutSong(*idx, song, !anew && it->second);
       });
     }
     if (stop) {
@@ -308,13 +357,13 @@ bool TakeInChanges(IndexState& s, dao::Database& db) {
     dao::Database& idx = *s.writer;
     idx.ExecuteScript("BEGIN");
     for (const int64_t id : ids) {
-      bool found = false;
+      std::optional<SongTexts> song;
       db.ForEachRow(std::string(kSongTexts) + " WHERE ID = ?1", {dao::Value(id)}, [&](const dao::RowView& row) {
-        found = true;
-        PutSong(idx, row, TextsHash(row), true);
+        song = ReadSongTexts(row);
         return false;
       });
-      if (!found) RemoveSong(idx, id);
+      if (song) PutSong(idx, *song, true);
+      else RemoveSong(idx, id);
     }
     idx.ExecuteScript("COMMIT");
     return true;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dao/database.h"
@@ -185,6 +187,44 @@ TEST_F(SongSearchIndexTest, AnIndexFileOfAnEarlierFormIsMadeAnew) {
   auto db = dao::Database::Open(path_, true);
   ExpectSameRows(*db, "Title", "number 42", true);
   ExpectSameRows(*db, "Author", "corazon 1", true);
+}
+
+// Indexing long texts takes seconds; a write to the songs file meanwhile (an edit in the
+// window) waits for the read of one batch of songs, not for the indexing of them all.
+TEST_F(SongSearchIndexTest, AWriteWhileLongTextsAreIndexedIsNotHeldUp) {
+  StopSongSearchIndex();
+  const std::string path = (folder_ / "long.tb6pro").string();
+  {
+    auto db = dao::Database::Create(path);
+    db->ExecuteScript("CREATE TABLE Songs (ID INTEGER PRIMARY KEY, Title TEXT, Interpreter TEXT, Author TEXT); BEGIN");
+    for (int i = 1; i <= 30; ++i) {
+      std::string title(1 << 20, ' ');
+      for (size_t j = 0; j < title.size(); ++j) title[j] = static_cast<char>('a' + (j * 7 + j / 13 + i) % 26);
+      db->Execute("INSERT INTO Songs (ID, Title, Interpreter) VALUES (?1, ?2, 'singer')", {dao::Value(int64_t(i)), title});
+    }
+    db->ExecuteScript("COMMIT");
+  }
+  StartSongSearchIndex(path);
+  // The index's log grows once its writing of the songs has begun.
+  const std::string log = SongSearchIndexPath(path) + "-wal";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  std::error_code ec;
+  while (!(fs::exists(log, ec) && fs::file_size(log, ec) > (1u << 20)) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::yield();
+  }
+  ASSERT_GT(fs::file_size(log, ec), 1u << 20);
+  auto writer = dao::Database::Open(path);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_NO_THROW(writer->Execute("UPDATE Songs SET Interpreter = 'renamed' WHERE ID = 1"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  writer->Close();
+  EXPECT_TRUE(WaitForSongSearchIndex());
+  auto reader = dao::Database::Open(path, true);
+  ExpectSameRows(*reader, "Interpreter", "renamed", true);
+  reader->Close();
+  StopSongSearchIndex();
+  StartSongSearchIndex(path_);
+  ASSERT_TRUE(WaitForSongSearchIndex());
 }
 
 }  // namespace
