@@ -164,6 +164,25 @@ endfunction()
 # One test binary per folder, from the folder's *_test.cpp files, with the shared test helpers
 # and an entry that starts every test from a clean program. QT gives the tests one
 # QApplication for the whole run (folders whose tests build widgets).
+# Tests whose helpers share a name with a neighbour's in their folder, or whose headers define
+# macros a neighbour's names meet.
+set(TB_TESTS_COMPILED_ALONE
+    core/store_client_test.cpp
+    karaoke/monitor_modes_test.cpp
+    karaoke/sync_block_edit_test.cpp
+    karaoke/view/syncro_text_test.cpp
+    platform/archive/zipcrypto_member_test.cpp
+    platform/audio/played_clock_test.cpp
+    platform/audio/rtaudio_library_test.cpp
+    platform/dao/jet_reader_test.cpp
+    platform/video/ff_player_control_test.cpp
+    songdb/midi_locators_save_test.cpp
+    songs/video_song_road_test.cpp
+    sound/view/form_sound_remapping_test.cpp
+    tools/syllable_split_test.cpp
+    video/tff_player_test.cpp
+    video/web_video_test.cpp)
+
 function(tb_tests name)
   cmake_parse_arguments(ARG "QT" "" "DEPS;SUBDIRS" ${ARGN})
   tb_folder_sources(sources "*_test.cpp" ${ARG_SUBDIRS})
@@ -177,6 +196,16 @@ function(tb_tests name)
   # backtraces); the libraries under test keep the build's optimisation and debug tables, so
   # what the tests run is what ships.
   target_compile_options(${name} PRIVATE -O0 -g1)
+  # Compiled eight to a unit, a folder's tests take a third of the processor time: the test
+  # framework's templates are made once a unit. A file whose helpers or headers clash with a
+  # neighbour's compiles alone.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    if(relative IN_LIST TB_TESTS_COMPILED_ALONE)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
   if(ARG_QT)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} tb_qt_test_main GTest::gtest GTest::gmock)
     # Qt's test library names each target's own folders in macros for QFINDTESTDATA; the tests
