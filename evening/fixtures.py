@@ -79,6 +79,17 @@ def _ffmpeg(*argv):
     subprocess.run(['ffmpeg', '-loglevel', 'error', '-y', *argv], check=True)
 
 
+def tone_file(folder, name, hz, seconds, *encoding):
+    """A file of one tone at half scale in folder, made the first time it is asked for."""
+    folder = pathlib.Path(folder)
+    folder.mkdir(parents=True, exist_ok=True)
+    path = folder / name
+    if not path.exists():
+        _ffmpeg('-f', 'lavfi', '-i', f'sine=frequency={hz}:duration={seconds}:sample_rate=44100',
+                '-af', 'volume=0.5', *encoding, str(path))
+    return path
+
+
 def make(folder):
     folder = pathlib.Path(folder)
     folder.mkdir(parents=True, exist_ok=True)

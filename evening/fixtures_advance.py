@@ -3,7 +3,7 @@ second part has nine channels, which no converter folds to stereo (listed as an 
 name the song list takes), and the tone that follows it in the list."""
 import pathlib
 
-from fixtures import _ffmpeg
+from fixtures import _ffmpeg, tone_file
 
 BROKEN_HZ = 440
 FOLLOWS_HZ = 660
@@ -34,10 +34,4 @@ def broken_groove(folder):
 
 
 def follows(folder):
-    folder = pathlib.Path(folder)
-    folder.mkdir(parents=True, exist_ok=True)
-    path = folder / 'Advance Follows.wav'
-    if not path.exists():
-        _ffmpeg('-f', 'lavfi', '-i', f'sine=frequency={FOLLOWS_HZ}:duration={FOLLOWS_SECONDS}:sample_rate=44100',
-                '-af', 'volume=0.5', '-ac', '2', str(path))
-    return path
+    return tone_file(folder, 'Advance Follows.wav', FOLLOWS_HZ, FOLLOWS_SECONDS, '-ac', '2')
