@@ -775,8 +775,10 @@ def same_lines(seen, wanted):
 
 @step
 def a_pdf_is_readable_at_the_stands_size(ev):
-    """The PDF's page on the stand and on the monitor: its own lines where an outside render of
-    the file (pdftoppm) has them, and rendered no smaller than the stand shows it."""
+    """The PDF's page on the monitor and on the stand: its own lines where an outside render of
+    the file (pdftoppm) has them, and rendered no smaller than the stand shows it. The stand is
+    judged once the monitor is closed: on a small screen the monitor, always on top, covers the
+    main window and shows the same page."""
     import tempfile
     from PIL import Image
     with tempfile.TemporaryDirectory() as folder:
@@ -786,8 +788,8 @@ def a_pdf_is_readable_at_the_stands_size(ev):
     monitor = ev.monitor_shown()
     ev.open_song(ev.songs['pdf'])
     ev.caption_shows('Evening Sheet')
-    likeness = {}
-    for name, box in (('the stand', ev.lyric_box()), ('the monitor', ev.a.extents_box(monitor))):
+
+    def page_on(name, box):
         last = {}
 
         def shown():
@@ -798,14 +800,16 @@ def a_pdf_is_readable_at_the_stands_size(ev):
         except StepFailed:
             raise StepFailed(f'{name} does not show the PDF\'s page: its lines {last.get("lines")} (place, height '
                              f'in heights of the first), the file\'s {wanted}') from None
-        likeness[name] = last['lines']
+        return last['lines']
+    likeness = {'the monitor': page_on('the monitor', ev.a.extents_box(monitor))}
+    ev.monitor_shown(False)
+    likeness['the stand'] = page_on('the stand', ev.lyric_box())
     page = ev.stage.home / 'Documents' / 'TamboroPro' / 'TMP' / 'temp_pdf.tjpg'
     rendered = wait_for('the rendered page', lambda: page.exists() and Image.open(page).size)
     stand = ev.lyric_area(ev.stage.screenshot())
     if rendered[1] < stand.height:
         raise StepFailed(f'the page is rendered {rendered[0]} x {rendered[1]}, smaller than the '
                          f'stand\'s {stand.width} x {stand.height}: it is blown up')
-    ev.monitor_shown(False)
     return {'lines shown': likeness, 'rendered': f'{rendered[0]} x {rendered[1]}'}
 
 
