@@ -1,6 +1,7 @@
 #include "video/tff_player.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -140,18 +141,32 @@ void SetVideoPlayerAutoDraw(bool auto1, bool auto2, bool osd1, bool osd2) {
   TffPlayer().FFPlayer_SetAutoDraw(Flag(auto1), Flag(auto2), Flag(osd1), Flag(osd2));
 }
 
+// What two readings of the sound's position a moment apart may differ by beyond the time
+// between them: the player's own position moves in steps of its buffer.
+constexpr double kSoundReadSlackMs = 50;
+
 void SyncVideoPlayerToAudio() {
   if (Ui().FadeOutRunning || Ui().CrossfadeRunning) return;
   const TffPlayerExports& lib = TffPlayer();
   if (lib.FFPlayer_GetState() != 1) return;
-  const auto videoMs = static_cast<int64_t>(std::floor(lib.FFPlayer_GetPosition() * 1000));
   // The video's sound plays on an ordinary player of the audio control in every mode here:
   // measured on the clock the library shows against, while it is heard.
   VideoModuleState& v = VideoState();
-  const double heardMs = VideoSound().Ms();
-  const int32_t soundMs = heardMs >= 0 ? int32_t(std::floor(heardMs)) : Viz3od().Position(v.videoSoundPlayer);
+  const auto soundNow = [&v] {
+    const double heardMs = VideoSound().Ms();
+    return heardMs >= 0 ? std::floor(heardMs) : double(Viz3od().Position(v.videoSoundPlayer));
+  };
+  const auto readFrom = std::chrono::steady_clock::now();
+  const double soundBefore = soundNow();
+  const auto videoMs = static_cast<int64_t>(std::floor(lib.FFPlayer_GetPosition() * 1000));
+  const auto soundMs = static_cast<int32_t>(soundNow());
   v.VideoSoundPositionMs = soundMs;
   if (soundMs < 1 || soundMs >= AudioState().SongLengthMs - 500) return;
+  // The sound moved on by more than the time the readings took (at up to twice its speed):
+  // a seek landed between them, and the picture's lead would take its jump. The next
+  // realignment is a few seconds away.
+  const double readMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - readFrom).count();
+  if (std::abs(soundMs - soundBefore) > 2 * readMs + kSoundReadSlackMs) return;
   lib.FFPlayer_ReAlign(static_cast<int>(videoMs - soundMs - Settings().Delayed));
 }
 

@@ -4,6 +4,7 @@
 
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "audio/audio_song_state.h"
@@ -29,6 +30,7 @@ struct FakeLibrary {
   int state = 1;
   double position = 0;
   FFPlayerClock* clock = nullptr;
+  std::function<void()> whilePositionRead;
   testing::CallLog log;
 };
 FakeLibrary* fake = nullptr;
@@ -45,7 +47,10 @@ TffPlayerExports FakeExports() {
     return 1;
   };
   e.FFPlayer_GetState = [] { return fake->state; };
-  e.FFPlayer_GetPosition = [] { return fake->position; };
+  e.FFPlayer_GetPosition = [] {
+    if (fake->whilePositionRead) fake->whilePositionRead();
+    return fake->position;
+  };
   e.FFPlayer_ReAlign = [](int ms) { fake->log.Add("ReAlign", ms); };
   e.FFPlayer_SetClock = [](FFPlayerClock* clock) { fake->clock = clock; };
   e.FFPlayer_Play = [] { fake->log.Add("Play"); };
@@ -128,6 +133,29 @@ TEST_F(ModTffPlayer, RealignsThePictureToItsSound) {
       EXPECT_TRUE(library_.log.calls.empty()) << c.what;
     }
   }
+}
+
+// A seek of the sound that lands while the picture's position is read would give the picture
+// the jump as its lead, seconds ahead of its sound: that realignment is left to the next.
+// The sound moving on a little meanwhile is no seek.
+TEST_F(ModTffPlayer, ASeekBetweenTheReadingsIsNoRealignment) {
+  library_.position = 8.5;
+  VideoState().videoSoundPlayer = 1;
+  AudioState().SongLengthMs = 180000;
+  Settings().Delayed = 1000;
+  for (const int32_t moved : {3000, -2000, 10}) {
+    library_.log.calls.clear();
+    sound_.Set(1, 5000);
+    library_.whilePositionRead = [&] { sound_.Set(1, 5000 + moved); };
+    SyncVideoPlayerToAudio();
+    EXPECT_EQ(VideoState().VideoSoundPositionMs, 5000 + moved);
+    if (moved == 10) {
+      EXPECT_EQ(library_.log.calls, std::vector<std::string>{"ReAlign(2490)"});
+    } else {
+      EXPECT_TRUE(library_.log.calls.empty()) << moved;
+    }
+  }
+  library_.whilePositionRead = nullptr;
 }
 
 // A play hands the library the clock of the video's sound as it is heard, and the realignment
