@@ -164,8 +164,10 @@ TEST_F(Player, AWindowResizedWhileFramesWaitGetsPicturesOfItsNewSize) {
 }
 
 TEST_F(Player, StatesFromLoadToTheEnd) {
-  const std::string clip = H264();
-  TestSink sink(320, 240);
+  // Long enough that a test thread held back for seconds by a loaded machine still pauses it
+  // playing; its end is reached by a seek.
+  const std::string clip = Clips::Get().Make("long.mp4", "-c:v libx264 -pix_fmt yuv420p -g 12 -c:a aac", "160x120", 25, 20.0);
+  TestSink sink(160, 120);
   ASSERT_EQ(FFPlayer_Load(clip.c_str(), sink.Window(), nullptr, 0), 1);
   EXPECT_EQ(FFPlayer_GetState(), FFPLAYER_IDLE);
   EXPECT_EQ(FFPlayer_GetPosition(), 0.0);
@@ -173,7 +175,7 @@ TEST_F(Player, StatesFromLoadToTheEnd) {
   FFPlayer_Play();
   EXPECT_EQ(FFPlayer_GetState(), FFPLAYER_PLAYING);
   ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetPosition() > 0.2; }, kWait));
-  EXPECT_NEAR(FFPlayer_GetDuration(), 2.0, 0.1);
+  EXPECT_NEAR(FFPlayer_GetDuration(), 20.0, 0.1);
   FFPlayer_Pause();
   EXPECT_EQ(FFPlayer_GetState(), FFPLAYER_PAUSED);
   const double paused = FFPlayer_GetPosition();
@@ -188,8 +190,9 @@ TEST_F(Player, StatesFromLoadToTheEnd) {
   ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetState() == FFPLAYER_IDLE; }, kWait));
   // Played to its end without looping: idle, and the windows keep their last picture.
   FFPlayer_Play();
+  FFPlayer_Seek(19.0);
   ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetState() == FFPLAYER_IDLE; }, kWait));
-  EXPECT_GT(FFPlayer_GetPosition(), 1.8);
+  EXPECT_GT(FFPlayer_GetPosition(), 19.8);
   const size_t drawn = sink.Count();
   FFPlayer_DrawFrame(sink.Window(), nullptr, 0, 0);
   EXPECT_EQ(sink.Count(), drawn) << "no frame buffer once the file is closed";
