@@ -615,11 +615,18 @@ def a_fade_out_event_runs_on_the_preset_it_names(ev):
     return {'fade-out seconds': round(fade, 2)}
 
 
-def time_left(ev):
-    """The time label right of the slider: the time left of the song."""
+def time_labels(ev):
+    """The labels that read a time (mm:ss, the time left with its minus), left to right: the
+    clock left of the time slider first, the time left right of it last."""
     labels = [n for n in ev.a.find_all(role='label') if (n.name or '').count(':') == 1
               and n.name.strip('-').replace(':', '').isdigit()]
-    return max(labels, key=lambda n: ev.a.extents(n)[0]).name if labels else ''
+    return sorted(labels, key=lambda n: ev.a.extents(n)[0])
+
+
+def time_left(ev):
+    """The time label right of the slider: the time left of the song."""
+    labels = time_labels(ev)
+    return labels[-1].name if labels else ''
 
 
 def frame_number(ev, image, box=None):

@@ -6,7 +6,7 @@ import numpy as np
 import fixtures
 from show import note_hz, step
 from station import StepFailed, wait_for
-from steps_evening import time_left
+from steps_evening import time_labels, time_left
 from steps_foreign import FOUR_LINES_MODE, SCROLLING_MODE, main_screen_mode
 from steps_services import elapsed_seconds
 
@@ -75,33 +75,53 @@ def a_txt_after_the_scrolling_mode_has_the_whole_stand(ev):
         main_screen_mode(ev, FOUR_LINES_MODE)
 
 
+def time_slider_filled(ev):
+    """How much of the time slider's track between the two time labels is filled (its blue
+    up to the thumb, the thumb's own width included), or None where no track is drawn."""
+    labels = time_labels(ev)
+    if len(labels) < 2:
+        return None
+    (lx, ly, lw, lh), (rx, ry, rw, rh) = ev.a.extents(labels[0]), ev.a.extents(labels[-1])
+    box = (lx + lw, min(ly, ry) - 4, rx, max(ly + lh, ry + rh) + 4)
+    a = np.asarray(ev.stage.screenshot().crop(box).convert('RGB'), dtype=np.int16)
+    filled = (a[..., 2] - a[..., 0] > 80) & (a[..., 1] > 90)
+    rest = np.abs(a - 90).max(axis=2) <= 6
+    row = int(np.argmax((filled | rest).sum(axis=1)))
+    f, r = int(filled[row].sum()), int(rest[row].sum())
+    return f / (f + r) if f + r > 50 else None
+
+
 @step
 def a_document_shows_no_time_of_the_midi_before(ev):
     """A MIDI plays some seconds, then a PDF, then (after the MIDI again) a TXT is loaded: the
-    clock and the time left no longer read the MIDI's, they read 00:00."""
+    clock and the time left no longer read the MIDI's, they read 00:00, and the time slider
+    stands at its start, no longer at the place the MIDI reached."""
     seen = {}
     for kind, title in (('pdf', 'Evening Sheet'), ('txt', 'Evening Words')):
         ev.open_song(ev.songs['mid'])
         ev.heard_tone(note_hz(fixtures.MIDI_NOTE), f'the MIDI before the {kind.upper()}')
         wait_for('the MIDI two seconds on the clock', lambda: (elapsed_seconds(ev) or 0) >= 2, timeout=10)
         wait_for('the MIDI\'s time left', lambda: time_left(ev).startswith('-'), timeout=5)
-        before = (elapsed_seconds(ev), time_left(ev))
+        # The thumb alone fills some 7 % of the track.
+        wait_for('the MIDI\'s slider a quarter on', lambda: (time_slider_filled(ev) or 0) >= 0.25, timeout=10)
+        before = (elapsed_seconds(ev), time_left(ev), round(time_slider_filled(ev) or 0, 2))
         ev.open_song(ev.songs[kind])
         ev.caption_shows(title)
         last = {}
 
         def cleared():
-            last.update(clock=elapsed_seconds(ev), left=time_left(ev))
-            return last['clock'] == 0 and last['left'].strip('-') in ('00:00', '')
+            last.update(clock=elapsed_seconds(ev), left=time_left(ev), slider=time_slider_filled(ev))
+            return (last['clock'] == 0 and last['left'].strip('-') in ('00:00', '')
+                    and last['slider'] is not None and last['slider'] <= 0.12)
         try:
-            wait_for(f'the clock and the time left of the {kind.upper()}', cleared, timeout=5, interval=0.2)
+            wait_for(f'the clock, the time left and the slider of the {kind.upper()}', cleared, timeout=5, interval=0.2)
         except StepFailed:
-            raise StepFailed(f'after the {kind.upper()} the clock reads {last["clock"]} s and the time left '
-                             f'{last["left"]!r}; the MIDI before read {before}') from None
-        seen[kind] = f'{before} -> {last["clock"]} s, {last["left"]!r}'
+            raise StepFailed(f'after the {kind.upper()} the clock reads {last["clock"]} s, the time left '
+                             f'{last["left"]!r} and the slider is {last["slider"]} filled; the MIDI before read '
+                             f'{before}') from None
+        seen[kind] = f'{before} -> {last["clock"]} s, {last["left"]!r}, slider {round(last["slider"], 2)}'
     ev.click('STOP')
     return seen
-
 
 
 def chord_bar_rows(image):

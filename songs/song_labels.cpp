@@ -152,6 +152,7 @@ void ShowNoSongTime() {
   ShowCaption(midi::Caption::TotMillsc, "00:00");
   emit songs::Events().CaptionChanged(songs::Caption::labelTime, "00:00");
   emit songs::Events().CaptionChanged(songs::Caption::LabelCountDown, "00:00");
+  emit songs::Events().SongTimeCleared();
 }
 
 void ClearNextSongLabels() {

@@ -39,6 +39,7 @@ class SongsEvents : public QObject {
  signals:
   // Song display and labels.
   void CaptionChanged(tb::songs::Caption caption, const std::string& text);
+  void SongTimeCleared();                // SliderTime back at the start: no song's time shown
   void TitleColourSet(int32_t bgr);      // LabelTitle's text
   void NextTitleColourSet(int32_t bgr);  // labelTitleNext's text
   // LabelType(index): 0 the current song, 1 the next one.

@@ -253,6 +253,21 @@ TEST_F(TransportWindow, TheTickShowsTheMidiSongAtEveryInterval) {
   EXPECT_EQ(w->TimeLine.SliderTime->Pos(), 50);
 }
 
+// A text or a PDF has no time: the slider leaves the place the MIDI song before it reached.
+TEST_F(TransportWindow, ADocumentTakesTheTimeSliderBackToItsStart) {
+  OpenSongFolder();
+  for (const int document : {3, 4}) {
+    LoadRow(0);
+    HoldMidiAt(LastEventTime() * 0.5, 3, 2);
+    w->DisplayTick.TimerLed_Timer();
+    ASSERT_EQ(w->TimeLine.SliderTime->Pos(), 50);
+    LoadRow(document);
+    w->DisplayTick.TimerLed_Timer();
+    EXPECT_EQ(w->TimeLine.SliderTime->Pos(), 0) << document;
+    EXPECT_EQ(w->TimeLine.labelTime->text(), "00:00") << document;
+  }
+}
+
 // An audio song's tick: its time and slider from the player, the song ended once at its end
 // locator; a new display interval from the options is taken at once.
 TEST_F(TransportWindow, TheTickFollowsAnAudioSongToItsEndLocator) {

@@ -126,6 +126,9 @@ void TimeLinePanel::Create(QWidget* bottom, TabletPanel& tablet, QWidget* mixer,
     if (caption == songs::Caption::labelTime) labelTime->setText(QString::fromStdString(text));
     if (caption == songs::Caption::LabelCountDown) LabelCountDown->setText(QString::fromStdString(text));
   });
+  // No tick moves the slider while a song without time is shown: it would keep the place of
+  // the song before.
+  connect(&songs::Events(), &songs::SongsEvents::SongTimeCleared, this, [this] { SetTimeSlider(0); });
 }
 
 QString TimeLinePanel::ClockText(int64_t seconds) {
