@@ -86,7 +86,8 @@ def time_slider_filled(ev):
     a = np.asarray(ev.stage.screenshot().crop(box).convert('RGB'), dtype=np.int16)
     filled = (a[..., 2] - a[..., 0] > 80) & (a[..., 1] > 90)
     rest = np.abs(a - 90).max(axis=2) <= 6
-    row = int(np.argmax((filled | rest).sum(axis=1)))
+    # The track's rows through the thumb, always drawn blue: not the panel's grey edge lines.
+    row = int(np.argmax(((filled | rest).sum(axis=1)) * filled.any(axis=1)))
     f, r = int(filled[row].sum()), int(rest[row].sum())
     return f / (f + r) if f + r > 50 else None
 
