@@ -344,12 +344,19 @@ def kar_in_step(ev, mark, screens, what, late=0.0):
 
 @step
 def audience_monitor_shows_the_lyrics(ev):
+    """The KAR in step on the monitor and, where the monitor (always on top) leaves it in
+    sight, on the main window too: on a small screen it covers the main window's lyrics, which
+    the steps that sing with the monitor closed judge."""
     monitor = ev.monitor_shown()
     mark = ev.stage.recorder.mark()
     ev.open_song(ev.songs['kar'])
     ev.caption_shows('Evening Karaoke')
-    seen = kar_in_step(ev, mark, {'the monitor': ev.a.extents_box(monitor), 'the main window': ev.lyric_box()},
-                       'the KAR')
+    screens = {'the monitor': ev.a.extents_box(monitor)}
+    mx0, my0, mx1, my1 = screens['the monitor']
+    lx0, ly0, lx1, ly1 = ev.lyric_box()
+    if mx1 <= lx0 or lx1 <= mx0 or my1 <= ly0 or ly1 <= my0:
+        screens['the main window'] = ev.lyric_box()
+    seen = kar_in_step(ev, mark, screens, 'the KAR')
     # STOP while it sings: after it the audience sees the logo, no lyrics.
     ev.click('STOP')
     ev.silence('silence after STOP')
