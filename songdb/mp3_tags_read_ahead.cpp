@@ -36,22 +36,23 @@ void Mp3TagsReadAhead::Run() {
   }
 }
 
+std::optional<Mp3ReadAhead> Mp3TagsReadAhead::Read(size_t at) const {
+  try {
+    const std::string& path = paths_[at];
+    return Mp3ReadAhead{ReadMp3FileTags(path), FindAudioCompanions(path), FindStoreLyricsFiles(storeFolder_, path)};
+  } catch (const std::exception&) {
+    return std::nullopt;  // left to the import's own read, which reports what it meets
+  }
+}
+
 bool Mp3TagsReadAhead::ReadNext(std::unique_lock<std::mutex>& lock) {
   if (claimed_ == paths_.size()) return false;
   const size_t next = claimed_++;
   lock.unlock();
-  std::optional<Mp3ReadAhead> file;
-  try {
-    const std::string& path = paths_[next];
-    file = Mp3ReadAhead{ReadMp3FileTags(path), FindAudioCompanions(path), FindStoreLyricsFiles(storeFolder_, path)};
-  } catch (const std::exception&) {
-    // Left to the import's own read, which reports what it meets.
-  }
+  std::optional<Mp3ReadAhead> file = Read(next);
   lock.lock();
   files_[next] = std::move(file);
   read_[next] = true;
-  // A wake for any other file would only put the import back to sleep.
-  if (next == awaited_) read_done_.notify_one();
   return true;
 }
 
@@ -62,13 +63,13 @@ std::optional<Mp3ReadAhead> Mp3TagsReadAhead::Take(const std::string& path) {
   if (claimed_ == taken_ + kResumeAhead) room_.notify_all();  // where sleeping readers resume
   // While its file is still being read, the import reads the next ones itself rather than sleep:
   // the rows' thread is a reader too.
-  while (!read_[at]) {
-    if (claimed_ < taken_ + kFilesAhead && ReadNext(lock)) continue;
-    awaited_ = at;
-    read_done_.wait(lock, [&] { return bool(read_[at]); });
+  while (!read_[at] && claimed_ < taken_ + kFilesAhead && ReadNext(lock)) {
   }
-  awaited_ = kNone;
-  return std::move(files_[at]);
+  if (read_[at]) return std::move(files_[at]);
+  // Every file within reach is begun and this one's reader is still at it: on a busy machine it
+  // may wait a whole time slice for a core. Reading the file again costs less than sleeping.
+  lock.unlock();
+  return Read(at);
 }
 
 }  // namespace tb

@@ -1,7 +1,6 @@
 #pragma once
 #include <condition_variable>
 #include <cstddef>
-#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -23,7 +22,8 @@ struct Mp3ReadAhead {
 
 // The tags, companions and store folder files of an import's MP3 files, read on workers of
 // their own some files ahead of the import in the list's order, and by the import itself
-// while what it needs is still being read: the files' reads overlap the database's writes.
+// while what it needs is still being read: the files' reads overlap the database's writes, and
+// the import never sleeps for a reader.
 class Mp3TagsReadAhead {
  public:
   // A file's read takes about as long as the row written for it, some files longer: two
@@ -45,19 +45,17 @@ class Mp3TagsReadAhead {
   // Claims the next file no one has begun and reads it, the lock held before and after; false
   // when every file is begun.
   bool ReadNext(std::unique_lock<std::mutex>& lock);
-
-  static constexpr size_t kNone = SIZE_MAX;
+  // What is read of the list's file at, nothing where the read failed; without the lock.
+  std::optional<Mp3ReadAhead> Read(size_t at) const;
 
   const std::vector<std::string> paths_;
   const std::string storeFolder_;
   std::vector<std::optional<Mp3ReadAhead>> files_;
   std::vector<bool> read_;
   std::mutex mutex_;
-  std::condition_variable room_;       // for the readers: the window has room again, or stop
-  std::condition_variable read_done_;  // for the import: a file is read
+  std::condition_variable room_;  // for the readers: the window has room again, or stop
   size_t claimed_ = 0;  // files a worker has begun
   size_t taken_ = 0;    // files handed over
-  size_t awaited_ = kNone;  // the file the import sleeps for
   bool stop_ = false;
   std::vector<std::thread> workers_;  // started once the rest is made
 };
