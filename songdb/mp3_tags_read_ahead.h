@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -37,26 +38,29 @@ class Mp3TagsReadAhead {
   Mp3TagsReadAhead& operator=(const Mp3TagsReadAhead&) = delete;
 
   // What was read of the list's next file, once it is, when path names it; nothing for any
-  // other path or a read that failed: the caller reads the file itself.
+  // other path or a read that failed: the caller reads the file itself. Called by the import's
+  // thread alone.
   std::optional<Mp3ReadAhead> Take(const std::string& path);
 
  private:
   void Run();
-  // Claims the next file no one has begun and reads it, the lock held before and after; false
-  // when every file is begun.
-  bool ReadNext(std::unique_lock<std::mutex>& lock);
-  // What is read of the list's file at, nothing where the read failed; without the lock.
+  // Claims the next file no one has begun and reads it; false when every file is begun.
+  bool ReadNext();
+  // What is read of the list's file at, nothing where the read failed.
   std::optional<Mp3ReadAhead> Read(size_t at) const;
 
+  // The files are handed over without a lock: a reader on a busy machine that sleeps for a
+  // lock, and the one that wakes it, each wait for a core again.
   const std::vector<std::string> paths_;
   const std::string storeFolder_;
-  std::vector<std::optional<Mp3ReadAhead>> files_;
-  std::vector<bool> read_;
-  std::mutex mutex_;
-  std::condition_variable room_;  // for the readers: the window has room again, or stop
-  size_t claimed_ = 0;  // files a worker has begun
-  size_t taken_ = 0;    // files handed over
-  bool stop_ = false;
+  std::vector<std::optional<Mp3ReadAhead>> files_;  // each written by its reader before its read_
+  std::vector<std::atomic<bool>> read_;
+  std::atomic<size_t> claimed_ = 0;  // files a worker has begun
+  std::atomic<size_t> taken_ = 0;    // files handed over
+  std::atomic<int> sleeping_ = 0;    // readers waiting for room in the window
+  std::atomic<bool> stop_ = false;
+  std::mutex mutex_;              // for the readers' sleep only
+  std::condition_variable room_;  // the window has room again, or stop
   std::vector<std::thread> workers_;  // started once the rest is made
 };
 
