@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
 #include <system_error>
 
@@ -223,7 +224,9 @@ std::optional<std::string> FindCompanionFile(const std::string& base, const std:
 }
 
 struct CompanionFileIndex::Listing {
-  std::mutex mutex;
+  // Looked up by several threads at once, listed by one alone: a thread that sleeps for the
+  // lock on a busy machine waits for a core again once woken.
+  std::shared_mutex mutex;
   std::string folder;
   timespec stamp{};
   bool listed = false;
@@ -256,9 +259,17 @@ std::vector<std::optional<std::string>> CompanionFileIndex::FindEach(const std::
   struct stat st {};
   const bool listable = ::stat(folder.c_str(), &st) == 0;
   Listing& l = *listing_;
-  std::lock_guard<std::mutex> lock(l.mutex);
-  if (listable && (!l.listed || folder != l.folder || st.st_mtim.tv_sec != l.stamp.tv_sec ||
-                   st.st_mtim.tv_nsec != l.stamp.tv_nsec)) {
+  const auto stale = [&] {
+    return listable && (!l.listed || folder != l.folder || st.st_mtim.tv_sec != l.stamp.tv_sec ||
+                        st.st_mtim.tv_nsec != l.stamp.tv_nsec);
+  };
+  std::shared_lock<std::shared_mutex> shared(l.mutex);
+  std::unique_lock<std::shared_mutex> unique;
+  if (stale()) {
+    shared.unlock();
+    unique = std::unique_lock<std::shared_mutex>(l.mutex);
+  }
+  if (unique && stale()) {
     l.folder = folder;
     l.stamp = st.st_mtim;
     l.listed = true;

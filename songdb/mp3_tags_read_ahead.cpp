@@ -14,7 +14,7 @@ constexpr size_t kResumeAhead = kFilesAhead / 2;
 }  // namespace
 
 Mp3TagsReadAhead::Mp3TagsReadAhead(std::vector<std::string> paths, std::string storeFolder)
-    : paths_(std::move(paths)), storeFolder_(std::move(storeFolder)), files_(paths_.size()), read_(paths_.size(), false) {
+    : paths_(std::move(paths)), storeFolder_(std::move(storeFolder)), files_(paths_.size()), read_(paths_.size()) {
   for (int i = 0; i < kReaders && size_t(i) < paths_.size(); ++i) workers_.emplace_back([this] { Run(); });
 }
 
@@ -28,47 +28,56 @@ Mp3TagsReadAhead::~Mp3TagsReadAhead() {
 }
 
 void Mp3TagsReadAhead::Run() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  for (;;) {
-    if (claimed_ < paths_.size() && claimed_ >= taken_ + kFilesAhead)
+  while (!stop_) {
+    const size_t claimed = claimed_;
+    if (claimed < paths_.size() && claimed >= taken_ + kFilesAhead) {
+      // Counted as asleep before the window is looked at again: an import that takes a file
+      // after that look sees the count and wakes it.
+      std::unique_lock<std::mutex> lock(mutex_);
+      ++sleeping_;
       room_.wait(lock, [&] { return stop_ || claimed_ <= taken_ + kResumeAhead; });
-    if (stop_ || !ReadNext(lock)) return;
+      --sleeping_;
+    } else if (!ReadNext()) {
+      return;
+    }
   }
 }
 
-bool Mp3TagsReadAhead::ReadNext(std::unique_lock<std::mutex>& lock) {
-  if (claimed_ == paths_.size()) return false;
-  const size_t next = claimed_++;
-  lock.unlock();
-  std::optional<Mp3ReadAhead> file;
+std::optional<Mp3ReadAhead> Mp3TagsReadAhead::Read(size_t at) const {
   try {
-    const std::string& path = paths_[next];
-    file = Mp3ReadAhead{ReadMp3FileTags(path), FindAudioCompanions(path), FindStoreLyricsFiles(storeFolder_, path)};
+    const std::string& path = paths_[at];
+    return Mp3ReadAhead{ReadMp3FileTags(path), FindAudioCompanions(path), FindStoreLyricsFiles(storeFolder_, path)};
   } catch (const std::exception&) {
-    // Left to the import's own read, which reports what it meets.
+    return std::nullopt;  // left to the import's own read, which reports what it meets
   }
-  lock.lock();
-  files_[next] = std::move(file);
-  read_[next] = true;
-  // A wake for any other file would only put the import back to sleep.
-  if (next == awaited_) read_done_.notify_one();
+}
+
+bool Mp3TagsReadAhead::ReadNext() {
+  size_t next = claimed_;
+  do {
+    if (next == paths_.size()) return false;
+  } while (!claimed_.compare_exchange_weak(next, next + 1));
+  files_[next] = Read(next);
+  read_[next].store(true, std::memory_order_release);
   return true;
 }
 
 std::optional<Mp3ReadAhead> Mp3TagsReadAhead::Take(const std::string& path) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  if (taken_ == paths_.size() || paths_[taken_] != path) return std::nullopt;
-  const size_t at = taken_++;
-  if (claimed_ == taken_ + kResumeAhead) room_.notify_all();  // where sleeping readers resume
+  const size_t at = taken_;  // moved by this thread alone
+  if (at == paths_.size() || paths_[at] != path) return std::nullopt;
+  taken_ = at + 1;
+  if (sleeping_ > 0 && claimed_ <= at + 1 + kResumeAhead) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    room_.notify_all();
+  }
   // While its file is still being read, the import reads the next ones itself rather than sleep:
   // the rows' thread is a reader too.
-  while (!read_[at]) {
-    if (claimed_ < taken_ + kFilesAhead && ReadNext(lock)) continue;
-    awaited_ = at;
-    read_done_.wait(lock, [&] { return bool(read_[at]); });
+  while (!read_[at].load(std::memory_order_acquire) && claimed_ < at + 1 + kFilesAhead && ReadNext()) {
   }
-  awaited_ = kNone;
-  return std::move(files_[at]);
+  if (read_[at].load(std::memory_order_acquire)) return std::move(files_[at]);
+  // Every file within reach is begun and this one's reader is still at it: on a busy machine it
+  // may wait a whole time slice for a core. Reading the file again costs less than sleeping.
+  return Read(at);
 }
 
 }  // namespace tb

@@ -1,7 +1,7 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
-#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -23,7 +23,8 @@ struct Mp3ReadAhead {
 
 // The tags, companions and store folder files of an import's MP3 files, read on workers of
 // their own some files ahead of the import in the list's order, and by the import itself
-// while what it needs is still being read: the files' reads overlap the database's writes.
+// while what it needs is still being read: the files' reads overlap the database's writes, and
+// the import never sleeps for a reader.
 class Mp3TagsReadAhead {
  public:
   // A file's read takes about as long as the row written for it, some files longer: two
@@ -37,28 +38,29 @@ class Mp3TagsReadAhead {
   Mp3TagsReadAhead& operator=(const Mp3TagsReadAhead&) = delete;
 
   // What was read of the list's next file, once it is, when path names it; nothing for any
-  // other path or a read that failed: the caller reads the file itself.
+  // other path or a read that failed: the caller reads the file itself. Called by the import's
+  // thread alone.
   std::optional<Mp3ReadAhead> Take(const std::string& path);
 
  private:
   void Run();
-  // Claims the next file no one has begun and reads it, the lock held before and after; false
-  // when every file is begun.
-  bool ReadNext(std::unique_lock<std::mutex>& lock);
+  // Claims the next file no one has begun and reads it; false when every file is begun.
+  bool ReadNext();
+  // What is read of the list's file at, nothing where the read failed.
+  std::optional<Mp3ReadAhead> Read(size_t at) const;
 
-  static constexpr size_t kNone = SIZE_MAX;
-
+  // The files are handed over without a lock: a reader on a busy machine that sleeps for a
+  // lock, and the one that wakes it, each wait for a core again.
   const std::vector<std::string> paths_;
   const std::string storeFolder_;
-  std::vector<std::optional<Mp3ReadAhead>> files_;
-  std::vector<bool> read_;
-  std::mutex mutex_;
-  std::condition_variable room_;       // for the readers: the window has room again, or stop
-  std::condition_variable read_done_;  // for the import: a file is read
-  size_t claimed_ = 0;  // files a worker has begun
-  size_t taken_ = 0;    // files handed over
-  size_t awaited_ = kNone;  // the file the import sleeps for
-  bool stop_ = false;
+  std::vector<std::optional<Mp3ReadAhead>> files_;  // each written by its reader before its read_
+  std::vector<std::atomic<bool>> read_;
+  std::atomic<size_t> claimed_ = 0;  // files a worker has begun
+  std::atomic<size_t> taken_ = 0;    // files handed over
+  std::atomic<int> sleeping_ = 0;    // readers waiting for room in the window
+  std::atomic<bool> stop_ = false;
+  std::mutex mutex_;              // for the readers' sleep only
+  std::condition_variable room_;  // the window has room again, or stop
   std::vector<std::thread> workers_;  // started once the rest is made
 };
 
