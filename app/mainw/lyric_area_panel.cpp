@@ -119,10 +119,31 @@ void LyricAreaPanel::StartLyricView() {
   viewFrames_.start();
 }
 
+QSize LyricAreaPanel::PictureArea() const {
+  return {window_->width(), window_->height() - (bottom_->height() - status_->Height())};
+}
+
 QImage LyricAreaPanel::FittedToArea(QImage picture, int crop, int leftOffset) const {
-  const int areaHeight = window_->height() - (bottom_->height() - status_->Height());
-  if (picture.isNull() || !ResizePicture(picture, window_->width(), areaHeight, crop, leftOffset)) return {};
+  const QSize area = PictureArea();
+  if (picture.isNull() || !ResizePicture(picture, area.width(), area.height(), crop, leftOffset)) return {};
   return picture;
+}
+
+LyricAreaPanel::BackgroundFit LyricAreaPanel::PresentBackgroundFit() const {
+  return {PictureArea(), BackgroundCropPercent(), backgroundMargin_, PresentPictureFitRules(),
+          InterfacePictures().KaraokeBackgroundPath};
+}
+
+void LyricAreaPanel::FitDefaultBackgroundAhead() {
+  fitAhead_ = PresentBackgroundFit();
+  // The picture is decoded on the worker under its own lock, and kept for the show to find.
+  fittedAhead_ = std::async(std::launch::async, [fit = fitAhead_] {
+    QImage picture = InterfacePictures().KaraokeBackgroundPicture.Image();
+    if (picture.isNull() ||
+        !ResizePicture(picture, fit.area.width(), fit.area.height(), fit.crop, fit.leftOffset, fit.rules))
+      return QImage();
+    return picture;
+  });
 }
 
 void LyricAreaPanel::SetSongPicture(const QString& path, int crop, int leftOffset) {
@@ -142,9 +163,12 @@ bool LyricAreaPanel::HasBackground() const {
   return !Picture.isNull() || !InterfacePictures().KaraokeBackgroundPicture.isNull();
 }
 
-QImage LyricAreaPanel::DefaultBackground() const {
+QImage LyricAreaPanel::DefaultBackground() {
   InterfacePicture& background = InterfacePictures().KaraokeBackgroundPicture;
-  QImage fitted = FittedToArea(background.Image(), BackgroundCropPercent(), backgroundMargin_);
+  // A fit made ahead is taken once, and only while nothing it depends on has changed.
+  const bool ahead = fittedAhead_.valid() && fitAhead_ == PresentBackgroundFit();
+  QImage fitted = fittedAhead_.valid() ? fittedAhead_.get() : QImage();
+  if (!ahead) fitted = FittedToArea(background.Image(), BackgroundCropPercent(), backgroundMargin_);
   // Until the next fit only the fitted copy is drawn: the picture's file, some kilobytes,
   // stands in for its pixels, megabytes.
   background.KeepFileBytesOnly();
