@@ -274,8 +274,8 @@ TEST_F(SongDisplay, AStartWithoutASongPictureShowsTheDefaultBackground) {
   EXPECT_EQ(MainKaraokeSurface().Image().pixelColor(600, 300), forms::Bgr(uint32_t(Settings().BGcl)));
 }
 
-// The background fitted ahead at the start is what the show draws; when the window's size or
-// the crop changed since, what is drawn is fitted to the area as it stands.
+// The background made ahead at the start is what the show draws; when the window's size, the
+// crop or the window's colour changed since, what is drawn is made for the window as it stands.
 TEST_F(SongDisplay, TheBackgroundFittedAheadIsDrawnAsAFitAtTheShow) {
   Mainw& m = Open(1024, 600);
   // Halves of two colours: a fit at another width moves their edge.
@@ -298,11 +298,18 @@ TEST_F(SongDisplay, TheBackgroundFittedAheadIsDrawnAsAFitAtTheShow) {
          Settings().ImageCrop = 1;
          m.LyricArea.ShowKaraokeBackground();
        }},
+      {"the window's colour",
+       [&] {
+         Settings().BGcl = 0x00FF00;
+         m.LyricArea.ShowKaraokeBackground();
+       }},
   };
+  const int32_t back = Settings().BGcl;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
     Resize(1024, 600);
     Settings().ImageCrop = 0;
+    Settings().BGcl = back;
     ASSERT_TRUE(LoadDefaultBackground(path));
     m.LyricArea.FitDefaultBackgroundAhead();
     c.changeAndDraw();
