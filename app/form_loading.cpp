@@ -346,9 +346,4 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
   return StartupOutcome::Running;
 }
 
-void CloseAfterMainWindowPainted(std::unique_ptr<FormLoading> loading, RunningProgram& program) {
-  look::AfterFirstPaint(program.mainWindow.get(),
-                        [loading = std::shared_ptr<FormLoading>(std::move(loading))]() mutable { loading.reset(); });
-}
-
 }  // namespace tb

@@ -88,9 +88,4 @@ class FormLoading : public QWidget {
   std::future<void> windowPictures_;
 };
 
-// The loading window once its load has shown the main window: it stays on the screen until
-// the main window has painted, and goes then. Hidden at once, it held the main window's first
-// paint back while the display server took its window and its store back.
-void CloseAfterMainWindowPainted(std::unique_ptr<FormLoading> loading, RunningProgram& program);
-
 }  // namespace tb

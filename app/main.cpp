@@ -1,7 +1,5 @@
 #include <QApplication>
 
-#include <memory>
-
 #include "controls/dialog_box_window.h"
 #include "app/form_loading.h"
 #include "core/shell_state.h"
@@ -21,14 +19,13 @@ int main(int argc, char** argv) {
 
   tb::RunningProgram program;
   {
-    // The loading window lives as long as its load, and stands until the main window painted.
-    auto loading = std::make_unique<tb::FormLoading>();
-    if (person) tb::SetFirstRunLanguageView(loading->ComboLanguage);
-    const tb::StartupOutcome outcome = loading->Form_Load(program);
+    // The loading window lives as long as its load.
+    tb::FormLoading loading;
+    if (person) tb::SetFirstRunLanguageView(loading.ComboLanguage);
+    const tb::StartupOutcome outcome = loading.Form_Load(program);
     tb::SetFirstRunLanguageView(nullptr);
     switch (outcome) {
       case tb::StartupOutcome::Running:
-        tb::CloseAfterMainWindowPainted(std::move(loading), program);
         break;
       case tb::StartupOutcome::Forwarded:
         return 0;

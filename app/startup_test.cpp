@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QPointer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -19,7 +18,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <thread>
 
 #include "app/engine_wiring.h"
@@ -152,28 +150,6 @@ TEST_F(Startup, FirstStartBuildsTheUserFolderTreeAndShowsTheMainWindow) {
   while (!fs::exists(index) && std::chrono::steady_clock::now() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_TRUE(WaitForSongSearchIndex());
   EXPECT_TRUE(fs::is_regular_file(index));
-  StopSongSearchIndex();
-}
-
-// The loading window stands over the shown main window until that has painted, and goes then.
-TEST_F(Startup, TheLoadingWindowGoesOnceTheMainWindowHasPainted) {
-  RunningProgram running;
-  auto loading = std::make_unique<FormLoading>();
-  ASSERT_EQ(loading->Form_Load(running), StartupOutcome::Running);
-  struct Paints : QObject {
-    bool eventFilter(QObject*, QEvent* e) override {
-      painted = painted || e->type() == QEvent::Paint;
-      return false;
-    }
-    bool painted = false;
-  } mainPaints;
-  running.mainWindow->installEventFilter(&mainPaints);
-  const QPointer<FormLoading> standing = loading.get();
-  CloseAfterMainWindowPainted(std::move(loading), running);
-  ASSERT_TRUE(standing && standing->isVisible());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return standing.isNull(); }));
-  EXPECT_TRUE(mainPaints.painted);
-  running.mainWindow->removeEventFilter(&mainPaints);
   StopSongSearchIndex();
 }
 
