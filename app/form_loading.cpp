@@ -302,13 +302,14 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
 
   ShowProgress(10, "Reading images and media data");
   LoadPicturesAndTables();
-  // The pictures the main window's load puts on its bars, and the lyric area's background its
-  // show fits to the window, are decoded meanwhile, while the window is made.
+  // The pictures the main window's load puts on its bars are decoded meanwhile, while the
+  // window is made; beside them the lyric area's background is decoded and fitted to the area
+  // its show draws, the window's size now, which the 1024 x 600 window keeps.
   windowPictures_ = std::async(std::launch::async, [] {
     const InterfacePictureSet& pictures = InterfacePictures();
-    for (const InterfacePicture* picture : {&pictures.BottomBar, &pictures.notify3, &pictures.KaraokeBackgroundPicture})
-      picture->Image();
+    for (const InterfacePicture* picture : {&pictures.BottomBar, &pictures.notify3}) picture->Image();
   });
+  program.mainWindow->LyricArea.FitDefaultBackgroundAhead();
 
   ShowProgress(12, "Initialize main window");
   EnsureShippedDatabases();

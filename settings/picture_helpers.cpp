@@ -29,13 +29,21 @@ PictureViewState& PictureView() {
 }
 const ProgramStateReset kPictureViewReset("PictureView", [] { PictureView().reset(); });
 
+PictureFitRules PresentPictureFitRules() {
+  const PictureViewState& view = PictureView();
+  const ProgramSettings& s = Settings();
+  return {view.PdfPageShown || view.SongHasPicture, s.ImageCrop, s.Pdfmzoom, view.PdfPageHalf};
+}
+
 bool ResizePicture(QImage& picture, int width, int height, int yOffset, int xOffset) {
+  return ResizePicture(picture, width, height, yOffset, xOffset, PresentPictureFitRules());
+}
+
+bool ResizePicture(QImage& picture, int width, int height, int yOffset, int xOffset, const PictureFitRules& rules) {
   if (picture.isNull() || width <= 0 || height <= 0) return false;
   if (yOffset > height) yOffset = 0;
   if (xOffset > width) xOffset = 0;
-  const PictureViewState& view = PictureView();
-  const ProgramSettings& s = Settings();
-  const bool pageOrSongPicture = view.PdfPageShown || view.SongHasPicture;
+  const bool pageOrSongPicture = rules.pageOrSongPicture;
   const double sw = picture.width(), sh = picture.height();
 
   QImage target(width, height, QImage::Format_RGB32);
@@ -44,18 +52,18 @@ bool ResizePicture(QImage& picture, int width, int height, int yOffset, int xOff
   // Halftone stretching, except for pages and song pictures, which keep the plain one.
   p.setRenderHint(QPainter::SmoothPixmapTransform, !pageOrSongPicture);
   const int h = height - 2 * yOffset;  // no room left draws nothing
-  if (h > 0 && (pageOrSongPicture || s.ImageCrop == 4)) {
-    if (s.Pdfmzoom == 0 || !pageOrSongPicture) {
+  if (h > 0 && (pageOrSongPicture || rules.imageCrop == 4)) {
+    if (rules.pdfZoom == 0 || !pageOrSongPicture) {
       const int w = std::min(Round(sw / sh * h), width);
       p.drawImage(QRect(Round((width - w) / 2.0), yOffset, w, h), picture);
-    } else if (s.Pdfmzoom == 1) {
+    } else if (rules.pdfZoom == 1) {
       QImage marked = picture.convertToFormat(QImage::Format_RGB32);
       {
         QPainter line(&marked);
         line.setPen(QPen(QColor(kGreyText), 1, Qt::DotLine));
         line.drawLine(QPointF(0, sh / 2), QPointF(sw, sh / 2));
       }
-      const double from = view.PdfPageHalf == 1 ? sh * 0.45 : 0;
+      const double from = rules.pdfPageHalf == 1 ? sh * 0.45 : 0;
       const int w = std::min(Round(sw / sh / kHalfPageShare * h), width);
       p.drawImage(QRect(Round((width - w) / 2.0), yOffset, w, h), marked,
                   QRectF(0, from, sw, sh * kHalfPageShare));

@@ -27,6 +27,18 @@ inline constexpr double kHalfPageShare = 0.55;
 // picture or a size of 0.
 bool ResizePicture(QImage& picture, int width, int height, int yOffset, int xOffset);
 
+// What ResizePicture reads from the picture views and the options, read at once: a fit given
+// them runs on any thread.
+struct PictureFitRules {
+  bool pageOrSongPicture = false;
+  uint8_t imageCrop = 0;
+  uint8_t pdfZoom = 0;
+  int pdfPageHalf = 0;
+  bool operator==(const PictureFitRules&) const = default;
+};
+PictureFitRules PresentPictureFitRules();
+bool ResizePicture(QImage& picture, int width, int height, int yOffset, int xOffset, const PictureFitRules& rules);
+
 // The picture's pixels, rows from the top, four bytes each: blue, green, red and one that
 // carries no colour.
 std::vector<uint8_t> GetPictureBits(const QImage& picture);

@@ -119,10 +119,39 @@ void LyricAreaPanel::StartLyricView() {
   viewFrames_.start();
 }
 
+QSize LyricAreaPanel::PictureArea() const {
+  return {window_->width(), window_->height() - (bottom_->height() - status_->Height())};
+}
+
 QImage LyricAreaPanel::FittedToArea(QImage picture, int crop, int leftOffset) const {
-  const int areaHeight = window_->height() - (bottom_->height() - status_->Height());
-  if (picture.isNull() || !ResizePicture(picture, window_->width(), areaHeight, crop, leftOffset)) return {};
+  const QSize area = PictureArea();
+  if (picture.isNull() || !ResizePicture(picture, area.width(), area.height(), crop, leftOffset)) return {};
   return picture;
+}
+
+LyricAreaPanel::BackgroundFit LyricAreaPanel::PresentBackgroundFit() const {
+  const KaraokeSurface& surface = MainKaraokeSurface();
+  return {PictureArea(),
+          BackgroundCropPercent(),
+          backgroundMargin_,
+          PresentPictureFitRules(),
+          InterfacePictures().KaraokeBackgroundPath,
+          QSize(surface.Width(), surface.Height()),
+          Settings().BGcl};
+}
+
+void LyricAreaPanel::FitDefaultBackgroundAhead() {
+  fitAhead_ = PresentBackgroundFit();
+  // The surface takes the window's size at the show.
+  fitAhead_.surface = window_->size();
+  // The picture is decoded on the worker under its own lock, and kept for the show to find.
+  behindAhead_ = std::async(std::launch::async, [fit = fitAhead_] {
+    QImage picture = InterfacePictures().KaraokeBackgroundPicture.Image();
+    if (picture.isNull() ||
+        !ResizePicture(picture, fit.area.width(), fit.area.height(), fit.crop, fit.leftOffset, fit.rules))
+      return QImage();
+    return BehindLyrics(picture, fit.surface, fit.back);
+  });
 }
 
 void LyricAreaPanel::SetSongPicture(const QString& path, int crop, int leftOffset) {
@@ -142,27 +171,34 @@ bool LyricAreaPanel::HasBackground() const {
   return !Picture.isNull() || !InterfacePictures().KaraokeBackgroundPicture.isNull();
 }
 
-QImage LyricAreaPanel::DefaultBackground() const {
+QImage LyricAreaPanel::BehindLyrics(const QImage& picture, QSize surface, int32_t back) {
+  QImage behind(surface, QImage::Format_RGB32);
+  behind.fill(forms::Bgr(uint32_t(back)));
+  QPainter(&behind).drawImage(0, 0, picture);
+  return behind;
+}
+
+QImage LyricAreaPanel::DefaultBackgroundBehind() {
   InterfacePicture& background = InterfacePictures().KaraokeBackgroundPicture;
-  QImage fitted = FittedToArea(background.Image(), BackgroundCropPercent(), backgroundMargin_);
+  // A background made ahead is taken once, and only while nothing it depends on has changed.
+  const BackgroundFit present = PresentBackgroundFit();
+  const bool ahead = behindAhead_.valid() && fitAhead_ == present;
+  QImage behind = behindAhead_.valid() ? behindAhead_.get() : QImage();
+  if (!ahead) {
+    const QImage fitted = FittedToArea(background.Image(), present.crop, present.leftOffset);
+    behind = fitted.isNull() ? QImage() : BehindLyrics(fitted, present.surface, present.back);
+  }
   // Until the next fit only the fitted copy is drawn: the picture's file, some kilobytes,
   // stands in for its pixels, megabytes.
   background.KeepFileBytesOnly();
-  return fitted;
+  return behind;
 }
 
 void LyricAreaPanel::SetSurfaceBackground() {
   KaraokeSurface& surface = MainKaraokeSurface();
   surface.SetBackColor(Settings().BGcl);
-  const QImage picture = Picture.isNull() ? DefaultBackground() : Picture;
-  if (picture.isNull()) {
-    surface.SetBackgroundPicture(QImage());
-    return;
-  }
-  QImage behind(surface.Width(), surface.Height(), QImage::Format_RGB32);
-  behind.fill(forms::Bgr(uint32_t(Settings().BGcl)));
-  QPainter(&behind).drawImage(0, 0, picture);
-  surface.SetBackgroundPicture(behind);
+  surface.SetBackgroundPicture(Picture.isNull() ? DefaultBackgroundBehind()
+                                                : BehindLyrics(Picture, QSize(surface.Width(), surface.Height()), Settings().BGcl));
 }
 
 void LyricAreaPanel::RedrawLyrics() {

@@ -1,10 +1,15 @@
 #pragma once
 #include <QImage>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QTimer>
 
 #include <cstdint>
+#include <future>
+#include <string>
+
+#include "settings/picture_helpers.h"
 
 class QFrame;
 class QLabel;
@@ -35,6 +40,11 @@ class LyricAreaPanel : public QObject {
   // window's size, and the rows shown after a tick.
   void ShowKaraokeBackground();
   void ResizeKaraokeSurface();
+  // The karaoke background fitted on a worker to the area as the window now stands and drawn
+  // over the window's colour, for the next show of the background to take while nothing it
+  // depends on has changed: on the window's thread the fit waits for the painter's helper
+  // threads, which a busy machine leaves waiting for a core.
+  void FitDefaultBackgroundAhead();
   void UpdateKaraokeRows();
   // The lyrics, or the picture, in rect of the window, from its paint event; the lyric view's
   // frame over them while it shows.
@@ -109,7 +119,23 @@ class LyricAreaPanel : public QObject {
   // has none the karaoke background fitted to the area, when there is one.
   void SetSurfaceBackground();
   bool HasBackground() const;
-  QImage DefaultBackground() const;
+  // The karaoke background fitted to the area over the window's colour, null without one.
+  QImage DefaultBackgroundBehind();
+  // What the default background behind the lyrics depends on, as the window stands now.
+  struct BackgroundFit {
+    QSize area;
+    int crop = 0, leftOffset = 0;
+    PictureFitRules rules;
+    std::string picture;
+    QSize surface;
+    int32_t back = 0;
+    bool operator==(const BackgroundFit&) const = default;
+  };
+  BackgroundFit PresentBackgroundFit() const;
+  // The picture over the window's colour `back`, on an image of the lyric surface's size.
+  static QImage BehindLyrics(const QImage& picture, QSize surface, int32_t back);
+  // The window less the bottom panel, the status bar kept over it.
+  QSize PictureArea() const;
   // The picture fitted to the lyric area, cropped and moved left; null when it does not fit.
   QImage FittedToArea(QImage picture, int crop, int leftOffset) const;
   void RedrawLyrics();
@@ -118,6 +144,8 @@ class LyricAreaPanel : public QObject {
   // song's start.
   int backgroundMargin_ = 0;
   QTimer viewFrames_;
+  BackgroundFit fitAhead_;
+  std::future<QImage> behindAhead_;
   const QWidget* bottom_ = nullptr;
   const StatusBarPanel* status_ = nullptr;
 };

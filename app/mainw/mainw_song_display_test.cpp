@@ -6,6 +6,7 @@
 #include <QTextEdit>
 
 #include <fstream>
+#include <functional>
 
 #include "app/audio_lyric_wiring.h"
 #include "app/mainw/mainw_test_support.h"
@@ -28,6 +29,7 @@
 #include "platform/forms/forms.h"
 #include "settings/derived_settings.h"
 #include "settings/interface_pictures.h"
+#include "settings/karaoke_background.h"
 #include "songdb/song_state.h"
 #include "songs/document_songs.h"
 #include "songs/music_stand.h"
@@ -270,6 +272,52 @@ TEST_F(SongDisplay, AStartWithoutASongPictureShowsTheDefaultBackground) {
   InterfacePictures().KaraokeBackgroundPicture = QImage();
   m.LyricArea.ShowKaraokeBackground();
   EXPECT_EQ(MainKaraokeSurface().Image().pixelColor(600, 300), forms::Bgr(uint32_t(Settings().BGcl)));
+}
+
+// The background made ahead at the start is what the show draws; when the window's size, the
+// crop or the window's colour changed since, what is drawn is made for the window as it stands.
+TEST_F(SongDisplay, TheBackgroundFittedAheadIsDrawnAsAFitAtTheShow) {
+  Mainw& m = Open(1024, 600);
+  // Halves of two colours: a fit at another width moves their edge.
+  QImage picture(64, 48, QImage::Format_RGB32);
+  picture.fill(QColor(30, 40, 190));
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width() / 2; ++x) picture.setPixelColor(x, y, QColor(200, 30, 30));
+  const std::string path = Paths().TempFolderPath + "/Halves.png";
+  ASSERT_TRUE(picture.save(QString::fromStdString(path)));
+  // Each change ends with the background drawn: the window's resize draws it itself.
+  struct Case {
+    const char* change;
+    std::function<void()> changeAndDraw;
+  };
+  const Case cases[] = {
+      {"nothing", [&] { m.LyricArea.ShowKaraokeBackground(); }},
+      {"the width", [this] { Resize(800, 600); }},
+      {"the crop",
+       [&] {
+         Settings().ImageCrop = 1;
+         m.LyricArea.ShowKaraokeBackground();
+       }},
+      {"the window's colour",
+       [&] {
+         Settings().BGcl = 0x00FF00;
+         m.LyricArea.ShowKaraokeBackground();
+       }},
+  };
+  const int32_t back = Settings().BGcl;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Resize(1024, 600);
+    Settings().ImageCrop = 0;
+    Settings().BGcl = back;
+    ASSERT_TRUE(LoadDefaultBackground(path));
+    m.LyricArea.FitDefaultBackgroundAhead();
+    c.changeAndDraw();
+    const QImage shown = MainKaraokeSurface().Image().copy();
+    m.LyricArea.ShowKaraokeBackground();
+    EXPECT_TRUE(shown == MainKaraokeSurface().Image());
+    EXPECT_NE(shown.pixelColor(shown.width() / 4, 300), forms::Bgr(uint32_t(Settings().BGcl)));
+  }
 }
 
 // The random picture drawn at a song's start stands behind its lyrics, with backgrounds off
