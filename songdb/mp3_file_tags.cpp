@@ -21,6 +21,12 @@ namespace {
 constexpr size_t kFirstRead = 12 * 1024;
 // Past the tag: the first three audio frames (at most 2,881 bytes each) and a header.
 constexpr size_t kAfterTag = 3 * 2881 + 4;
+// Of those, what is read at first where the file goes on past them: two frames at 320 kbit/s
+// and 44.1 kHz and the next one's header. Larger frames are read on once their headers say so.
+constexpr size_t kFramesFirstRead = 2 * 1045 + 4;
+// Past where the audio starts, what is looked at whatever the frames' sizes: a Xing, Info or
+// VBRI frame's fields, or the header of a second tag.
+constexpr size_t kAudioStartBytes = 64;
 // Our own blocks (up to 64,000 characters each) and the Lyrics3 tag stand in front of the
 // ID3v1 tag at the end. The last bytes tell whether any of them is there (their end marks, or
 // the footer of an APE tag after them, all within the last few hundred bytes): only then is
@@ -317,6 +323,26 @@ bool FfmpegOpensAsMp3(std::string_view head, size_t tagEnd) {
          (HeaderAt(head, at) & kSameStream) == (HeaderAt(head, at + frame) & kSameStream);
 }
 
+// Where FFmpeg's tag reader ends: past the tag and its footer, 0 without a tag it reads.
+size_t FfmpegTagEnd(std::string_view head) {
+  const auto header = FfmpegId3v2Header(head);
+  return header ? 10 + size_t(header->size.value) + (header->version == 4 && header->footer() ? 10 : 0) : 0;
+}
+
+// How far into the file FfmpegOpensAsMp3 looks, as the frame headers in head tell it: to the
+// header of the third frame from where the audio starts. Past head's end where a header it
+// needs lies there.
+size_t AudioReach(std::string_view head) {
+  const size_t start = audioctl::Id3v2TagBytes(reinterpret_cast<const uint8_t*>(head.data()));
+  size_t at = start;
+  for (int frame = 0; frame < 2; ++frame) {
+    const size_t bytes = FrameBytesAt(head, at);
+    if (bytes <= 4) break;
+    at += bytes;
+  }
+  return std::max({at + 4, start + kAudioStartBytes, FfmpegTagEnd(head) + kAudioStartBytes});
+}
+
 struct TagWalk {
   TagTexts texts;
   bool sylt = false;
@@ -431,11 +457,8 @@ Mp3FileTags ParseMp3FileTags(std::string_view head, std::string_view tail, int64
   if (head.size() < 10) return tags;
   const auto header = audioctl::ReadId3v2Header(head);
   tags.id3v2 = header && header->size.valid;
-  // Where FFmpeg's tag reader ends; a second tag there is left to FFmpeg.
-  const auto ffmpegHeader = FfmpegId3v2Header(head);
-  const size_t tagEnd = ffmpegHeader ? 10 + size_t(ffmpegHeader->size.value) +
-                                           (ffmpegHeader->version == 4 && ffmpegHeader->footer() ? 10 : 0)
-                                     : 0;
+  // A second tag where FFmpeg's tag reader ends is left to FFmpeg.
+  const size_t tagEnd = FfmpegTagEnd(head);
   const bool secondTag = tagEnd > 0 && audioctl::OpensId3v2Tag(head.substr(std::min(tagEnd, head.size())));
   const TagWalk walk = WalkTag(head);
   tags.answered = FfmpegOpensAsMp3(head, tagEnd) && !secondTag && !walk.undecoded;
@@ -557,8 +580,20 @@ Mp3FileTags ReadMp3FileTags(const std::string& path) {
   bool skipped = false;
   if (const auto header = audioctl::ReadId3v2Header(head)) {
     const size_t wanted = 20 + size_t(header->size.value) + kAfterTag;
-    if (wanted > headBytes && int64_t(headBytes) < size) {
-      headBytes = ReadTagAroundPictures(in, *header, wanted, buffers.head, headBytes, skipped);
+    // A file that ends within the frames is read whole; of one that goes on, the frames only
+    // as far as their headers reach.
+    const bool whole = int64_t(wanted) >= size;
+    const size_t first = whole ? wanted : 20 + size_t(header->size.value) + kFramesFirstRead;
+    if (first > headBytes && int64_t(headBytes) < size) {
+      headBytes = ReadTagAroundPictures(in, *header, first, buffers.head, headBytes, skipped);
+      head = std::string_view(buffers.head.data(), headBytes);
+    }
+    while (!whole) {
+      const size_t reach = std::min(AudioReach(head), wanted);
+      if (reach <= headBytes) break;
+      const size_t read = ReadInto(in, int64_t(headBytes), reach - headBytes, buffers.head, headBytes);
+      if (read == 0) break;
+      headBytes += read;
       head = std::string_view(buffers.head.data(), headBytes);
     }
   }

@@ -41,11 +41,12 @@ std::string Tag(int version, const std::string& frames, uint8_t flags = 0, size_
 }
 std::string Text(const std::string& latin1) { return '\0' + latin1; }
 
-// MPEG-1 layer III frames at 128 kbit/s, 44.1 kHz: 417 bytes each.
-std::string Frames(int count, const std::string& first = "") {
+// MPEG-1 layer III frames at 128 kbit/s, 44.1 kHz: 417 bytes each; or of another header and size.
+std::string Frames(int count, const std::string& first = "", const std::string& header = "\xFF\xFB\x90\x00"s,
+                   size_t bytes = 417) {
   std::string out;
   for (int i = 0; i < count; ++i) {
-    std::string frame = "\xFF\xFB\x90\x00"s + std::string(413, '\0');
+    std::string frame = header + std::string(bytes - header.size(), '\0');
     if (i == 0) frame.replace(36, first.size(), first);  // after the side information
     out += frame;
   }
@@ -189,6 +190,13 @@ TEST_F(Mp3FileTagsTest, EveryFieldAsBefore) {
                                                       Frame(3, "APIC", big), 0x40, 100) + kCbr, true},
            Case{"unsynchronised, cover last", Tag(3, latin + Frame(3, "APIC", big), 0x80) + kCbr, true},
            Case{"version 4, a plain size over a false cover", Tag(4, plainSized, 0, 200) + kCbr, true},
+           // Frames at 320 kbit/s and 32 kHz (1,440 bytes each), and at 8 kbit/s and 8 kHz (MPEG-2.5, 72 bytes),
+           // in files that go on past them.
+           Case{"cover first, large frames", Tag(3, Frame(3, "APIC", big) + latin) + Frames(12, "", "\xFF\xFB\xE8\x00"s, 1440), true},
+           Case{"cover last, Xing in large frames", Tag(4, utf8 + Frame(4, "APIC", big)) +
+                                                        Frames(12, "Xing\0\0\0\x01\0\0\0\x0C"s, "\xFF\xFB\xE8\x00"s, 1440) +
+                                                        Id3v1("V", "1", 3), true},
+           Case{"cover first, small frames", Tag(3, Frame(3, "APIC", big) + latin) + Frames(200, "", "\xFF\xE3\x18\xC4"s, 72), true},
            Case{"cover past the tag's end", Tag(3, latin + Frame(3, "APIC", big)).substr(0, 60000) + kCbr, false},
            Case{"no tag", kCbr, true},
            Case{"channel mode changes, the file ends", Tag(3, latin) + Frames(1) + "\xFF\xFB\x90\x5B"s + std::string(50, '\0'), false},

@@ -13,7 +13,8 @@ namespace {
 
 // A FIFO is not opened at all: a reader that comes and goes would let its writer start and
 // then break its pipe. Opened with O_NONBLOCK so that one swapped in after the look cannot
-// hold the open either; the flag is cleared once the file is known to be regular.
+// hold the open either. The flag stays: reads of a regular file do not heed it, and a file
+// system that does has it cleared at its first refusal.
 int OpenRegular(const std::string& path, int64_t& size) {
   struct stat looked {};
   if (::stat(path.c_str(), &looked) != 0) return -1;
@@ -29,8 +30,6 @@ int OpenRegular(const std::string& path, int64_t& size) {
     errno = EINVAL;
     return -1;
   }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   size = st.st_size;
   return fd;
 }
@@ -38,7 +37,13 @@ int OpenRegular(const std::string& path, int64_t& size) {
 ssize_t ReadAt(int fd, char* to, size_t n, int64_t offset) {
   for (;;) {
     const ssize_t got = ::pread(fd, to, n, offset);
-    if (got >= 0 || errno != EINTR) return got;
+    if (got >= 0) return got;
+    if (errno == EAGAIN) {
+      const int flags = ::fcntl(fd, F_GETFL);
+      if (flags < 0 || !(flags & O_NONBLOCK) || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return got;
+    } else if (errno != EINTR) {
+      return got;
+    }
   }
 }
 
