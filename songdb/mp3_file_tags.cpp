@@ -17,8 +17,10 @@
 namespace tb {
 namespace {
 
-// Enough for most tags without a cover and what follows them.
+// Enough for most tags without a cover and what follows them: a file no larger is read whole.
 constexpr size_t kFirstRead = 12 * 1024;
+// Of a larger file, what is read at first: a tag's texts and its cover's header, most often.
+constexpr size_t kTagStartRead = 4 * 1024;
 // Past the tag: the first three audio frames (at most 2,881 bytes each) and a header.
 constexpr size_t kAfterTag = 3 * 2881 + 4;
 // Of those, what is read at first where the file goes on past them: two frames at 320 kbit/s
@@ -573,29 +575,38 @@ Mp3FileTags ReadMp3FileTags(const std::string& path) {
   if (!in.ok()) return {};
   thread_local ReadBuffers buffers;
   const int64_t size = in.size();
-  size_t headBytes = ReadInto(in, 0, kFirstRead, buffers.head, 0);
+  bool whole = size <= int64_t(kFirstRead);
+  size_t headBytes = ReadInto(in, 0, whole ? kFirstRead : kTagStartRead, buffers.head, 0);
   std::string_view head(buffers.head.data(), headBytes);
+  // The frames are looked at no further than the reads' largest extent would hold them.
+  size_t holds = kFirstRead;
   // The whole tag (as far as the file holds it) and the frames after it, where the first read
   // did not hold them.
   bool skipped = false;
   if (const auto header = audioctl::ReadId3v2Header(head)) {
     const size_t wanted = 20 + size_t(header->size.value) + kAfterTag;
-    // A file that ends within the frames is read whole; of one that goes on, the frames only
-    // as far as their headers reach.
-    const bool whole = int64_t(wanted) >= size;
+    holds = std::max(kFirstRead, wanted);
+    // A file that ends within the frames is read whole, from a first read of the full size (the
+    // covers stepped over, and so where the file's end is looked for, depend on it); of one
+    // that goes on, the frames only as far as their headers reach.
+    if (!whole && int64_t(wanted) >= size) {
+      whole = true;
+      headBytes += ReadInto(in, int64_t(headBytes), kFirstRead - headBytes, buffers.head, headBytes);
+      head = std::string_view(buffers.head.data(), headBytes);
+    }
     const size_t first = whole ? wanted : 20 + size_t(header->size.value) + kFramesFirstRead;
     if (first > headBytes && int64_t(headBytes) < size) {
       headBytes = ReadTagAroundPictures(in, *header, first, buffers.head, headBytes, skipped);
       head = std::string_view(buffers.head.data(), headBytes);
     }
-    while (!whole) {
-      const size_t reach = std::min(AudioReach(head), wanted);
-      if (reach <= headBytes) break;
-      const size_t read = ReadInto(in, int64_t(headBytes), reach - headBytes, buffers.head, headBytes);
-      if (read == 0) break;
-      headBytes += read;
-      head = std::string_view(buffers.head.data(), headBytes);
-    }
+  }
+  while (!whole && headBytes >= audioctl::kId3v2HeaderBytes) {
+    const size_t reach = std::min(AudioReach(head), holds);
+    if (reach <= headBytes) break;
+    const size_t read = ReadInto(in, int64_t(headBytes), reach - headBytes, buffers.head, headBytes);
+    if (read == 0) break;
+    headBytes += read;
+    head = std::string_view(buffers.head.data(), headBytes);
   }
   Mp3FileTags tags;
   // A picture's body left unread holds none of the file's end.
