@@ -345,6 +345,18 @@ size_t AudioReach(std::string_view head) {
   return std::max({at + 4, start + kAudioStartBytes, FfmpegTagEnd(head) + kAudioStartBytes});
 }
 
+// The zero bytes that bytes starts with, looked at eight at a time: a tag's padding runs to
+// kilobytes.
+size_t LeadingZeros(std::string_view bytes) {
+  size_t n = 0;
+  for (uint64_t word; n + sizeof word <= bytes.size(); n += sizeof word) {
+    std::memcpy(&word, bytes.data() + n, sizeof word);
+    if (word != 0) break;
+  }
+  while (n < bytes.size() && bytes[n] == '\0') ++n;
+  return n;
+}
+
 struct TagWalk {
   TagTexts texts;
   bool sylt = false;
@@ -375,7 +387,7 @@ TagWalk WalkTag(std::string_view file) {
   std::string clean;
   while (left >= int64_t(headerBytes) && at + headerBytes <= file.size()) {
     // Padding is a run of empty frames to FFmpeg, which walks on past it: the whole run in one step.
-    const size_t zeros = std::min(file.find_first_not_of('\0', at), std::min(file.size(), at + size_t(left))) - at;
+    const size_t zeros = LeadingZeros(file.substr(at, std::min(file.size() - at, size_t(left))));
     if (zeros >= headerBytes) {
       at += zeros - zeros % headerBytes;
       left -= int64_t(zeros - zeros % headerBytes);
