@@ -350,4 +350,11 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
   return StartupOutcome::Running;
 }
 
+void UnloadAfterLoad(std::unique_ptr<FormLoading> loading, RunningProgram& program) {
+  loading->hide();
+  // Held by the wait: a window that never paints ends it with its own end.
+  look::AfterFirstPaint(program.mainWindow.get(),
+                        [loading = std::shared_ptr<FormLoading>(std::move(loading))]() mutable { loading.reset(); });
+}
+
 }  // namespace tb
