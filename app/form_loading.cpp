@@ -329,6 +329,10 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
     program.mainWindowStore = look::PrepareFirstPaint(&mainw);
     mainw.show();
   }
+  // The window manager takes some milliseconds to frame and map the window, and the first
+  // paint waits for its map: the glyphs of the fonts the load changed are drawn meanwhile, no
+  // longer ahead of the show, which they held back.
+  look::LoadShownControlFonts(&mainw);
 
   ShowProgress(95, (std::string("Resizing Background") + std::to_string(Settings().WindowMode)).c_str());
   // The title, artist and author searches run without the index until it is current. Its
@@ -344,6 +348,13 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
   if (Shell().SafeMode) return StartupOutcome::Running;
   UpgradeDatabaseSchema(false);
   return StartupOutcome::Running;
+}
+
+void UnloadAfterLoad(std::unique_ptr<FormLoading> loading, RunningProgram& program) {
+  loading->hide();
+  // Held by the wait: a window that never paints ends it with its own end.
+  look::AfterFirstPaint(program.mainWindow.get(),
+                        [loading = std::shared_ptr<FormLoading>(std::move(loading))]() mutable { loading.reset(); });
 }
 
 }  // namespace tb

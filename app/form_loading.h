@@ -88,4 +88,9 @@ class FormLoading : public QWidget {
   std::future<void> windowPictures_;
 };
 
+// The loading window once its load has returned: it leaves the screen at once, and its window
+// and store go back to the display server once the main window has painted. Ended at once,
+// the server's round trip for them held the main window's first paint and answer back.
+void UnloadAfterLoad(std::unique_ptr<FormLoading> loading, RunningProgram& program);
+
 }  // namespace tb

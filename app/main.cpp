@@ -1,5 +1,7 @@
 #include <QApplication>
 
+#include <memory>
+
 #include "controls/dialog_box_window.h"
 #include "app/form_loading.h"
 #include "core/shell_state.h"
@@ -19,13 +21,14 @@ int main(int argc, char** argv) {
 
   tb::RunningProgram program;
   {
-    // The loading window lives as long as its load.
-    tb::FormLoading loading;
-    if (person) tb::SetFirstRunLanguageView(loading.ComboLanguage);
-    const tb::StartupOutcome outcome = loading.Form_Load(program);
+    // The loading window stands as long as its load.
+    auto loading = std::make_unique<tb::FormLoading>();
+    if (person) tb::SetFirstRunLanguageView(loading->ComboLanguage);
+    const tb::StartupOutcome outcome = loading->Form_Load(program);
     tb::SetFirstRunLanguageView(nullptr);
     switch (outcome) {
       case tb::StartupOutcome::Running:
+        tb::UnloadAfterLoad(std::move(loading), program);
         break;
       case tb::StartupOutcome::Forwarded:
         return 0;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "app/engine_wiring.h"
@@ -150,6 +152,30 @@ TEST_F(Startup, FirstStartBuildsTheUserFolderTreeAndShowsTheMainWindow) {
   while (!fs::exists(index) && std::chrono::steady_clock::now() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_TRUE(WaitForSongSearchIndex());
   EXPECT_TRUE(fs::is_regular_file(index));
+  StopSongSearchIndex();
+}
+
+// The loading window leaves the screen as soon as its load returns; its window is ended only
+// once the main window has painted.
+TEST_F(Startup, TheLoadingWindowGoesAtOnceAndEndsOnceTheMainWindowHasPainted) {
+  RunningProgram running;
+  auto loading = std::make_unique<FormLoading>();
+  ASSERT_EQ(loading->Form_Load(running), StartupOutcome::Running);
+  struct Paints : QObject {
+    bool eventFilter(QObject*, QEvent* e) override {
+      painted = painted || e->type() == QEvent::Paint;
+      return false;
+    }
+    bool painted = false;
+  } mainPaints;
+  running.mainWindow->installEventFilter(&mainPaints);
+  const QPointer<FormLoading> standing = loading.get();
+  UnloadAfterLoad(std::move(loading), running);
+  ASSERT_FALSE(standing.isNull());
+  EXPECT_FALSE(standing->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return standing.isNull(); }));
+  EXPECT_TRUE(mainPaints.painted);
+  running.mainWindow->removeEventFilter(&mainPaints);
   StopSongSearchIndex();
 }
 

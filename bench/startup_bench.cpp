@@ -146,10 +146,11 @@ int RunStart(int argc, char** argv, int64_t startedNs, const std::string& progra
     tb::SetUpApplication();
     tb::RunningProgram program;
     {
-      // As in the program's own start, the loading window lives as long as its load.
-      tb::FormLoading loading;
-      MarksTaken<tb::Mainw> taken(marks, &loading);
-      if (loading.Form_Load(program) != tb::StartupOutcome::Running) return 1;
+      // As in the program's own start, the loading window stands as long as its load.
+      auto loading = std::make_unique<tb::FormLoading>();
+      MarksTaken<tb::Mainw> taken(marks, loading.get());
+      if (loading->Form_Load(program) != tb::StartupOutcome::Running) return 1;
+      tb::UnloadAfterLoad(std::move(loading), program);
     }
     if (marks.loadingShown == 0 || marks.fadeEnded == 0 || marks.shown == 0) return 1;
     // Read while the main window stands, as a performer's program idles before the first song.

@@ -109,7 +109,6 @@ void LoadShownControlFonts(const QWidget* window) {
 }
 
 std::future<void> PrepareFirstPaint(QWidget* window) {
-  LoadShownControlFonts(window);
   window->winId();
   QBackingStore* store = window->backingStore();
   if (!store) return {};

@@ -44,8 +44,9 @@ QWidget* LastChild(QWidget* parent);
 // (fonts are kept per thread), their printable ASCII glyphs drawn.
 void LoadShownControlFonts(const QWidget* window);
 // Before a window's first show, what its first paint would otherwise wait for inside, holding
-// the window from input: the fonts of the controls it shows loaded, its backing store made at
-// its size and its memory taken from the system, on a worker the store must outlive.
+// the window from input: its backing store made at its size and its memory taken from the
+// system, on a worker the store must outlive. The fonts of its controls are loaded after the
+// show asks for the map (LoadShownControlFonts), while the window manager frames the window.
 std::future<void> PrepareFirstPaint(QWidget* window);
 // `then` runs on the window's thread once `window` has painted for the first time, after
 // that paint: work that would hold the first paint back waits for it.
