@@ -249,10 +249,16 @@ def clip_times(ev, mark, mark_at):
     return starts, changes
 
 
+def sound_jump(changes, since):
+    """The moment the sound is heard leaving its run of seconds after `since`: its first change
+    of tone there to any but the next second's, or None."""
+    return next((t for (t0, k0), (t, k) in zip(changes, changes[1:]) if t > since and k != k0 + 1), None)
+
+
 def picture_lead(ev, looks, starts, gap):
     """Each look's (moment, frame) lead over the clip's time heard, in frames less the delay:
-    measured against the second's start nearest it with no jump between (a start no more than
-    gap s away, in the same second's run)."""
+    measured against the second's start nearest it (no more than gap s away) of `starts`, the
+    starts of one run of the sound's seconds."""
     out = []
     for moment, frame in looks:
         near_start = min(starts, key=lambda s: abs(s[0] - moment))
@@ -325,9 +331,15 @@ def the_picture_delay_holds_the_picture_ahead_over_a_jump(ev):
         after = []
         while time.monotonic() < pressed + 2.5:
             after.append(look())
-        wait_for('two seconds\' starts heard after the jump',
-                 lambda: len([s for s in clip_times(ev, mark, mark_at)[0] if s[0] > pressed]) >= 2, timeout=8, interval=0.5)
+        # The output still plays what it holds from before the jump, a second's start among it
+        # at times: the picture after its jump is judged against the seconds after the sound's.
+        def starts_after_the_jump(starts, changes):
+            landed = sound_jump(changes, pressed)
+            return [] if landed is None else [s for s in starts if s[0] > landed]
+        wait_for('the sound\'s jump and two seconds\' starts heard after it',
+                 lambda: len(starts_after_the_jump(*clip_times(ev, mark, mark_at))) >= 2, timeout=8, interval=0.5)
         starts, changes = clip_times(ev, mark, mark_at)
+        sound_after = starts_after_the_jump(starts, changes)
         paused = paused_jump(ev, look)
         ev.click('STOP')
         ev.silence('silence after STOP')
@@ -340,7 +352,6 @@ def the_picture_delay_holds_the_picture_ahead_over_a_jump(ev):
         if jumped is None:
             raise StepFailed(f'the picture did not jump after ">>": frames {[f for _, f in after]}')
         jump_at = after[jumped][0]
-        sound_after = [s for s in starts if s[0] > pressed]
         sound_before = [s for s in starts if s[0] < pressed]
         window = [lk for lk in after[jumped:] if lk[0] < jump_at + 1.5]
         leads_before = picture_lead(ev, before, sound_before, 1.5)
