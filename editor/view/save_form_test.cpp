@@ -217,9 +217,7 @@ TEST_F(SaveFormTest, AbortAndCloseStopAMonitorRecording) {
 }  // namespace
 }  // namespace tb
 
-#include <QFileDialog>
-#include <QTimer>
-
+#include "controls/dialog_test_support.h"
 #include "midi/engine_interfaces.h"
 #include "midi/midi_test_fakes.h"
 #include "midi/player_test_fakes.h"
@@ -237,25 +235,11 @@ class SplitSaveTest : public testing::MidiEngineTest {
     using testing::Ev;
     SetEvents({Ev(0, 0x90, 60, 90), Ev(0, 0xB1, 7, 90), Ev(959, 0x80, 60, 0)});
   }
-  // Chooses folder in the folder dialog as soon as it shows.
-  void ChooseFolderWhenAsked(const std::string& folder) {
-    auto* poll = new QTimer(&context_);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, folder] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (!dialog) return;
-      dialog->setDirectory(QString::fromStdString(folder));
-      dialog->selectFile(QString::fromStdString(folder));
-      QMetaObject::invokeMethod(dialog, "accept");
-      poll->stop();
-    });
-    poll->start(10);
-  }
   testing::PlayerFakes player_;
   testing::NoExportServices services_;
   InterfaceSlot<ExportServices>::Scoped servicesSlot_{ExportServicesSlot, &services_};
   testing::RecordingDialogBox box_;
   testing::TempFolder dir_{"tb_split"};
-  QObject context_;
 };
 
 // Channel 2 holds only a volume: no file for it. The message names what was written.
@@ -266,7 +250,7 @@ TEST_F(SplitSaveTest, TheDialogWritesOneFilePerChannelWithNotesAndSaysWhich) {
   form.CheckSaveSplitted->setChecked(true);
   SaveChannelTable& t = form.Table();
   ASSERT_TRUE(t.setData(t.index(0, SaveChannelTable::kSave), Qt::Checked, Qt::CheckStateRole));
-  ChooseFolderWhenAsked(dir_.path());
+  testing::ChooseFolderWhenAsked(QString::fromStdString(dir_.path()));
   box_.answer = 1;
   form.CommandSaveFisic->PerformClick();
   ASSERT_EQ(box_.calls.size(), 3u);  // physically save? the folder question, the result
