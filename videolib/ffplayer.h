@@ -47,9 +47,6 @@ void FFPlayer_SetHwnds(FFPlayerSink* hwnd1, FFPlayerSink* hwnd2);
 void FFPlayer_Seek(double seconds);
 void FFPlayer_SetLoop(int loop);
 double FFPlayer_GetDuration();
-// The time in seconds of the frame on the screen, or of the one about to replace it once the
-// sound is nearer that one's moment; once a seek is carried out its target until the first
-// frame after it shows.
 double FFPlayer_GetPosition();
 int FFPlayer_GetState();
 void FFPlayer_SetSpeed(double speed);

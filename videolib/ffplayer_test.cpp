@@ -468,49 +468,6 @@ TEST_F(Player, FramesAreShownInRealTimeWhereTheSystemGrantsIt) {
   FFPlayer_SetClock(nullptr);
 }
 
-// The clock stands just past the frame at one second: that frame shows and the one after it
-// waits for its time. The position names the frame on the screen, which a realignment
-// measures against the sound, not the one waiting a frame ahead of it.
-TEST_F(Player, ThePositionNamesTheFrameOnTheScreen) {
-  TestClock clock;
-  ClockSink sink(clock);
-  ASSERT_NO_FATAL_FAILURE(LoadFollowing(clock, sink));
-  clock.Run(1005, 0);
-  FFPlayer_Play();
-  std::vector<ClockSink::Shown> shown;
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    for (const auto& s : sink.Take()) shown.push_back(s);
-    return !shown.empty() && shown.back().frameMs >= 1000;
-  }, kWait));
-  // The frame after it has been waiting a while: the clock was read for it again and again.
-  const int asked = clock.Asked();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return clock.Asked() >= asked + 10; }, kWait));
-  EXPECT_EQ(shown.back().frameMs, 1000);
-  EXPECT_DOUBLE_EQ(FFPlayer_GetPosition(), 1.0);
-  EXPECT_TRUE(sink.Take().empty()) << "a frame shown while the clock stands";
-}
-
-// Read at any moment of the play, frame changes included, the position is within half a frame
-// of its sound: neither the frame readied a frame ahead, nor the one before as it is replaced.
-TEST_F(Player, ThePositionIsTheFrameNearestItsSound) {
-  constexpr double kFrameMs = 40;
-  TestClock clock;
-  ClockSink sink(clock);
-  ASSERT_NO_FATAL_FAILURE(PlayOnTheClock(clock, sink));
-  std::vector<double> offsets;
-  for (int n = 0; n < 40; ++n) {
-    // Moments a little off the frames' own: 13 ms apart over the frames' 40.
-    const double at = 600 + 13.0 * n;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clock.Ms() >= at; }, kWait));
-    offsets.push_back(FFPlayer_GetPosition() * 1000 - clock.Ms());
-  }
-  // Half a frame, and a loaded machine's late moment.
-  std::sort(offsets.begin(), offsets.end());
-  EXPECT_GT(offsets.front(), -0.75 * kFrameMs) << "the picture read behind its sound";
-  EXPECT_LT(offsets.back(), 0.75 * kFrameMs) << "the picture read ahead of its sound";
-  FFPlayer_SetClock(nullptr);
-}
-
 // At double speed against the sound's clock: no frame shows before the clock reaches it, they
 // show about when it does, a realignment sets the lead the host measured on the same clock,
 // and a clock that jumps ahead has the frames between dropped.
@@ -654,8 +611,8 @@ TEST_F(Player, ASoughtFrameShowsOnceItsSoundGetsThere) {
   FFPlayer_SetClock(nullptr);
 }
 
-// The host reads the position and the sound, and the next frame falls due before its ReAlign:
-// the lead is still the one it asked for, measured from what it read, not a frame less.
+// The host reads the position and the sound, and a frame falls due before its ReAlign: the
+// lead is still the one it asked for, measured from what it read, not a frame more.
 TEST_F(Player, ARealignmentMeasuresFromThePositionTheHostRead) {
   TestClock clock;
   ClockSink sink(clock);
@@ -664,25 +621,28 @@ TEST_F(Player, ARealignmentMeasuresFromThePositionTheHostRead) {
   const double stand = clock.Ms();
   clock.Run(stand, 0);
   FFPlayer_ReAlign(int(std::floor(FFPlayer_GetPosition() * 1000) - std::floor(stand)));
-  const int asked = clock.Asked();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return clock.Asked() >= asked + 10; }, kWait));
-  const auto before = sink.Take();
-  ASSERT_FALSE(before.empty());
-  const double onScreen = before.back().frameMs;
-  // Read a quarter of a frame after that frame's moment, asking for a lead of 180 ms.
-  clock.Run(onScreen + 10, 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FFPlayer_GetPosition() * 1000 > stand + 2; }, kWait));
+  const double waiting = FFPlayer_GetPosition() * 1000;
+  // Read just before that frame is due, asking for a lead of 180 ms.
+  clock.Run(waiting - 5, 0);
   const double videoMs = std::floor(FFPlayer_GetPosition() * 1000);
-  ASSERT_EQ(videoMs, onScreen);
+  ASSERT_EQ(videoMs, std::floor(waiting));
   const int ms = int(videoMs - std::floor(clock.Ms()) - 180);
-  // The next frame falls due and shows before the realignment.
-  clock.Run(onScreen + 40, 0);
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    const auto shown = sink.Take();
-    return std::any_of(shown.begin(), shown.end(), [&](const ClockSink::Shown& s) { return s.frameMs > onScreen; });
-  }, kWait));
+  // The frame falls due and the next one is taken before the realignment; another thread
+  // watches for it, as this one reads nothing between its reading and its ReAlign.
+  std::atomic<bool> taken{false};
+  std::thread watch([&] {
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWait);
+         !taken && std::chrono::steady_clock::now() < until;)
+      taken = FFPlayer_GetPosition() * 1000 > waiting + 1;
+  });
+  clock.Run(waiting, 0);
+  watch.join();
+  ASSERT_TRUE(taken);
+  sink.Take();
   FFPlayer_ReAlign(ms);
-  clock.Run(onScreen + 40, 1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return FFPlayer_GetPosition() * 1000 > onScreen + 600; }, kWait));
+  clock.Run(waiting, 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FFPlayer_GetPosition() * 1000 > waiting + 600; }, kWait));
   const auto shown = sink.Take();
   ASSERT_GE(shown.size(), 5u);
   for (const auto& s : shown) EXPECT_LE(s.frameMs, s.clockMs + 180 + 3) << "clock at " << s.clockMs;

@@ -190,24 +190,13 @@ void TVideoRenderer::SetQuality(int quality) {
 void TVideoRenderer::SetResolution(int res) { internalRes_ = res; }
 
 double TVideoRenderer::ReadPosition() {
-  const double heard = HeardMs();
+  const double position = position_;
+  const PositionRead read{position * 1000.0, HeardMs(), generation_, clock_, std::this_thread::get_id()};
   std::lock_guard lock(readLock_);
-  // The frame nearest the sound heard: the one waiting to replace the frame on the screen
-  // once the sound is within half a frame of its moment. Read as frames change, the picture
-  // is then the frame of that moment, not the one before, nor the one after.
-  const bool near = waiting_.t >= 0 && waiting_.generation == generation_ && state_ == psPlaying && heard >= 0 &&
-                    heard >= waiting_.dueMs - frameMs_ / 2;
-  const double position = near ? waiting_.t : position_.load();
-  const PositionRead read{position * 1000.0, heard, generation_, clock_, std::this_thread::get_id()};
   auto own = std::find_if(lastReads_.begin(), lastReads_.end(), [&](const PositionRead& r) { return r.reader == read.reader; });
   if (own == lastReads_.end()) own = lastReads_.begin() + (nextRead_++ % lastReads_.size());
   *own = read;
   return position;
-}
-
-void TVideoRenderer::SetWaiting(double t, double dueMs) {
-  std::lock_guard lock(readLock_);
-  waiting_ = {t, dueMs, shownGeneration_};
 }
 
 void TVideoRenderer::ReAlign(int ms) {
@@ -606,7 +595,6 @@ void TVideoRenderer::Present() {
     if (!Overtaken()) {
       lock.unlock();
       ShowFrame(decoded);
-      SetWaiting(-1, 0);
       lock.lock();
     }
     Recycle(std::move(decoded.buffer));
@@ -620,6 +608,7 @@ void TVideoRenderer::ShowFrame(Decoded& decoded) {
   {
     Lock lock(lock_);
     if (Overtaken()) return;
+    if (t >= 0) position_ = t;
   }
   // A frame the sound has passed by the time of the next one is dropped before it is scaled:
   // a picture behind its sound catches up by as much sooner.
@@ -643,17 +632,10 @@ void TVideoRenderer::ShowFrame(Decoded& decoded) {
       postSeekSleep_ = false;
       startTick_ = NowMs();
     }
-    // A frame without a time shows at once, as one more of the frame before.
-    if (!WaitForFrameTime(t >= 0 ? t : position_.load())) return;
+    if (!WaitForFrameTime(position_)) return;
   }
   Lock lock(lock_);
   if (Overtaken() || Interrupted()) return;
-  {
-    // The frame on the screen from now: the next one to wait is read against it.
-    std::lock_guard readLock(readLock_);
-    if (t >= 0) position_ = t;
-    waiting_ = {};
-  }
   std::swap(frontBuffer_, decoded.buffer);
   std::swap(frontPictures_, decoded.pictures);
   newFrameReady_ = true;
@@ -734,7 +716,7 @@ TVideoRenderer::SoundDue TVideoRenderer::DueOnSound(double t, double heard, bool
   bool dropped = until(queued ? nextMs : t * 1000.0 + frameMs_) < kDueMs && (queued || MayDrop(now, playTick));
   if (lastShownTick_ < playTick && MayDrop(now, playTick) && until(t * 1000.0 + frameMs_ * kStartBehindFrames) < kDueMs)
     dropped = true;
-  return {dropped, until(t * 1000.0), t * 1000.0 - lead};
+  return {dropped, until(t * 1000.0)};
 }
 
 // Each frame is due when the sound heard reaches its time less the picture's lead, judged at
@@ -753,7 +735,6 @@ bool TVideoRenderer::WaitForSound(double t) {
       Lock lock(lock_);
       if (Overtaken()) return true;
     }
-    SetWaiting(t, due.dueMs);
     WaitForDue(std::min({due.waitMs, left, kClockReadMs}));
   }
 }

@@ -88,11 +88,9 @@ class TVideoRenderer {
 
   TPlayerState State() const { return state_; }
   double Duration() const { return duration_; }
-  // The time of the frame on the screen (a seek's target until its first frame shows).
   double Position() const { return position_; }
-  // The position as the host reads it: the frame nearest the sound heard, of the one on the
-  // screen and the one waiting to replace it. The sound heard at that moment is kept beside it
-  // for this reading thread's next ReAlign.
+  // The position as the host reads it before a realignment: the sound heard at that moment
+  // is kept beside it for this reading thread's next ReAlign.
   double ReadPosition();
   double Speed() const { return speed_; }
   bool NewFrameReady() const { return newFrameReady_; }
@@ -158,7 +156,6 @@ class TVideoRenderer {
   struct SoundDue {
     bool dropped = false;
     int64_t waitMs = 0;
-    double dueMs = 0;  // the sound heard at which it is due
   };
   SoundDue DueOnSound(double t, double heard, bool follow);
   // While the sound asked to play with the picture is not heard yet, the frames after the
@@ -174,9 +171,6 @@ class TVideoRenderer {
   // Under the lock: the frame being shown belongs to a file position left since.
   bool Overtaken() const { return generation_ != shownGeneration_; }
   double FrameTime(int64_t dts) const;
-  // Presenting thread: the frame of time t waits for the sound to reach dueMs, or, with
-  // t < 0, no frame waits.
-  void SetWaiting(double t, double dueMs);
   // Drawing: the front buffer's picture for a window of its place's size, prepared or scaled.
   QImage PictureFor(FFPlayerSink* hwnd, int width, int height);
   void DrawOsdTexts(QImage& picture, int left, int width, int top);
@@ -246,13 +240,6 @@ class TVideoRenderer {
   // One for each of the last few threads that read it (a window may read it as it presents).
   std::mutex readLock_;  // never held while taking lock_: presents read the position under lock_
   std::array<PositionRead, 4> lastReads_{};
-  // Under readLock_: the frame the presenting thread holds for its moment on the sound's
-  // clock, of the file position of its generation. It replaces position_ under the same lock,
-  // so that a reading never finds the frame before it once that moment has come.
-  struct Waiting {
-    double t = -1, dueMs = 0;
-    uint64_t generation = 0;
-  } waiting_;
   size_t nextRead_ = 0;
   bool presenting_ = false;
 
