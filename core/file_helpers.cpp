@@ -290,18 +290,13 @@ std::vector<std::optional<std::string>> CompanionFileIndex::FindEach(const std::
       found.push_back(FindCompanionFile(base, std::string(extension)));
       continue;
     }
-    // The name's key: its last dot is the extension's. Built in a buffer kept for the thread, as
-    // most names asked about have no file.
-    thread_local std::string key;
-    key.assign(stem);
-    key += AsciiLower(extension);
-    const auto at = listable ? l.byKey.find(key) : l.byKey.end();
+    const std::string name = stem + std::string(extension);
+    const auto at = listable ? l.byKey.find(CompanionKey(name)) : l.byKey.end();
     if (at == l.byKey.end()) {
       found.emplace_back();
       continue;
     }
     const std::vector<std::string>& names = at->second;
-    const std::string name = stem + std::string(extension);
     if (std::find(names.begin(), names.end(), name) != names.end()) found.push_back(base + std::string(extension));
     else found.push_back((folder == "/" ? "" : folder) + "/" + *std::min_element(names.begin(), names.end()));
   }
