@@ -166,11 +166,15 @@ std::string FootageClip(const std::string& size, int seconds) {
 // window's "WxH") scaled at the default internal resolution, from film footage. Its sound plays on an audio
 // player of ours on the real-time null output; the picture follows that player's heard clock,
 // drawn by the decoding thread. Each picture handed to the window from the first one is
-// measured against the sound heard at that moment; every 5 s of the song the picture's lead
-// is read on the same clock and handed back, as the display tick realigns it. The anchor is
-// one frame of the clip (40 ms): a picture, or a realignment, found a whole frame or more off
-// its sound, measured to the fraction of a millisecond, fails the case. The offsets before the first realignment are
-// also shown apart ("start_worst_offset_ms"). The song is 3 minutes (90 s at this speed);
+// measured against the sound heard at that moment; a picture a whole frame (40 ms of the clip)
+// or more off its sound, measured to the fraction of a millisecond, fails the case. Every 5 s
+// of the song the picture's lead is read on the same clock and handed back, as the display tick
+// realigns it. The position read names the frame readied for the moment to come, so a picture
+// on time leads its sound by up to one frame at a reading: what a reading lies outside that
+// span is how late (the frame named already due) or early (more than a frame ahead) the picture
+// is, and half a frame of it fails the case, which a picture a frame late reaches in half its
+// frame's readings. The offsets before the first realignment are also shown apart
+// ("start_worst_offset_ms"). The song is 3 minutes (90 s at this speed);
 // TB_VIDEO_BENCH_MINUTES=30 plays the 30-minute song.
 void BM_PictureAgainstItsSound(benchmark::State& state, const std::string& size) {
   if (!Bound(state)) return;
@@ -182,7 +186,7 @@ void BM_PictureAgainstItsSound(benchmark::State& state, const std::string& size)
     state.SkipWithError("the film footage could not be fetched or coded");
     return;
   }
-  std::vector<double> shown, start, realigns;
+  std::vector<double> shown, start, realigns, leads;
   for (auto _ : state) {
     tb::audio::AudioStream output;
     output.OpenNull(512, true);
@@ -237,10 +241,15 @@ void BM_PictureAgainstItsSound(benchmark::State& state, const std::string& size)
     FFPlayer_Play();
     const double lengthMs = double(sound.LengthMs());
     for (int n = 1; n * kRealignMs < lengthMs - 500; ++n) {
-      while (heard->HeardMs(0) < n * kRealignMs && sound.Status() == tb::audioctl::kPlaying) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      // Read at moments spread over the frame, as the display tick's fall: read just after the
+      // frame changes, a picture a frame late leads its sound as little as one on time.
+      const double readAt = n * kRealignMs + std::fmod(n * 13.0, kFrameMs);
+      while (heard->HeardMs(0) < readAt && sound.Status() == tb::audioctl::kPlaying) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       // Measured to the fraction: a picture a whole frame off must not pass by a rounding.
       const double videoMs = FFPlayer_GetPosition() * 1000, soundMs = heard->HeardMs(0);
-      realigns.push_back(std::abs(videoMs - soundMs));
+      const double lead = videoMs - soundMs;
+      leads.push_back(lead);
+      realigns.push_back(std::max({0.0, -lead, lead - kFrameMs}));
       FFPlayer_ReAlign(int(std::lround(videoMs - soundMs)));
       std::lock_guard lock(window.mutex);
       window.realigned = true;
@@ -266,17 +275,20 @@ void BM_PictureAgainstItsSound(benchmark::State& state, const std::string& size)
   state.counters["median_offset_ms"] = tb::bench::Percentile(shown, 0.5);
   state.counters["pictures_past_a_frame"] = beyond(shown);
   state.counters["realigns"] = double(realigns.size());
-  state.counters["realigns_past_a_frame"] = beyond(realigns);
+  const double realignPast = double(std::count_if(realigns.begin(), realigns.end(), [&](double o) { return o >= kFrameMs / 2; }));
+  state.counters["realigns_past_half_a_frame"] = realignPast;
   state.counters["worst_realign_ms"] = realigns.empty() ? 0 : *std::max_element(realigns.begin(), realigns.end());
+  state.counters["realign_lead_min_ms"] = leads.empty() ? 0 : *std::min_element(leads.begin(), leads.end());
+  state.counters["realign_lead_max_ms"] = leads.empty() ? 0 : *std::max_element(leads.begin(), leads.end());
   state.counters["worst_of_a_frame"] = worst / kFrameMs;
   state.counters["start_worst_offset_ms"] = start.empty() ? 0 : *std::max_element(start.begin(), start.end());
   // Printed at the end also when the case fails.
   for (const char* name : {"worst_offset_ms", "p99_offset_ms", "median_offset_ms", "pictures", "pictures_past_a_frame",
-                           "realigns", "realigns_past_a_frame", "worst_realign_ms", "worst_of_a_frame", "start_worst_offset_ms"})
+                           "realigns", "realigns_past_half_a_frame", "worst_realign_ms", "realign_lead_min_ms", "realign_lead_max_ms", "worst_of_a_frame", "start_worst_offset_ms"})
     tb::bench::Figures()["picture against its sound " + size + " " + name] = state.counters[name];
   if (shown.empty()) state.SkipWithError("no picture was shown against its sound");
   if (worst >= kFrameMs) state.SkipWithError("the picture strayed a whole frame from its sound");
-  if (beyond(realigns) > 0) state.SkipWithError("a realignment found the picture a whole frame from its sound");
+  if (realignPast > 0) state.SkipWithError("a realignment found the picture half a frame or more off its frame");
 }
 BENCHMARK_CAPTURE(BM_PictureAgainstItsSound, small, std::string("160x90"))->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_PictureAgainstItsSound, 720p, std::string("1280x720"))->Unit(benchmark::kSecond)->Iterations(1);
