@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <mutex>
@@ -230,6 +231,8 @@ struct CompanionFileIndex::Listing {
   std::string folder;
   timespec stamp{};
   bool listed = false;
+  // When the folder's change was last looked for, the look found the listing current.
+  std::atomic<CompanionFileIndex::Clock::time_point> lookedAt{};
   // Every file by its name with the extension after the last dot in lower case.
   std::unordered_map<std::string, std::vector<std::string>> byKey;
 };
@@ -251,28 +254,35 @@ std::optional<std::string> CompanionFileIndex::Find(const std::string& base, con
 }
 
 std::vector<std::optional<std::string>> CompanionFileIndex::FindEach(const std::string& base,
-                                                                     std::initializer_list<std::string_view> extensions) {
+                                                                     std::initializer_list<std::string_view> extensions,
+                                                                     Clock::time_point lookedSince) {
   namespace fs = std::filesystem;
   const size_t slash = base.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : base.substr(0, std::max<size_t>(slash, 1));
   const std::string stem = slash == std::string::npos ? base : base.substr(slash + 1);
-  struct stat st {};
-  const bool listable = ::stat(folder.c_str(), &st) == 0;
   Listing& l = *listing_;
-  const auto stale = [&] {
-    return listable && (!l.listed || folder != l.folder || st.st_mtim.tv_sec != l.stamp.tv_sec ||
-                        st.st_mtim.tv_nsec != l.stamp.tv_nsec);
-  };
   std::shared_lock<std::shared_mutex> shared(l.mutex);
+  // A folder's look by path costs more than the rest of a lookup, most of all with several
+  // threads walking the same folders.
+  const bool recent = l.listed && folder == l.folder && l.lookedAt.load(std::memory_order_relaxed) >= lookedSince;
+  const Clock::time_point looked = recent ? Clock::time_point{} : Clock::now();
+  struct stat st {};
+  const bool listable = recent || ::stat(folder.c_str(), &st) == 0;
+  const auto stale = [&] {
+    return !recent && listable &&
+           (!l.listed || folder != l.folder || st.st_mtim.tv_sec != l.stamp.tv_sec || st.st_mtim.tv_nsec != l.stamp.tv_nsec);
+  };
   std::unique_lock<std::shared_mutex> unique;
   if (stale()) {
     shared.unlock();
     unique = std::unique_lock<std::shared_mutex>(l.mutex);
   }
+  if (!recent && listable && !stale()) l.lookedAt.store(looked, std::memory_order_relaxed);
   if (unique && stale()) {
     l.folder = folder;
     l.stamp = st.st_mtim;
     l.listed = true;
+    l.lookedAt.store(looked, std::memory_order_relaxed);
     l.byKey.clear();
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {

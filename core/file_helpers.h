@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -28,12 +29,16 @@ std::optional<std::string> FindCompanionFile(const std::string& base, const std:
 // not once per song and companion. Safe to share between threads.
 class CompanionFileIndex {
  public:
+  using Clock = std::chrono::steady_clock;
   CompanionFileIndex();
   ~CompanionFileIndex();
   std::optional<std::string> Find(const std::string& base, const std::string& extension);
   // The same for several extensions of one base, the folder looked at once: one answer each.
+  // A listing of that folder whose change was last looked for at lookedSince or later is
+  // taken as it stands; by default the folder is looked at on every call.
   std::vector<std::optional<std::string>> FindEach(const std::string& base,
-                                                   std::initializer_list<std::string_view> extensions);
+                                                   std::initializer_list<std::string_view> extensions,
+                                                   Clock::time_point lookedSince = Clock::time_point::max());
 
  private:
   struct Listing;

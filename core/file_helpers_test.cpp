@@ -202,4 +202,27 @@ TEST_F(FileHelpers, CompanionIndexAnswersAsTheSearchAndFollowsTheFolder) {
   EXPECT_EQ(both("song", "ttl"), "") << "an extension without its dot";
 }
 
+// A lookup may take the listing as it stands when its folder was looked at since a given time:
+// a file that came after that look is seen only by a lookup that asks for a later one (or
+// for none, the default), and a lookup in another folder looks at that folder.
+TEST_F(FileHelpers, CompanionIndexTakesAListingLookedAtSinceTheTimeGiven) {
+  std::filesystem::create_directories(dir_.Path("other"));
+  tb::CompanionFileIndex index;
+  using Clock = tb::CompanionFileIndex::Clock;
+  const Clock::time_point start = Clock::now();
+  const auto find = [&](const std::string& base, std::string_view ext, Clock::time_point since) {
+    return index.FindEach(dir_.Path(base), {ext}, since)[0].value_or("");
+  };
+  EXPECT_EQ(find("song", ".cdg", start), "");
+  dir_.Write("song.cdg", "x");
+  dir_.Write("other/song.cdg", "x");
+  EXPECT_EQ(find("song", ".cdg", start), "") << "the listing looked at since the start";
+  EXPECT_EQ(find("other/song", ".cdg", start), dir_.Path("other/song.cdg")) << "another folder";
+  EXPECT_EQ(find("song", ".cdg", start), dir_.Path("song.cdg")) << "the folder listed again after the other";
+  dir_.Write("song.lrc", "x");
+  EXPECT_EQ(find("song", ".lrc", Clock::now()), dir_.Path("song.lrc")) << "a look asked for after the file came";
+  dir_.Write("song.srt", "x");
+  EXPECT_EQ(index.Find(dir_.Path("song"), ".srt"), dir_.Path("song.srt")) << "by default";
+}
+
 }  // namespace

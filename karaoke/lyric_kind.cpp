@@ -61,11 +61,12 @@ uint8_t GetAudioLyricsKind(const std::string& path, const AudioLyricsMarks& mark
   return GetAudioLyricsKind(path, marks, FindStoreLyricsFiles(Paths().StoreFolderPath, path));
 }
 
-StoreLyricsFiles FindStoreLyricsFiles(const std::string& storeFolder, const std::string& path) {
+StoreLyricsFiles FindStoreLyricsFiles(const std::string& storeFolder, const std::string& path,
+                                      std::chrono::steady_clock::time_point lookedSince) {
   // The store folder is listed once for a run over many songs, not twice for each.
   static CompanionFileIndex storeIndex;
   if (storeFolder.empty()) return {};
-  auto found = storeIndex.FindEach(storeFolder + "/" + GetFileNameFromPath(path, true), {".ttl", ".ttx"});
+  auto found = storeIndex.FindEach(storeFolder + "/" + GetFileNameFromPath(path, true), {".ttl", ".ttx"}, lookedSince);
   return {found[0].has_value(), std::move(found[1])};
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,12 +22,14 @@ struct AudioLyricsMarks {
 };
 uint8_t GetAudioLyricsKind(const std::string& path, const AudioLyricsMarks& marks);
 // A song's files in the store folder: its linked lyrics file and its side sync file. Safe on
-// any thread.
+// any thread. A listing of the store folder looked at since lookedSince is taken as it stands
+// (by default the folder is looked at again).
 struct StoreLyricsFiles {
   bool linked = false;                 // the name with ".ttl"
   std::optional<std::string> sideSync;  // the name with ".ttx", when there is one
 };
-StoreLyricsFiles FindStoreLyricsFiles(const std::string& storeFolder, const std::string& path);
+StoreLyricsFiles FindStoreLyricsFiles(const std::string& storeFolder, const std::string& path,
+                                      std::chrono::steady_clock::time_point lookedSince = std::chrono::steady_clock::time_point::max());
 // The same as above with the store folder looked at already.
 uint8_t GetAudioLyricsKind(const std::string& path, const AudioLyricsMarks& marks, const StoreLyricsFiles& store);
 

@@ -89,10 +89,10 @@ RowTags FfmpegTags(const std::string& path, const Mp3FileTags* own) {
 
 }  // namespace
 
-AudioCompanions FindAudioCompanions(const std::string& path) {
+AudioCompanions FindAudioCompanions(const std::string& path, std::chrono::steady_clock::time_point lookedSince) {
   static CompanionFileIndex index;  // shared by the import's readers ahead: it locks itself
   if (path.size() <= 4) return {};
-  const auto found = index.FindEach(path.substr(0, path.size() - 4), {".cdg", ".lrc", ".srt"});
+  const auto found = index.FindEach(path.substr(0, path.size() - 4), {".cdg", ".lrc", ".srt"}, lookedSince);
   return {found[0].has_value(), found[1].has_value() || found[2].has_value()};
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <string>
 
 namespace tb {
@@ -18,7 +19,10 @@ struct AudioCompanions {
   bool cdg = false;
   bool lyrics = false;
 };
-AudioCompanions FindAudioCompanions(const std::string& path);
+// A listing of the folder looked at since lookedSince is taken as it stands (by default the
+// folder is looked at again).
+AudioCompanions FindAudioCompanions(const std::string& path,
+                                    std::chrono::steady_clock::time_point lookedSince = std::chrono::steady_clock::time_point::max());
 
 // MP3, WAV, WMA and CDG files: tags, TKEY and TBPM, companions (CD+G, LRC, SRT), lyric data
 // and the MP3+ second track, into SongFileInfo(). "ok" only when FFmpeg, which plays the

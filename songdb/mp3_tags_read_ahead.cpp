@@ -1,5 +1,7 @@
 #include "songdb/mp3_tags_read_ahead.h"
 
+#include <algorithm>
+#include <chrono>
 #include <exception>
 
 namespace tb {
@@ -10,6 +12,10 @@ namespace {
 // taken, on a busy machine, costs more than the read.
 constexpr size_t kFilesAhead = 256;
 constexpr size_t kResumeAhead = kFilesAhead / 2;
+// A listing of a song's folder or the store folder looked at this long ago, but not before the
+// run began, is taken as it stands: the readers' lead on the rows is longer than that, and a
+// look at a folder costs a file's read a sixth.
+constexpr std::chrono::milliseconds kListingAge{1};
 
 }  // namespace
 
@@ -46,7 +52,9 @@ void Mp3TagsReadAhead::Run() {
 std::optional<Mp3ReadAhead> Mp3TagsReadAhead::Read(size_t at) const {
   try {
     const std::string& path = paths_[at];
-    return Mp3ReadAhead{ReadMp3FileTags(path), FindAudioCompanions(path), FindStoreLyricsFiles(storeFolder_, path)};
+    const auto lookedSince = std::max(begun_, std::chrono::steady_clock::now() - kListingAge);
+    return Mp3ReadAhead{ReadMp3FileTags(path), FindAudioCompanions(path, lookedSince),
+                        FindStoreLyricsFiles(storeFolder_, path, lookedSince)};
   } catch (const std::exception&) {
     return std::nullopt;  // left to the import's own read, which reports what it meets
   }

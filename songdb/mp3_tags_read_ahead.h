@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -53,6 +54,7 @@ class Mp3TagsReadAhead {
   // lock, and the one that wakes it, each wait for a core again.
   const std::vector<std::string> paths_;
   const std::string storeFolder_;
+  const std::chrono::steady_clock::time_point begun_ = std::chrono::steady_clock::now();
   std::vector<std::optional<Mp3ReadAhead>> files_;  // each written by its reader before its read_
   std::vector<std::atomic<bool>> read_;
   std::atomic<size_t> claimed_ = 0;  // files a worker has begun

@@ -15,6 +15,7 @@
 #include "songdb/chosen_files_import.h"
 #include "songdb/import_events.h"
 #include "songdb/midi_file_info.h"
+#include "songdb/mp3_tags_read_ahead.h"
 #include "songdb/song_file_classification.h"
 #include "songdb/song_file_info.h"
 #include "songdb/song_record_insertion.h"
@@ -490,6 +491,28 @@ TEST_F(ChosenFilesImportTest, RefusedWithoutListAndStoppedRunsKeepTheirRows) {
   EXPECT_TRUE(box.calls.empty());
   EXPECT_EQ(window.calls, std::vector<std::string>{"RefreshList"});
   EXPECT_FALSE(ImportStopRequested);
+}
+
+// A run's readers may take a folder's listing as it stands, but only one looked at since the
+// run began: a CD+G file beside the song and a linked lyrics file in the store folder that came
+// just after the run before are seen.
+TEST_F(ChosenFilesImportTest, ARunSeesCompanionsThatCameAfterTheRunBefore) {
+  const std::string path = songs.Path("Song.mp3");
+  ASSERT_TRUE(Mp3(path, "-metadata title=Song"));
+  std::filesystem::create_directories(Paths().StoreFolderPath);
+  const auto readAhead = [&] {
+    Mp3TagsReadAhead run({path}, Paths().StoreFolderPath);
+    return run.Take(path).value();
+  };
+  const Mp3ReadAhead before = readAhead();
+  EXPECT_FALSE(before.companions.cdg);
+  EXPECT_FALSE(before.storeLyrics.linked);
+  songs.Write("Song.cdg", "graphics");
+  std::ofstream(Paths().StoreFolderPath + "/Song.mp3.ttl") << "lyrics";
+  const Mp3ReadAhead after = readAhead();
+  std::filesystem::remove(Paths().StoreFolderPath + "/Song.mp3.ttl");
+  EXPECT_TRUE(after.companions.cdg);
+  EXPECT_TRUE(after.storeLyrics.linked);
 }
 
 // The MP3s are read on workers ahead of the rows: each row still gets its own file's tags and
