@@ -54,6 +54,7 @@ TffPlayerExports FakeExports() {
   e.FFPlayer_ReAlign = [](int ms) { fake->log.Add("ReAlign", ms); };
   e.FFPlayer_SetClock = [](FFPlayerClock* clock) { fake->clock = clock; };
   e.FFPlayer_Play = [] { fake->log.Add("Play"); };
+  e.FFPlayer_Stop = [] { fake->log.Add("Stop"); };
   e.FFPlayer_SetAutoDraw = [](int a1, int a2, int o1, int o2) { fake->log.Add("SetAutoDraw", a1, a2, o1, o2); };
   e.FFPlayer_SetInternalResolution = [](int r) { fake->log.Add("SetInternalResolution", r); };
   e.FFPlayer_SetKeepRatio = [](int k) { fake->log.Add("SetKeepRatio", k); };
@@ -194,8 +195,8 @@ TEST_F(ModTffPlayer, ThePictureFollowsTheSoundAsItIsHeard) {
   sound_.CloseAll();
 }
 
-// The set-up leaves the library to its first use, which starts it with the settings; a set-up
-// of a running library starts it again.
+// The set-up leaves the library to its first use, which starts it with the settings (a song's
+// stop is none); a set-up of a running library starts it again.
 TEST_F(ModTffPlayer, TheLibraryStartsAtItsFirstUseAndASetUpStartsARunningOneAgain) {
   Settings().Tbffmode = true;
   Settings().tffres = 640;
@@ -205,6 +206,7 @@ TEST_F(ModTffPlayer, TheLibraryStartsAtItsFirstUseAndASetUpStartsARunningOneAgai
   Settings().v_a_mode = false;
   VideoState().videoSoundPlayer = 1;
   PrepareVideoOutputs();
+  StopVideo(0);
   EXPECT_TRUE(library_.log.calls.empty()) << "no video played yet";
   EXPECT_FALSE(VideoPlayerReady());
   EXPECT_EQ(VideoState().videoSoundPlayer, 0);
@@ -215,6 +217,9 @@ TEST_F(ModTffPlayer, TheLibraryStartsAtItsFirstUseAndASetUpStartsARunningOneAgai
   library_.log.calls.clear();
   EXPECT_TRUE(StartWantedVideoPlayer());
   EXPECT_TRUE(library_.log.calls.empty()) << "started once";
+  StopVideo(0);
+  EXPECT_EQ(library_.log.calls, std::vector<std::string>{"Stop()"});
+  library_.log.calls.clear();
   library_.initResult = 0;  // FFmpeg missing beside the library
   PrepareVideoOutputs();
   EXPECT_EQ(library_.log.calls, (std::vector<std::string>{"Shutdown()", "Init()"}));

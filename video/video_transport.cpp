@@ -257,10 +257,15 @@ void PlayVideo(int mode) {
 void StopVideo(int force) {
   if (force != -1 && Ui().CrossfadeRunning) return;
   StartWait().Cancel();
-  if (LibraryEngineOn()) {
-    StopVideoPlayer();
-  } else if (VideoEngine* engine = OtherVideoEngine()) {
-    engine->Stop();
+  // A library not started yet has played nothing, and no other engine played in its place:
+  // a stop does not start it, which would map FFmpeg at every song's stop.
+  const bool libraryUnused = Settings().Tbffmode && VideoState().VideoPlayerWanted;
+  if (!libraryUnused) {
+    if (LibraryEngineOn()) {
+      StopVideoPlayer();
+    } else if (VideoEngine* engine = OtherVideoEngine()) {
+      engine->Stop();
+    }
   }
   if (IsVideoSong()) VideoState().reloadBeforePlay = true;
   StopWait().After(kStopHideMs, [] {

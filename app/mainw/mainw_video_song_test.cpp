@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/mainw/song_road_test_support.h"
+#include "audio/audio_engine_setup.h"
 #include "cmake/reference_image.h"
 #include "controls/kaw_button.h"
 #include "controls/video_picture.h"
@@ -268,6 +269,32 @@ TEST_F(VideoSongWindows, TheTickShowsTheVideosTimeLeftAndPlaceAndItsEndLocator) 
   w->DisplayTick.TimerLed_Timer();
   EXPECT_TRUE(Song().SongEndFlag);
   EXPECT_EQ(loc.EndLocator, 0);
+}
+
+// The exit shuts the players down before the video library: the library's threads, showing a
+// clip played several times on its sound's clock, outlive the players they followed and end
+// with the library.
+TEST_F(VideoSongWindows, TheExitsShutdownsEndAClipPlayingWithItsSound) {
+  ASSERT_TRUE(video::StartWantedVideoPlayer());
+  const std::string clip = tffplayer::testing::Clips::Get().Make("intra.avi", "-c:v mpeg4 -g 1 -q:v 2 -c:a mp3");
+  audioctl::AudioControl& ctl = Viz3od();
+  const video::TffPlayerExports& lib = video::TffPlayer();
+  for (int play = 1; play <= 3; ++play) {
+    CurrentSongSlot() = Entry("", clip, "AVI", 0);
+    LoadFileGeneric(clip, 0, false);
+    ASSERT_EQ(Kind(), kVideoSong);
+    const auto player = static_cast<int16_t>(video::VideoState().videoSoundPlayer);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ctl.Position(player) > 300 && lib.FFPlayer_GetPosition() > 0.3; }, 30000))
+        << play;
+    if (play < 3) StopSong();
+  }
+  const auto player = static_cast<int16_t>(video::VideoState().videoSoundPlayer);
+  ASSERT_EQ(ctl.Status(player), audioctl::kPlaying);
+  ASSERT_EQ(lib.FFPlayer_GetState(), FFPLAYER_PLAYING);
+  ShutdownAudioEngine();
+  EXPECT_NE(ctl.Status(player), audioctl::kPlaying);
+  video::ShutdownVideoPlayer();
+  EXPECT_EQ(lib.FFPlayer_GetState(), FFPLAYER_IDLE);  // not stopped: no player is left in the library
 }
 
 // With "Tbffmode" off the FFmpeg control draws the main picture and the monitor copies its

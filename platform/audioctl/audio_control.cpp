@@ -428,7 +428,7 @@ void AudioControl::Initialise(int16_t players, intptr_t, int16_t out1, int16_t, 
   }
   outputDevice_ = out1;
   stream_->SetDeviceLostHandler([this](const std::string& why) {
-    if (auto* e = events_.load()) e->DeviceMessage(why);
+    Tell([&](AudioControlEvents& e) { e.DeviceMessage(why); });
   });
   // The null clock needs no server: it runs at once.
   if (forceNull_) OpenOutput(out1);
@@ -748,11 +748,15 @@ void AudioControl::StartEvents(std::optional<int> device) {
         outputPending_ = false;
       }
       outputKnown_.notify_all();
-      if (!opened)
-        if (auto* e = events_.load()) e->OutputMissing();
+      if (!opened) Tell([](AudioControlEvents& e) { e.OutputMissing(); });
     }
     EventLoop();
   });
+}
+
+void AudioControl::SetEvents(AudioControlEvents* events) {
+  std::lock_guard lock(eventsLock_);
+  events_ = events;
 }
 
 void AudioControl::StopEvents() {
@@ -766,20 +770,19 @@ void AudioControl::EventLoop() {
   int tick = 0;
   while (!eventStop_.load()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    AudioControlEvents* e = events_.load();
     const bool meters = (++tick % 2) == 0;
     for (int p = 0; p < playerCount_; ++p) {
       AudioPlayer* player = players_[p].get();
-      if (player->TakeLoadEnded() && e) e->LoadEnded(p);
-      if (player->TakeEnded() && e) e->PlayerEnded(p);
-      if (player->TakeEndMark() && e) e->EndMarkReached(p);
+      if (player->TakeLoadEnded()) Tell([p](AudioControlEvents& e) { e.LoadEnded(p); });
+      if (player->TakeEnded()) Tell([p](AudioControlEvents& e) { e.PlayerEnded(p); });
+      if (player->TakeEndMark()) Tell([p](AudioControlEvents& e) { e.EndMarkReached(p); });
       std::string refusal;
-      if (player->TakeReverseRefusal(&refusal) && e) e->ReverseRefused(p, refusal);
+      if (player->TakeReverseRefusal(&refusal)) Tell([&](AudioControlEvents& e) { e.ReverseRefused(p, refusal); });
       const intptr_t window = meterWindows_[p].load();
       if (meters && window) {
         float l, r;
         player->TakeLevels(&l, &r);
-        if (e) e->LevelMeter(p, window, l, r);
+        Tell([&](AudioControlEvents& e) { e.LevelMeter(p, window, l, r); });
       }
     }
   }

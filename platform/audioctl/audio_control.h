@@ -254,7 +254,8 @@ class AudioControl {
   AudioControl(const AudioControl&) = delete;
   AudioControl& operator=(const AudioControl&) = delete;
 
-  void SetEvents(AudioControlEvents* events) { events_.store(events); }
+  // Returns once no report is still calling the listener it replaces: that one may go then.
+  void SetEvents(AudioControlEvents* events);
   // Tests and machines without sound: the control never opens a device.
   void ForceNullOutput(bool on) { forceNull_ = on; }
   audio::AudioStream& Stream() { return *stream_; }
@@ -426,6 +427,13 @@ class AudioControl {
   void StartEvents(std::optional<int> device);
   void StopEvents();
   void EventLoop();
+  // Calls report(listener) under the listener's lock, when there is one: SetEvents waits for
+  // the call, which may be on any thread.
+  template <typename Report>
+  void Tell(Report report) {
+    std::lock_guard lock(eventsLock_);
+    if (events_) report(*events_);
+  }
 
   audio::AudioStream* stream_;
   std::array<std::unique_ptr<AudioPlayer>, kMaxPlayers> players_;
@@ -441,7 +449,9 @@ class AudioControl {
   int16_t latency_ = 100;
   bool forceNull_ = false;
   int outputDevice_ = 0;
-  std::atomic<AudioControlEvents*> events_{nullptr};
+  // Recursive: a listener may make a report of its own on the thread that tells it one.
+  std::recursive_mutex eventsLock_;
+  AudioControlEvents* events_ = nullptr;
   std::thread eventThread_;
   std::atomic<bool> eventStop_{false};
   std::atomic<int32_t> lastError_{0};

@@ -17,8 +17,8 @@ int32_t AudioControl::SetReverse(int16_t player, int32_t on) {
   if (!Valid(player)) return 1;
   if (players_[player]->SetReverse(on != 0)) return 0;
   std::string refusal;
-  AudioControlEvents* e = events_.load();
-  if (players_[player]->TakeReverseRefusal(&refusal) && e) e->ReverseRefused(player, refusal);
+  if (players_[player]->TakeReverseRefusal(&refusal))
+    Tell([&](AudioControlEvents& e) { e.ReverseRefused(player, refusal); });
   return 1;
 }
 
@@ -121,17 +121,17 @@ void Waveforms::Analyse(int16_t deck, int32_t) {
   player.WaitOpened();
   auto analysis = std::make_unique<WaveformAnalysis>();
   auto progress = [this, deck](int percent) {
-    if (AudioControlEvents* e = owner_.events_.load()) e->AnalysisProgress(deck, percent);
+    owner_.Tell([&](AudioControlEvents& e) { e.AnalysisProgress(deck, percent); });
   };
   auto done = [this, deck](const WaveformResult& result) {
     {
       std::lock_guard lock(mutex_);
       results_[deck] = result;
     }
-    if (AudioControlEvents* e = owner_.events_.load()) {
-      if (result.bpm > 0) e->TempoDetected(deck, result.bpm);
-      e->AnalysisEnded(deck);
-    }
+    owner_.Tell([&](AudioControlEvents& e) {
+      if (result.bpm > 0) e.TempoDetected(deck, result.bpm);
+      e.AnalysisEnded(deck);
+    });
   };
   if (SharedSound sound = player.Sound()) {
     analysis->Start(std::move(sound), progress, done);
@@ -204,14 +204,14 @@ int32_t AudioControl::ExportToWav(int16_t player, const std::string& path, int32
   if (export_.Busy()) return kExportBusy;
   auto raise = [this, player](auto call) {
     return [this, player, call] {
-      if (AudioControlEvents* e = events_.load()) call(*e, player);
+      Tell([&](AudioControlEvents& e) { call(e, player); });
     };
   };
   PlayerExport::Events events;
   events.started = raise([](AudioControlEvents& e, int p) { e.ExportStarted(p); });
   events.finished = raise([](AudioControlEvents& e, int p) { e.ExportFinished(p); });
   events.progress = [this, player](int percent) {
-    if (AudioControlEvents* e = events_.load()) e->ExportProgress(player, percent);
+    Tell([&](AudioControlEvents& e) { e.ExportProgress(player, percent); });
   };
   if (!midiFiles_[player].empty()) {
     auto midi = std::make_unique<synth::MidiFileRender>();

@@ -192,6 +192,39 @@ TEST_F(AudioControlTest, BackgroundLoadReturnsBeforeTheFileOpens) {
   EXPECT_EQ(std::count(events.loads.begin(), events.loads.end(), 1), 1);
 }
 
+// The window that listens goes once it has taken itself away: a report already calling it
+// when it does is waited for, never left to run on into the listener once gone.
+TEST_F(AudioControlTest, ListenerTakenAwayIsNoLongerCalledOnceSetEventsReturns) {
+  struct Held : QuietEvents {
+    void LoadEnded(int) override {
+      std::unique_lock l(m);
+      entered = true;
+      changed.notify_all();
+      changed.wait(l, [this] { return released; });
+      left = true;
+      changed.notify_all();
+    }
+    std::mutex m;
+    std::condition_variable changed;
+    bool entered = false, released = false, left = false;
+  } held;
+  ctl.SetEvents(&held);
+  const std::string wav = dir.Path("t.wav");
+  WriteTones(wav, {{440, 0.1, 0.5, 0.5}});
+  ctl.LoadInBackground(0, wav);
+  {
+    std::unique_lock l(held.m);
+    EXPECT_TRUE(held.changed.wait_for(l, std::chrono::minutes(1), [&] { return held.entered; }));
+    held.released = true;
+  }
+  held.changed.notify_all();
+  ctl.SetEvents(nullptr);
+  std::unique_lock l(held.m);
+  EXPECT_TRUE(held.left) << "the report was still in the listener";
+  // Else the listener outlives that report, for the test to end cleanly.
+  held.changed.wait_for(l, std::chrono::minutes(1), [&] { return held.left; });
+}
+
 TEST_F(AudioControlTest, TempoKeepsTheKeyAndPitchKeepsTheLength) {
   const std::string wav = dir.Path("t.wav");
   WriteTones(wav, {{440, 3.0, 0.5, 0.5}});
