@@ -1,6 +1,7 @@
 #include "app/form_loading.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImageReader>
@@ -61,6 +62,13 @@ constexpr int kFadeStepMs = 25;
 // milliseconds on a busy machine: a caption is painted at most once a frame, the others wait
 // for the next painting, as no eye reads them faster.
 constexpr int kCaptionFrameMs = 16;
+
+// The loading window stands under the main window until that has painted, and goes a few
+// frames later. Hidden before the main window's map, its unmanaging came first in the window
+// manager's queue and held the map back; ended at the paint, its end held back the answer to
+// the input that came with the paint. A main window that never paints lets it go after a second.
+constexpr int kStandAfterPaintMs = 50;
+constexpr int kLongestStandAfterLoadMs = 1000;
 
 // The text colour through the palette: a style sheet would give each label a style of its own
 // to make before the window shows.
@@ -283,6 +291,9 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
             look::LoadShownControlFonts(&mainw);
             MainKaraokeSurface().MakeImageAhead(mainw.width(), mainw.height());
           },
+          // Its native window and backing store too, at the size the 1024 x 600 window keeps:
+          // made at the show, their round trips to the display server came after the fade.
+          [&program] { program.mainWindowStore = look::PrepareFirstPaint(program.mainWindow.get()); },
           // The synth engine, its buses and buffers written, before the sound banks' step
           // prepares it.
           [] { synth::Tse(); }});
@@ -323,10 +334,15 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
 
   Song().SongKind = kNoSong;
   ShowProgress(90, "Showing windows");
+  // The store made during the fade serves unless the window mode sizes the window afresh:
+  // then the worker taking its pages ends before the store is made again.
+  const QBackingStore* store = mainw.backingStore();
+  const bool storeFits = !Shell().FullScreenMode && store && store->size() == mainw.size();
+  if (!storeFits && program.mainWindowStore.valid()) program.mainWindowStore.wait();
   if (Shell().FullScreenMode) {
     mainw.showFullScreen();
   } else {
-    program.mainWindowStore = look::PrepareFirstPaint(&mainw);
+    if (!storeFits) program.mainWindowStore = look::PrepareFirstPaint(&mainw);
     mainw.show();
   }
   // The window manager takes some milliseconds to frame and map the window, and the first
@@ -351,10 +367,12 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
 }
 
 void UnloadAfterLoad(std::unique_ptr<FormLoading> loading, RunningProgram& program) {
-  loading->hide();
-  // Held by the wait: a window that never paints ends it with its own end.
-  look::AfterFirstPaint(program.mainWindow.get(),
-                        [loading = std::shared_ptr<FormLoading>(std::move(loading))]() mutable { loading.reset(); });
+  QWidget* mainw = program.mainWindow.get();
+  // Held by both waits, whichever ends it first; the main window's end ends both.
+  const auto standing = std::make_shared<std::unique_ptr<FormLoading>>(std::move(loading));
+  const auto unload = [standing] { standing->reset(); };
+  look::AfterFirstPaint(mainw, [mainw, unload] { QTimer::singleShot(kStandAfterPaintMs, mainw, unload); });
+  QTimer::singleShot(kLongestStandAfterLoadMs, mainw, unload);
 }
 
 }  // namespace tb

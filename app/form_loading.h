@@ -88,9 +88,10 @@ class FormLoading : public QWidget {
   std::future<void> windowPictures_;
 };
 
-// The loading window once its load has returned: it leaves the screen at once, and its window
-// and store go back to the display server once the main window has painted. Ended at once,
-// the server's round trip for them held the main window's first paint and answer back.
+// The loading window once its load has returned: it stands under the main window, shown by
+// then, and ends a few frames after the main window has painted (within a second if that never
+// paints), so that neither the window manager's work for it nor its own end comes before the
+// main window's map, first paint and answer.
 void UnloadAfterLoad(std::unique_ptr<FormLoading> loading, RunningProgram& program);
 
 }  // namespace tb

@@ -155,9 +155,9 @@ TEST_F(Startup, FirstStartBuildsTheUserFolderTreeAndShowsTheMainWindow) {
   StopSongSearchIndex();
 }
 
-// The loading window leaves the screen as soon as its load returns; its window is ended only
-// once the main window has painted.
-TEST_F(Startup, TheLoadingWindowGoesAtOnceAndEndsOnceTheMainWindowHasPainted) {
+// The loading window stands under the main window until that has painted, then goes; a main
+// window that never paints lets it go all the same.
+TEST_F(Startup, TheLoadingWindowStandsUntilTheMainWindowHasPaintedThenGoes) {
   RunningProgram running;
   auto loading = std::make_unique<FormLoading>();
   ASSERT_EQ(loading->Form_Load(running), StartupOutcome::Running);
@@ -170,13 +170,26 @@ TEST_F(Startup, TheLoadingWindowGoesAtOnceAndEndsOnceTheMainWindowHasPainted) {
   } mainPaints;
   running.mainWindow->installEventFilter(&mainPaints);
   const QPointer<FormLoading> standing = loading.get();
+  bool paintedWhenGone = false;
+  QObject::connect(standing.data(), &QObject::destroyed, [&] { paintedWhenGone = mainPaints.painted; });
   UnloadAfterLoad(std::move(loading), running);
   ASSERT_FALSE(standing.isNull());
-  EXPECT_FALSE(standing->isVisible());
+  EXPECT_TRUE(standing->isVisible());
   ASSERT_TRUE(QTest::qWaitFor([&] { return standing.isNull(); }));
-  EXPECT_TRUE(mainPaints.painted);
+  EXPECT_TRUE(paintedWhenGone);
   running.mainWindow->removeEventFilter(&mainPaints);
   StopSongSearchIndex();
+}
+
+TEST_F(Startup, TheLoadingWindowGoesWhenTheMainWindowNeverPaints) {
+  RunningProgram running;
+  running.mainWindow = std::make_unique<Mainw>();
+  auto loading = std::make_unique<FormLoading>();
+  loading->show();
+  const QPointer<FormLoading> standing = loading.get();
+  UnloadAfterLoad(std::move(loading), running);
+  EXPECT_FALSE(running.mainWindow->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return standing.isNull(); }));
 }
 
 // The menu bar's standard icon would load every image plug-in of Qt on the window's thread
