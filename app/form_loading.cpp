@@ -368,11 +368,13 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
 
 void UnloadAfterLoad(std::unique_ptr<FormLoading> loading, RunningProgram& program) {
   QWidget* mainw = program.mainWindow.get();
-  // Held by both waits, whichever ends it first; the main window's end ends both.
+  // Held by both waits, whichever ends it first. The main window's end ends it too: a wait
+  // outlives it, and would end the window only with the application's own end.
   const auto standing = std::make_shared<std::unique_ptr<FormLoading>>(std::move(loading));
   const auto unload = [standing] { standing->reset(); };
   look::AfterFirstPaint(mainw, [mainw, unload] { QTimer::singleShot(kStandAfterPaintMs, mainw, unload); });
   QTimer::singleShot(kLongestStandAfterLoadMs, mainw, unload);
+  QObject::connect(mainw, &QObject::destroyed, unload);
 }
 
 }  // namespace tb

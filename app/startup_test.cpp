@@ -181,15 +181,25 @@ TEST_F(Startup, TheLoadingWindowStandsUntilTheMainWindowHasPaintedThenGoes) {
   StopSongSearchIndex();
 }
 
-TEST_F(Startup, TheLoadingWindowGoesWhenTheMainWindowNeverPaints) {
-  RunningProgram running;
-  running.mainWindow = std::make_unique<Mainw>();
-  auto loading = std::make_unique<FormLoading>();
-  loading->show();
-  const QPointer<FormLoading> standing = loading.get();
-  UnloadAfterLoad(std::move(loading), running);
-  EXPECT_FALSE(running.mainWindow->isVisible());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return standing.isNull(); }));
+// A main window that never paints lets it go after a while, and one that ends, at once:
+// left to the waits, it would end only with the application, its windows gone before it.
+TEST_F(Startup, TheLoadingWindowGoesWhenTheMainWindowNeverPaintsOrEnds) {
+  for (const bool ends : {false, true}) {
+    SCOPED_TRACE(ends ? "the main window ends" : "the main window never paints");
+    RunningProgram running;
+    running.mainWindow = std::make_unique<Mainw>();
+    auto loading = std::make_unique<FormLoading>();
+    loading->show();
+    const QPointer<FormLoading> standing = loading.get();
+    UnloadAfterLoad(std::move(loading), running);
+    EXPECT_FALSE(running.mainWindow->isVisible());
+    if (ends) {
+      running.mainWindow.reset();
+      EXPECT_TRUE(standing.isNull());
+    } else {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return standing.isNull(); }));
+    }
+  }
 }
 
 // The menu bar's standard icon would load every image plug-in of Qt on the window's thread
