@@ -292,6 +292,9 @@ std::optional<SeenStart> WatchedStart(tb::bench::DisplayWatch& watch, const std:
 // same load; a round's figure is the median of its starts.
 constexpr int kStartsPerRound = 5;
 constexpr int kRounds = 3;
+// The start's figure is the median of more rounds: a round of a loaded machine swings by a
+// fifth either way, and three let one such round decide the run.
+constexpr int kStartRounds = 7;
 // Memory is read once the start's background work (the search index brought up to date) has
 // had its time, as a performer's program sits before the first song.
 constexpr double kIdleSeconds = 8;
@@ -389,16 +392,16 @@ void BM_StartBeyondTheFadeIn(benchmark::State& state) {
   state.counters["to_loading_ms"] = Median(toLoading) * 1e3;
   state.counters["window_thread_cpu_ms"] = Median(cpuFadeToShown) * 1e3;
   state.counters["songs"] = kSongs;
-  std::printf("  the start's steps beyond the fade-in, median of %d starts:\n", kRounds * kStartsPerRound);
+  std::printf("  the start's steps beyond the fade-in, median of %d starts:\n", kStartRounds * kStartsPerRound);
   for (size_t k = 0; k < kSteps; ++k) {
     if (steps[k].empty()) std::printf("    %-32s  (not painted)\n", kStepCaptions[k]);
     else
       std::printf("    %-32s %6.1f ms (painted in %zu of %d starts)\n", kStepCaptions[k], Median(steps[k]) * 1e3,
-                  steps[k].size(), kRounds * kStartsPerRound);
+                  steps[k].size(), kStartRounds * kStartsPerRound);
   }
   std::printf("    %-32s %6.1f ms\n", "(main window mapped to drawn, answering)", Median(steps[kSteps]) * 1e3);
 }
-BENCHMARK(BM_StartBeyondTheFadeIn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+BENCHMARK(BM_StartBeyondTheFadeIn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kStartRounds);
 
 // The window pinged from its map for this long: the software synthesis starts once the sound
 // banks read ahead are in, some 0.3 s after the show under load, and a second more is watched.
