@@ -121,6 +121,34 @@ def tone_stretches(samples, tones, window=0.05):
     return [tuple(s) for s in stretches if s[2] - s[1] >= 0.5]
 
 
+def video_library_mapped(ev):
+    """Whether the program has the video playing library loaded, as its memory map tells."""
+    maps = pathlib.Path(f'/proc/{ev.stage.app.pid}/maps').read_text()
+    return any(line.endswith('/libTFFPlayer.so') for line in maps.splitlines())
+
+
+@step
+def a_song_stopped_before_any_video_leaves_the_video_library_unloaded(ev):
+    """A MIDI song played and stopped before any video: the stop does not start the video
+    library (FFmpeg and its threads for nothing). The video song then loads it."""
+    if video_library_mapped(ev):
+        raise StepFailed('the video library is loaded before any song played')
+    ev.open_song(ev.songs['mid'])
+    ev.caption_shows('Evening Melody')
+    ev.heard_tone(note_hz(fixtures.MIDI_NOTE), 'the MIDI song before STOP')
+    ev.click('STOP')
+    ev.silence('silence after STOP')
+    if video_library_mapped(ev):
+        raise StepFailed("a MIDI song's STOP loaded the video library")
+    ev.open_song(ev.songs['mp4'])
+    ev.caption_shows('Evening Clip')
+    ev.heard_tone(fixtures.VIDEO_HZ, 'the video song')
+    wait_for('the video library loaded by the video song', lambda: video_library_mapped(ev), timeout=5)
+    ev.click('STOP')
+    ev.silence('silence after STOP, the clip not at its end', timeout=2)
+    return {'video library after the MIDI song': 'not loaded', 'after the video song': 'loaded'}
+
+
 @step
 def a_song_list_plays_through(ev):
     """Each song follows the one before by itself, heard to its end: the WAV (6 s), the video
